@@ -1,0 +1,54 @@
+// Level-document records: the placed blocks (and the brush, which is a block record used as a
+// template) and the level header items.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+// The value of one attribute inside a block record.
+struct AttrValue {
+    float number = 0.0f;      // number attribute
+    std::int32_t choice = -2; // chosen index of a choice list; -2 when not a choice list
+    std::string text;         // free-text attribute
+    bool isText = false;
+};
+
+// One placed block, and also the brush.
+class BlockRecord {
+public:
+    std::int32_t gridX = 0;
+    std::int32_t gridY = 0;
+    std::int32_t type = 0;
+    BlockRecord* link = nullptr;  // reserved for linked blocks; never set by the editor
+
+    std::vector<AttrValue>& values() { return m_values; }
+    const std::vector<AttrValue>& values() const { return m_values; }
+    void addValue(const AttrValue& value) { m_values.push_back(value); }
+
+private:
+    std::vector<AttrValue> m_values;
+};
+
+// One level header item.
+struct LevelInfoItem {
+    enum Kind : std::int32_t { Plain = 0, Numeric = 1, Multiline = 2 };
+
+    std::string name;
+    std::string defaultValue;
+    std::int32_t kind = Plain;
+    std::string value;
+};
+
+// The placed blocks in placement order. A linked list, so each record keeps its address while
+// it is listed and a block entity can hold a pointer to its own record.
+using BlockList = std::list<BlockRecord>;
+
+std::uint32_t blockCount(const BlockList& list);
+// The i-th record; an index at or past the end gives the last one (a blank record when empty).
+BlockRecord& blockAt(BlockList& list, std::uint32_t i);
+void eraseBlockAt(BlockList& list, std::uint32_t i);
+void clearBlocks(BlockList& list);
+// Appends a deep copy and returns the listed copy.
+BlockRecord& appendBlock(BlockList& list, const BlockRecord& record);
