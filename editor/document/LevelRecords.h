@@ -18,8 +18,8 @@ struct AttrValue {
 // One placed block, and also the brush.
 class BlockRecord {
 public:
-    std::int32_t gridX = 0;
-    std::int32_t gridY = 0;
+    std::int32_t gx = 0;  // grid column
+    std::int32_t gy = 0;  // grid row
     std::int32_t type = 0;
     BlockRecord* link = nullptr;  // reserved for linked blocks; never set by the editor
 
