@@ -1,0 +1,115 @@
+// Providers and test hooks of the Windows-shaped core. See the comment block at the top of
+// platform/win32/win32.h for what each one is for; included by win32.h.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace win32 {
+
+// ---- Key and button state ----------------------------------------------------------------------------
+// Live ("async") state of a virtual key or mouse button. Backends call it from their input events;
+// tests call it directly.
+void setKeyDown(int vk, bool down);
+// Forget every held key (tests call it between cases).
+void releaseAllKeys();
+// Runs on every GetAsyncKeyState call, before the state is read. Null removes it.
+void setKeyPollHook(std::function<void(int vk)> hook);
+
+// ---- Clock -------------------------------------------------------------------------------------------
+void useManualClock(DWORD startMs);
+void advanceClock(DWORD ms);
+void useRealClock();
+
+// ---- Dialogs -----------------------------------------------------------------------------------------
+enum class DialogKind { MessageBox, OpenFile, SaveFile, ChooseColor };
+
+// What a dialog was asked to show.
+struct DialogCall {
+  DialogKind kind = DialogKind::MessageBox;
+  HWND owner = nullptr;
+  std::string text;     // message box text
+  std::string caption;  // message box caption or file dialog title
+  UINT type = 0;        // message box buttons | icon; file or colour dialog flags
+  std::string filter;   // file dialogs: the pairs, NULs replaced by '|'
+  DWORD filterIndex = 0;
+  COLORREF color = 0;   // colour dialog: the initial colour
+};
+
+// A dialog answer from a script: the message box button, or for file dialogs the chosen path
+// (empty = cancelled), or for the colour dialog the chosen colour (ok false = cancelled).
+struct DialogAnswer {
+  int button = IDOK;
+  std::string path;
+  COLORREF color = 0;
+  bool ok = true;
+};
+
+class DialogProvider {
+ public:
+  virtual ~DialogProvider() = default;
+  virtual int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) = 0;
+  // Fills ofn->lpstrFile with the chosen path and returns true, or returns false when cancelled.
+  virtual bool fileDialog(bool save, OPENFILENAMEA& ofn) = 0;
+  // Sets cc.rgbResult (and may edit cc.lpCustColors) and returns true, or false when cancelled.
+  virtual bool chooseColor(CHOOSECOLORA& cc) = 0;
+};
+
+// Null restores the default (the backend's dialogs, else the console provider).
+void setDialogProvider(DialogProvider* provider);
+DialogProvider* dialogProvider();
+// Backends register their real dialogs here; it is the default while no provider is set.
+void setBackendDialogProvider(DialogProvider* provider);
+
+// Test provider: answers from a queue and records every call. Installs itself for its lifetime.
+class ScriptedDialogs : public DialogProvider {
+ public:
+  ScriptedDialogs();
+  ~ScriptedDialogs() override;
+  ScriptedDialogs(const ScriptedDialogs&) = delete;
+  ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+  void expect(DialogAnswer answer) { answers.push_back(std::move(answer)); }
+  void expectButton(int button) { expect(DialogAnswer{button, {}, 0, true}); }
+  void expectPath(std::string path) {
+    const bool ok = !path.empty();
+    expect(DialogAnswer{IDOK, std::move(path), 0, ok});
+  }
+  void expectColor(COLORREF color, bool ok) { expect(DialogAnswer{IDOK, {}, color, ok}); }
+
+  std::vector<DialogCall> calls;
+  std::deque<DialogAnswer> answers;
+  // Called for a dialog that has no scripted answer; the dialog is then cancelled (IDCANCEL, no
+  // file, no colour). Default: print the call on stderr and abort, so a test never blocks.
+  std::function<void(const DialogCall&)> onUnexpected;
+
+  int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
+  bool fileDialog(bool save, OPENFILENAMEA& ofn) override;
+  bool chooseColor(CHOOSECOLORA& cc) override;
+
+ private:
+  bool next(const DialogCall& call, DialogAnswer& out);
+  DialogProvider* previous_;
+};
+
+// ---- OpenGL ------------------------------------------------------------------------------------------
+// Makes real contexts for window handles. `native` values are the provider's own context objects.
+class GlProvider {
+ public:
+  virtual ~GlProvider() = default;
+  // A pixel format number (> 0) that fits the request, or 0.
+  virtual int choosePixelFormat(HWND hwnd, const PIXELFORMATDESCRIPTOR& pfd) = 0;
+  virtual bool setPixelFormat(HWND hwnd, int format, const PIXELFORMATDESCRIPTOR& pfd) = 0;
+  virtual void* createContext(HWND hwnd) = 0;
+  // Null hwnd and null context: make no context current.
+  virtual bool makeCurrent(HWND hwnd, void* native) = 0;
+  virtual void deleteContext(void* native) = 0;
+  virtual bool swapBuffers(HWND hwnd) = 0;
+};
+
+void setGlProvider(GlProvider* provider);
+GlProvider* glProvider();
+
+}  // namespace win32
