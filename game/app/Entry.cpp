@@ -1,0 +1,73 @@
+#include "game/app/Entry.h"
+
+#include "game/app/GameApplication.h"
+
+#include <OgreException.h>
+#include <X11/Xlib.h>
+
+#include <exception>
+#include <iostream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+const char* const Caption = "An exception has occured!";
+
+std::function<void(const std::string&)>& boxHandler() {
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
+bool displayAvailable() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+// A modal box on X11: xmessage, run without a shell (the text goes in as one argument) and waited for.
+void showMessageBox(const std::string& text) {
+    if (!displayAvailable())
+        return;
+    const pid_t child = fork();
+    if (child == 0) {
+        execlp("xmessage", "xmessage", "-center", "-title", Caption, "-buttons", "OK", "-default", "OK",
+               text.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child > 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+}
+}  // namespace
+
+void setErrorBoxHandler(std::function<void(const std::string&)> handler) {
+    boxHandler() = std::move(handler);
+}
+
+void reportError(const std::string& text) {
+    std::cerr << Caption << "\n" << text << std::endl;
+    if (boxHandler())
+        boxHandler()(text);
+    else
+        showMessageBox(text);
+}
+
+int runApplication(GameApplication& app) {
+    try {
+        app.go();
+    } catch (const Ogre::Exception& e) {
+        reportError(e.getFullDescription());
+    } catch (const std::string& message) {
+        reportError(message);
+    } catch (const char* message) {
+        reportError(message ? message : "");
+    } catch (const std::exception& e) {
+        reportError(e.what());
+    } catch (...) {
+        reportError("Unknown error.");
+    }
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include "game/app/Entry.h"
+#include "game/app/GameApplication.h"
+
+int main() {
+    GameApplication app;
+    return runApplication(app);
+}

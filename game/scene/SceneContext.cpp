@@ -1,0 +1,68 @@
+#include "game/scene/SceneContext.h"
+
+#include <Ogre.h>
+#include <Overlay/OgreFont.h>
+#include <Overlay/OgreFontManager.h>
+#include <Overlay/OgreOverlaySystem.h>
+
+SceneContext* SceneContext::instance() {
+    static SceneContext* context = new SceneContext();
+    return context;
+}
+
+void SceneContext::setup(Ogre::Root* ogreRoot, Ogre::RenderWindow* window) {
+    root = ogreRoot;
+    renderWindow = window;
+    chooseSceneManager();
+    createCamera();
+    createViewports();
+    Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
+    loadResources();
+}
+
+void SceneContext::chooseSceneManager() {
+    sceneManager = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME,
+                                            "ExampleSMInstance");
+    // The generic scene manager. Overlays draw through the overlay system, which must listen to the scene's render queue.
+    if (Ogre::OverlaySystem* overlays = Ogre::OverlaySystem::getSingletonPtr())
+        sceneManager->addRenderQueueListener(overlays);
+}
+
+void SceneContext::createCamera() {
+    camera = sceneManager->createCamera("PlayerCam");
+    camera->setNearClipDistance(5);
+}
+
+void SceneContext::createViewports() {
+    viewport = renderWindow->addViewport(camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
+    viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
+    camera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) /
+                           Ogre::Real(viewport->getActualHeight()));
+}
+
+void SceneContext::loadResources() {
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+
+    struct FontSpec {
+        const char* name;
+        const char* source;
+    };
+    // "KorvanthFont" is the overlay font; "MyFont" is made the same way and kept for the data.
+    const FontSpec fonts[] = {{"MyFont", "solo5.ttf"}, {"KorvanthFont", "bluehigh.ttf"}};
+    Ogre::FontManager& manager = Ogre::FontManager::getSingleton();
+    for (const FontSpec& spec : fonts) {
+        Ogre::FontPtr font = manager.create(spec.name, "General");
+        font->setParameter("type", "truetype");
+        font->setParameter("source", spec.source);
+        font->setParameter("size", "26");
+        font->setParameter("resolution", "96");
+        font->load();
+    }
+}
+
+void SceneContext::destroyScene() {
+    sceneManager->destroyAllEntities();
+    sceneManager->destroyAllLights();
+    sceneManager->getRootSceneNode()->removeAndDestroyAllChildren();
+    sceneManager->destroyAllParticleSystems();
+}

@@ -1,0 +1,51 @@
+#include "game/core/GameClock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ManualClock : public ::testing::Test {
+protected:
+    void SetUp() override { GameClock::setManual(true); }
+    void TearDown() override { GameClock::setManual(false); }
+};
+
+TEST_F(ManualClock, TimersFollowTheHandAdvancedClock) {
+    GameTimer timer;
+    EXPECT_EQ(timer.getMilliseconds(), 0u);
+    GameClock::advance(499);
+    EXPECT_EQ(timer.getMilliseconds(), 499u);
+    GameClock::advance(2);
+    EXPECT_EQ(timer.getMilliseconds(), 501u);
+    timer.reset();
+    EXPECT_EQ(timer.getMilliseconds(), 0u);
+}
+
+TEST_F(ManualClock, SavedStartRestoresARunningTimer) {
+    GameTimer timer;
+    GameClock::advance(300);
+    const unsigned long saved = timer.getStart();
+    GameClock::advance(1000);
+    timer.reset();
+    GameClock::advance(50);
+    timer.setStart(saved);
+    EXPECT_EQ(timer.getMilliseconds(), 1350u);
+}
+
+TEST_F(ManualClock, SwitchingBackToRealTimeDoesNotJump) {
+    GameTimer timer;
+    GameClock::advance(10000);
+    GameClock::setManual(false);
+    const unsigned long elapsed = timer.getMilliseconds();
+    EXPECT_GE(elapsed, 10000u);
+    EXPECT_LT(elapsed, 11000u);
+}
+
+TEST(GameClock, RealTimeRuns) {
+    ASSERT_FALSE(GameClock::isManual());
+    GameClock::advance(100000);  // ignored on the real clock
+    GameTimer timer;
+    EXPECT_LT(timer.getMilliseconds(), 1000u);
+}
+
+}  // namespace
