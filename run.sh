@@ -15,6 +15,7 @@ PACKAGES=(
   libfreeimage-dev libfltk1.3-dev libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth xdotool x11-apps fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  libfreetype-dev
 )
 
 install_missing() {
