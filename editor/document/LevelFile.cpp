@@ -1,0 +1,338 @@
+#include "editor/document/LevelFile.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <locale>
+#include <sstream>
+
+namespace {
+
+bool containsNoCase(const std::string& text, const std::string& lowerNeedle)
+{
+    std::string lower = text;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find(lowerNeedle) != std::string::npos;
+}
+
+// A single-line value may never carry a line break into the file: it would start a new line
+// that the readers take for a key or a block line.
+std::string singleLine(std::string value)
+{
+    for (char& c : value)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return value;
+}
+
+// The LF count written before a multiline value must match the lines that follow it, so the
+// value's CR LF pairs become LF first.
+std::string multiline(const std::string& value)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n')
+            continue;
+        out += value[i];
+    }
+    return out;
+}
+
+std::size_t lineFeeds(const std::string& value)
+{
+    std::size_t n = 0;
+    for (char c : value)
+        n += c == '\n';
+    return n;
+}
+
+void appendValues(std::string& out, const BlockRecord& record)
+{
+    for (const AttrValue& v : record.values()) {
+        if (v.choice >= 0)
+            out += std::to_string(v.choice);
+        else if (v.isText)
+            out += singleLine(v.text) + '\0';
+        else
+            out += formatNumber(v.number);
+        out += ' ';
+    }
+}
+
+std::string cell(std::int32_t n) { return std::to_string(static_cast<std::uint32_t>(n)); }
+
+// Splits text into lines at LF, dropping a CR before each LF. A final line without LF counts.
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::int64_t bounded(long long value, std::int64_t low, std::int64_t high)
+{
+    return value < low ? low : value > high ? high : value;
+}
+
+// Reads the items of one block line the way a text stream reads them: once a read fails, every
+// later number reads as 0.
+class LineReader {
+public:
+    explicit LineReader(const std::string& line) : m_in(line) { m_in.imbue(std::locale::classic()); }
+
+    long long whole()
+    {
+        long long v = 0;
+        if (!(m_in >> v)) {
+            // Out-of-range numbers saturate; anything else unreadable is 0.
+            if (v != std::numeric_limits<long long>::max() && v != std::numeric_limits<long long>::min())
+                v = 0;
+        }
+        return v;
+    }
+
+    float number()
+    {
+        double v = 0;
+        if (!(m_in >> v) || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+            return 0.0f;
+        return static_cast<float>(v);
+    }
+
+    // Up to the next NUL (consumed) or the end of the line, less the separating blank.
+    std::string text()
+    {
+        std::string s;
+        std::getline(m_in, s, '\0');
+        return s.empty() ? s : s.substr(1);
+    }
+
+private:
+    std::istringstream m_in;
+};
+
+}  // namespace
+
+LevelFormat levelFormatOf(const std::string& path)
+{
+    if (containsNoCase(path, ".klf"))
+        return LevelFormat::Level;
+    if (containsNoCase(path, ".oed"))
+        return LevelFormat::Export;
+    return LevelFormat::None;
+}
+
+std::string formatNumber(float value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << static_cast<double>(value);
+    return out.str();
+}
+
+std::string levelFileText(const std::vector<LevelInfoItem>& header, const BlockList& blocks)
+{
+    std::string out;
+    for (const LevelInfoItem& item : header) {
+        if (item.kind == LevelInfoItem::Multiline) {
+            std::string value = multiline(item.value);
+            out += item.name + ": " + std::to_string(lineFeeds(value)) + '\n' + value + '\n';
+        } else {
+            out += item.name + ": " + singleLine(item.value) + '\n';
+        }
+    }
+    out += "\nblocks:\n";
+    for (const BlockRecord& record : blocks) {
+        out += cell(record.type) + ' ' + cell(record.gx) + ' ' + cell(record.gy) + ' ';
+        appendValues(out, record);
+        out += '\n';
+    }
+    return out;
+}
+
+std::string exportText(const std::vector<LevelInfoItem>& header, const BlockList& blocks)
+{
+    std::string out;
+    for (const LevelInfoItem& item : header) {
+        if (item.kind == LevelInfoItem::Multiline) {
+            std::string value = multiline(item.value);
+            out += std::to_string(lineFeeds(value)) + '\n' + value + '\n';
+        } else {
+            out += singleLine(item.value) + '\n';
+        }
+    }
+    out += '\n';
+    for (const BlockRecord& record : blocks) {
+        // The link number is the 1-based position of the linked record, found from the end.
+        std::size_t link = 0;
+        if (record.link) {
+            std::size_t position = blocks.size();
+            for (auto it = blocks.rbegin(); it != blocks.rend(); ++it, --position) {
+                if (&*it == record.link) {
+                    link = position;
+                    break;
+                }
+            }
+        }
+        out += cell(record.gx) + ' ' + cell(record.gy) + ' ' + cell(record.type) + ' ' + std::to_string(link) + ' ';
+        appendValues(out, record);
+        out += '\n';
+    }
+    out += '\n';
+    return out;
+}
+
+bool writeDocumentFile(const std::string& path, const std::string& lfText, std::string& error)
+{
+    std::string bytes;
+    bytes.reserve(lfText.size() + lfText.size() / 16);
+    for (char c : lfText) {
+        if (c == '\n')
+            bytes += '\r';
+        bytes += c;
+    }
+    const std::string temp = path + ".saving~";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "Couldn't create \"" + temp + "\": " + std::strerror(errno);
+            return false;
+        }
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            error = "Couldn't write \"" + temp + "\": " + std::strerror(errno);
+            out.close();
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        error = "Couldn't replace \"" + path + "\": " + std::strerror(errno);
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::vector<AttrValue>> defaultBlockValues(const BrushSetList& catalogue)
+{
+    std::vector<std::vector<AttrValue>> all;
+    for (const BrushSet& set : catalogue.sets) {
+        std::vector<AttrValue> values;
+        for (const BrushAttribute& a : set.attributes) {
+            AttrValue v;
+            if (a.kind == BrushAttribute::Number) {
+                std::istringstream in(a.defaultText);
+                in.imbue(std::locale::classic());
+                double d = 0;
+                if (in >> d && std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
+                    v.number = static_cast<float>(d);
+            } else if (a.kind == BrushAttribute::FreeText) {
+                v.text = a.defaultText;
+                v.isText = true;
+            } else {
+                v.choice = 0;
+                for (std::uint32_t c = 0; c < a.choiceCount(); ++c) {
+                    if (a.choices[c].isDefault) {
+                        v.choice = static_cast<std::int32_t>(c);
+                        break;
+                    }
+                }
+            }
+            values.push_back(v);
+        }
+        all.push_back(values);
+    }
+    return all;
+}
+
+void parseLevelText(const std::string& text, const BrushSetList& catalogue, std::vector<LevelInfoItem>& header,
+                    std::vector<LevelBlockLine>& blocks)
+{
+    const std::vector<std::string> lines = splitLines(text);
+    std::size_t next = 0;
+    auto more = [&]() { return next < lines.size(); };
+
+    // Header: up to the first empty line.
+    while (more()) {
+        const std::string& line = lines[next++];
+        if (line.empty())
+            break;
+        std::size_t begin = line.find_first_not_of(" \t");
+        if (begin == std::string::npos)
+            continue;
+        std::size_t end = line.find_first_of(" \t", begin);
+        const std::string word = line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        const std::string rest = end == std::string::npos ? std::string() : line.substr(end);
+        for (LevelInfoItem& item : header) {
+            if (item.name + ":" != word)
+                continue;
+            if (item.kind == LevelInfoItem::Multiline) {
+                LineReader count(rest);
+                // The lines taken are bounded by the file's end, whatever the count says.
+                long long n = count.whole();
+                std::string value;
+                for (long long i = 0; i <= n && more(); ++i) {
+                    if (i > 0)
+                        value += '\n';
+                    value += lines[next++];
+                }
+                item.value = value;
+            } else {
+                std::size_t first = rest.find_first_not_of(' ');
+                item.value = first == std::string::npos ? std::string() : rest.substr(first);
+            }
+        }
+    }
+
+    while (more() && lines[next].empty())
+        ++next;
+    if (!more() || lines[next] != "blocks:")
+        return;
+    ++next;
+
+    const std::vector<std::vector<AttrValue>> defaults = defaultBlockValues(catalogue);
+    while (more()) {
+        const std::string& line = lines[next++];
+        if (line.empty())
+            break;
+        LineReader in(line);
+        long long type = in.whole();
+        long long gx = in.whole();
+        long long gy = in.whole();
+        // A type the catalogue does not know has no attributes to read and no tab to show it in.
+        if (type < 0 || type >= static_cast<long long>(defaults.size()))
+            continue;
+        LevelBlockLine block;
+        block.type = static_cast<std::uint32_t>(type);
+        block.gx = static_cast<std::int32_t>(bounded(gx, 0, kMaxGridCell));
+        block.gy = static_cast<std::int32_t>(bounded(gy, 0, kMaxGridCell));
+        block.values = defaults[block.type];
+        for (AttrValue& v : block.values) {
+            if (v.choice >= 0)
+                v.choice = static_cast<std::int32_t>(bounded(in.whole(), 0, std::numeric_limits<std::int32_t>::max()));
+            else if (v.isText)
+                v.text = in.text();
+            else
+                v.number = in.number();
+        }
+        blocks.push_back(block);
+    }
+}

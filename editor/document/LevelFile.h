@@ -1,0 +1,49 @@
+// The level file and its export text: building their bytes from the level document, reading a
+// level file back, and writing a file whole.
+//
+// Texts are built with LF line ends; writeDocumentFile turns each LF into CR LF on disk. Reading
+// accepts LF and CR LF.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/document/Catalogue.h"
+#include "editor/document/LevelRecords.h"
+
+enum class LevelFormat { None, Level, Export };
+
+// ".klf" anywhere in the path (any letter case) is the level file; otherwise ".oed" is the
+// export text; anything else names no format.
+LevelFormat levelFormatOf(const std::string& path);
+
+// A float as the level file writes it: %g with 6 significant digits, "C" locale.
+std::string formatNumber(float value);
+
+std::string levelFileText(const std::vector<LevelInfoItem>& header, const BlockList& blocks);
+std::string exportText(const std::vector<LevelInfoItem>& header, const BlockList& blocks);
+
+// Writes the text to a temporary file beside the target and renames it over the target, so a
+// failed write leaves the old file as it was. On failure `error` says what went wrong.
+bool writeDocumentFile(const std::string& path, const std::string& lfText, std::string& error);
+
+// The values a block of each type starts with when read from a file, per type in catalogue order.
+std::vector<std::vector<AttrValue>> defaultBlockValues(const BrushSetList& catalogue);
+
+// One block line of a level file as read.
+struct LevelBlockLine {
+    std::uint32_t type = 0;  // always an index into the catalogue
+    std::int32_t gx = 0;
+    std::int32_t gy = 0;
+    std::vector<AttrValue> values;
+};
+
+// Reads level-file text (LF or CR LF line ends). Header items named by the file get the file's
+// values; the others keep theirs. Block lines whose type lies outside the catalogue are skipped.
+// Every number is bounded, so hostile text yields a bounded result.
+void parseLevelText(const std::string& text, const BrushSetList& catalogue, std::vector<LevelInfoItem>& header,
+                    std::vector<LevelBlockLine>& blocks);
+
+// Largest grid column or row the reader accepts.
+constexpr std::int32_t kMaxGridCell = 100000;

@@ -1,0 +1,277 @@
+// Bytes of the level file and the export text, and reading level files back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "editor/document/LevelFile.h"
+
+namespace {
+
+LevelInfoItem item(const std::string& name, const std::string& value, std::int32_t kind)
+{
+    return LevelInfoItem{name, value, kind, value};
+}
+
+AttrValue choice(std::int32_t c)
+{
+    AttrValue v;
+    v.choice = c;
+    return v;
+}
+
+AttrValue number(float n)
+{
+    AttrValue v;
+    v.number = n;
+    return v;
+}
+
+AttrValue text(const std::string& t)
+{
+    AttrValue v;
+    v.text = t;
+    v.isText = true;
+    return v;
+}
+
+BlockRecord record(std::int32_t type, std::int32_t gx, std::int32_t gy, std::vector<AttrValue> values)
+{
+    BlockRecord r;
+    r.type = type;
+    r.gx = gx;
+    r.gy = gy;
+    for (const AttrValue& v : values)
+        r.addValue(v);
+    return r;
+}
+
+// The example level: three header items and two blocks.
+struct Cave {
+    std::vector<LevelInfoItem> header{item("levelName", "Cave", 0), item("levelDescription", "First line\nSecond line", 2),
+                                      item("medalTime", "120", 1)};
+    BlockList blocks;
+    Cave()
+    {
+        appendBlock(blocks, record(0, 3, 4, {choice(5)}));
+        appendBlock(blocks, record(4, 10, 2, {choice(0), number(7), text("Waterfall")}));
+    }
+};
+
+// A catalogue shaped like the example: type 0 with one choice list of six choices, types 1 to 3
+// empty, type 4 with a choice list, a number and a text.
+BrushSetList caveCatalogue()
+{
+    BrushSetList list;
+    BrushSet tiles;
+    BrushAttribute kind;
+    for (int i = 0; i < 6; ++i)
+        kind.addChoice("k" + std::to_string(i), "", "", i == 2);
+    tiles.addAttribute(kind);
+    list.add(tiles);
+    for (int i = 0; i < 3; ++i)
+        list.add(BrushSet());
+    BrushSet trigger;
+    BrushAttribute cls;
+    cls.addChoice("c", "", "", false);
+    trigger.addAttribute(cls);
+    BrushAttribute n;
+    n.kind = BrushAttribute::Number;
+    n.defaultText = "2.5";
+    trigger.addAttribute(n);
+    BrushAttribute t;
+    t.kind = BrushAttribute::FreeText;
+    t.defaultText = "song";
+    trigger.addAttribute(t);
+    list.add(trigger);
+    return list;
+}
+
+std::string nul(const std::string& s) { return s + std::string(1, '\0'); }
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(LevelFile, CaveGoldenText)
+{
+    Cave cave;
+    EXPECT_EQ(levelFileText(cave.header, cave.blocks),
+              "levelName: Cave\nlevelDescription: 1\nFirst line\nSecond line\nmedalTime: 120\n\nblocks:\n0 3 4 5 \n" +
+                  nul("4 10 2 0 7 Waterfall") + " \n");
+    EXPECT_EQ(exportText(cave.header, cave.blocks),
+              "Cave\n1\nFirst line\nSecond line\n120\n\n3 4 0 0 5 \n" + nul("10 2 4 0 0 7 Waterfall") + " \n\n");
+}
+
+TEST(LevelFile, EmptyDocument)
+{
+    EXPECT_EQ(levelFileText({}, {}), "\nblocks:\n");
+    EXPECT_EQ(exportText({}, {}), "\n\n");
+}
+
+TEST(LevelFile, NumberFormat)
+{
+    struct Case { float value; const char* text; };
+    for (const Case& c : {Case{3, "3"}, Case{2.5f, "2.5"}, Case{1000000, "1e+06"}, Case{0.00001f, "1e-05"},
+                          Case{12, "12"}, Case{0.5f, "0.5"}, Case{-7, "-7"}, Case{123456, "123456"},
+                          Case{1234567, "1.23457e+06"}, Case{0.0001f, "0.0001"}, Case{0, "0"}}) {
+        EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
+    }
+}
+
+TEST(LevelFile, MultilineAndLineBreaksInValues)
+{
+    struct Case { std::string value; std::int32_t kind; std::string written; std::string readBack; };
+    for (const Case& c : {Case{"", 2, "d: 0\n\n", ""}, Case{"a\n", 2, "d: 1\na\n\n", "a\n"},
+                          Case{"a\r\nb", 2, "d: 1\na\nb\n", "a\nb"}, Case{"x\ny", 0, "d: x y\n", "x y"},
+                          Case{"1\r\n2", 1, "d: 1  2\n", "1  2"}}) {
+        std::vector<LevelInfoItem> header{item("d", c.value, c.kind)};
+        const std::string written = levelFileText(header, {});
+        EXPECT_EQ(written, c.written + "\nblocks:\n") << c.value;
+        std::vector<LevelInfoItem> back{item("d", "old", c.kind)};
+        std::vector<LevelBlockLine> blocks;
+        parseLevelText(written, BrushSetList(), back, blocks);
+        EXPECT_EQ(back[0].value, c.readBack) << c.value;
+    }
+    BlockList blocks;
+    appendBlock(blocks, record(0, 0, 0, {text("two\nlines"), text("")}));
+    EXPECT_EQ(levelFileText({}, blocks), "\nblocks:\n0 0 0 " + nul("two lines") + " " + nul("") + " \n");
+}
+
+TEST(LevelFile, PathRouting)
+{
+    struct Case { const char* path; LevelFormat format; };
+    for (const Case& c : {Case{"a.klf", LevelFormat::Level}, Case{"A.KLF", LevelFormat::Level},
+                          Case{"a.klf.bak", LevelFormat::Level}, Case{"level.klf.oed", LevelFormat::Level},
+                          Case{"x.oed", LevelFormat::Export}, Case{"x.Oed", LevelFormat::Export},
+                          Case{"notes.txt", LevelFormat::None}, Case{"", LevelFormat::None},
+                          Case{"klf", LevelFormat::None}}) {
+        EXPECT_EQ(levelFormatOf(c.path), c.format) << c.path;
+    }
+}
+
+TEST(LevelFile, WriteIsWholeWithCrLf)
+{
+    const std::string dir = testing::TempDir() + "ed_levelfile";
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/cave.klf";
+    Cave cave;
+    std::string error;
+    ASSERT_TRUE(writeDocumentFile(path, levelFileText(cave.header, cave.blocks), error)) << error;
+    const std::string bytes = readBytes(path);
+    EXPECT_EQ(bytes.substr(0, 17), "levelName: Cave\r\n");
+    EXPECT_EQ(bytes.substr(bytes.size() - 24), "4 10 2 0 7 Waterfall" + std::string(1, '\0') + " \r\n");
+    EXPECT_FALSE(std::filesystem::exists(path + ".saving~"));
+
+    // A target that cannot be replaced keeps its old bytes and reports why.
+    const std::string blocked = dir + "/blocked.klf";
+    std::filesystem::create_directories(blocked + "/inner");
+    EXPECT_FALSE(writeDocumentFile(blocked, "x\n", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(blocked + "/inner"));
+    EXPECT_FALSE(writeDocumentFile(dir + "/no/such/folder/a.klf", "x\n", error));
+}
+
+TEST(LevelFile, ReadsCaveWithCatalogue)
+{
+    Cave cave;
+    std::string text = levelFileText(cave.header, cave.blocks);
+    for (bool crlf : {false, true}) {
+        std::string input = text;
+        if (crlf) {
+            input.clear();
+            for (char ch : text)
+                input += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        }
+        std::vector<LevelInfoItem> header{item("levelName", "", 0), item("levelDescription", "", 2),
+                                          item("medalTime", "", 1), item("music", "keep", 0)};
+        std::vector<LevelBlockLine> blocks;
+        parseLevelText(input, caveCatalogue(), header, blocks);
+        EXPECT_EQ(header[0].value, "Cave");
+        EXPECT_EQ(header[1].value, "First line\nSecond line");
+        EXPECT_EQ(header[2].value, "120");
+        EXPECT_EQ(header[3].value, "keep");
+        ASSERT_EQ(blocks.size(), 2u);
+        EXPECT_EQ(blocks[0].type, 0u);
+        EXPECT_EQ(blocks[0].gx, 3);
+        EXPECT_EQ(blocks[0].values[0].choice, 5);
+        EXPECT_EQ(blocks[1].type, 4u);
+        EXPECT_EQ(blocks[1].gy, 2);
+        EXPECT_EQ(blocks[1].values[1].number, 7.0f);
+        EXPECT_EQ(blocks[1].values[2].text, "Waterfall");
+        EXPECT_TRUE(blocks[1].values[2].isText);
+    }
+}
+
+TEST(LevelFile, HostileAndOddFiles)
+{
+    struct Case { std::string text; std::size_t blocks; const char* description; };
+    const Case cases[] = {
+        {"\nblocks:\n9 1 1 1\n-1 1 1 1\n0 1 1 1 \n", 1, "types outside the catalogue are skipped"},
+        {"\nblocks:\n0 99999999999999999999 -5 3 \n", 1, "huge and negative cells are bounded"},
+        {"d: 2147483647\nx\n\nblocks:\n0 1 1 1\n", 0, "an absurd count stops at the end of the file"},
+        {"d: -4\n\nblocks:\n0 1 1 1\n", 1, "a negative count reads no line"},
+        {"\nblocks:\n4 1\n", 1, "a truncated line reads zeros"},
+        {"\nblocks:\n0 1 1 1\n\n0 2 2 2\n", 1, "lines after an empty line are not read"},
+        {"levelName: x\nblocks:\n0 1 1 1\n", 0, "blocks without the empty line are header"},
+        {"\n\n\nblocks:\n0 1 1 1", 1, "empty lines before blocks and no final line end"},
+        {"\nblocks:\n4 1 1 0 1e39 abc", 1, "an out-of-range float reads as 0"},
+        {"\nblocks:\n0 1.5 2 3\n", 1, "a fraction stops the line"},
+        {"\nBlocks:\n0 1 1 1\n", 0, "the blocks line is exact"},
+        {"", 0, "empty file"},
+    };
+    for (const Case& c : cases) {
+        std::vector<LevelInfoItem> header{item("d", "", 2)};
+        std::vector<LevelBlockLine> blocks;
+        parseLevelText(c.text, caveCatalogue(), header, blocks);
+        EXPECT_EQ(blocks.size(), c.blocks) << c.description;
+        for (const LevelBlockLine& b : blocks) {
+            EXPECT_LT(b.type, 5u);
+            EXPECT_GE(b.gx, 0);
+            EXPECT_LE(b.gx, kMaxGridCell);
+            EXPECT_GE(b.gy, 0);
+            for (const AttrValue& v : b.values)
+                EXPECT_TRUE(v.choice >= 0 || v.choice == -2);
+        }
+    }
+    std::vector<LevelInfoItem> header;
+    std::vector<LevelBlockLine> blocks;
+    parseLevelText("\nblocks:\n0 99999999999999999999 -5 3 \n", caveCatalogue(), header, blocks);
+    EXPECT_EQ(blocks[0].gx, kMaxGridCell);
+    EXPECT_EQ(blocks[0].gy, 0);
+    blocks.clear();
+    parseLevelText("\nblocks:\n4 1\n", caveCatalogue(), header, blocks);
+    EXPECT_EQ(blocks[0].values[1].number, 0.0f);
+    EXPECT_EQ(blocks[0].values[2].text, "");
+    blocks.clear();
+    parseLevelText("\nblocks:\n0 1.5 2 3\n", caveCatalogue(), header, blocks);
+    EXPECT_EQ(blocks[0].gx, 1);
+    EXPECT_EQ(blocks[0].gy, 0);
+    EXPECT_EQ(blocks[0].values[0].choice, 0);
+    blocks.clear();
+    parseLevelText("\nblocks:\n0 1 1 -7\n", caveCatalogue(), header, blocks);
+    EXPECT_EQ(blocks[0].values[0].choice, 0);
+
+    // Without a catalogue nothing is read, and nothing fails.
+    blocks.clear();
+    parseLevelText("\nblocks:\n0 1 1 1\n", BrushSetList(), header, blocks);
+    EXPECT_TRUE(blocks.empty());
+}
+
+TEST(LevelFile, DefaultValues)
+{
+    std::vector<std::vector<AttrValue>> d = defaultBlockValues(caveCatalogue());
+    ASSERT_EQ(d.size(), 5u);
+    EXPECT_EQ(d[0][0].choice, 2);
+    EXPECT_EQ(d[4][0].choice, 0);
+    EXPECT_EQ(d[4][1].choice, -2);
+    EXPECT_EQ(d[4][1].number, 2.5f);
+    EXPECT_TRUE(d[4][2].isText);
+    EXPECT_EQ(d[4][2].text, "song");
+    EXPECT_TRUE(d[1].empty());
+}
