@@ -1,0 +1,82 @@
+// Root of everything placed, drawn and moved in the level view. It holds the transform, the
+// colour and drawing flags and an optional 2D rigid body through which it collides with the
+// other entities of the world. The world owns every entity.
+#pragma once
+
+#include "editor/framework/CEngineState.h"
+#include "editor/framework/Vector3.h"
+
+#include <cstdint>
+
+class CRigidBody;
+class CWorld;
+
+class CEntity {
+public:
+    // Bits of collisionFlags and of the trace flags.
+    static constexpr std::int32_t kSkipTest = 1;
+    static constexpr std::int32_t kSkipGhosts = 4;
+    static constexpr std::int32_t kIgnoreLastHit = 8;
+
+    CEntity();
+    virtual ~CEntity();
+    CEntity(const CEntity&) = delete;
+    CEntity& operator=(const CEntity&) = delete;
+
+    // Collision and physics step; nothing without a body. Called right after draw.
+    virtual void update();
+    virtual void draw() {}
+    virtual void kill() {}
+
+    void setPosition(float x, float y, float z);
+    void setScale(float x, float y, float z);
+    void setRotation(float a, float b, float c);
+    void setColored(bool on) { colored = on; }
+    void setTransparent(bool on) { transparent = on; }
+    void setExactSize(bool on) { exactSize = on; }
+    void setGhost(bool isGhost, bool isPassive);
+    // Sets the collision box and builds a new box body at the entity's position.
+    void setSize(float x, float y, float z);
+    void setBodyAngle(float degrees);
+    void setHitEntity(CEntity* entity);
+    // Casts the segment against the other entities' bodies; the distance to the nearest hit,
+    // the whole length when nothing is hit.
+    float trace(float x0, float y0, float x1, float y1, std::int32_t flags);
+
+    bool isDead() const { return !alive; }
+    bool isTransparent() const { return transparent; }
+    bool isGhost() const { return ghost; }
+    bool hasCollided() const { return collided; }
+    bool isExcluded() const { return ghost || passive; }
+    CVector3 getPosition() const { return position; }
+    CVector3 getScale() const { return scale; }
+    float getWidth() const { return static_cast<float>(size[0]) * scale.x; }
+    float getHeight() const { return static_cast<float>(size[1]) * scale.y; }
+    float getDepth() const { return static_cast<float>(size[2]) * scale.z; }
+    CRigidBody* getBody() const { return body; }
+    CEntity* getHitEntity() const { return hitEntity.target; }
+
+    bool alive = true;
+    CWorld* world = nullptr;
+    CEngineState* state = nullptr;
+    CColor color;
+    std::int32_t size[3] = {0, 0, 0};
+    bool colored = false;
+    bool transparent = false;
+    bool additive = false;
+    bool visible = true;
+    bool rotationFromBody = false;
+    bool traceHit = false;
+    bool collided = false;
+    bool ghost = false;
+    std::int32_t collisionFlags = kSkipGhosts;
+    CVector3 rotation;  // degrees: a about z, then c about x, then b about y
+    CVector3 scale{1.0f, 1.0f, 1.0f};
+    bool exactSize = false;
+    bool passive = false;
+    CEntityRef hitEntity;
+    CVector3 position;
+    CRigidBody* body = nullptr;
+    float hitNormal[2] = {0.0f, 0.0f};
+    float hitPoint[2] = {0.0f, 0.0f};
+};

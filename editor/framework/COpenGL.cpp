@@ -1,0 +1,255 @@
+#include "editor/framework/COpenGL.h"
+
+#include "editor/framework/CEngineState.h"
+#include "editor/framework/CEntity.h"
+#include "editor/framework/CParticle.h"
+#include "editor/framework/CText.h"
+#include "editor/framework/CWorld.h"
+#include "editor/framework/GLContext.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+std::vector<GridLine> snapGridLines(float cameraX, float cameraY, int w, int h, int sizeX, int sizeY)
+{
+    if (w <= 19)
+        w = 200;
+    if (h <= 19)
+        h = 200;
+    const int right = sizeX + w;
+    const int bottom = sizeY + h;
+    std::vector<GridLine> lines;
+    // The remainder keeps the dividend's sign, so the first line lies between -w and 0.
+    for (int x = static_cast<int>(-cameraX) % w; x < right; x += w)
+        lines.push_back({static_cast<float>(x), 0.0f, static_cast<float>(x), static_cast<float>(bottom)});
+    for (int y = static_cast<int>(-cameraY) % h; y < bottom; y += h)
+        lines.push_back({0.0f, static_cast<float>(y), static_cast<float>(right), static_cast<float>(y)});
+    return lines;
+}
+
+COpenGL::COpenGL() : world(CWorld::instance()), state(CEngineState::instance())
+{
+    camera = &state->camera;
+    *camera = CVector3{};
+}
+
+COpenGL::~COpenGL()
+{
+    if (initialized)
+        release(hwnd, hdc, hglrc);
+    CWorld::deleteInstance();
+    CEngineState::deleteInstance();
+}
+
+void COpenGL::init(HWND window, HDC& deviceContext, HGLRC& renderingContext)
+{
+    deviceContext = GetDC(window);
+
+    PIXELFORMATDESCRIPTOR pfd{};
+    pfd.nSize = sizeof(PIXELFORMATDESCRIPTOR);
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 32;
+    pfd.cDepthBits = 16;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    const int format = ChoosePixelFormat(deviceContext, &pfd);
+    SetPixelFormat(deviceContext, format, &pfd);
+
+    renderingContext = wglCreateContext(deviceContext);
+    wglMakeCurrent(deviceContext, renderingContext);
+
+    // Without a context (no display) there is no state to set; drawing is skipped later too.
+    if (glContextCurrent()) {
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0, 800, 0, -600, -0.1, 1024);  // replaced by the level view on its first size event
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glTranslatef(0.0f, 0.0f, 0.0f);
+
+        glEnable(GL_TEXTURE_2D);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glAlphaFunc(GL_GEQUAL, 0.1f);
+        glEnable(GL_ALPHA_TEST);
+        glClearDepth(1.0);
+        glClearColor(0.5f, 0.5f, 0.5f, 0.0f);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+
+        const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        const GLfloat lightPosition[4] = {0.0f, 0.0f, 2.0f, 1.0f};
+        glLightfv(GL_LIGHT1, GL_AMBIENT, white);
+        glLightfv(GL_LIGHT1, GL_DIFFUSE, white);
+        glLightfv(GL_LIGHT1, GL_SPECULAR, white);
+        glLightfv(GL_LIGHT1, GL_POSITION, lightPosition);
+        glEnable(GL_LIGHT1);
+        glMaterialf(GL_FRONT, GL_SHININESS, 96.0f);
+    }
+
+    hwnd = window;
+    hdc = deviceContext;
+    hglrc = renderingContext;
+    initialized = true;
+}
+
+void COpenGL::release(HWND window, HDC deviceContext, HGLRC renderingContext)
+{
+    if (!initialized)
+        return;
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(renderingContext);
+    ReleaseDC(window, deviceContext);
+    initialized = false;
+}
+
+void COpenGL::resize(int width, int height)
+{
+    state->variables.get("sizeX")->value = width;
+    state->variables.get("sizeY")->value = height;
+}
+
+int COpenGL::particleCount() const
+{
+    return static_cast<int>(world->particleCount());
+}
+
+void COpenGL::resetView(bool zoomed, const CVector3& cam)
+{
+    glLoadIdentity();
+    if (zoomed)
+        glScalef(0.2f, 0.2f, 0.2f);
+    glTranslatef(-cam.x, -cam.y, 0.0f);
+}
+
+void COpenGL::render()
+{
+    // Without a context the frame still runs every entity's and particle's work, so the
+    // document behaves the same with or without a display; only the drawing is skipped.
+    const bool gl = glContextCurrent();
+    const CVector3 cam = *camera;  // read once per frame
+    const bool zoomed = state->variables.get("zoom")->value == 1;
+
+    if (gl) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glPushMatrix();
+        resetView(zoomed, cam);
+    }
+    drawEntities(gl, zoomed, cam);
+    drawParticles(gl);
+    drawTexts(gl, zoomed, cam);
+    if (!gl)
+        return;
+    if (!zoomed)
+        drawGrid(cam);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glPopMatrix();
+    SwapBuffers(hdc);
+}
+
+void COpenGL::drawEntities(bool gl, bool zoomed, const CVector3& cam)
+{
+    if (gl) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_ALPHA_TEST);
+    }
+    auto drawAndUpdate = [&](CEntity* entity) {
+        entity->draw();
+        entity->update();
+        if (gl)
+            resetView(zoomed, cam);
+    };
+
+    // Opaque entities from the highest index down; translucent ones wait for the second pass.
+    std::vector<CEntity*> deferred;
+    for (std::size_t i = world->entityCount(); i-- > 0;) {
+        CEntity* entity = world->entityAt(i);
+        if (!entity || entity->isDead())
+            continue;
+        if (entity->isTransparent())
+            deferred.push_back(entity);
+        else
+            drawAndUpdate(entity);
+    }
+
+    if (gl) {
+        glDepthMask(GL_FALSE);
+        glDisable(GL_ALPHA_TEST);
+    }
+    // In the order of the world's list. An update in the first pass may have removed a deferred
+    // entity (the editing entity drops selection markers), so each is checked to still be listed.
+    for (std::size_t i = deferred.size(); i-- > 0;) {
+        CEntity* entity = deferred[i];
+        if (std::find(world->entities.begin(), world->entities.end(), entity) != world->entities.end())
+            drawAndUpdate(entity);
+    }
+}
+
+void COpenGL::drawParticles(bool gl)
+{
+    if (gl) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
+    for (std::size_t i = world->particleCount(); i-- > 0;) {
+        CParticle* particle = world->particleAt(i);
+        if (!particle)
+            continue;
+        particle->update();
+        particle->move();
+        particle->draw();
+        if (particle->isDead())
+            world->removeParticleAt(i);
+    }
+}
+
+void COpenGL::drawTexts(bool gl, bool zoomed, const CVector3& cam)
+{
+    if (gl) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+    }
+    for (std::size_t i = world->textCount(); i-- > 0;) {
+        world->textAt(i)->draw();
+        if (gl)
+            resetView(zoomed, cam);
+    }
+}
+
+void COpenGL::drawGrid(const CVector3& cam)
+{
+    glLoadIdentity();  // window pixels, without the camera
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 0.0f, 0.0f, 0.5f);
+    glLineWidth(1.0f);
+    CVariableTable& vars = state->variables;
+    const std::vector<GridLine> lines =
+        snapGridLines(cam.x, cam.y, vars.get("snapX")->value, vars.get("snapY")->value,
+                      vars.get("sizeX")->value, vars.get("sizeY")->value);
+    glBegin(GL_LINES);
+    for (const GridLine& l : lines) {
+        glVertex3f(l.x0, l.y0, -2.0f);
+        glVertex3f(l.x1, l.y1, -2.0f);
+    }
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+}

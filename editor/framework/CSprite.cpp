@@ -1,0 +1,202 @@
+#include "editor/framework/CSprite.h"
+
+#include "editor/framework/CBitmap.h"
+#include "editor/framework/CWorld.h"
+#include "editor/framework/GLContext.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+CSprite::CSprite(CBitmap* image)
+{
+    if (image)
+        addImage(image);
+}
+
+CSprite::~CSprite() = default;
+
+void CSprite::kill()
+{
+    alive = false;
+    world->removeEntity(this);  // deletes this sprite
+}
+
+bool CSprite::addImage(CBitmap* image)
+{
+    const std::int32_t rect[4] = {0, 0, image ? image->getWidth() : 0, image ? image->getHeight() : 0};
+    return addAnimation(image, rect, 1, nullptr);
+}
+
+bool CSprite::addAnimation(CBitmap* image, const std::int32_t* rectangles, std::int32_t count,
+                           const std::int32_t* offsets)
+{
+    CSpriteAnim anim;
+    anim.image = image;
+    anim.frameCount = count;
+    for (std::int32_t i = 0; i < count; ++i) {
+        CSpriteFrame f;
+        f.x = rectangles[i * 4];
+        f.y = rectangles[i * 4 + 1];
+        f.width = rectangles[i * 4 + 2];
+        f.height = rectangles[i * 4 + 3];
+        if (offsets) {
+            f.offsetX = offsets[i * 2];
+            f.offsetY = offsets[i * 2 + 1];
+        }
+        anim.frames.push_back(f);
+    }
+    animations.push_back(std::move(anim));
+    return true;
+}
+
+void CSprite::loadDefinition(const std::string& path)
+{
+    animations.clear();
+    std::ifstream in(path);
+    if (!in)
+        return;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        std::istringstream header(line);
+        std::string imagePath, third;
+        std::int32_t count = 0;
+        header >> imagePath >> count;
+        if (imagePath.empty() || count <= 0)
+            continue;
+        if (imagePath.find(".tvf") != std::string::npos && (header >> third) &&
+            third.find(".tvp") != std::string::npos)
+            palette = world->getPalette(third);
+
+        std::vector<std::int32_t> rects, offsets;
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::string frameLine;
+            std::getline(in, frameLine);
+            std::istringstream fields(frameLine);
+            std::int32_t v[6] = {0, 0, 0, 0, 0, 0};
+            for (std::int32_t& value : v)
+                if (!(fields >> value))
+                    break;
+            rects.insert(rects.end(), v, v + 4);
+            offsets.insert(offsets.end(), v + 4, v + 6);
+        }
+        addAnimation(world->getTexture(imagePath), rects.data(), count, offsets.data());
+    }
+}
+
+CVector3 CSprite::getAnimState() const
+{
+    return {static_cast<float>(currentAnimation), currentFrame, rotation.y};
+}
+
+void CSprite::setPalette(ImagePalette* p)
+{
+    if (p)
+        palette = p;
+}
+
+float CSprite::getValue(unsigned index) const
+{
+    return index < kValueCount ? values[index] : 0.0f;
+}
+
+void CSprite::setValue(unsigned index, float value)
+{
+    if (index < kValueCount)
+        values[index] = value;
+}
+
+void CSprite::addValue(unsigned index, float value)
+{
+    if (index < kValueCount)
+        values[index] += value;
+}
+
+bool CSprite::currentQuad(SpriteQuad& q)
+{
+    if (!visible || !alive || animations.empty())
+        return false;
+    currentAnimation = std::clamp<std::int32_t>(currentAnimation, 0,
+                                                static_cast<std::int32_t>(animations.size()) - 1);
+    const CSpriteAnim& anim = animations[static_cast<std::size_t>(currentAnimation)];
+    if (anim.frames.empty())
+        return false;
+    const std::int32_t frameIndex =
+        std::clamp<std::int32_t>(static_cast<std::int32_t>(currentFrame), 0,
+                                 static_cast<std::int32_t>(anim.frames.size()) - 1);
+    const CSpriteFrame& f = anim.frames[static_cast<std::size_t>(frameIndex)];
+    q.image = anim.image;
+    const float W = anim.image ? static_cast<float>(anim.image->getWidth()) : 0.0f;
+    const float H = anim.image ? static_cast<float>(anim.image->getHeight()) : 0.0f;
+    auto across = [](float texels, float extent) { return extent > 0.00001f ? texels / extent : texels; };
+
+    q.sLeft = across(static_cast<float>(f.x), W);
+    q.sRight = q.sLeft + across(static_cast<float>(f.width), W);
+    const float tLow = across(static_cast<float>(f.y), H);
+    const float tHigh = tLow + across(static_cast<float>(f.height), H);
+    if (anim.image && anim.image->getDepth() == 1) {
+        // Raw images keep their rows top first in texture space; the texture repeats, so
+        // counting downwards from tLow shows the picture upright.
+        q.tTop = tLow;
+        q.tBottom = tLow - across(static_cast<float>(f.height), H);
+    } else {
+        q.tTop = tHigh;
+        q.tBottom = tLow;
+    }
+
+    const float hw = 0.5f * scale.x * static_cast<float>(f.width);
+    const float hh = 0.5f * scale.y * static_cast<float>(f.height);
+    const float ox = static_cast<float>(f.offsetX) * scale.x;
+    const float oy = static_cast<float>(f.offsetY) * scale.y;
+    q.xl = ox - hw;
+    q.xr = ox + hw;
+    q.yt = oy - hh;
+    q.yb = oy + hh;
+    return true;
+}
+
+void CSprite::draw()
+{
+    SpriteQuad q;
+    if (!currentQuad(q) || !glContextCurrent())
+        return;
+    if (additive)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+
+    glTranslatef(position.x, position.y, -position.z);
+    glRotatef(rotation.x, 0.0f, 0.0f, 1.0f);
+    glRotatef(rotation.z, 1.0f, 0.0f, 0.0f);
+    glRotatef(rotation.y, 0.0f, 1.0f, 0.0f);
+
+    if (transparent)
+        glColor4f(colored ? color.r : 1.0f, colored ? color.g : 1.0f, colored ? color.b : 1.0f, color.a);
+    else if (colored)
+        glColor4f(color.r, color.g, color.b, 1.0f);
+
+    unsigned texture = 0;
+    if (q.image)
+        texture = q.image->getTexture(q.image->getDepth() == 1 ? palette : nullptr);
+    glBindTexture(GL_TEXTURE_2D, texture);
+
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(q.sRight, q.tTop);
+    glVertex3f(q.xr, q.yt, 0.0f);
+    glTexCoord2f(q.sLeft, q.tTop);
+    glVertex3f(q.xl, q.yt, 0.0f);
+    glTexCoord2f(q.sRight, q.tBottom);
+    glVertex3f(q.xr, q.yb, 0.0f);
+    glTexCoord2f(q.sLeft, q.tBottom);
+    glVertex3f(q.xl, q.yb, 0.0f);
+    glEnd();
+
+    if (transparent || colored)
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    if (additive)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}

@@ -1,0 +1,89 @@
+#include "editor/framework/TarvelGame.h"
+
+#include "editor/framework/CEngineState.h"
+#include "editor/framework/CWorld.h"
+#include "editor/framework/DataPath.h"
+#include "editor/framework/GLContext.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <fstream>
+
+float smoothTimeStep(float previous, std::uint32_t elapsedMs)
+{
+    const float target = static_cast<float>(elapsedMs) / 1000.0f * 16.0f;
+    const float step = previous + (target - previous) * 0.2f;
+    return step > 1.0f ? 1.0f : step;
+}
+
+std::vector<std::uint8_t> screenshotFile(const std::vector<std::uint8_t>& pixels)
+{
+    const int w = TarvelGame::kShotWidth, h = TarvelGame::kShotHeight;
+    // Everything not set is 0: no identifier, no colour map, origin (0, 0), bottom-left origin
+    // without alpha bits.
+    std::vector<std::uint8_t> file(18 + pixels.size(), 0);
+    file[2] = 2;  // uncompressed true colour
+    file[12] = static_cast<std::uint8_t>(w & 0xff);
+    file[13] = static_cast<std::uint8_t>(w >> 8);
+    file[14] = static_cast<std::uint8_t>(h & 0xff);
+    file[15] = static_cast<std::uint8_t>(h >> 8);
+    file[16] = 24;
+    std::copy(pixels.begin(), pixels.end(), file.begin() + 18);
+    return file;
+}
+
+std::string nextScreenshotName(const std::string& folder)
+{
+    const std::string prefix = folder.empty() ? std::string() : folder + "/";
+    for (int n = 0; n < 999; ++n) {
+        const std::string name = prefix + "shot" + std::to_string(n) + ".tga";
+        if (!std::ifstream(name))
+            return name;
+    }
+    return prefix + "shot999.tga";
+}
+
+TarvelGame::TarvelGame() : lastTime(timeGetTime())
+{
+}
+
+void TarvelGame::init()
+{
+    world->loadFont(dataPath("font3.txt"));
+}
+
+void TarvelGame::frame()
+{
+    const DWORD now = timeGetTime();
+    const DWORD elapsed = now - lastTime;  // unsigned: right across the counter's wrap-around
+    state->timeStep = smoothTimeStep(state->timeStep, elapsed);
+    lastTime = timeGetTime();
+
+    render();
+
+    if (CEngineState::isKeyDown(VK_F6)) {
+        while (CEngineState::isKeyDown(VK_F6)) {
+        }
+        saveScreenshot();
+    }
+
+    while (timeGetTime() - lastTime <= 3)
+        Sleep(1);
+    Sleep(1);
+}
+
+void TarvelGame::saveScreenshot()
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kShotWidth) * kShotHeight * 3, 0);
+    if (glContextCurrent()) {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kShotWidth, kShotHeight, GL_BGR, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    const std::string name = nextScreenshotName("");
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return;
+    const std::vector<std::uint8_t> file = screenshotFile(pixels);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+}
