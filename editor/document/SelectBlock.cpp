@@ -1,0 +1,38 @@
+#include "editor/document/SelectBlock.h"
+
+#include "editor/document/StyleSprite.h"
+#include "editor/framework/CSprite.h"
+#include "editor/framework/CWorld.h"
+#include "editor/framework/DataPath.h"
+
+SelectBlock::SelectBlock(float x, float y)
+{
+    setPosition(x, y, 40.0f);
+    sprite = new CSprite(world->getTexture(dataPath("images/select.png")));
+    world->addEntity(sprite);
+    sprite->color = CColor{0.5f, 1.0f, 0.5f, 0.75f};
+    sprite->setTransparent(true);
+    sprite->setColored(true);
+
+    const float sx = static_cast<float>(effectiveSnap(state->variables.get("snapX")->value)) / 10.0f;
+    const float sy = static_cast<float>(effectiveSnap(state->variables.get("snapY")->value)) / 10.0f;
+    scale.x = sx;
+    scale.y = sy;
+    sprite->setPosition(x, y, 40.0f);
+    sprite->setScale(sx, sy, 1.0f);
+}
+
+void SelectBlock::move(float dx, float dy)
+{
+    position.x += dx;
+    position.y += dy;
+    if (sprite)
+        sprite->setPosition(position.x, position.y, position.z);
+}
+
+void SelectBlock::releaseSprite()
+{
+    if (sprite)
+        world->removeEntity(sprite);
+    sprite = nullptr;
+}
