@@ -2,6 +2,9 @@
 
 #include <climits>
 
+#include "editor/framework/CEngineState.h"
+#include "editor/framework/CWorld.h"
+#include "editor/framework/DataPath.h"
 #include "editor/framework/xml/Xml.h"
 
 namespace {
@@ -113,4 +116,12 @@ void readAttributeDefinitions(const std::string& path, BrushSetList& brushSets, 
                   : LevelInfoItem::Plain;
         levelInfo.push_back(info);
     }
+}
+
+void loadAttributeDefinitions(CEngineState& state, const std::string& path)
+{
+    std::vector<std::string> images;
+    readAttributeDefinitions(path, state.brushSets, state.levelInfo, images);
+    for (const std::string& image : images)
+        CWorld::instance()->getTexture(dataPath(image));
 }

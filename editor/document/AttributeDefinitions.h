@@ -16,3 +16,9 @@ void readAttributeDefinitions(const std::string& path, BrushSetList& brushSets, 
 
 // The "image:" entry of a style string, normalised; "" when the style names none.
 std::string styleImagePath(const std::string& style);
+
+class CEngineState;
+
+// Loads the definitions file into the engine state's catalogue and header items, and loads every
+// style image into the world's texture list ahead of use.
+void loadAttributeDefinitions(CEngineState& state, const std::string& path);

@@ -1,0 +1,98 @@
+// The editing entity: writing and reading the level file.
+#include <fstream>
+#include <iterator>
+
+#include "editor/document/LevelFile.h"
+#include "editor/document/MapBlock.h"
+#include "editor/document/SelectionEnt.h"
+#include "editor/document/StyleSprite.h"
+#include "editor/framework/showError.h"
+
+namespace {
+
+void setSnapVariables(CEngineState* state)
+{
+    const BrushSetList& sets = state->brushSets;
+    if (sets.count() == 0)
+        return;
+    const BrushSet& set = sets.at(sets.currentIndex());
+    state->variables.get("snapX")->value = effectiveSnap(set.snapX);
+    state->variables.get("snapY")->value = effectiveSnap(set.snapY);
+}
+
+}  // namespace
+
+bool SelectionEnt::saveLevel(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    std::string text;
+    switch (levelFormatOf(path)) {
+    case LevelFormat::Level:
+        text = levelFileText(state->levelInfo, state->blocks);
+        break;
+    case LevelFormat::Export:
+        text = exportText(state->levelInfo, state->blocks);
+        break;
+    case LevelFormat::None:
+        // Writing an empty file would silently destroy whatever the path held.
+        showError("Couldn't save \"" + path + "\": the name must end in .klf (level) or .oed (export text).");
+        return false;
+    }
+    std::string error;
+    if (!writeDocumentFile(path, text, error)) {
+        showError(error);
+        return false;
+    }
+    return true;
+}
+
+bool SelectionEnt::loadLevel(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    if (levelFormatOf(path) != LevelFormat::Level) {
+        showError("Couldn't open \"" + path + "\": only level files (.klf) can be opened.");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        showError("Couldn't open the level file \"" + path + "\".");
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        showError("Couldn't read the level file \"" + path + "\".");
+        return false;
+    }
+
+    std::vector<LevelInfoItem> header = state->levelInfo;
+    std::vector<LevelBlockLine> lines;
+    parseLevelText(text, state->brushSets, header, lines);
+
+    clearLevel();
+    BrushSetList& sets = state->brushSets;
+    const std::uint32_t rememberedType = sets.currentIndex();
+    const BlockRecord rememberedBrush = state->brush;
+
+    for (const LevelBlockLine& line : lines) {
+        sets.setCurrent(line.type);
+        state->brush.type = static_cast<std::int32_t>(sets.currentIndex());
+        state->brush.values() = line.values;
+        for (std::size_t a = 0; a < line.values.size(); ++a)
+            if (line.values[a].choice >= 0)
+                sets.currentSet().setChoice(static_cast<std::uint32_t>(a),
+                                            static_cast<std::uint32_t>(line.values[a].choice));
+        setSnapVariables(state);
+        const float sx = static_cast<float>(state->variables.get("snapX")->value);
+        const float sy = static_cast<float>(state->variables.get("snapY")->value);
+        blocks.push_back(new MapBlock(static_cast<float>(line.gx) * sx + sx / 2.0f,
+                                      static_cast<float>(line.gy) * sy + sy / 2.0f, static_cast<int>(line.type)));
+    }
+    state->levelInfo = header;
+
+    sets.setCurrent(rememberedType);
+    state->brush = rememberedBrush;
+    setSnapVariables(state);
+    return true;
+}
