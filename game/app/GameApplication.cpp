@@ -17,16 +17,23 @@ GameApplication::GameApplication()
       scene(SceneContext::instance()),
       running(true),
       overlaySystem(nullptr),
-      configDialog(nullptr) {}
+      configDialog(nullptr),
+      logManager(nullptr) {}
 
 GameApplication::~GameApplication() {
     if (window)
         OgreBites::WindowEventUtilities::_removeRenderWindow(window);
     delete overlaySystem;
     delete root;
+    delete logManager;
 }
 
 void GameApplication::go() {
+    // Ogre's log goes to "Ogre.log" only, not to the terminal the game was started from.
+    if (!Ogre::LogManager::getSingletonPtr()) {
+        logManager = new Ogre::LogManager();
+        logManager->createLog("Ogre.log", true, false, false);
+    }
     root = new Ogre::Root("plugins.cfg", "ogre.cfg", "Ogre.log");
     // Overlays (and their font manager) live in their own system, made before any resource group.
     overlaySystem = new Ogre::OverlaySystem();
@@ -57,11 +64,15 @@ void GameApplication::setupResources() {
 
 bool GameApplication::configure() {
     Ogre::ConfigDialog* dialog = configDialog ? configDialog : OgreBites::getNativeConfigDialog();
+    // Without a saved configuration the dialog would start with no renderer chosen; offer the first.
+    if (!root->restoreConfig() && !root->getAvailableRenderers().empty())
+        root->setRenderSystem(root->getAvailableRenderers().front());
     if (!root->showConfigDialog(dialog))
         return false;
     window = root->initialise(true, "OGRE Render Window");
     // Ogre's loop no longer reads window events; frameEnded pumps them so the close box is seen.
     OgreBites::WindowEventUtilities::_addRenderWindow(window);
+    closeWatch.install(window);
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
     return true;
 }
@@ -86,6 +97,8 @@ bool GameApplication::frameStarted(const Ogre::FrameEvent& evt) {
 bool GameApplication::frameEnded(const Ogre::FrameEvent& evt) {
     if (!running)
         return false;
+    if (closeWatch.closeRequested())
+        window->destroy();
     OgreBites::WindowEventUtilities::messagePump();
     if (window->isClosed())
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/app/InputHandler.h"
+#include "game/app/WindowCloseWatch.h"
 
 #include <OgreFrameListener.h>
 
@@ -9,6 +10,7 @@ class Root;
 class RenderWindow;
 class ConfigDialog;
 class OverlaySystem;
+class LogManager;
 }  // namespace Ogre
 
 class GameState;
@@ -61,4 +63,6 @@ private:
     bool running;
     Ogre::OverlaySystem* overlaySystem;
     Ogre::ConfigDialog* configDialog;
+    Ogre::LogManager* logManager;
+    WindowCloseWatch closeWatch;
 };

@@ -1,0 +1,285 @@
+// The real application under Xvfb: Ogre start-up from the start-up files, the screen loop, input
+// through OIS from real X events, the close box, the dialog and the entry's error reports.
+#include "AppSandbox.h"
+
+#include "game/app/Entry.h"
+#include "game/app/GameApplication.h"
+#include "game/app/GameState.h"
+#include "game/app/StartScreen.h"
+#include "game/scene/SceneContext.h"
+
+#include <Ogre.h>
+#include <OgreConfigDialog.h>
+#include <Overlay/OgreFontManager.h>
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Accepts whatever ogre.cfg restored (the sandbox's prepared file).
+struct AcceptDialog : Ogre::ConfigDialog {
+    int shown = 0;
+    bool display() override {
+        ++shown;
+        return Ogre::Root::getSingleton().getRenderSystem() != nullptr;
+    }
+};
+
+struct CancelDialog : Ogre::ConfigDialog {
+    int shown = 0;
+    bool display() override {
+        ++shown;
+        return false;
+    }
+};
+
+bool contains(const std::vector<std::string>& log, const std::string& line) {
+    return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+unsigned long windowHandle() {
+    unsigned long handle = 0;
+    SceneContext::instance()->getRenderWindow()->getCustomAttribute("WINDOW", &handle);
+    return handle;
+}
+
+// A screen driven by a script run at each of its frames (counted from 1), which logs what reaches it.
+class ScriptedState : public GameState {
+public:
+    using Script = std::function<void(ScriptedState&, int frame)>;
+    ScriptedState(std::string name, std::vector<std::string>& log, Script script)
+        : name(std::move(name)), log(log), script(std::move(script)) {}
+    ~ScriptedState() override { log.push_back(name + " deleted"); }
+
+    void enter(GameState* previous) override {
+        changeState = false;
+        log.push_back(name + " enter " + (previous ? "after a screen" : "first"));
+        delete previous;
+    }
+    bool frameStarted(Ogre::FrameEvent) override {
+        script(*this, ++frames);
+        return true;
+    }
+    bool keyPressed(const OIS::KeyEvent& evt) override {
+        log.push_back(name + " key " + std::to_string(evt.key));
+        return false;  // the application must still answer true to OIS
+    }
+    void switchTo(GameState* nextState) {
+        next = nextState;
+        changeState = true;
+    }
+
+    const std::string name;
+    std::vector<std::string>& log;
+    Script script;
+    int frames = 0;
+};
+
+class TestApp : public GameApplication {
+public:
+    std::function<GameState*()> firstState;
+
+protected:
+    GameState* createFirstState() override {
+        return firstState ? firstState() : GameApplication::createFirstState();
+    }
+};
+
+// Each test runs the application in a sandbox folder with a prepared ogre.cfg; no box may block.
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setErrorBoxHandler([this](const std::string& text) { reported.push_back(text); });
+    }
+    void TearDown() override { setErrorBoxHandler(nullptr); }
+
+    AppSandbox sandbox{"startup"};
+    std::vector<std::string> reported;
+    std::vector<std::string> log;
+};
+
+constexpr int SafetyFrames = 600;  // ends a test that would otherwise run forever
+
+TEST_F(Startup, PreparedConfigurationStartsTheSceneAndRunsFramesUntilTheScreenQuits) {
+    TestApp app;
+    AcceptDialog dialog;
+    app.setConfigDialog(&dialog);
+    ScriptedState* state = nullptr;
+    app.firstState = [&] {
+        return state = new ScriptedState("menu", log, [](ScriptedState& s, int frame) {
+                   if (frame == 5)
+                       s.requestQuit();
+               });
+    };
+    EXPECT_EQ(runApplication(app), 0);
+
+    EXPECT_TRUE(reported.empty()) << reported.front();
+    EXPECT_EQ(dialog.shown, 1);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->frames, 5);  // the quit is seen at the start of the next frame
+    EXPECT_EQ(log.front(), "menu enter first");
+    EXPECT_FALSE(app.isRunning());
+
+    SceneContext* scene = SceneContext::instance();
+    ASSERT_NE(app.getWindow(), nullptr);
+    EXPECT_EQ(app.getWindow(), scene->getRenderWindow());
+    EXPECT_EQ(app.getWindow()->getName(), "OGRE Render Window");
+    EXPECT_EQ(app.getWindow()->getWidth(), 640u);
+    EXPECT_EQ(scene->getSceneManager()->getName(), "ExampleSMInstance");
+    EXPECT_EQ(scene->getCamera()->getName(), "PlayerCam");
+    EXPECT_FLOAT_EQ(scene->getCamera()->getNearClipDistance(), 5.0f);
+    EXPECT_EQ(scene->getViewport()->getCamera(), scene->getCamera());
+    EXPECT_FLOAT_EQ(scene->getCamera()->getAspectRatio(), 640.0f / 480.0f);
+    EXPECT_EQ(Ogre::TextureManager::getSingleton().getDefaultNumMipmaps(), 5u);
+    for (const char* name : {"KorvanthFont", "MyFont"}) {
+        Ogre::FontPtr font = Ogre::FontManager::getSingleton().getByName(name, "General");
+        ASSERT_TRUE(font) << name;
+        EXPECT_TRUE(font->isLoaded()) << name;
+        EXPECT_EQ(font->getType(), Ogre::FT_TRUETYPE);
+    }
+}
+
+TEST_F(Startup, CancellingTheDialogEndsTheRunWithoutWindowOrScreen) {
+    TestApp app;
+    CancelDialog dialog;
+    app.setConfigDialog(&dialog);
+    bool screenMade = false;
+    app.firstState = [&] {
+        screenMade = true;
+        return new StartScreen();
+    };
+    EXPECT_EQ(runApplication(app), 0);
+    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_EQ(app.getWindow(), nullptr);
+    EXPECT_FALSE(screenMade);
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(Startup, EscapeOnTheFirstScreenEndsTheRun) {
+    // The real first screen; the key arrives as an X event through OIS.
+    struct Probe : StartScreen {
+        int frames = 0;
+        bool frameStarted(Ogre::FrameEvent) override {
+            ++frames;
+            if (frames == 3)
+                sendKey(windowHandle(), XK_Escape);
+            if (frames == SafetyFrames)
+                requestQuit();
+            return true;
+        }
+    };
+    TestApp app;
+    AcceptDialog dialog;
+    app.setConfigDialog(&dialog);
+    Probe* probe = nullptr;
+    app.firstState = [&] { return probe = new Probe(); };
+    EXPECT_EQ(runApplication(app), 0);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_LT(probe->frames, SafetyFrames);
+    EXPECT_TRUE(probe->wantsQuit());
+}
+
+TEST_F(Startup, TheCloseBoxEndsTheLoopWhateverTheScreenDoes) {
+    TestApp app;
+    AcceptDialog dialog;
+    app.setConfigDialog(&dialog);
+    ScriptedState* state = nullptr;
+    app.firstState = [&] {
+        return state = new ScriptedState("play", log, [](ScriptedState& s, int frame) {
+                   if (frame == 3)
+                       sendCloseRequest(windowHandle());
+                   if (frame == SafetyFrames)
+                       s.requestQuit();
+               });
+    };
+    EXPECT_EQ(runApplication(app), 0);
+    ASSERT_NE(state, nullptr);
+    EXPECT_LT(state->frames, SafetyFrames);
+    EXPECT_TRUE(app.getWindow()->isClosed());
+    EXPECT_FALSE(state->wantsQuit());
+}
+
+TEST_F(Startup, ASwitchComesFirstThenOnlyTheNewScreenQuitsAndGetsTheInput) {
+    TestApp app;
+    AcceptDialog dialog;
+    app.setConfigDialog(&dialog);
+    bool answer = false;
+    ScriptedState* second = nullptr;
+    app.firstState = [&] {
+        return new ScriptedState("first", log, [&](ScriptedState& s, int frame) {
+            if (frame != 2)
+                return;
+            second = new ScriptedState("second", log, [&](ScriptedState& t, int f) {
+                if (f == 1)  // a screen's refusal does not reach OIS
+                    answer = app.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_A, 0));
+                if (contains(log, "second key " + std::to_string(OIS::KC_SPACE)) || f == SafetyFrames)
+                    t.requestQuit();
+            });
+            s.switchTo(second);
+            s.requestQuit();  // consulted no more: the switch happens first
+            sendKey(windowHandle(), XK_space);
+        });
+    };
+    EXPECT_EQ(runApplication(app), 0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_LT(second->frames, SafetyFrames);
+    EXPECT_TRUE(answer);
+    // The space sent in the switching frame reaches only the new screen, after its entry.
+    const std::vector<std::string> start = {"first enter first", "second enter after a screen",
+                                            "first deleted"};
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3), start);
+    EXPECT_TRUE(contains(log, "second key " + std::to_string(OIS::KC_SPACE)));
+    EXPECT_TRUE(contains(log, "second key " + std::to_string(OIS::KC_A)));
+    EXPECT_FALSE(contains(log, "first key " + std::to_string(OIS::KC_SPACE)));
+}
+
+// Whatever escapes the run reaches the box, and the entry still ends with 0.
+TEST_F(Startup, EveryKindOfFailureIsReported) {
+    struct Case {
+        std::function<void()> raise;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {[] { throw std::string("Config data \"x\" not found in file \"y\"."); },
+         "Config data \"x\" not found in file \"y\"."},
+        {[] { throw "plain text"; }, "plain text"},
+        {[] { throw std::runtime_error("standard failure"); }, "standard failure"},
+        {[] { throw 42; }, "Unknown error."},
+        {[] { OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "no such mesh", "test"); },
+         "no such mesh"},
+    };
+    for (const Case& c : cases) {
+        reported.clear();
+        TestApp app;
+        AcceptDialog dialog;
+        app.setConfigDialog(&dialog);
+        app.firstState = [&]() -> GameState* {
+            c.raise();
+            return nullptr;
+        };
+        EXPECT_EQ(runApplication(app), 0);
+        ASSERT_EQ(reported.size(), 1u) << c.expected;
+        EXPECT_NE(reported.front().find(c.expected), std::string::npos) << reported.front();
+    }
+}
+
+TEST_F(Startup, AMissingResourceListIsReportedBeforeAnyWindow) {
+    sandbox.removeFile("resources.cfg");
+    TestApp app;
+    AcceptDialog dialog;
+    app.setConfigDialog(&dialog);
+    EXPECT_EQ(runApplication(app), 0);
+    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_EQ(app.getWindow(), nullptr);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported.front().find("resources.cfg"), std::string::npos) << reported.front();
+}
+
+}  // namespace

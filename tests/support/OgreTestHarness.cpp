@@ -1,0 +1,73 @@
+#include "tests/support/OgreTestHarness.h"
+
+#include "game/app/ResourceLocations.h"
+#include "game/scene/SceneContext.h"
+
+#include <Ogre.h>
+#include <OgreWindowEventUtilities.h>
+#include <Overlay/OgreOverlaySystem.h>
+
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korvtest {
+
+std::string OgreTestHarness::scratchDir() {
+    const std::string dir = std::string(KORV_BINARY_DIR) + "/tests/logs";
+    mkdir(dir.c_str(), 0755);
+    return dir;
+}
+
+void writePreparedOgreConfig(const std::string& path, int width, int height) {
+    std::ofstream out(path.c_str());
+    out << "Render System=OpenGL Rendering Subsystem\n\n"
+        << "[OpenGL Rendering Subsystem]\n"
+        << "Display Frequency=N/A\n"
+        << "FSAA=0\n"
+        << "Fixed Pipeline Enabled=Yes\n"
+        << "Full Screen=No\n"
+        << "RTT Preferred Mode=FBO\n"
+        << "VSync=No\n"
+        << "Video Mode=" << width << " x " << height << "\n"
+        << "sRGB Gamma Conversion=No\n";
+}
+
+OgreTestHarness& OgreTestHarness::instance() {
+    static OgreTestHarness* harness = new OgreTestHarness();
+    return *harness;
+}
+
+OgreTestHarness::OgreTestHarness() {
+    const std::string base = scratchDir() + "/ogre-" + std::to_string(getpid());
+    logManager = new Ogre::LogManager();
+    logManager->createLog(base + ".log", true, false, false);
+
+    writePreparedOgreConfig(base + ".cfg");
+    ogreRoot = new Ogre::Root("plugins.cfg", base + ".cfg", base + ".log");
+    overlaySystem = new Ogre::OverlaySystem();
+    addResourceLocations("resources.cfg");
+    if (!ogreRoot->restoreConfig())
+        throw std::string("The prepared Ogre configuration " + base + ".cfg was not accepted.");
+    renderWindow = ogreRoot->initialise(true, "Korvanth test");
+    OgreBites::WindowEventUtilities::_addRenderWindow(renderWindow);
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    SceneContext::instance()->setup(ogreRoot, renderWindow);
+    unlink((base + ".cfg").c_str());
+}
+
+void OgreTestHarness::renderFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+        OgreBites::WindowEventUtilities::messagePump();
+        ogreRoot->renderOneFrame();
+    }
+}
+
+Ogre::FrameEvent frameEvent(float timeSinceLastFrame) {
+    Ogre::FrameEvent evt;
+    evt.timeSinceLastEvent = timeSinceLastFrame;
+    evt.timeSinceLastFrame = timeSinceLastFrame;
+    return evt;
+}
+
+}  // namespace korvtest
