@@ -1,0 +1,163 @@
+#include "game/level/Level.h"
+
+#include "game/core/ConfigReader.h"
+#include "game/core/level/LevelFileReader.h"
+#include "game/level/LevelHooks.h"
+#include "game/scene/SceneContext.h"
+#include "game/sound/SoundManager.h"
+#include "game/tiles/Tile.h"
+#include "game/triggers/Trigger.h"
+
+#include <OgreSceneManager.h>
+
+#include <fstream>
+
+namespace {
+const std::string CampaignFolder = "../data/levels/Campaign/";
+const char* CampaignList = "../data/levels/Campaign/campaign.maps";
+}  // namespace
+
+Level* Level::instance() {
+    static Level* level = new Level();
+    return level;
+}
+
+Level::Level()
+    : campaignLevel(false), textTable("../data/config/text.txt"), keyItemCount(0), demonCount(0), medalTime(0),
+      difficulty(0), player(nullptr), energyDisplay(nullptr), camera(nullptr), tileCounter(0), creatureCounter(0),
+      pickupCounter(0), triggerCounter(0), sceneManager(SceneContext::instance()->getSceneManager()),
+      goldBirdFound(false), soundManager(SoundManager::instance()), shadows(true), music(true), sound(true),
+      startingEnergy(0) {}
+
+void Level::load(const std::string& path, bool campaign) {
+    levelPath = path;
+    campaignLevel = campaign;
+    std::ifstream file(path, std::ios::binary);
+    keyItemCount = 0;
+    demonCount = 0;
+    goldBirdFound = false;
+    ConfigReader header(path);
+
+    startingEnergy = 0;
+    static const char* energyKeys[3] = {"startingAmmoEasy", "startingAmmoMedium", "startingAmmoHard"};
+    if (difficulty >= 1 && difficulty <= 3)
+        startingEnergy = static_cast<int>(header.getFloat(energyKeys[difficulty - 1]));
+    medalTime = static_cast<int>(header.getFloat("medalTime"));
+    movie = header.hasKey("movie") ? header.getString("movie") : std::string();
+
+    for (const BlockLine& line : LevelFileReader::readBlocks(file)) {
+        switch (line.kind) {
+        case 0:
+            createBlock(line.column, line.row, line.objectClass);
+            break;
+        case 1:
+            createCreature(line.column, line.row, line.objectClass, line.first, line.second);
+            break;
+        case 2:
+            createPickup(line.column, line.row, line.objectClass);
+            ++pickupCounter;
+            break;
+        case 3:
+            createSign(line.column, line.row, line.objectClass, line.first, line.second);
+            ++pickupCounter;
+            break;
+        case 4:
+            createTrigger(line.column, line.row, line.objectClass, line.first, line.word);
+            ++triggerCounter;
+            break;
+        default:
+            break;
+        }
+        ++tileCounter;
+        ++creatureCounter;
+    }
+    file.close();
+
+    player = LevelHooks::makePlayer();
+    if (!camera)
+        camera = LevelHooks::makeCamera();
+    energyDisplay = LevelHooks::makeEnergyDisplay(startingEnergy);
+    LevelHooks::initPlayer(player, energyDisplay);
+    for (Creature* creature : creatures)
+        LevelHooks::setupCreature(creature, tiles);
+}
+
+void Level::clear() {
+    sceneManager->setSkyBox(false, "", 5000, true, Ogre::Quaternion::IDENTITY,
+                            Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    for (Tile* tile : tiles)
+        delete tile;
+    tiles.clear();
+    for (Creature* creature : creatures)
+        LevelHooks::destroy(creature);
+    creatures.clear();
+    for (Pickup* pickup : pickups)
+        LevelHooks::destroy(pickup);
+    pickups.clear();
+    for (Trigger* trigger : triggers)
+        delete trigger;
+    triggers.clear();
+    SceneContext::instance()->destroyScene();
+    // The lights went with the scene: keep no pointers to them.
+    lights.clear();
+    tileMap.clear();
+    if (camera)
+        LevelHooks::destroy(camera);
+    camera = nullptr;
+    soundManager->stopMusic();
+}
+
+bool Level::loadNextCampaignLevel() {
+    if (!campaignLevel)
+        return false;
+    std::ifstream list(CampaignList, std::ios::binary);
+    if (!list)
+        return false;
+    // The same rule as the campaign page: the first word of every line that has one.
+    const std::vector<std::string> entries = LevelFileReader::readMapList(list);
+    if (entries.empty())
+        return false;
+    if (levelPath.compare(0, CampaignFolder.size(), CampaignFolder) != 0)
+        return false;
+    const std::string current = levelPath.substr(CampaignFolder.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i] != current)
+            continue;
+        if (i + 1 >= entries.size())
+            return false;
+        const std::string next = CampaignFolder + entries[i + 1];
+        if (!std::ifstream(next))
+            return false;
+        load(next, true);
+        return true;
+    }
+    return false;
+}
+
+void Level::setShadows(bool on) {
+    shadows = on;
+    sceneManager->setShadowTechnique(on ? Ogre::SHADOWTYPE_STENCIL_MODULATIVE : Ogre::SHADOWTYPE_NONE);
+}
+
+void Level::setMusic(bool on) {
+    music = on;
+    if (musicEntry.source == -1)
+        return;
+    if (!on) {
+        soundManager->setMusicVolume(0);
+        soundManager->stopMusic();
+    } else {
+        soundManager->setMusicVolume(1.0f);
+        musicEntry = soundManager->playMusic(musicPath, soundManager->getMusicVolume());
+    }
+}
+
+void Level::setSound(bool on) {
+    sound = on;
+    soundManager->setSoundVolume(on ? 1.0f : 0.0f);
+}
+
+void Level::checkMusicName(const std::string& name) {
+    if (!LevelFileReader::isSafeRelativeName(name))
+        throw std::string("File ../data/sound/music/" + name + " could not be opened.");
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "game/core/TextTable.h"
+#include "game/objects/TileMap.h"
+#include "game/sound/SoundEntry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Ogre {
+class Light;
+class SceneManager;
+}
+class Tile;
+class Creature;
+class Pickup;
+class Trigger;
+class Player;
+class FollowCamera;
+class EnergyDisplay;
+class SoundManager;
+
+// The level being played: reads a level file into tiles, creatures, pickups, signs and triggers,
+// owns them until clear(), dresses the scene (sky, rain, clouds, sun, shadows) and plays its music.
+// It also keeps the options (shadows, music, sound), the difficulty chosen in the menu and the
+// counts that keep the exit portal shut. Created on first use, never deleted.
+class Level {
+public:
+    static Level* instance();
+
+    // Reads the level file and builds the level. The caller clears the previous level first.
+    void load(const std::string& path, bool campaign);
+    // Deletes every placed object and the camera, empties the scene and stops the music.
+    void clear();
+    // Loads the campaign level listed after the current one; false when there is none.
+    bool loadNextCampaignLevel();
+
+    // Sky, rain, clouds, the main light and the shadow technique, from the level header and the
+    // graphics files.
+    void setupEnvironment();
+    // Plays the level's music; false when its "music" value is empty.
+    bool startMusic();
+
+    std::vector<Tile*> getTiles() const { return tiles; }
+    std::vector<Creature*> getCreatures() const { return creatures; }
+    std::vector<Pickup*> getPickups() const { return pickups; }
+    std::vector<Trigger*> getTriggers() const { return triggers; }
+    std::vector<Ogre::Light*> getLights() const { return lights; }
+    TileMap& getTileMap() { return tileMap; }
+
+    Player* getPlayer() const { return player; }
+    FollowCamera* getCamera() const { return camera; }
+    EnergyDisplay* getEnergyDisplay() const { return energyDisplay; }
+
+    int getKeyItemCount() const { return keyItemCount; }
+    int getDemonCount() const { return demonCount; }
+    int getMedalTime() const { return medalTime; }
+    std::uint16_t getDifficulty() const { return difficulty; }
+    void setDifficulty(std::uint16_t value) { difficulty = value; }
+    void setGoldBirdFound(bool value) { goldBirdFound = value; }
+    bool isGoldBirdFound() const { return goldBirdFound; }
+
+    bool getShadows() const { return shadows; }
+    bool getMusic() const { return music; }
+    bool getSound() const { return sound; }
+    void setShadows(bool on);
+    void setMusic(bool on);
+    void setSound(bool on);
+
+    // The starting energy of the last load (0 with no difficulty chosen).
+    int getStartingEnergy() const { return startingEnergy; }
+
+    // A music name from a level file must name a file inside the music folder; anything else is
+    // refused with the message of a missing sound file.
+    static void checkMusicName(const std::string& name);
+
+    std::string levelPath;
+    bool campaignLevel;
+    SoundEntry musicEntry;
+    std::string movie;
+    std::string musicPath;
+
+private:
+    Level();
+
+    void createBlock(int column, int row, int kind);
+    void createCreature(int column, int row, int objectClass, int direction, int e);
+    void createPickup(int column, int row, int objectClass);
+    void createSign(int column, int row, int objectClass, int textId, int e);
+    void createTrigger(int column, int row, int objectClass, int target, const std::string& musicName);
+    // The torch or exit light of a tile, from one of the two light files.
+    void createTileLight(const std::string& configFile, const std::string& name, int column, int row);
+
+    TextTable textTable;
+    std::vector<Tile*> tiles;
+    std::vector<Creature*> creatures;
+    std::vector<Pickup*> pickups;
+    std::vector<Trigger*> triggers;
+    std::vector<Ogre::Light*> lights;
+    int keyItemCount;
+    int demonCount;
+    int medalTime;
+    std::uint16_t difficulty;
+    Player* player;
+    EnergyDisplay* energyDisplay;
+    FollowCamera* camera;
+    int tileCounter;
+    int creatureCounter;
+    int pickupCounter;
+    int triggerCounter;
+    Ogre::SceneManager* sceneManager;
+    TileMap tileMap;
+    bool goldBirdFound;
+    SoundManager* soundManager;
+    bool shadows;
+    bool music;
+    bool sound;
+    int startingEnergy;
+};

@@ -1,0 +1,116 @@
+// The level's surroundings and music: sky box, rain, clouds, the sun and the shadow technique.
+
+#include "game/core/ConfigReader.h"
+#include "game/level/Level.h"
+#include "game/level/LevelHooks.h"
+#include "game/sound/SoundManager.h"
+
+#include <OgreEntity.h>
+#include <OgreParticleSystem.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+#include <cstdlib>
+
+namespace {
+std::string skyMaterial(const std::string& environment) {
+    for (const char* name : {"Underworld", "Stars", "EarthDay", "Evening"})
+        if (environment == name)
+            return name;
+    return "Stars";
+}
+
+// A random offset of the given spread, centred on zero. No spread, no offset (and no draw).
+int scatter(int spread) {
+    if (spread <= 0)
+        return 0;
+    return std::rand() % spread - spread / 2;
+}
+}  // namespace
+
+void Level::setupEnvironment() {
+    ConfigReader header(levelPath);
+    const std::string environment = header.getString("environment");
+    sceneManager->setSkyBox(true, skyMaterial(environment), 5000, true, Ogre::Quaternion::IDENTITY,
+                            Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+
+    bool rain = false;
+    try {
+        rain = header.getBool("rain");
+    } catch (const std::string&) {
+        rain = false;
+    }
+    // Rain and clouds follow the player; without one they gather round the origin.
+    Ogre::SceneNode* anchor = LevelHooks::playerNode(player);
+    if (!anchor)
+        anchor = sceneManager->getRootSceneNode();
+    if (rain) {
+        Ogre::ParticleSystem* drops = sceneManager->createParticleSystem("Rain", "Examples/Rain");
+        drops->fastForward(5, 0.1f);
+        Ogre::SceneNode* rainNode = anchor->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+        rainNode->attachObject(drops);
+        rainNode->translate(Ogre::Vector3(0, 500, 0), Ogre::Node::TS_PARENT);
+    }
+
+    ConfigReader clouds("../data/config/cloudconfig.txt");
+    const int count = clouds.getInt("nrOfClouds");
+    const float height = clouds.getFloat("cloudYPosition");
+    const float scale = clouds.getFloat("cloudScale");
+    clouds.getFloat("cloudYDifference");
+    const int spread = clouds.getInt("cloudPositionRand");
+    const Ogre::Vector3 centre = anchor->getPosition();
+    for (int i = 0; i < count; ++i) {
+        const int dx = scatter(spread);
+        const int dz = scatter(spread);
+        Ogre::Entity* cloud = sceneManager->createEntity("CloudEntity" + std::to_string(i), "moln.mesh");
+        Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode(Ogre::Vector3::ZERO);
+        node->attachObject(cloud);
+        node->setPosition(centre);
+        node->translate(Ogre::Vector3(static_cast<float>(dx), height - 40.0f * i, static_cast<float>(dz)),
+                        Ogre::Node::TS_PARENT);
+        node->scale(scale, 1, scale);
+        node->yaw(Ogre::Radian((std::rand() % 4) * 1.57f), Ogre::Node::TS_LOCAL);
+        cloud->setMaterialName("moln" + std::to_string(std::rand() % 5 + 1));
+    }
+
+    // Each diffuse key that is missing leaves it and the ones after it white.
+    float colour[3] = {1.0f, 1.0f, 1.0f};
+    static const char* diffuseKeys[3] = {"diffuseLightRed", "diffuseLightGreen", "diffuseLightBlue"};
+    try {
+        for (int i = 0; i < 3; ++i)
+            colour[i] = header.getFloat(diffuseKeys[i]);
+    } catch (const std::string&) {
+    }
+    sceneManager->setAmbientLight(Ogre::ColourValue(0, 0, 0, 1));
+
+    ConfigReader graphics("../data/config/graphicsconfig.txt");
+    if (graphics.getBool("mainLightOn")) {
+        Ogre::Light* sun = sceneManager->createLight("Main_directional_light");
+        sun->setType(Ogre::Light::LT_DIRECTIONAL);
+        sun->setDiffuseColour(Ogre::ColourValue(colour[0], colour[1], colour[2], 1));
+        sun->setSpecularColour(Ogre::ColourValue(1, 1, 1, 1));
+        Ogre::SceneNode* sunNode = sceneManager->getRootSceneNode()->createChildSceneNode();
+        sunNode->setDirection(Ogre::Vector3(-0.25f, -1, -0.5f), Ogre::Node::TS_WORLD);
+        sunNode->attachObject(sun);
+    }
+    if (graphics.getBool("shadowsOn")) {
+        if (graphics.getString("shadowTechnique") == "ADD")
+            sceneManager->setShadowTechnique(Ogre::SHADOWTYPE_STENCIL_ADDITIVE);
+        else
+            sceneManager->setShadowTechnique(shadows ? Ogre::SHADOWTYPE_STENCIL_MODULATIVE : Ogre::SHADOWTYPE_NONE);
+    }
+}
+
+bool Level::startMusic() {
+    SoundManager* sounds = SoundManager::instance();
+    ConfigReader header(levelPath);
+    const std::string name = header.getString("music");
+    if (name.empty())
+        return false;
+    checkMusicName(name);
+    const std::string path = "music/" + name;
+    sounds->loadSound(path, true);
+    musicEntry = sounds->playMusic(path, sounds->getMusicVolume());
+    musicPath = path;
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The places where the level reaches the player, the follow camera, the energy display, the
+// creatures and the pickups. Those classes arrive with later parts of the game; until then each
+// hook does nothing (creates nothing, knows no position), so a level loads and plays its tiles
+// and triggers without them. Each hook names the call it stands for.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Ogre {
+class SceneNode;
+}
+class Creature;
+class Pickup;
+class Player;
+class FollowCamera;
+class EnergyDisplay;
+class Tile;
+
+namespace LevelHooks {
+
+// Level::createCreature's class table after the direction remap: 0 Snake(direction, E, 0),
+// 1 Snake(direction, E, 1), 2 Rabbit(direction), 4 Demon(direction, E, 4). The creature gets its
+// entity and node under the given name, stands at (x, 0, z), is yawed by the given degrees with
+// its shadow off. Its set-up runs after the whole file is read (setupCreature).
+Creature* createCreature(int objectClass, int direction, int e, const std::string& name, float x, float z,
+                         float yawDegrees);
+// Level::createPickup's class table: 0 EnergyPowerUp(counter), 1 CornPickup, 2 GoldBird; entity,
+// node, placement, then Pickup::setup.
+Pickup* createPickup(int objectClass, int counter, const std::string& name, float x, float z);
+// Level::createSign: TutorialSign(text, E); entity, node, placement, set-up.
+Pickup* createSign(const std::string& text, int e, const std::string& name, float x, float z);
+void setupCreature(Creature* creature, const std::vector<Tile*>& tiles);
+void destroy(Creature* creature);
+void destroy(Pickup* pickup);
+
+// Level::load steps 10 to 13: new Player, new FollowCamera (when none), new EnergyDisplay with
+// EnergyDisplay::init(starting energy), and the player's initialisation with the level's lists.
+Player* makePlayer();
+FollowCamera* makeCamera();
+EnergyDisplay* makeEnergyDisplay(int startingEnergy);
+void initPlayer(Player* player, EnergyDisplay* display);
+void destroy(FollowCamera* camera);
+
+// The player's scene node (rain and clouds follow it); null while there is no player.
+Ogre::SceneNode* playerNode(Player* player);
+// What a trigger watches: the player's X/Z and those of its thrown birds (Player::getThrownBirds).
+bool playerPosition(Player* player, float& x, float& z);
+std::vector<std::pair<float, float>> thrownBirdPositions(Player* player);
+
+// SavePointTile::toggleActive: three shakes on FollowCamera::heldPosition through ShakeEffectList
+// (amplitude 5.0, re-target 0.05, smoothing 0.1, 0.25 s).
+void shakeCameraForSavePoint();
+
+}  // namespace LevelHooks

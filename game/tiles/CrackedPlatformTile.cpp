@@ -1,0 +1,86 @@
+#include "game/tiles/CrackedPlatformTile.h"
+
+#include "game/scene/SceneContext.h"
+#include "game/sound/SoundManager.h"
+
+#include <OgreAnimationState.h>
+#include <OgreEntity.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+namespace {
+const char* CrashSound = "Tiles/tile_cracked_crash.wav";
+int piecesCounter = 0;  // names the pieces entities over the whole run
+}  // namespace
+
+CrackedPlatformTile::CrackedPlatformTile()
+    : breakAnimation(nullptr), savedState(0), crashPlayed(false), savedCrashPlayed(false), intactVisible(true),
+      savedIntactVisible(true), piecesVisible(false), savedPiecesVisible(false), savedAnimationTime(0),
+      sceneManager(SceneContext::instance()->getSceneManager()), pieces(nullptr) {
+    meshName = "platform_cracked.mesh";
+    ready = true;
+    SoundManager::instance()->loadSound(CrashSound, false);
+}
+
+void CrackedPlatformTile::setup() {
+    savedState = state;
+    randomQuarterYaw(node);
+    pieces = sceneManager->createEntity("ExplodingCrackedPlatformEntity" + std::to_string(piecesCounter++),
+                                       "platform_cracked_piece.mesh");
+    pieces->setVisible(false);
+    node->attachObject(pieces);
+    breakAnimation = pieces->getAnimationState("platform_cracking");
+    breakAnimation->setLoop(false);
+    breakAnimation->setEnabled(true);
+}
+
+bool CrackedPlatformTile::trigger(int) {
+    if (!crashPlayed) {
+        crashPlayed = true;
+        playSoundHere(CrashSound);
+    }
+    if (breakAnimation->getTimePosition() < breakAnimation->getLength()) {
+        entity->setVisible(false);
+        pieces->setVisible(true);
+        state = 1;
+        piecesVisible = true;
+        intactVisible = false;
+        return true;
+    }
+    return false;
+}
+
+bool CrackedPlatformTile::update(Ogre::FrameEvent evt) {
+    if (state == 0)
+        return true;
+    if (!breakAnimation->hasEnded()) {
+        breakAnimation->addTime(evt.timeSinceLastFrame);
+    } else {
+        intactVisible = false;
+        piecesVisible = false;
+        showEntities();
+    }
+    return true;
+}
+
+void CrackedPlatformTile::showEntities() {
+    entity->setVisible(intactVisible);
+    pieces->setVisible(piecesVisible);
+}
+
+void CrackedPlatformTile::saveState() {
+    savedState = state;
+    savedCrashPlayed = crashPlayed;
+    savedIntactVisible = intactVisible;
+    savedPiecesVisible = piecesVisible;
+    savedAnimationTime = breakAnimation->getTimePosition();
+}
+
+void CrackedPlatformTile::restoreState() {
+    state = savedState;
+    crashPlayed = savedCrashPlayed;
+    intactVisible = savedIntactVisible;
+    piecesVisible = savedPiecesVisible;
+    showEntities();
+    breakAnimation->setTimePosition(savedAnimationTime);
+}

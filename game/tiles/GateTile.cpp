@@ -1,0 +1,49 @@
+#include "game/tiles/GateTile.h"
+
+#include "game/scene/SceneContext.h"
+
+#include <OgreParticleEmitter.h>
+#include <OgreParticleSystem.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+namespace {
+int gateCounter = 0;  // names the gates' particle systems over the whole run
+}
+
+GateTile::GateTile(float turns)
+    : portal(nullptr), portalEmitter(nullptr), open(false), savedOpen(false), quarterTurns(turns) {
+    meshName = "door.mesh";
+}
+
+void GateTile::setup() {
+    Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
+    portal = scene->createParticleSystem("portalParticles" + std::to_string(gateCounter++), "gateParticle");
+    portal->setVisible(open);
+    // The portal sits a little behind the door's own centre, so it turns with the door.
+    Ogre::SceneNode* child = node->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    child->translate(Ogre::Vector3(0, 0, -4), Ogre::Node::TS_PARENT);
+    child->attachObject(portal);
+    portalEmitter = portal->getEmitter(0);
+    portalEmitter->setEnabled(open);
+    node->yaw(Ogre::Radian(quarterTurns * 1.57f), Ogre::Node::TS_LOCAL);
+}
+
+void GateTile::showPortal() {
+    portal->setVisible(open);
+    portalEmitter->setEnabled(open);
+}
+
+void GateTile::openGate() {
+    open = true;
+    showPortal();
+}
+
+void GateTile::saveState() {
+    savedOpen = open;
+}
+
+void GateTile::restoreState() {
+    open = savedOpen;
+    showPortal();
+}

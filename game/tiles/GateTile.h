@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/tiles/Tile.h"
+
+namespace Ogre {
+class ParticleSystem;
+class ParticleEmitter;
+}
+
+// The exit portal: a door that shows its portal particles once the player has opened it.
+class GateTile : public Tile {
+public:
+    explicit GateTile(float quarterTurns);
+
+    bool canBeTriggered() override { return false; }
+    void setup() override;
+    bool isGate() override { return true; }
+    void openGate() override;
+    void saveState() override;
+    void restoreState() override;
+
+    bool isOpen() const { return open; }
+    Ogre::ParticleSystem* getPortalParticles() const { return portal; }
+    Ogre::ParticleEmitter* getPortalEmitter() const { return portalEmitter; }
+
+private:
+    void showPortal();
+
+    Ogre::ParticleSystem* portal;
+    Ogre::ParticleEmitter* portalEmitter;
+    bool open;
+    bool savedOpen;
+    float quarterTurns;
+};

@@ -1,0 +1,79 @@
+#include "game/tiles/LowWallTile.h"
+
+#include "game/core/ConfigReader.h"
+#include "game/scene/SceneContext.h"
+#include "game/sound/SoundManager.h"
+#include "game/tiles/TileLights.h"
+
+#include <OgreLight.h>
+#include <OgreParticleEmitter.h>
+#include <OgreParticleSystem.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+namespace {
+const char* BurnSound = "Tiles/tile_low_wall_burn.wav";
+int fireCounter = 0;   // names the fire particle systems over the whole run
+int lightCounter = 0;  // names the fire lights over the whole run
+}  // namespace
+
+LowWallTile::LowWallTile()
+    : fire(nullptr), fireEmitter(nullptr), fireLight(nullptr), burning(false), diffuseRed(1), diffuseGreen(1),
+      diffuseBlue(1) {
+    meshName = "platform_low_wall.mesh";
+    burnTimer.reset();
+    SoundManager::instance()->loadSound(BurnSound, false);
+}
+
+void LowWallTile::setup() {
+    Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
+    const int wall = fireCounter++;
+    fire = scene->createParticleSystem("LowWallFireParticles" + std::to_string(wall), "LowWallFire");
+    node->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY)->attachObject(fire);
+    fireEmitter = fire->getEmitter(0);
+    fireEmitter->setEnabled(false);
+    burnTimer.reset();
+    randomQuarterYaw(node);
+
+    ConfigReader config("../data/config/lowwallconfig.txt");
+    diffuseRed = config.getFloat("DiffuseRed");
+    diffuseGreen = config.getFloat("DiffuseGreen");
+    diffuseBlue = config.getFloat("DiffuseBlue");
+    const float range = config.getFloat("Range");
+    const float constant = config.getFloat("constant");
+    const float linear = config.getFloat("linear");
+    const float quadratic = config.getFloat("quadratic");
+    const bool castShadows = config.getBool("castShadows");
+
+    fireLight = scene->createLight("LowWall" + std::to_string(wall) + "FireLight" + std::to_string(lightCounter++));
+    fireLight->setType(Ogre::Light::LT_POINT);
+    fireLight->setDiffuseColour(Ogre::ColourValue(diffuseRed, diffuseGreen, diffuseBlue, 1.0f));
+    placeLight(scene, fireLight, Ogre::Vector3(getX(), getY(), getZ()));
+    fireLight->setAttenuation(range, constant, linear, quadratic);
+    fireLight->setCastShadows(castShadows);
+    fireLight->setVisible(false);
+}
+
+bool LowWallTile::trigger(int) {
+    if (!burning) {
+        fireLight->setVisible(true);
+        burnTimer.reset();
+        burning = true;
+        fireEmitter->setEnabled(true);
+        playSoundHere(BurnSound);
+    }
+    return false;
+}
+
+bool LowWallTile::update(Ogre::FrameEvent) {
+    if (!burning)
+        return true;
+    if (burnTimer.getMilliseconds() > 500) {
+        burning = false;
+        fireEmitter->setEnabled(false);
+        fireLight->setVisible(false);
+    } else {
+        fireLight->setDiffuseColour(Ogre::ColourValue(1, 1, 1, 1.0f));
+    }
+    return true;
+}

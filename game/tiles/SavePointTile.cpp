@@ -1,0 +1,68 @@
+#include "game/tiles/SavePointTile.h"
+
+#include "game/level/LevelHooks.h"
+#include "game/scene/SceneContext.h"
+#include "game/sound/SoundManager.h"
+
+#include <OgreParticleEmitter.h>
+#include <OgreParticleSystem.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+namespace {
+const char* SaveSound = "Tiles/tile_save_save.wav";
+int padCounter = 0;  // names the pads' particle systems over the whole run
+}  // namespace
+
+SavePointTile::SavePointTile(int start)
+    : startSmoke(nullptr), usedSmoke(nullptr), flash(nullptr), startSmokeEmitter(nullptr),
+      usedSmokeEmitter(nullptr), flashEmitter(nullptr), active(false), startSavePoint(start != 0) {
+    meshName = "platform_save.mesh";
+    effectTimer.reset();
+    SoundManager::instance()->loadSound(SaveSound, false);
+}
+
+void SavePointTile::setup() {
+    randomQuarterYaw(node);
+    Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
+    const std::string n = std::to_string(padCounter++);
+    usedSmoke = scene->createParticleSystem("usedParticlesForSavepoint" + n, "ringSmoke1");
+    startSmoke = scene->createParticleSystem("startParticlesForSavepoint" + n, "ringSmoke_white");
+    flash = scene->createParticleSystem("saveParticlesForSavepoint" + n, "ringFlash");
+    node->attachObject(usedSmoke);
+    node->attachObject(startSmoke);
+    node->attachObject(flash);
+    effectTimer.reset();
+    startSmokeEmitter = startSmoke->getEmitter(0);
+    usedSmokeEmitter = usedSmoke->getEmitter(0);
+    flashEmitter = flash->getEmitter(0);
+    startSmokeEmitter->setEnabled(true);
+    usedSmokeEmitter->setEnabled(false);
+    flashEmitter->setEnabled(false);
+}
+
+bool SavePointTile::update(Ogre::FrameEvent) {
+    if (active && effectTimer.getMilliseconds() > 1000) {
+        startSmokeEmitter->setEnabled(false);
+        flashEmitter->setEnabled(false);
+    }
+    return true;
+}
+
+void SavePointTile::toggleActive() {
+    if (!active) {
+        active = true;
+        startSmokeEmitter->setEnabled(false);
+        flashEmitter->setEnabled(true);
+        usedSmokeEmitter->setEnabled(true);
+        effectTimer.reset();
+        playSoundHere(SaveSound);
+        if (!startSavePoint)
+            LevelHooks::shakeCameraForSavePoint();
+    } else {
+        active = false;
+        startSmokeEmitter->setEnabled(true);
+        usedSmokeEmitter->setEnabled(false);
+        flashEmitter->setEnabled(false);
+    }
+}

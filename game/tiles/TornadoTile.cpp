@@ -1,0 +1,46 @@
+#include "game/tiles/TornadoTile.h"
+
+#include "game/scene/SceneContext.h"
+#include "game/sound/SoundManager.h"
+
+#include <OgreAnimationState.h>
+#include <OgreEntity.h>
+#include <OgreParticleEmitter.h>
+#include <OgreParticleSystem.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+namespace {
+const char* RedirectSound = "Tiles/tile_tornado_redirect.wav";
+int windCounter = 0;  // names the wind particle systems over the whole run
+}  // namespace
+
+TornadoTile::TornadoTile(int kind) : spin(nullptr), wind(nullptr), windEmitter(nullptr), left(kind == 0) {
+    meshName = left ? "tornado2.mesh" : "tornado.mesh";
+    SoundManager::instance()->loadSound(RedirectSound, false);
+}
+
+void TornadoTile::setup() {
+    randomQuarterYaw(node);
+    spin = entity->getAnimationState("tornadoclip");
+    spin->setLoop(true);
+    spin->setEnabled(true);
+    Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
+    wind = scene->createParticleSystem("TornadoParticle" + std::to_string(windCounter++),
+                                       left ? "tornadoLeft" : "tornadoRight");
+    wind->setVisible(true);
+    node->attachObject(wind);
+    windEmitter = wind->getEmitter(0);
+    windEmitter->setEnabled(true);
+    windEmitter->setPosition(windEmitter->getPosition() + Ogre::Vector3(0, 10, 0));
+}
+
+bool TornadoTile::update(Ogre::FrameEvent evt) {
+    spin->addTime(evt.timeSinceLastFrame);
+    return true;
+}
+
+bool TornadoTile::trigger(int) {
+    playSoundHere(RedirectSound);
+    return true;
+}

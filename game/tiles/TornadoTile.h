@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/tiles/Tile.h"
+
+namespace Ogre {
+class AnimationState;
+class ParticleSystem;
+class ParticleEmitter;
+}
+
+// A whirlwind that turns a bird a quarter turn to the left (block kind 11) or right (kind 12).
+// The player cannot walk into its cell.
+class TornadoTile : public Tile {
+public:
+    explicit TornadoTile(int kind);
+
+    bool update(Ogre::FrameEvent evt) override;
+    bool canBeTriggered() override { return false; }
+    void setup() override;
+    bool trigger(int direction) override;
+    bool isTornado() override { return true; }
+    bool turnsLeft() override { return left; }
+
+    Ogre::ParticleSystem* getWind() const { return wind; }
+    Ogre::AnimationState* getSpin() const { return spin; }
+
+private:
+    Ogre::AnimationState* spin;
+    Ogre::ParticleSystem* wind;
+    Ogre::ParticleEmitter* windEmitter;
+    bool left;
+};

@@ -1,0 +1,44 @@
+#include "game/tiles/WallTile.h"
+
+#include "game/scene/SceneContext.h"
+#include "game/sound/SoundManager.h"
+
+#include <OgreParticleEmitter.h>
+#include <OgreParticleSystem.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+#include <cstdlib>
+
+namespace {
+const char* HitSound = "Tiles/tile_wall_bird_hit.wav";
+int torchCounter = 0;  // names the torch particle systems over the whole run
+}  // namespace
+
+WallTile::WallTile(int wallVariant) : torch(nullptr), torchEmitter(nullptr), variant(wallVariant) {
+    meshName = variant == 0 ? "pillar.mesh" : variant == 1 ? "wallbase.mesh" : "wallsegment.mesh";
+    SoundManager::instance()->loadSound(HitSound, false);
+}
+
+void WallTile::setup() {
+    const int k = std::rand() % 4;  // drawn for every variant, so the random sequence stays the same
+    if (variant == 0 || variant == 1)
+        node->yaw(Ogre::Radian(k * 1.57f), Ogre::Node::TS_LOCAL);
+    else if (variant == 2)
+        node->yaw(Ogre::Degree(90), Ogre::Node::TS_LOCAL);
+    if (variant == 0) {
+        Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
+        torch = scene->createParticleSystem("torchParticles" + std::to_string(torchCounter++), "PillarFire");
+        torch->setVisible(true);
+        Ogre::SceneNode* child = node->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+        child->translate(Ogre::Vector3(0, 8, 0), Ogre::Node::TS_PARENT);
+        child->attachObject(torch);
+        torchEmitter = torch->getEmitter(0);
+        torchEmitter->setEnabled(true);
+    }
+}
+
+bool WallTile::trigger(int) {
+    playSoundHere(HitSound);
+    return true;
+}
