@@ -68,10 +68,6 @@ public:
     std::vector<ModelTriangle> triangles;
     std::vector<ModelGroup> groups;
     std::vector<ModelMaterial> materials;
-
-protected:
-    // Takes over the geometry of a fully read model in one step, counts included.
-    void adopt(Model& loaded);
 };
 
 // The ".asc" text form with keyed sections.
