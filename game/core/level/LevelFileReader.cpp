@@ -1,15 +1,14 @@
 #include "game/core/level/LevelFileReader.h"
 
+#include "game/core/TextLines.h"
+
 #include <cctype>
 #include <climits>
 #include <sstream>
 
 namespace
 {
-bool isBlank(char c)
-{
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+using TextLines::isBlank;
 
 // Reads whole numbers the way a text stream does: blanks skipped, optional sign, digits, and
 // the number ends at the first other character. Once one read fails every later read fails,
@@ -88,29 +87,17 @@ private:
   bool failed_ = false;
 };
 
-// First blank-separated word of a line and the position just after it.
+// First blank-separated word of a line ("" when it has none) and the position just after it.
 std::string firstWord(const std::string& line, size_t* end = nullptr)
 {
-  size_t b = 0;
-  while (b < line.size() && isBlank(line[b]))
-    ++b;
-  size_t e = b;
-  while (e < line.size() && !isBlank(line[e]))
-    ++e;
+  std::string::size_type b = 0, e = 0;
+  if (!TextLines::firstWord(line, b, e))
+    b = e = line.size();
   if (end)
     *end = e;
   return line.substr(b, e - b);
 }
 } // namespace
-
-bool LevelFileReader::readLine(std::istream& in, std::string& line)
-{
-  if (!std::getline(in, line))
-    return false;
-  if (!line.empty() && line.back() == '\r')
-    line.pop_back();
-  return true;
-}
 
 BlockLine LevelFileReader::parseBlockLine(const std::string& line)
 {
@@ -141,7 +128,7 @@ std::vector<BlockLine> LevelFileReader::readBlocks(std::istream& in, bool* found
   std::string line;
   bool found = false;
   std::string firstBlockLine;
-  while (!found && readLine(in, line))
+  while (!found && TextLines::next(in, line))
   {
     size_t end = 0;
     std::string word = firstWord(line, &end);
@@ -151,7 +138,7 @@ std::vector<BlockLine> LevelFileReader::readBlocks(std::istream& in, bool* found
       std::istringstream rest(line.substr(end));
       int n = 0;
       rest >> n;
-      for (long long i = 0; i < static_cast<long long>(n) + 1 && readLine(in, line); ++i)
+      for (long long i = 0; i < static_cast<long long>(n) + 1 && TextLines::next(in, line); ++i)
       {
       }
       continue;
@@ -180,7 +167,7 @@ std::vector<BlockLine> LevelFileReader::readBlocks(std::istream& in, bool* found
     return blocks;
   if (!firstBlockLine.empty())
     blocks.push_back(parseBlockLine(firstBlockLine));
-  while (readLine(in, line))
+  while (TextLines::next(in, line))
     if (!line.empty())
       blocks.push_back(parseBlockLine(line));
   return blocks;
@@ -190,7 +177,7 @@ std::vector<std::string> LevelFileReader::readMapList(std::istream& in)
 {
   std::vector<std::string> entries;
   std::string line;
-  while (readLine(in, line))
+  while (TextLines::next(in, line))
   {
     std::string word = firstWord(line);
     if (!word.empty())

@@ -21,9 +21,6 @@ struct BlockLine
 class LevelFileReader
 {
 public:
-  // Reads one line, dropping the line end (LF or CR LF). False at the end of the stream.
-  static bool readLine(std::istream& in, std::string& line);
-
   // Parses one block line: kind, column, row, class and then the values the kind takes.
   static BlockLine parseBlockLine(const std::string& line);
 
