@@ -52,6 +52,10 @@ void forgetWindowDc(HWND hwnd) {
 
 HDC GetDC(HWND hwnd) {
   if (!hwnd) return &g_screenDc;
+  if (!IsWindow(hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
   auto& slot = g_windowDcs[hwnd];
   if (!slot) {
     slot = std::make_unique<HDC__>();

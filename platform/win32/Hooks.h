@@ -112,4 +112,64 @@ class GlProvider {
 void setGlProvider(GlProvider* provider);
 GlProvider* glProvider();
 
+
+// ---- Backend -----------------------------------------------------------------------------------------
+// Shows the core's windows for real. The core tells it what changed; it turns native input into the
+// input calls below (posting, never sending, so handlers run in the program's message loop).
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual void windowCreated(HWND hwnd) = 0;
+  virtual void windowDestroyed(HWND hwnd) = 0;
+  // Bounds, style, text, visibility or a control's content changed: show the window's state again.
+  virtual void windowChanged(HWND hwnd) = 0;
+  // A menu or a tick changed: show the menu bars again.
+  virtual void menusChanged() = 0;
+  virtual void focusChanged(HWND hwnd) = 0;
+  // Turn pending native events into messages; with wait, block until at least one arrives.
+  virtual void pump(bool wait) = 0;
+};
+void setBackend(Backend* backend);
+Backend* backend();
+
+// ---- Input -------------------------------------------------------------------------------------------
+// What a user does, turned into the messages the system would queue. Backends and tests call these.
+// Mouse: a button is VK_LBUTTON, VK_RBUTTON or VK_MBUTTON; x and y are client coordinates of target.
+void mouseMove(HWND target, int x, int y);
+void mouseButton(HWND target, int x, int y, int button, bool down);
+// A key goes to the focus window (WM_SYSKEY* while Alt is held); TranslateMessage makes characters.
+void key(int vk, bool down);
+// Presses and releases the keys that type text (US layout).
+void typeText(const std::string& text);
+// The close box of a top-level window: WM_SYSCOMMAND SC_CLOSE.
+void clickCloseBox(HWND topLevel);
+// The user picks a menu item of the window's menu bar: WM_INITMENUPOPUP, then WM_COMMAND is posted.
+bool chooseMenuItem(HWND hwnd, UINT id);
+
+// User actions on built-in controls whose native widget handles the pointer itself (backends post
+// them; they produce the control's own notifications as a click would):
+constexpr UINT UM_TAB_CLICK = WM_APP + 0x100;      // tab control: wParam = tab index
+constexpr UINT UM_COMBO_PICK = WM_APP + 0x101;     // combo box: wParam = item, (WPARAM)-1 = dismissed
+constexpr UINT UM_TOOLBAR_CLICK = WM_APP + 0x102;  // toolbar: wParam = command id
+// Toolbar: the tooltip text of button wParam into *(std::string*)lParam (asks the toolbar itself).
+constexpr UINT UM_TOOLBAR_TIP = WM_APP + 0x103;
+// Rich edit: the user replaced the whole text (lParam = const char*), caret at wParam.
+constexpr UINT UM_EDIT_USER_TEXT = WM_APP + 0x104;
+
+// ---- Modules -----------------------------------------------------------------------------------------
+// Libraries that LoadLibraryA knows ("riched20.dll", "comctl32.dll"); tests may take one away.
+void setLibraryAvailable(const std::string& name, bool available);
+// How often the library was really loaded (its use count went from 0 to 1).
+int libraryLoads(const std::string& name);
+
+// ---- Images ------------------------------------------------------------------------------------------
+// Pixels of a bitmap or of one image-list image, top row first, 4 bytes per pixel R, G, B, A
+// (alpha 0 where the mask hides the pixel). False for an unknown handle or index.
+bool bitmapPixels(HBITMAP bitmap, int& width, int& height, std::vector<BYTE>& rgba);
+bool imageListPixels(HIMAGELIST list, int index, int& width, int& height, std::vector<BYTE>& rgba);
+
+// ---- Reset -------------------------------------------------------------------------------------------
+// Destroys every window, menu and GDI object and empties the queue (tests call it between cases).
+void resetWindowSystem();
+
 }  // namespace win32

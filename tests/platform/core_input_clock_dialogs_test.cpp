@@ -8,6 +8,20 @@
 
 namespace {
 
+// A plain top-level window for the device-context calls.
+HWND plainWindow() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "GlTestWindow";
+    registered = RegisterClassExA(&wc) != 0;
+  }
+  return CreateWindowExA(0, "GlTestWindow", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                         nullptr);
+}
+
 TEST(KeyState, HeldKeyIsNegativeAndPollHookCanReleaseIt) {
   win32::releaseAllKeys();
   EXPECT_EQ(GetAsyncKeyState(VK_F6), 0);
@@ -135,8 +149,7 @@ PIXELFORMATDESCRIPTOR glFormat() {
 }
 
 TEST(Gl, WithoutProviderEveryCallFailsQuietly) {
-  int dummy = 0;
-  HWND hwnd = reinterpret_cast<HWND>(&dummy);
+  HWND hwnd = plainWindow();
   HDC dc = GetDC(hwnd);
   ASSERT_NE(dc, nullptr);
   const PIXELFORMATDESCRIPTOR pfd = glFormat();
@@ -146,13 +159,14 @@ TEST(Gl, WithoutProviderEveryCallFailsQuietly) {
   EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
   EXPECT_FALSE(SwapBuffers(dc));
   EXPECT_EQ(ReleaseDC(hwnd, dc), 1);
+  DestroyWindow(hwnd);
+  EXPECT_EQ(GetDC(hwnd), nullptr);  // gone with its window
 }
 
 TEST(Gl, ProviderMakesBindsAndDeletesContexts) {
   FakeGl gl;
   win32::setGlProvider(&gl);
-  int dummy = 0;
-  HWND hwnd = reinterpret_cast<HWND>(&dummy);
+  HWND hwnd = plainWindow();
   HDC dc = GetDC(hwnd);
   EXPECT_EQ(GetDC(hwnd), dc);  // one DC per window
   EXPECT_EQ(WindowFromDC(dc), hwnd);
@@ -174,6 +188,7 @@ TEST(Gl, ProviderMakesBindsAndDeletesContexts) {
   EXPECT_TRUE(wglDeleteContext(rc));
   EXPECT_EQ(gl.deleted, 1);
   EXPECT_EQ(ReleaseDC(hwnd, dc), 1);
+  DestroyWindow(hwnd);
   win32::setGlProvider(nullptr);
 }
 
