@@ -26,6 +26,7 @@ public:
     TarvelGame();
     ~TarvelGame() override = default;
 
+    using COpenGL::init;
     // Loads the editor's font (font 0 of the world), after COpenGL::init.
     void init();
     void frame() override;

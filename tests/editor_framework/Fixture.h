@@ -1,0 +1,31 @@
+// Shared set-up of the framework tests: fresh singletons per test, a scratch folder, and a
+// message box that records instead of blocking.
+#pragma once
+
+#include "platform/win32/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FrameworkTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A file in this test's scratch folder, written with the given bytes.
+    std::string writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes);
+    std::string writeText(const std::string& name, const std::string& text);
+    std::string scratch(const std::string& name) const { return dir + "/" + name; }
+    // The texts of the message boxes shown so far.
+    std::vector<std::string> messages() const;
+
+    std::string dir;
+    std::unique_ptr<win32::ScriptedDialogs> dialogs;
+};
+
+// Bytes of a raw indexed image: width, height (little-endian) then the indexes.
+std::vector<std::uint8_t> rawImage(std::int32_t w, std::int32_t h, const std::vector<std::uint8_t>& indexes);

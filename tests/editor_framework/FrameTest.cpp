@@ -1,0 +1,236 @@
+// The frame renderer's rules without a display, the snap grid, the frame driver's time step and
+// pacing, and screenshots.
+#include "tests/editor_framework/Fixture.h"
+
+#include "editor/framework/CEntity.h"
+#include "editor/framework/CParticle.h"
+#include "editor/framework/CWorld.h"
+#include "editor/framework/TarvelGame.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class FrameTest : public FrameworkTest {};
+
+struct Probe : CEntity {
+    Probe(std::vector<std::string>& log, std::string id, bool translucent) : log(log), id(std::move(id))
+    {
+        transparent = translucent;
+    }
+    void draw() override { log.push_back("draw " + id); }
+    void update() override
+    {
+        log.push_back("update " + id);
+        for (CEntity* e : removeOnUpdate)
+            world->removeEntity(e);
+        removeOnUpdate.clear();
+    }
+    std::vector<std::string>& log;
+    std::string id;
+    std::vector<CEntity*> removeOnUpdate;
+};
+
+struct CountingSpark : CParticle {
+    explicit CountingSpark(int& updates) : updates(updates) {}
+    void update() override { ++updates; }
+    int& updates;
+};
+
+struct Renderer : COpenGL {
+    void frame() override { render(); }
+};
+
+// The scratch folder as the current directory while it lives.
+struct InFolder {
+    explicit InFolder(const std::string& dir) : previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir);
+    }
+    ~InFolder() { std::filesystem::current_path(previous); }
+    std::filesystem::path previous;
+};
+
+}  // namespace
+
+TEST_F(FrameTest, EntityPassesOrderAndSkipDeadOnes)
+{
+    std::vector<std::string> log;
+    Renderer r;
+    CWorld* w = CWorld::instance();
+    for (int i = 0; i < 8; ++i)
+        w->addEntity(new Probe(log, std::to_string(i), i == 3 || i == 7));
+    w->entityAt(5)->alive = false;
+    r.render();
+    const std::vector<std::string> expected = {
+        "draw 6", "update 6", "draw 4", "update 4", "draw 2", "update 2", "draw 1", "update 1",
+        "draw 0", "update 0", "draw 3", "update 3", "draw 7", "update 7"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(FrameTest, TranslucentEntityRemovedDuringTheFirstPassIsNotDrawn)
+{
+    std::vector<std::string> log;
+    Renderer r;
+    CWorld* w = CWorld::instance();
+    auto* opaque = new Probe(log, "editor", false);
+    w->addEntity(opaque);
+    auto* marker = new Probe(log, "marker", true);
+    w->addEntity(marker);
+    opaque->removeOnUpdate = {marker};
+    r.render();
+    EXPECT_EQ(log, (std::vector<std::string>{"draw editor", "update editor"}));
+}
+
+TEST_F(FrameTest, ParticlesAreUpdatedMovedAndRemovedWhenDead)
+{
+    int updates = 0;
+    Renderer r;
+    CWorld* w = CWorld::instance();
+    CEngineState::instance()->timeStep = 1.0f;
+    auto* lasting = new CountingSpark(updates);
+    auto* dying = new CountingSpark(updates);
+    dying->life = 0.5f;
+    w->addParticle(lasting);
+    w->addParticle(dying);
+    r.render();
+    EXPECT_EQ(updates, 2);
+    ASSERT_EQ(w->particleCount(), 1u);
+    EXPECT_EQ(w->particleAt(0), lasting);
+    EXPECT_EQ(r.particleCount(), 1);
+}
+
+TEST_F(FrameTest, ResizeRecordsTheViewSize)
+{
+    Renderer r;
+    r.resize(640, 480);
+    CVariableTable& vars = CEngineState::instance()->variables;
+    EXPECT_EQ(vars.get("sizeX")->value, 640);
+    EXPECT_EQ(vars.get("sizeY")->value, 480);
+}
+
+TEST_F(FrameTest, SnapGridLinesFallOnWorldMultiples)
+{
+    auto columns = [](const std::vector<GridLine>& lines) {
+        std::vector<float> out;
+        for (const GridLine& l : lines)
+            if (l.x0 == l.x1)
+                out.push_back(l.x0);
+        return out;
+    };
+    struct Case {
+        float cameraX;
+        int snapX, sizeX;
+        std::vector<float> expected;
+    } cases[] = {
+        {130, 50, 400, {-30, 20, 70, 120, 170, 220, 270, 320, 370, 420}},
+        {0, 10, 400, {0, 200, 400}},  // 19 or less is drawn every 200
+        {0, 19, 100, {0, 200}},
+        {0, 20, 40, {0, 20, 40}},
+        {75.9f, 50, 100, {-25, 25, 75, 125}},
+    };
+    for (const Case& c : cases) {
+        const auto lines = snapGridLines(c.cameraX, 0, c.snapX, 50, c.sizeX, 100);
+        EXPECT_EQ(columns(lines), c.expected) << c.cameraX << " " << c.snapX;
+        for (const GridLine& l : lines) {
+            if (l.x0 == l.x1) {
+                EXPECT_EQ(l.y1, 150.0f);  // down to the view's height plus one cell
+            }
+        }
+    }
+    // Rows work the same way across the full width.
+    std::vector<float> rows;
+    for (const GridLine& l : snapGridLines(0, 60, 50, 50, 100, 100))
+        if (l.y0 == l.y1) {
+            rows.push_back(l.y0);
+            EXPECT_EQ(l.x1, 150.0f);
+        }
+    EXPECT_EQ(rows, (std::vector<float>{-10, 40, 90, 140}));
+}
+
+TEST_F(FrameTest, TimeStepSmoothing)
+{
+    struct Case {
+        float previous;
+        std::uint32_t elapsed;
+        float expected;
+    } cases[] = {
+        {0.25f, 16, 0.25f + (0.256f - 0.25f) * 0.2f},
+        {0.256f, 16, 0.256f},
+        {0.25f, 2000, 1.0f},  // 0.25 + (32 - 0.25) * 0.2 = 6.6, capped
+        {0.5f, 0, 0.4f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(smoothTimeStep(c.previous, c.elapsed), c.expected, 1e-5f) << c.elapsed;
+
+    float step = 0.25f;
+    for (int i = 0; i < 200; ++i)
+        step = smoothTimeStep(step, 16);
+    EXPECT_NEAR(step, 0.256f, 1e-5f);
+}
+
+TEST_F(FrameTest, FrameDriverMeasuresPacesAndSurvivesTheClockWrap)
+{
+    win32::useManualClock(0xFFFFFFF0u);
+    TarvelGame game;
+    win32::advanceClock(0x20);  // wraps past 0: 32 ms elapsed
+    game.frame();
+    EXPECT_NEAR(CEngineState::instance()->timeStep, 0.25f + (0.512f - 0.25f) * 0.2f, 1e-5f);
+    EXPECT_EQ(game.lastTime, 0x10u);
+    // At least 4 ms after the time-step update, then one more sleep.
+    EXPECT_EQ(timeGetTime(), 0x10u + 5);
+}
+
+TEST_F(FrameTest, F6WaitsForReleaseThenWritesTheScreenshot)
+{
+    InFolder here(dir);
+    win32::useManualClock(0);
+    TarvelGame game;
+    int polls = 0;
+    win32::setKeyDown(VK_F6, true);
+    win32::setKeyPollHook([&](int vk) {
+        if (vk == VK_F6 && ++polls == 5)
+            win32::setKeyDown(VK_F6, false);
+    });
+    game.frame();
+    EXPECT_GE(polls, 5);
+    EXPECT_TRUE(std::filesystem::exists(scratch("shot0.tga")));
+    game.frame();
+    EXPECT_FALSE(std::filesystem::exists(scratch("shot1.tga")));
+}
+
+TEST_F(FrameTest, ScreenshotFileBytes)
+{
+    InFolder here(dir);
+    TarvelGame game;
+    game.saveScreenshot();
+    std::ifstream in(scratch("shot0.tga"), std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 1440018u);
+    const std::vector<std::uint8_t> header(bytes.begin(), bytes.begin() + 18);
+    EXPECT_EQ(header, (std::vector<std::uint8_t>{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x20, 0x03, 0x58, 0x02, 0x18, 0x00}));
+}
+
+TEST_F(FrameTest, ScreenshotNumbering)
+{
+    struct Case {
+        std::vector<int> present;
+        std::string expected;
+    } cases[] = {
+        {{}, "shot0.tga"},
+        {{0, 1}, "shot2.tga"},
+        {{1}, "shot0.tga"},
+        {{0, 1, 2, 12}, "shot3.tga"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        for (int n : c.present)
+            writeText("shot" + std::to_string(n) + ".tga", "x");
+        EXPECT_EQ(nextScreenshotName(dir), dir + "/" + c.expected);
+    }
+    for (int n = 0; n < 999; ++n)
+        writeText("shot" + std::to_string(n) + ".tga", "x");
+    EXPECT_EQ(nextScreenshotName(dir), dir + "/shot999.tga");
+}

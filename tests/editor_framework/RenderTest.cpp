@@ -1,0 +1,246 @@
+// Renders real frames into a GLX context on the X display (Xvfb in CI) and checks the pixels of
+// the screenshot the frame driver writes: sprites, a translucent sprite, a text and the grid.
+#include "tests/editor_framework/Fixture.h"
+
+#include "editor/framework/CBitmap.h"
+#include "editor/framework/CFont.h"
+#include "editor/framework/CSprite.h"
+#include "editor/framework/CText.h"
+#include "editor/framework/CWorld.h"
+#include "editor/framework/DataPath.h"
+#include "editor/framework/TarvelGame.h"
+
+#include <GL/gl.h>
+#include <GL/glx.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// Gives any window handle one off-screen 800 x 600 GLX surface.
+class PbufferProvider : public win32::GlProvider {
+public:
+    bool open()
+    {
+        display = XOpenDisplay(nullptr);
+        if (!display)
+            return false;
+        const int attributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
+                                  GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
+                                  GLX_DEPTH_SIZE, 16, None};
+        int count = 0;
+        GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);
+        if (!configs || count == 0)
+            return false;
+        config = configs[0];
+        XFree(configs);
+        const int size[] = {GLX_PBUFFER_WIDTH, 800, GLX_PBUFFER_HEIGHT, 600, None};
+        surface = glXCreatePbuffer(display, config, size);
+        return surface != 0;
+    }
+    ~PbufferProvider() override
+    {
+        if (surface)
+            glXDestroyPbuffer(display, surface);
+        if (display)
+            XCloseDisplay(display);
+    }
+    int choosePixelFormat(HWND, const PIXELFORMATDESCRIPTOR&) override { return 1; }
+    bool setPixelFormat(HWND, int, const PIXELFORMATDESCRIPTOR&) override { return true; }
+    void* createContext(HWND) override
+    {
+        return glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
+    }
+    bool makeCurrent(HWND, void* native) override
+    {
+        if (!native)
+            return glXMakeContextCurrent(display, None, None, nullptr);
+        return glXMakeContextCurrent(display, surface, surface, static_cast<GLXContext>(native));
+    }
+    void deleteContext(void* native) override { glXDestroyContext(display, static_cast<GLXContext>(native)); }
+    bool swapBuffers(HWND) override
+    {
+        glFinish();  // a single-buffered surface: the frame is already in place
+        return true;
+    }
+
+    Display* display = nullptr;
+    GLXFBConfig config = nullptr;
+    GLXPbuffer surface = 0;
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+::testing::AssertionResult near(Rgb p, Rgb q, int tolerance)
+{
+    if (std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance && std::abs(p.b - q.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << p.r << ", " << p.g << ", " << p.b << ") is not near (" << q.r
+                                         << ", " << q.g << ", " << q.b << ")";
+}
+
+class RenderTest : public FrameworkTest {
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        if (!provider.open())
+            GTEST_SKIP() << "no X display with GLX";
+        win32::setGlProvider(&provider);
+    }
+    void TearDown() override
+    {
+        delete game;  // releases the context, then the world and the engine state
+        if (view)
+            DestroyWindow(view);
+        win32::setGlProvider(nullptr);
+        FrameworkTest::TearDown();
+    }
+
+    // The frame driver on a context, with the level view's projection: origin top left, y down,
+    // one unit per pixel.
+    void start()
+    {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "FrameworkGlView";
+        RegisterClassExA(&wc);
+        view = CreateWindowExA(0, "FrameworkGlView", "", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
+                               nullptr, nullptr);
+        ASSERT_NE(view, nullptr);
+        game = new TarvelGame();
+        HDC dc = nullptr;
+        HGLRC rc = nullptr;
+        game->init(view, dc, rc);
+        ASSERT_NE(rc, nullptr);
+        game->init();
+        glViewport(0, 0, 800, 600);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, 800, 600, 0, -1, 1024);
+        glMatrixMode(GL_MODELVIEW);
+        game->resize(800, 600);
+        CVariableTable& vars = CEngineState::instance()->variables;
+        vars.get("snapX")->value = 50;
+        vars.get("snapY")->value = 50;
+    }
+
+    CSprite* block(float x, float y)
+    {
+        CWorld* world = CWorld::instance();
+        auto* sprite = new CSprite(world->getTexture(dataPath("images/aset.png")));
+        sprite->setPosition(x, y, 400);
+        world->addEntity(sprite);
+        return sprite;
+    }
+
+    // Pixel (x, y), y counted from the top of the view, of bottom-first BGR rows at an offset.
+    static Rgb pixel(const std::vector<std::uint8_t>& bgr, std::size_t offset, int x, int y)
+    {
+        const std::size_t at = offset + (static_cast<std::size_t>(599 - y) * 800 + x) * 3;
+        return {bgr[at + 2], bgr[at + 1], bgr[at]};
+    }
+
+    PbufferProvider provider;
+    TarvelGame* game = nullptr;
+    HWND view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RenderTest, FrameWithSpritesTextAndGridReachesTheScreenshot)
+{
+    start();
+    EXPECT_TRUE(messages().empty());
+    CWorld* world = CWorld::instance();
+    ASSERT_NE(world->getFont(0), nullptr);
+    ASSERT_TRUE(world->getFont(0)->image->isLoaded());
+
+    block(100, 100);
+    // A selection marker: the 10 x 10 frame scaled over a cell, tinted and translucent.
+    auto* marker = new CSprite(world->getTexture(dataPath("images/select.png")));
+    marker->setPosition(300, 100, 40);
+    marker->setScale(5, 5, 1);
+    marker->color = {0.5f, 1.0f, 0.5f, 0.75f};
+    marker->setColored(true);
+    marker->setTransparent(true);
+    world->addEntity(marker);
+    // A label in the editor's font, opaque green like the block labels.
+    auto* label = new CText(world->getFont(0), 0);
+    label->addLine("888");
+    label->setColor(0, 1, 0, 1);
+    label->setPosition(510, 310);
+    world->addText(label);
+
+    // Two frames, the second with F6 held for a few polls: its screenshot shows the view.
+    game->frame();
+    int polls = 0;
+    win32::setKeyDown(VK_F6, true);
+    win32::setKeyPollHook([&](int) {
+        if (++polls == 3)
+            win32::setKeyDown(VK_F6, false);
+    });
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    game->frame();
+    std::filesystem::current_path(previous);
+
+    std::ifstream in(scratch("shot0.tga"), std::ios::binary);
+    const std::vector<std::uint8_t> shot((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(shot.size(), 1440018u);
+    auto at = [&](int x, int y) { return pixel(shot, 18, x, y); };
+
+    // Background: the clear grey, away from everything.
+    EXPECT_TRUE(near(at(225, 325), {128, 128, 128}, 3));
+    // Grid: half-transparent red over the grey on the world's multiples of 50.
+    const Rgb column = at(50, 325).r > 150 ? at(50, 325) : at(49, 325);
+    EXPECT_TRUE(near(column, {191, 64, 64}, 6));
+    const Rgb row = at(225, 350).r > 150 ? at(225, 350) : at(225, 349);
+    EXPECT_TRUE(near(row, {191, 64, 64}, 6));
+    // The block: slate body, the orange diamond at its centre.
+    const Rgb body = at(84, 86);
+    EXPECT_GT(body.b, body.r + 30);
+    const Rgb centre = at(98, 98);
+    EXPECT_GT(centre.r, 180);
+    EXPECT_LT(centre.b, 120);
+    // The marker: its frame shows green over the grey, its inside only faintly.
+    const Rgb frame = at(277, 88);
+    EXPECT_GT(frame.g, frame.r + 40);
+    const Rgb inside = at(290, 88);
+    EXPECT_GT(inside.g, inside.r);
+    EXPECT_LT(inside.g, frame.g);
+    // The label: green glyph pixels in its line box above the pen.
+    int green = 0;
+    for (int y = 290; y < 310; ++y)
+        for (int x = 510; x < 545; ++x) {
+            const Rgb p = at(x, y);
+            if (p.g > 200 && p.r < 90)
+                ++green;
+        }
+    EXPECT_GT(green, 20);
+}
+
+TEST_F(RenderTest, OverviewDrawsAtOneFifthWithoutGrid)
+{
+    start();
+    CEngineState* state = CEngineState::instance();
+    state->variables.get("zoom")->value = 1;
+    state->camera = {500, 0, 0};
+    block(1000, 1000)->setScale(10, 10, 1);  // 500 x 500 units: 100 x 100 pixels in the overview
+    game->render();
+
+    std::vector<std::uint8_t> bgr(800 * 600 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 800, 600, GL_BGR, GL_UNSIGNED_BYTE, bgr.data());
+    auto at = [&](int x, int y) { return pixel(bgr, 0, x, y); };
+    // The camera is scaled too: (1000 - 500) / 5 = 100 across, 1000 / 5 = 200 down, so the
+    // block spans 50..150 by 150..250.
+    EXPECT_GT(at(60, 160).b, at(60, 160).r + 30);
+    EXPECT_TRUE(near(at(40, 160), {128, 128, 128}, 3));
+    EXPECT_TRUE(near(at(50, 120), {128, 128, 128}, 3));  // no grid in the overview
+    EXPECT_TRUE(near(at(100, 120), {128, 128, 128}, 3));
+}

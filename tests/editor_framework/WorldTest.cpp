@@ -1,0 +1,147 @@
+// The world's lists: ownership, removal and teardown, the texture list and palettes.
+#include "tests/editor_framework/Fixture.h"
+
+#include "editor/framework/CBitmap.h"
+#include "editor/framework/CEntity.h"
+#include "editor/framework/CFont.h"
+#include "editor/framework/CText.h"
+#include "editor/framework/CWorld.h"
+#include "editor/framework/ImagePalette.h"
+#include "editor/framework/TVFImage.h"
+
+#include <set>
+
+namespace {
+
+class WorldTest : public FrameworkTest {};
+
+// Counts destructions, and optionally removes other entities from its destructor, as the
+// editing entity does with its blocks.
+struct Tracked : CEntity {
+    explicit Tracked(std::multiset<const Tracked*>& log) : log(log) {}
+    ~Tracked() override
+    {
+        log.insert(this);
+        for (CEntity* other : removeOnDeath)
+            world->removeEntity(other);
+    }
+    std::multiset<const Tracked*>& log;
+    std::vector<CEntity*> removeOnDeath;
+};
+
+}  // namespace
+
+TEST_F(WorldTest, EntityListOwnership)
+{
+    std::multiset<const Tracked*> died;
+    CWorld* w = CWorld::instance();
+    auto* a = new Tracked(died);
+    EXPECT_EQ(w->addEntity(a), a);
+    EXPECT_EQ(w->entityAt(w->entityCount()), nullptr);
+
+    Tracked outsider(died);
+    w->removeEntity(&outsider);  // not listed: nothing happens
+    w->removeEntityAt(5);
+    EXPECT_EQ(w->entityCount(), 1u);
+    EXPECT_TRUE(died.empty());
+    w->removeEntity(a);
+    EXPECT_EQ(died.count(a), 1u);
+    EXPECT_EQ(w->entityCount(), 0u);
+}
+
+TEST_F(WorldTest, TeardownDeletesEachEntityOnceWhenDestructorsRemoveOthers)
+{
+    std::multiset<const Tracked*> died;
+    CWorld* w = CWorld::instance();
+    auto* owner = new Tracked(died);  // index 0, deleted last
+    auto* a = new Tracked(died);
+    auto* b = new Tracked(died);
+    auto* c = new Tracked(died);      // deleted first; removes a lower entity
+    for (Tracked* t : {owner, a, b, c})
+        w->addEntity(t);
+    c->removeOnDeath = {a};
+    owner->removeOnDeath = {b, c};  // already gone by then: must not be touched
+    w->addText(new CText(nullptr, 0));
+    CWorld::deleteInstance();
+    EXPECT_EQ(died.size(), 4u);
+    for (Tracked* t : {owner, a, b, c})
+        EXPECT_EQ(died.count(t), 1u);
+}
+
+TEST_F(WorldTest, TexturesLoadOncePerExactPath)
+{
+    CWorld* w = CWorld::instance();
+    const std::string aset = std::string(KORV_BINARY_DIR) + "/bin/images/aset.png";
+    CBitmap* first = w->getTexture(aset);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(w->getTexture(aset), first);
+    EXPECT_EQ(w->textureCount(), 1u);
+
+    // Paths are not normalised: another spelling is another image.
+    CBitmap* other = w->getTexture(std::string(KORV_BINARY_DIR) + "/bin/images/../images/aset.png");
+    EXPECT_NE(other, first);
+    EXPECT_EQ(w->textureCount(), 2u);
+    EXPECT_EQ(w->textureAt(1), other);
+    EXPECT_EQ(w->textureAt(2), nullptr);
+    EXPECT_TRUE(messages().empty());
+
+    // A raw image is recognised by ".tvf" anywhere in the path.
+    const std::string raw = writeFile("pic.tvf.bak", rawImage(1, 1, {0}));
+    CBitmap* rawImageEntry = w->getTexture(raw);
+    EXPECT_NE(dynamic_cast<TVFImage*>(rawImageEntry), nullptr);
+    EXPECT_EQ(rawImageEntry->getDepth(), 1);
+}
+
+TEST_F(WorldTest, MissingImagesByKind)
+{
+    CWorld* w = CWorld::instance();
+    const std::string png = scratch("gone.png");
+    for (int i = 0; i < 3; ++i) {
+        CBitmap* image = w->getTexture(png);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->getTexture(nullptr), 0u);
+    }
+    EXPECT_EQ(messages(), std::vector<std::string>{"Error loading file " + png});
+    EXPECT_EQ(w->textureCount(), 1u);
+
+    // A failed raw image has no path, so it is tried (and reported) on every request.
+    const std::string raw = scratch("Gone.tvf");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(w->getTexture(raw), nullptr);
+    EXPECT_EQ(messages().size(), 4u);
+    EXPECT_EQ(messages().back(), "Error loading TVF file " + raw);
+    EXPECT_EQ(w->textureCount(), 4u);
+}
+
+TEST_F(WorldTest, PalettesByPath)
+{
+    CWorld* w = CWorld::instance();
+    const std::string path = writeFile("p.tvp", {0, 1, 2, 3, 4});
+    ImagePalette* p = w->getPalette(path);
+    EXPECT_EQ(w->getPalette(path), p);
+    EXPECT_EQ(w->paletteCount(), 1u);
+
+    ImagePalette* missing = w->getPalette(scratch("none.tvp"));
+    EXPECT_FALSE(missing->hasEntries());
+    EXPECT_NE(w->getPalette(scratch("none.tvp")), missing);  // a failed palette is not found again
+    EXPECT_EQ(w->paletteCount(), 3u);
+    EXPECT_EQ(w->paletteAt(3), nullptr);
+}
+
+TEST_F(WorldTest, FontsAndTexts)
+{
+    CWorld* w = CWorld::instance();
+    CFont* font = w->loadFont(scratch("nofont.txt"));
+    EXPECT_EQ(w->getFont(0), font);
+    EXPECT_EQ(w->getFont(1), nullptr);
+    EXPECT_EQ(font->image, nullptr);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Couldn't open font file."});
+
+    auto* t1 = w->addText(new CText(font, 0));
+    auto* t2 = w->addText(new CText(font, 1));
+    w->removeText(t1);
+    EXPECT_EQ(w->textCount(), 1u);
+    EXPECT_EQ(w->textAt(0), t2);
+    w->removeTextAt(3);
+    EXPECT_EQ(w->textCount(), 1u);
+}
