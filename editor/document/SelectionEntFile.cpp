@@ -1,12 +1,10 @@
 // The editing entity: writing and reading the level file.
-#include <fstream>
-#include <iterator>
-
 #include "editor/document/LevelFile.h"
 #include "editor/document/MapBlock.h"
 #include "editor/document/SelectionEnt.h"
 #include "editor/document/StyleSprite.h"
 #include "editor/framework/showError.h"
+#include "editor/framework/xml/Xml.h"
 
 namespace {
 
@@ -55,13 +53,8 @@ bool SelectionEnt::loadLevel(const std::string& path)
         showError("Couldn't open \"" + path + "\": only level files (.klf) can be opened.");
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        showError("Couldn't open the level file \"" + path + "\".");
-        return false;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::string text;
+    if (!xml::readFileBytes(path, text)) {
         showError("Couldn't read the level file \"" + path + "\".");
         return false;
     }

@@ -114,4 +114,7 @@ void parseAttribute(Attribute& attribute, const std::string& text);
 bool parseElement(Node& node, std::string& text, const std::string& closingTag);
 std::string indentation(int depth);
 
+// The whole file as bytes; false when it cannot be opened or read (a folder, say).
+bool readFileBytes(const std::string& path, std::string& bytes);
+
 }  // namespace xml

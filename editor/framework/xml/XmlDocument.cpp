@@ -28,15 +28,27 @@ std::string linesOf(const std::string& bytes)
 
 }  // namespace
 
+bool readFileBytes(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        // Reading a folder fails inside the stream buffer, which reports it by throwing.
+        return false;
+    }
+    return !in.bad();
+}
+
 void Document::load(const std::string& filePath)
 {
     path = filePath;
     // Read as bytes: a scrambled file may hold any byte value, CR among them.
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (!readFileBytes(filePath, bytes))
         return;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
 
     std::string text;
     if (filePath.find(".odx") != std::string::npos) {

@@ -1,0 +1,98 @@
+#include "DocumentFixture.h"
+
+#include <filesystem>
+
+#include "editor/document/LevelFile.h"
+#include "editor/document/SelectionEnt.h"
+#include "editor/framework/CEngineState.h"
+#include "editor/framework/CWorld.h"
+
+void DocumentTest::SetUp()
+{
+    dialogs = std::make_unique<win32::ScriptedDialogs>();
+    dialogs->onUnexpected = [](const win32::DialogCall&) {};
+    win32::releaseAllKeys();
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir = testing::TempDir() + "ed_document/" + info->test_suite_name() + "_" + info->name();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+
+    state = CEngineState::instance();
+    world = CWorld::instance();
+    state->brushSets = smallCatalogue();
+    selectType(0);
+    sel = new SelectionEnt();
+    world->addEntity(sel);
+}
+
+void DocumentTest::TearDown()
+{
+    CWorld::deleteInstance();
+    CEngineState::deleteInstance();
+    dialogs.reset();
+    win32::releaseAllKeys();
+}
+
+BrushSetList DocumentTest::smallCatalogue()
+{
+    BrushSetList list;
+    struct Type { int snapX, snapY; bool number, text; };
+    for (Type t : {Type{50, 50, false, false}, Type{10, 10, true, false}, Type{100, 50, true, true}}) {
+        BrushSet set;
+        set.snapX = t.snapX;
+        set.snapY = t.snapY;
+        BrushAttribute kind;
+        for (int c = 0; c < 3; ++c)
+            kind.addChoice("c" + std::to_string(c), "image:images/aset.png;", "", false);
+        set.addAttribute(kind);
+        if (t.number) {
+            BrushAttribute n;
+            n.kind = BrushAttribute::Number;
+            n.defaultText = "7";
+            n.print = true;
+            set.addAttribute(n);
+        }
+        if (t.text) {
+            BrushAttribute s;
+            s.kind = BrushAttribute::FreeText;
+            s.defaultText = "song";
+            set.addAttribute(s);
+        }
+        list.add(set);
+    }
+    return list;
+}
+
+void DocumentTest::selectType(std::uint32_t type)
+{
+    state->brushSets.setCurrent(type);
+    state->brush.type = static_cast<std::int32_t>(type);
+    state->brush.values() = defaultBlockValues(state->brushSets)[type];
+    state->variables.get("snapX")->value = state->brushSets.at(type).snapX;
+    state->variables.get("snapY")->value = state->brushSets.at(type).snapY;
+}
+
+void DocumentTest::pointAt(int x, int y)
+{
+    state->variables.get("mouseX")->value = x;
+    state->variables.get("mouseY")->value = y;
+    sel->update();
+}
+
+void DocumentTest::click(int x, int y)
+{
+    pointAt(x, y);
+    sel->placeBlock();
+}
+
+int DocumentTest::variable(const char* name) { return state->variables.get(name)->value; }
+
+std::vector<std::string> DocumentTest::messages() const
+{
+    std::vector<std::string> texts;
+    // Images that the test run lacks are reported too; those reports are not what tests look for.
+    for (const win32::DialogCall& call : dialogs->calls)
+        if (call.text.rfind("Error loading file", 0) != 0)
+            texts.push_back(call.text);
+    return texts;
+}

@@ -1,0 +1,41 @@
+// Fresh engine state and world per test, a small catalogue, and message boxes that record
+// instead of blocking.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/document/LevelDocument.h"
+#include "platform/win32/win32.h"
+
+class CEngineState;
+class CWorld;
+class SelectionEnt;
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Type 0: one choice list (cells 50 x 50); type 1: a choice list and a printed number
+    // (10 x 10); type 2: a choice list, a number and a text (100 x 50).
+    static BrushSetList smallCatalogue();
+    // Makes the type current as the tool panel does: brush values from the definitions, snaps set.
+    void selectType(std::uint32_t type);
+    // Moves the mouse and runs one frame of the editing entity.
+    void pointAt(int x, int y);
+    void click(int x, int y);
+    int variable(const char* name);
+    std::string scratch(const std::string& name) const { return dir + "/" + name; }
+    // The error reports shown so far, less those of image files the run lacks.
+    std::vector<std::string> messages() const;
+
+    CEngineState* state = nullptr;
+    CWorld* world = nullptr;
+    SelectionEnt* sel = nullptr;  // owned by the world
+    std::string dir;
+    std::unique_ptr<win32::ScriptedDialogs> dialogs;
+};

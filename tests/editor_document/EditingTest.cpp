@@ -1,0 +1,374 @@
+// The editing entity: cursor, placing, erasing, selecting, moving, deleting and finding; block
+// entities, style strings and selection markers.
+#include "DocumentFixture.h"
+
+#include "editor/document/MapBlock.h"
+#include "editor/document/SelectBlock.h"
+#include "editor/document/SelectionEnt.h"
+#include "editor/document/StyleSprite.h"
+#include "editor/framework/CBitmap.h"
+#include "editor/framework/CEngineState.h"
+#include "editor/framework/CText.h"
+#include "editor/framework/CWorld.h"
+
+namespace {
+
+std::vector<std::pair<int, int>> cellsOf(const BlockList& blocks)
+{
+    std::vector<std::pair<int, int>> cells;
+    for (const BlockRecord& r : blocks)
+        cells.emplace_back(r.gx, r.gy);
+    return cells;
+}
+
+using Cells = std::vector<std::pair<int, int>>;
+
+}  // namespace
+
+using EditingTest = DocumentTest;
+using BlockEntityTest = DocumentTest;
+
+TEST_F(EditingTest, CursorSnapsToCellCentres)
+{
+    struct Case { int snapX, snapY; float camX, camY; int mouseX, mouseY; float x, y; };
+    const Case cases[] = {
+        {50, 50, 0, 0, 130, 70, 125, 75},   {100, 50, 0, 0, 130, 70, 150, 75},
+        {50, 50, 200, 0, 10, 10, 225, 25},  {5, 5, 0, 0, 12, 3, 12.5f, 2.5f},
+        {0, -3, 0, 0, 130, 70, 125, 75},  // no usable snap: cells of 50
+    };
+    for (const Case& c : cases) {
+        state->variables.get("snapX")->value = c.snapX;
+        state->variables.get("snapY")->value = c.snapY;
+        state->camera.x = c.camX;
+        state->camera.y = c.camY;
+        pointAt(c.mouseX, c.mouseY);
+        EXPECT_FLOAT_EQ(sel->position.x, c.x) << c.snapX << " " << c.mouseX;
+        EXPECT_FLOAT_EQ(sel->position.y, c.y) << c.snapY << " " << c.mouseY;
+        EXPECT_FLOAT_EQ(sel->position.z, 20.0f);
+        ASSERT_NE(sel->cursor, nullptr);
+        EXPECT_FLOAT_EQ(sel->cursor->position.x, c.x);
+        EXPECT_TRUE(sel->cursor->isTransparent());
+    }
+    EXPECT_EQ(state->findEntity("selection"), sel);
+}
+
+TEST_F(EditingTest, CursorImageFollowsTheStyle)
+{
+    struct Case { const char* style; const char* image; };
+    for (const Case& c : {Case{"image:pics/cursor.png;", "pics/cursor.png"}, Case{"image:pics/cursor.jpg;", "pics/cursor.png"},
+                          Case{"alpha:1;", "images/aset.png"}, Case{"image:x.tga", "x.tga"}}) {
+        state->brushSets.currentSet().attributes[0].choices[0].style = c.style;
+        sel->updateCursorImage();
+        ASSERT_NE(sel->cursor, nullptr);
+        ASSERT_EQ(sel->cursor->getAnimationCount(), 1) << c.style;
+        const std::string path = sel->cursor->animations[0].image->getPath();
+        EXPECT_EQ(path.substr(path.size() - std::string(c.image).size()), c.image) << c.style;
+    }
+}
+
+TEST_F(EditingTest, PlacingReplacesOnlyTheSameTypeInTheCell)
+{
+    click(130, 70);
+    click(140, 60);  // same cell, same type: replaced
+    ASSERT_EQ(sel->blocks.size(), 1u);
+    EXPECT_EQ(variable("saved"), 0);
+
+    selectType(2);  // 100 x 50 cells
+    click(130, 70);
+    ASSERT_EQ(sel->blocks.size(), 2u);
+    EXPECT_EQ(cellsOf(state->blocks), (Cells{{2, 1}, {1, 1}}));
+
+    selectType(0);
+    click(175, 75);
+    EXPECT_EQ(sel->blocks.size(), 3u);
+    state->variables.get("saved")->value = 1;
+    pointAt(400, 400);
+    sel->eraseBlock();  // nothing there, still an edit
+    EXPECT_EQ(sel->blocks.size(), 3u);
+    EXPECT_EQ(variable("saved"), 0);
+}
+
+TEST_F(EditingTest, SmallCellsEraseByDistanceInPlacementOrder)
+{
+    selectType(1);  // 10 x 10
+    click(100, 100);  // centre (105, 105)
+    click(120, 100);  // centre (125, 105)
+    ASSERT_EQ(sel->blocks.size(), 2u);
+    pointAt(110, 100);  // (115, 105): both within 20, the first placed goes
+    sel->eraseBlock();
+    ASSERT_EQ(sel->blocks.size(), 1u);
+    EXPECT_FLOAT_EQ(sel->blocks[0]->position.x, 125.0f);
+    pointAt(200, 200);
+    sel->eraseBlock();
+    EXPECT_EQ(sel->blocks.size(), 1u);
+}
+
+TEST_F(EditingTest, ErasingASelectedBlockDropsItsMarker)
+{
+    click(25, 25);
+    click(75, 25);
+    sel->selectAt(25, 25);
+    sel->selectAt(75, 25);
+    ASSERT_EQ(sel->markers.size(), 2u);
+    const std::size_t entities = world->entities.size();
+    pointAt(25, 25);
+    sel->eraseBlock();
+    ASSERT_EQ(sel->selected.size(), 1u);
+    EXPECT_EQ(sel->markers.size(), 1u);
+    EXPECT_EQ(sel->selected[0], sel->blocks[0]);
+    EXPECT_EQ(world->entities.size(), entities - 2);  // the block's sprite and the marker's
+}
+
+TEST_F(EditingTest, RectangleSelectionEitherDirection)
+{
+    struct Case { int fromX, fromY, toX, toY; };
+    for (const Case& c : {Case{25, 25, 125, 75}, Case{125, 75, 25, 25}}) {
+        sel->clearLevel();
+        for (int x = 25; x < 300; x += 50)
+            for (int y = 25; y < 200; y += 50)
+                click(x, y);
+        pointAt(c.fromX, c.fromY);
+        win32::setKeyDown(VK_LBUTTON, true);
+        sel->beginRectSelect();
+        pointAt(c.toX, c.toY);
+        EXPECT_TRUE(sel->rectSelecting);
+        win32::setKeyDown(VK_LBUTTON, false);
+        pointAt(c.toX, c.toY);  // the frame after the release ends the rectangle
+        EXPECT_FALSE(sel->rectSelecting);
+        EXPECT_EQ(sel->selected.size(), 6u) << c.fromX;
+        EXPECT_EQ(sel->markers.size(), 6u);
+        sel->selectAt(75, 25);  // selected already
+        EXPECT_EQ(sel->markers.size(), 6u);
+        sel->clearSelection();
+    }
+}
+
+TEST_F(EditingTest, NewestBlockOfTheCurrentTypeIsSelected)
+{
+    click(25, 25);
+    // A second block in one cell comes only from a file or a move; put one there directly.
+    sel->blocks.push_back(new MapBlock(30, 30, 0));
+    selectType(2);
+    click(25, 25);
+    selectType(0);
+    sel->selectAt(25, 25);
+    ASSERT_EQ(sel->selected.size(), 1u);
+    EXPECT_EQ(sel->selected[0], sel->blocks[1]);
+}
+
+TEST_F(EditingTest, MoveIsClampedAndDropRemovesCoveredBlocks)
+{
+    click(25, 25);
+    click(75, 25);
+    click(125, 25);
+    selectType(2);
+    click(120, 20);  // another type in the target cell is kept
+    selectType(0);
+    sel->selectAt(25, 25);
+    sel->selectAt(75, 25);
+
+    // Leftward past the edge: clamped to no move at all.
+    pointAt(125, 25);
+    sel->beginMove();
+    pointAt(25, 25);
+    sel->moveSelection();
+    EXPECT_FLOAT_EQ(sel->markers[0]->position.x, 25.0f);
+    EXPECT_FLOAT_EQ(sel->selected[0]->position.x, 25.0f);
+
+    state->variables.get("saved")->value = 1;
+    pointAt(75, 25);
+    sel->moveSelection();  // one cell right: the blocks now stand at 75 and 125
+    EXPECT_TRUE(sel->moved);
+    EXPECT_EQ(variable("saved"), 1);  // a move is an edit only once dropped
+    EXPECT_EQ(sel->blocks.size(), 4u);
+    sel->clearSelection();
+    EXPECT_EQ(variable("saved"), 0);
+    ASSERT_EQ(sel->blocks.size(), 3u);  // the unselected block that stood at 125 is gone
+    EXPECT_EQ(cellsOf(state->blocks), (Cells{{1, 0}, {2, 0}, {1, 0}}));
+    EXPECT_EQ(sel->blocks[2]->type, 2);
+}
+
+TEST_F(EditingTest, MovedBlocksOfAnotherTypeKeepTheirCellsInStep)
+{
+    selectType(2);  // 100 x 50
+    click(150, 25);  // cell (1, 0), centre (150, 25)
+    sel->selectAt(150, 25);
+    selectType(0);   // 50 x 50 grid from now on
+    pointAt(25, 25);
+    sel->beginMove();
+    pointAt(125, 75);
+    sel->moveSelection();  // by (100, 50)
+    ASSERT_EQ(sel->blocks.size(), 1u);
+    EXPECT_FLOAT_EQ(sel->blocks[0]->position.x, 250.0f);
+    // Drawn at x 250 on its own 100-wide grid: column 2, not 1 + 100 / 50.
+    EXPECT_EQ(cellsOf(state->blocks), (Cells{{2, 1}}));
+}
+
+TEST_F(EditingTest, ReleasingTheButtonEndsAMove)
+{
+    click(25, 25);
+    sel->selectAt(25, 25);
+    win32::setKeyDown(VK_LBUTTON, true);
+    pointAt(25, 25);
+    sel->beginMove();
+    pointAt(75, 25);
+    EXPECT_TRUE(sel->isMoving());
+    win32::setKeyDown(VK_LBUTTON, false);
+    pointAt(75, 25);
+    EXPECT_FALSE(sel->isMoving());
+    EXPECT_FLOAT_EQ(sel->blocks[0]->position.x, 75.0f);
+    EXPECT_EQ(state->blocks.front().gx, 1);
+}
+
+TEST_F(EditingTest, DeleteClearAndFind)
+{
+    state->variables.get("saved")->value = 1;
+    sel->deleteSelected();
+    EXPECT_EQ(variable("saved"), 0);
+
+    click(25, 25);
+    click(75, 25);
+    click(125, 25);
+    sel->selectAt(75, 25);
+    sel->deleteSelected();
+    EXPECT_EQ(sel->blocks.size(), 2u);
+    EXPECT_FALSE(sel->hasSelection());
+    EXPECT_EQ(cellsOf(state->blocks), (Cells{{0, 0}, {2, 0}}));
+
+    EXPECT_TRUE(sel->findBlock());  // the newest type-0 block with choice 0
+    EXPECT_FLOAT_EQ(state->camera.x, 125.0f);
+    state->brush.values()[0].choice = 1;
+    click(225, 125);
+    EXPECT_TRUE(sel->findBlock());
+    EXPECT_FLOAT_EQ(state->camera.x, 125.0f);
+
+    state->levelInfo.push_back(LevelInfoItem{"levelName", "", 0, "Cave"});
+    sel->clearLevel();
+    EXPECT_TRUE(sel->blocks.empty());
+    EXPECT_TRUE(state->blocks.empty());
+    EXPECT_EQ(state->levelInfo[0].value, "Cave");
+    EXPECT_FALSE(sel->findBlock());
+
+    selectType(2);
+    click(25, 25);
+    EXPECT_FALSE(sel->findBlock());
+}
+
+TEST_F(EditingTest, EmptyCatalogueNeverFails)
+{
+    state->brushSets = BrushSetList();
+    state->variables.get("snapX")->value = 0;
+    state->variables.get("snapY")->value = 0;
+    pointAt(130, 70);
+    sel->updateCursorImage();
+    sel->placeBlock();
+    sel->eraseBlock();
+    sel->selectAt(10, 10);
+    EXPECT_TRUE(sel->blocks.empty());
+    EXPECT_FLOAT_EQ(sel->position.x, 125.0f);
+}
+
+TEST_F(EditingTest, WorldTeardownWithBlocksAndSelection)
+{
+    click(25, 25);
+    click(75, 25);
+    sel->selectAt(25, 25);
+    CWorld::deleteInstance();  // deletes the editing entity with everything it owns
+    world = CWorld::instance();
+    EXPECT_TRUE(state->blocks.empty());
+    EXPECT_EQ(state->findEntity("selection"), nullptr);
+}
+
+TEST_F(BlockEntityTest, RecordDepthLabelAndMove)
+{
+    selectType(1);  // printed number 7
+    state->variables.get("snapX")->value = 50;
+    state->variables.get("snapY")->value = 50;
+    MapBlock* block = new MapBlock(75, 125, 3);
+    sel->blocks.push_back(block);
+    EXPECT_FLOAT_EQ(block->position.z, 394.0f);
+    ASSERT_NE(block->label, nullptr);
+    EXPECT_EQ(block->label->joined(), "7\n");
+    ASSERT_EQ(block->record, &state->blocks.back());
+    EXPECT_EQ(block->record->gx, 1);
+    EXPECT_EQ(block->record->gy, 2);
+    EXPECT_EQ(block->choiceOf(0), 0);
+    EXPECT_EQ(block->choiceOf(5), -2);
+
+    state->brushSets = BrushSetList();  // no catalogue: the current grid applies
+    block->move(100, -50);
+    EXPECT_EQ(block->record->gx, 3);
+    EXPECT_EQ(block->record->gy, 1);
+    ASSERT_NE(block->sprite, nullptr);
+    EXPECT_FLOAT_EQ(block->sprite->position.x, 175.0f);
+
+    const std::size_t texts = world->texts.size();
+    block->detach();
+    EXPECT_EQ(world->texts.size(), texts - 1);
+    EXPECT_TRUE(state->blocks.empty());
+    EXPECT_EQ(block->record, nullptr);
+}
+
+TEST_F(BlockEntityTest, BlockZeroHasDepth400AndNoLabelLines)
+{
+    MapBlock block(25, 25, 0);
+    EXPECT_FLOAT_EQ(block.position.z, 400.0f);
+    EXPECT_EQ(block.label->lineCount(), 0u);
+    block.detach();
+}
+
+TEST_F(BlockEntityTest, StyleStrings)
+{
+    struct Case { const char* key; const char* style; std::string text; float number; };
+    for (const Case& c : {Case{"red", "infrared:0.2;red:0.5;", "0.2", 0.2f}, Case{"alpha", "alpha: 0.5 ;", "0.5", 0.5f},
+                          Case{"alpha", "scale:2", "", 9.0f}, Case{"alpha", "alpha:x;", "x", 9.0f},
+                          Case{"image", "image: a  b.png", "a b.png", 9.0f}}) {
+        EXPECT_EQ(styleText(c.key, c.style), c.text) << c.style;
+        EXPECT_FLOAT_EQ(styleNumber(c.key, c.style, 9.0f), c.number) << c.style;
+    }
+}
+
+TEST_F(BlockEntityTest, StyledSprites)
+{
+    struct Case { const char* style; bool made, transparent, colored; float rotation, scale; };
+    const Case cases[] = {
+        {"", true, false, false, 0, 1},
+        {"image:pics/a.gif;", false, false, false, 0, 1},
+        {"image:pics/a.jpg;", true, false, false, 0, 1},
+        {"alpha:0.5;", true, true, false, 0, 1},
+        {"red:0.9;", true, false, true, 0, 1},
+        {"red:1;green:1;blue:1;", true, false, false, 0, 1},
+        {"rotation:90;rotX:10;scale:2;", true, false, false, 100, 2},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CSprite> sprite(createStyledSprite(c.style));
+        ASSERT_EQ(sprite != nullptr, c.made) << c.style;
+        if (!sprite)
+            continue;
+        EXPECT_EQ(sprite->isTransparent(), c.transparent) << c.style;
+        EXPECT_EQ(sprite->colored, c.colored) << c.style;
+        EXPECT_FLOAT_EQ(sprite->rotation.x, c.rotation) << c.style;
+        EXPECT_FLOAT_EQ(sprite->scale.x, c.scale) << c.style;
+    }
+}
+
+TEST_F(BlockEntityTest, MarkerScaleAndMove)
+{
+    struct Case { int snapX, snapY; float sx, sy; };
+    for (const Case& c : {Case{50, 50, 5, 5}, Case{20, 40, 2, 4}, Case{0, 0, 5, 5}}) {
+        state->variables.get("snapX")->value = c.snapX;
+        state->variables.get("snapY")->value = c.snapY;
+        SelectBlock marker(25, 25);
+        state->variables.get("snapX")->value = 10;  // a later change of cells keeps the scale
+        EXPECT_FLOAT_EQ(marker.scale.x, c.sx);
+        EXPECT_FLOAT_EQ(marker.scale.y, c.sy);
+        ASSERT_NE(marker.sprite, nullptr);
+        EXPECT_FLOAT_EQ(marker.sprite->scale.y, c.sy);
+        marker.move(50, -50);
+        EXPECT_FLOAT_EQ(marker.sprite->position.x, 75.0f);
+        EXPECT_FLOAT_EQ(marker.sprite->position.y, -25.0f);
+        EXPECT_FLOAT_EQ(marker.position.z, 40.0f);
+        marker.releaseSprite();
+        EXPECT_EQ(marker.sprite, nullptr);
+    }
+}

@@ -1,0 +1,240 @@
+// Saving and loading through the editing entity: round trips, what a load keeps, failures that
+// leave everything as it was, and a level the game's own reader accepts.
+#include "DocumentFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "editor/document/AttributeDefinitions.h"
+#include "editor/document/MapBlock.h"
+#include "editor/document/SelectionEnt.h"
+#include "editor/framework/CEngineState.h"
+#include "editor/framework/CWorld.h"
+#include "game/core/ConfigReader.h"
+#include "game/core/level/LevelFileReader.h"
+
+namespace {
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+class SaveLoadTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        state->levelInfo = {LevelInfoItem{"levelName", "Untitled", 0, "Cave"},
+                            LevelInfoItem{"levelDescription", "", 2, "First line\nSecond line\n"},
+                            LevelInfoItem{"medalTime", "120", 1, "95"}};
+    }
+
+    // A few blocks of every type, with values off their defaults.
+    void buildLevel()
+    {
+        click(25, 25);
+        state->brush.values()[0].choice = 2;
+        click(175, 75);
+        selectType(1);
+        state->brush.values()[1].number = 2.5f;
+        click(33, 47);
+        selectType(2);
+        state->brush.values()[1].number = 1000000;
+        state->brush.values()[2].text = "Water fall";
+        click(250, 125);
+        state->brush.values()[2].text = "";
+        click(50, 300);
+    }
+};
+
+TEST_F(SaveLoadTest, SaveLoadSaveGivesIdenticalBytes)
+{
+    buildLevel();
+    const std::string first = scratch("a.klf");
+    const std::string second = scratch("b.klf");
+    ASSERT_TRUE(sel->saveLevel(first));
+    const std::size_t blockCount = state->blocks.size();
+
+    selectType(1);
+    state->brushSets.at(0).attributes[0].current = 1;
+    const BlockRecord brushBefore = state->brush;
+    state->variables.get("saved")->value = 1;
+    ASSERT_TRUE(sel->loadLevel(first));
+    EXPECT_EQ(state->blocks.size(), blockCount);
+    EXPECT_EQ(sel->blocks.size(), blockCount);
+    ASSERT_TRUE(sel->saveLevel(second));
+    EXPECT_EQ(readBytes(first), readBytes(second));
+
+    // The current type, the brush and the snap sizes survive the load.
+    EXPECT_EQ(state->brushSets.currentIndex(), 1u);
+    EXPECT_EQ(state->brush.type, brushBefore.type);
+    EXPECT_EQ(state->brush.values().size(), brushBefore.values().size());
+    EXPECT_FLOAT_EQ(state->brush.values()[1].number, 7.0f);
+    EXPECT_EQ(variable("snapX"), 10);
+    EXPECT_EQ(variable("snapY"), 10);
+    // Each type's current choices are those of its last block line.
+    EXPECT_EQ(state->brushSets.at(0).attributes[0].current, 2u);
+    EXPECT_EQ(state->levelInfo[1].value, "First line\nSecond line\n");
+    EXPECT_EQ(variable("saved"), 1);  // setting "saved" belongs to the file commands
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(SaveLoadTest, HeaderItemsMissingFromTheFileKeepTheirValues)
+{
+    const std::string path = scratch("partial.klf");
+    writeBytes(path, "medalTime: 30\r\nunknown: 4\r\n\r\nblocks:\r\n0 2 1 1 \r\n");
+    click(25, 25);
+    ASSERT_TRUE(sel->loadLevel(path));
+    EXPECT_EQ(state->levelInfo[0].value, "Cave");
+    EXPECT_EQ(state->levelInfo[2].value, "30");
+    ASSERT_EQ(sel->blocks.size(), 1u);
+    EXPECT_FLOAT_EQ(sel->blocks[0]->position.x, 125.0f);
+    EXPECT_FLOAT_EQ(sel->blocks[0]->position.y, 75.0f);
+    EXPECT_EQ(state->blocks.front().values()[0].choice, 1);
+}
+
+TEST_F(SaveLoadTest, PathRoutingOnSave)
+{
+    buildLevel();
+    struct Case { const char* name; bool saved; const char* starts; };
+    for (const Case& c : {Case{"x.klf", true, "levelName: Cave\r\n"}, Case{"X.KLF", true, "levelName: Cave\r\n"},
+                          Case{"x.klf.oed", true, "levelName: Cave\r\n"}, Case{"x.oed", true, "Cave\r\n2\r\n"},
+                          Case{"x.OED", true, "Cave\r\n"}, Case{"notes.txt", false, ""}}) {
+        const std::string path = scratch(c.name);
+        EXPECT_EQ(sel->saveLevel(path), c.saved) << c.name;
+        EXPECT_EQ(std::filesystem::exists(path), c.saved) << c.name;
+        if (c.saved) {
+            EXPECT_EQ(readBytes(path).rfind(c.starts, 0), 0u) << c.name;
+        }
+    }
+    EXPECT_EQ(messages().size(), 1u);  // the refused name was reported
+    EXPECT_FALSE(sel->saveLevel(""));
+
+    // An existing notes.txt is never truncated.
+    writeBytes(scratch("keep.txt"), "precious");
+    EXPECT_FALSE(sel->saveLevel(scratch("keep.txt")));
+    EXPECT_EQ(readBytes(scratch("keep.txt")), "precious");
+}
+
+TEST_F(SaveLoadTest, FailuresChangeNothing)
+{
+    buildLevel();
+    const std::string good = scratch("good.klf");
+    ASSERT_TRUE(sel->saveLevel(good));
+    const std::string before = readBytes(good);
+
+    // A save that cannot be written keeps the old file whole.
+    std::filesystem::create_directories(scratch("locked.klf/inside"));
+    EXPECT_FALSE(sel->saveLevel(scratch("locked.klf")));
+    EXPECT_FALSE(sel->saveLevel(scratch("missing/folder/x.klf")));
+    EXPECT_EQ(messages().size(), 2u);
+    EXPECT_EQ(readBytes(good), before);
+
+    // Loads that cannot read a level leave the document as it was.
+    writeBytes(scratch("notes.txt"), "levelName: Other\n\nblocks:\n0 0 0 0 \n");
+    const std::size_t blocks = state->blocks.size();
+    for (const std::string& path : {scratch("absent.klf"), scratch("notes.txt"), scratch("a-folder.klf")}) {
+        std::filesystem::create_directories(scratch("a-folder.klf"));
+        EXPECT_FALSE(sel->loadLevel(path)) << path;
+        EXPECT_EQ(state->blocks.size(), blocks) << path;
+        EXPECT_EQ(state->levelInfo[0].value, "Cave") << path;
+    }
+    EXPECT_EQ(messages().size(), 5u);
+    EXPECT_FALSE(sel->loadLevel(""));
+}
+
+TEST_F(SaveLoadTest, HostileFileReadsWhatItCan)
+{
+    std::string text = "levelDescription: 99999999999\r\nline\r\n";
+    const std::string path = scratch("hostile.klf");
+    writeBytes(path, text);
+    ASSERT_TRUE(sel->loadLevel(path));
+    EXPECT_EQ(state->levelInfo[1].value, "line");  // the file ends first
+    EXPECT_TRUE(sel->blocks.empty());
+
+    writeBytes(path, "\nblocks:\n77 1 1 1\n-3 1 1\n2 4294967296 -9 7 -1e40 abc\n1 2 2 9999999999 3\n2 1 1 1");
+    ASSERT_TRUE(sel->loadLevel(path));
+    ASSERT_EQ(sel->blocks.size(), 3u);
+    for (const BlockRecord& r : state->blocks) {
+        EXPECT_GE(r.gx, 0);
+        EXPECT_GE(r.gy, 0);
+        EXPECT_LT(r.type, 3);
+    }
+    // The last line lacks its text and its line end; the number before it reads 0.
+    EXPECT_EQ(state->blocks.back().values()[2].text, "");
+    ASSERT_TRUE(sel->saveLevel(scratch("again.klf")));
+}
+
+// A level saved with the editor's own attrs.xml is read by the game's level reader: every
+// header key it needs is there and every block line gives the family, class and values placed.
+TEST_F(SaveLoadTest, GameReadsOurLevel)
+{
+    sel->clearLevel();
+    state->levelInfo.clear();
+    std::vector<std::string> images;
+    readAttributeDefinitions(std::string(KORV_SOURCE_DIR) + "/editor/data/attrs.xml", state->brushSets,
+                             state->levelInfo, images);
+    ASSERT_EQ(state->brushSets.count(), 5u);
+    for (LevelInfoItem& item : state->levelInfo) {
+        if (item.name == "levelDescription")
+            item.value = "Mind the gap.\nmusic: decoy\nblocks:";
+    }
+
+    struct Placed { std::uint32_t type; int x, y; std::vector<AttrValue> values; BlockLine expected; };
+    auto choice = [](int c) { AttrValue v; v.choice = c; return v; };
+    auto number = [](float n) { AttrValue v; v.number = n; return v; };
+    auto text = [](const std::string& t) { AttrValue v; v.text = t; v.isText = true; return v; };
+    const Placed placed[] = {
+        {0, 125, 75, {choice(24)}, {0, 2, 1, 24, 0, 0, ""}},
+        {1, 25, 175, {choice(4), choice(3), number(5)}, {1, 0, 3, 4, 3, 5, ""}},
+        {2, 12, 7, {choice(1)}, {2, 2, 1, 1, 0, 0, ""}},
+        {3, 40, 90, {choice(0), number(12), number(30)}, {3, 40, 90, 0, 12, 30, ""}},
+        {4, 52, 3, {choice(0), choice(2), text("boss.ogg")}, {4, 10, 0, 0, 2, 0, "boss.ogg"}},
+    };
+    for (const Placed& p : placed) {
+        state->brushSets.setCurrent(p.type);
+        const BrushSet& set = state->brushSets.at(p.type);
+        state->variables.get("snapX")->value = set.snapX;
+        state->variables.get("snapY")->value = set.snapY;
+        state->brush.type = static_cast<std::int32_t>(p.type);
+        state->brush.values() = p.values;
+        click(p.x, p.y);
+    }
+    const std::string path = scratch("game.klf");
+    ASSERT_TRUE(sel->saveLevel(path));
+
+    ConfigReader header(path);
+    EXPECT_EQ(header.getInt("medalTime"), 120);
+    EXPECT_EQ(header.getString("music"), "theme.ogg");
+    EXPECT_EQ(header.getString("environment"), "Stars");
+    EXPECT_FALSE(header.getBool("rain"));
+    for (const char* key : {"startingAmmoEasy", "startingAmmoMedium", "startingAmmoHard", "diffuseLightRed",
+                            "diffuseLightGreen", "diffuseLightBlue"})
+        EXPECT_NO_THROW(header.getFloat(key)) << key;
+
+    std::ifstream in(path, std::ios::binary);
+    bool found = false;
+    const std::vector<BlockLine> lines = LevelFileReader::readBlocks(in, &found);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(lines.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const BlockLine& want = placed[i].expected;
+        EXPECT_EQ(lines[i].kind, want.kind) << i;
+        EXPECT_EQ(lines[i].column, want.column) << i;
+        EXPECT_EQ(lines[i].row, want.row) << i;
+        EXPECT_EQ(lines[i].objectClass, want.objectClass) << i;
+        EXPECT_EQ(lines[i].first, want.first) << i;
+        EXPECT_EQ(lines[i].second, want.second) << i;
+        EXPECT_EQ(lines[i].word, want.word) << i;
+    }
+}
