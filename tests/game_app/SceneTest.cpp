@@ -1,0 +1,80 @@
+// The scene context, game objects and the tile map on real Ogre (see tests/support).
+#include "game/objects/GameObject.h"
+#include "game/objects/TileMap.h"
+#include "game/scene/SceneContext.h"
+#include "tests/support/OgreTestHarness.h"
+
+#include <Ogre.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Scene : public ::testing::Test {
+protected:
+    void SetUp() override { korvtest::OgreTestHarness::instance(); }
+    void TearDown() override { context->destroyScene(); }
+
+    SceneContext* context = SceneContext::instance();
+};
+
+TEST_F(Scene, ClearingTheSceneKeepsCameraAndViewport) {
+    Ogre::SceneManager* scene = context->getSceneManager();
+    Ogre::Camera* camera = context->getCamera();
+    Ogre::Viewport* viewport = context->getViewport();
+    Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode();
+    node->attachObject(scene->createEntity(Ogre::SceneManager::PT_CUBE));
+    scene->createLight();
+    korvtest::OgreTestHarness::instance().renderFrames(2);
+
+    context->destroyScene();
+    EXPECT_EQ(scene->getRootSceneNode()->numChildren(), 0u);
+    EXPECT_TRUE(scene->getMovableObjects("Entity").empty());
+    EXPECT_TRUE(scene->getMovableObjects("Light").empty());
+    EXPECT_EQ(context->getCamera(), camera);
+    EXPECT_EQ(scene->getCamera("PlayerCam"), camera);
+    EXPECT_EQ(context->getViewport(), viewport);
+    EXPECT_EQ(viewport->getCamera(), camera);
+
+    // The next level builds on the same scene.
+    scene->getRootSceneNode()->createChildSceneNode()->attachObject(
+        scene->createEntity(Ogre::SceneManager::PT_SPHERE));
+    korvtest::OgreTestHarness::instance().renderFrames(1);
+}
+
+TEST_F(Scene, GameObjectReadsAndWritesItsNodesPosition) {
+    GameObject object;
+    EXPECT_EQ(object.getNode(), nullptr);
+    EXPECT_EQ(object.getEntity(), nullptr);
+    Ogre::SceneNode* node = context->getSceneManager()->getRootSceneNode()->createChildSceneNode();
+    object.setNode(node);
+    node->setPosition(23.99f, 4.0f, -24.0f);
+    EXPECT_EQ(object.getColumn(), 1);
+    EXPECT_EQ(object.getRow(), -1);
+
+    object.setX(8.0f);
+    node->setPosition(node->getPosition().x, 7.0f, 40.0f);  // moved by Ogre since the last read
+    object.setY(2.5f);
+    EXPECT_EQ(node->getPosition(), Ogre::Vector3(8.0f, 2.5f, 40.0f));
+    EXPECT_FLOAT_EQ(object.getZ(), 40.0f);
+    EXPECT_EQ(object.getColumn(), 1);
+    EXPECT_EQ(object.getRow(), 3);
+    EXPECT_TRUE(object.update(korvtest::frameEvent(0.016f)));
+    EXPECT_TRUE(object.frameEnded(korvtest::frameEvent(0.016f)));
+}
+
+}  // namespace
+
+// Tiles are only ever pointers to the map, so any address stands for one here.
+TEST(TileMap, TheLastTileOnACellWinsAndColumnsAppearWhenLookedUp) {
+    TileMap map;
+    Tile* first = reinterpret_cast<Tile*>(0x10);
+    Tile* second = reinterpret_cast<Tile*>(0x20);
+    map.place(3, 4, first);
+    map.place(3, 4, second);
+    EXPECT_EQ(map.at(3, 4), second);
+    EXPECT_EQ(map.at(3, 5), nullptr);
+    EXPECT_TRUE(map.column(7).empty());  // created empty
+    EXPECT_EQ(map.column(3).size(), 1u);
+    map.clear();
+    EXPECT_TRUE(map.empty());
+}
