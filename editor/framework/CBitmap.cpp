@@ -21,6 +21,10 @@ CBitmap::~CBitmap()
 
 unsigned CBitmap::getTexture(ImagePalette*)
 {
+    if (texture == 0 && !pendingPixels.empty() && glContextCurrent()) {
+        texture = uploadTexture(pendingPixels.data(), width, height, GL_BGRA, true);
+        std::vector<std::uint8_t>().swap(pendingPixels);
+    }
     return texture;
 }
 
@@ -47,8 +51,15 @@ bool CBitmap::load(const std::string& file, int)
 
     width = w;
     height = h;
-    // FreeImage keeps rows bottom first, so texture row 0 is the bottom of the picture.
-    texture = uploadTexture(FreeImage_GetBits(rgba), w, h, GL_BGRA, true);
+    // FreeImage keeps rows bottom first, so texture row 0 is the bottom of the picture. Images
+    // asked for before the level view made its context (the main window preloads the selection
+    // marker's picture) keep their pixels until a context can take them.
+    if (glContextCurrent()) {
+        texture = uploadTexture(FreeImage_GetBits(rgba), w, h, GL_BGRA, true);
+    } else {
+        const BYTE* bits = FreeImage_GetBits(rgba);
+        pendingPixels.assign(bits, bits + static_cast<std::size_t>(w) * h * 4);
+    }
     FreeImage_Unload(rgba);
     depth = 32;
     freeData();

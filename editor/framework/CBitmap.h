@@ -18,7 +18,8 @@ public:
     CBitmap(const CBitmap&) = delete;
     CBitmap& operator=(const CBitmap&) = delete;
 
-    // The texture to draw with; plain images ignore the palette.
+    // The texture to draw with; plain images ignore the palette. An image decoded before any
+    // OpenGL context existed gets its texture here, on the first request made with a context.
     virtual unsigned getTexture(ImagePalette* palette);
     // Loads once: a second call on a loaded image returns false and changes nothing.
     virtual bool load(const std::string& path, int unused = 0);
@@ -43,6 +44,9 @@ protected:
     unsigned texture = 0;
     std::string path;
     bool loaded = false;
+
+private:
+    std::vector<std::uint8_t> pendingPixels;  // decoded BGRA bytes waiting for a context
 };
 
 // Creates a texture bound to GL_TEXTURE_2D with the framework's parameters (repeat, linear,

@@ -154,6 +154,9 @@ protected:
 
 TEST_F(RenderTest, FrameWithSpritesTextAndGridReachesTheScreenshot)
 {
+    // Asked for before any context exists, as the main window does; drawn once there is one.
+    CBitmap* selectPicture = CWorld::instance()->getTexture(dataPath("images/select.png"));
+    EXPECT_EQ(selectPicture->getTexture(nullptr), 0u);
     start();
     EXPECT_TRUE(messages().empty());
     CWorld* world = CWorld::instance();
@@ -162,7 +165,7 @@ TEST_F(RenderTest, FrameWithSpritesTextAndGridReachesTheScreenshot)
 
     block(100, 100);
     // A selection marker: the 10 x 10 frame scaled over a cell, tinted and translucent.
-    auto* marker = new CSprite(world->getTexture(dataPath("images/select.png")));
+    auto* marker = new CSprite(selectPicture);
     marker->setPosition(300, 100, 40);
     marker->setScale(5, 5, 1);
     marker->color = {0.5f, 1.0f, 0.5f, 0.75f};
