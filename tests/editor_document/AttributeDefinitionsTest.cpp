@@ -1,6 +1,7 @@
 // Loading block-type definitions, and the editor's own attrs.xml.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "editor/document/AttributeDefinitions.h"
@@ -157,4 +158,12 @@ TEST(AttributeDefinitions, OurAttrsXml)
         }
     }
     EXPECT_EQ(l.info[12].kind, LevelInfoItem::Multiline);
+
+    // Every picture the file names is made by the media generator beside the editor.
+    const std::string bin = std::string(KORV_BINARY_DIR) + "/bin/";
+    for (const std::string& image : l.images)
+        EXPECT_TRUE(std::filesystem::exists(bin + image)) << image;
+    for (const BrushSet& set : l.sets.sets)
+        for (const AttributeChoice& c : set.attributeAt(0).choices)
+            EXPECT_TRUE(std::filesystem::exists(bin + c.icon)) << c.icon;
 }
