@@ -3,10 +3,12 @@
 #include "tests/editor_framework/Fixture.h"
 
 #include "editor/framework/CEntity.h"
+#include "editor/framework/CFont.h"
 #include "editor/framework/CParticle.h"
 #include "editor/framework/CWorld.h"
 #include "editor/framework/TarvelGame.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -147,6 +149,19 @@ TEST_F(FrameTest, SnapGridLinesFallOnWorldMultiples)
             EXPECT_EQ(l.x1, 150.0f);
         }
     EXPECT_EQ(rows, (std::vector<float>{-10, 40, 90, 140}));
+}
+
+TEST_F(FrameTest, StartUpLoadsTheFontAndTheEditingEntity)
+{
+    TarvelGame game;
+    game.init();
+    CWorld* w = CWorld::instance();
+    ASSERT_EQ(w->fontCount(), 1u);
+    EXPECT_EQ(w->getFont(0)->glyphs.size(), 94u);
+    CEntity* editing = CEngineState::instance()->findEntity("selection");
+    ASSERT_NE(editing, nullptr);
+    EXPECT_NE(std::find(w->entities.begin(), w->entities.end(), editing), w->entities.end());
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(FrameTest, TimeStepSmoothing)
