@@ -123,6 +123,19 @@ TEST(XmlReader, StrayCloseBeforeRootIsText)
     EXPECT_EQ(root.getChildren("block", "").size(), 1u);
 }
 
+TEST(XmlReader, EndlessNestingIsCutShort)
+{
+    std::string text = "<?xml?>";
+    for (int i = 0; i < 200000; ++i)
+        text += "<a>";
+    const xml::Document doc = parsed(text);
+    ASSERT_EQ(doc.nodes.size(), 1u);
+    int depth = 0;
+    for (const xml::Node* n = &doc.nodes.at(0); n->children.size() > 0; n = &n->children.at(0))
+        ++depth;
+    EXPECT_EQ(depth, 1000);
+}
+
 TEST(XmlReader, WhitespaceInValuesIsNormalisedFirst)
 {
     const xml::Node a = parsed("<?xml?><a v=\"one  two\nthree\"/>").getRoot();

@@ -39,6 +39,7 @@ public:
     const Node& at(std::size_t i) const;
     Node get(std::size_t i) const;  // deep copy, no range check
     void add(const Node& node);
+    void add(Node&& node);
 
     std::vector<Node> nodes;
 };

@@ -2,6 +2,7 @@
 #include "editor/framework/xml/Xml.h"
 
 #include <ostream>
+#include <utility>
 
 namespace xml {
 
@@ -11,6 +12,7 @@ Node& NodeList::at(std::size_t i) { return nodes[i]; }
 const Node& NodeList::at(std::size_t i) const { return nodes[i]; }
 Node NodeList::get(std::size_t i) const { return nodes[i]; }
 void NodeList::add(const Node& node) { nodes.push_back(node); }
+void NodeList::add(Node&& node) { nodes.push_back(std::move(node)); }
 
 // ---- Node ----
 
@@ -118,38 +120,43 @@ void takeTextBefore(Node& node, const std::string& before)
 
 }  // namespace
 
-bool parseElement(Node& node, std::string& text, const std::string& closingTag)
+namespace {
+
+// Nesting deeper than any real file: the rest of the text is left unread instead of recursing on.
+constexpr int kMaxDepth = 1000;
+
+// The element parser works on a read position so that consuming text costs nothing.
+bool parseAt(Node& node, const std::string& text, std::size_t& pos, const std::string& closingTag, int depth)
 {
-    std::size_t lt = text.find('<');
+    const std::size_t lt = text.find('<', pos);
     // The tag's end is searched after its start: a stray ">" in front of the tag belongs to the
     // text before it and must not give a tag of negative length.
-    std::size_t gt = lt == std::string::npos ? std::string::npos : text.find('>', lt);
+    const std::size_t gt = lt == std::string::npos ? std::string::npos : text.find('>', lt);
     if (lt == std::string::npos || gt == std::string::npos) {
-        node.text = text;
+        node.text = text.substr(pos);
         node.name = "#text";
-        text.clear();
+        pos = text.size();
         return false;
     }
-    takeTextBefore(node, text.substr(0, lt));
+    takeTextBefore(node, text.substr(pos, lt - pos));
 
     std::string tag = text.substr(lt, gt - lt + 1);
-    if (tag == closingTag) {
-        text.erase(0, gt + 1);
+    pos = gt + 1;
+    if (tag == closingTag)
         return true;
-    }
     tag = tag.substr(1, tag.size() - 2);
 
     bool selfClosing = false;
-    std::size_t slash = tag.rfind('/');
-    std::size_t quote = tag.rfind('"');
+    const std::size_t slash = tag.rfind('/');
+    const std::size_t quote = tag.rfind('"');
     if (slash != std::string::npos && (quote == std::string::npos || slash > quote)) {
         selfClosing = true;
         tag.erase(slash);
     }
 
-    std::size_t blank = tag.find(' ');
+    const std::size_t blank = tag.find(' ');
     std::string word = tag.substr(0, blank);
-    std::size_t colon = word.find(':');
+    const std::size_t colon = word.find(':');
     if (colon != std::string::npos && word.find('"') > colon) {
         node.prefix = word.substr(0, colon);
         word = word.substr(colon + 1);
@@ -160,8 +167,8 @@ bool parseElement(Node& node, std::string& text, const std::string& closingTag)
 
     std::string rest = blank == std::string::npos ? std::string() : tag.substr(blank);
     for (;;) {
-        std::size_t q1 = rest.find('"');
-        std::size_t q2 = q1 == std::string::npos ? std::string::npos : rest.find('"', q1 + 1);
+        const std::size_t q1 = rest.find('"');
+        const std::size_t q2 = q1 == std::string::npos ? std::string::npos : rest.find('"', q1 + 1);
         if (q2 == std::string::npos)
             break;
         Attribute attribute;
@@ -171,24 +178,37 @@ bool parseElement(Node& node, std::string& text, const std::string& closingTag)
         rest.erase(0, q2 + 1);
     }
 
-    text.erase(0, gt + 1);
     if (selfClosing)
         return false;
+    if (depth >= kMaxDepth) {
+        pos = text.size();
+        return false;
+    }
 
     // A prefixed element is closed by its name alone.
     const std::string close = "</" + node.name + ">";
     for (;;) {
-        std::size_t next = text.find('<');
+        const std::size_t next = text.find('<', pos);
         if (next == std::string::npos)
             break;
-        takeTextBefore(node, text.substr(0, next));
-        text.erase(0, next);
+        takeTextBefore(node, text.substr(pos, next - pos));
+        pos = next;
         Node child;
-        if (parseElement(child, text, close))
+        if (parseAt(child, text, pos, close, depth + 1))
             break;
-        node.children.add(child);
+        node.children.add(std::move(child));
     }
     return false;
+}
+
+}  // namespace
+
+bool parseElement(Node& node, std::string& text, const std::string& closingTag)
+{
+    std::size_t pos = 0;
+    const bool closed = parseAt(node, text, pos, closingTag, 0);
+    text.erase(0, pos);
+    return closed;
 }
 
 }  // namespace xml
