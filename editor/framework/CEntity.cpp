@@ -1,7 +1,10 @@
 #include "editor/framework/CEntity.h"
 
 #include "editor/framework/CWorld.h"
+#include "editor/framework/GLContext.h"
 #include "editor/framework/physics/RigidBody.h"
+
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +69,17 @@ void CEntity::update()
     }
     position.x = body->position.x;
     position.y = body->position.y;
+}
+
+bool CEntity::applyColor() const
+{
+    if (!glContextCurrent() || !(transparent || colored))
+        return false;
+    if (transparent)
+        glColor4f(colored ? color.r : 1.0f, colored ? color.g : 1.0f, colored ? color.b : 1.0f, color.a);
+    else
+        glColor4f(color.r, color.g, color.b, 1.0f);
+    return true;
 }
 
 void CEntity::setPosition(float x, float y, float z)

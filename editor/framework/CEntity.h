@@ -28,6 +28,11 @@ public:
     virtual void draw() {}
     virtual void kill() {}
 
+    // Sets the current GL colour for drawing this entity: with its alpha when translucent, with
+    // its red, green and blue when coloured, untouched otherwise. True when it set one (the
+    // caller resets the colour to white afterwards).
+    bool applyColor() const;
+
     void setPosition(float x, float y, float z);
     void setScale(float x, float y, float z);
     void setRotation(float a, float b, float c);

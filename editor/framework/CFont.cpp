@@ -4,6 +4,7 @@
 #include "editor/framework/CWorld.h"
 #include "editor/framework/DataPath.h"
 #include "editor/framework/GLContext.h"
+#include "editor/framework/TextLines.h"
 #include "editor/framework/showError.h"
 
 #include <GL/gl.h>
@@ -49,9 +50,7 @@ void CFont::load(const std::string& path)
         return;
 
     std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    while (readTextLine(in, line)) {
         if (line.empty())
             continue;
         std::istringstream fields(line);

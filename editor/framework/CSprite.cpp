@@ -3,6 +3,7 @@
 #include "editor/framework/CBitmap.h"
 #include "editor/framework/CWorld.h"
 #include "editor/framework/GLContext.h"
+#include "editor/framework/TextLines.h"
 
 #include <GL/gl.h>
 
@@ -59,9 +60,7 @@ void CSprite::loadDefinition(const std::string& path)
     if (!in)
         return;
     std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    while (readTextLine(in, line)) {
         if (line.empty())
             continue;
         std::istringstream header(line);
@@ -77,7 +76,7 @@ void CSprite::loadDefinition(const std::string& path)
         std::vector<std::int32_t> rects, offsets;
         for (std::int32_t i = 0; i < count; ++i) {
             std::string frameLine;
-            std::getline(in, frameLine);
+            readTextLine(in, frameLine);
             std::istringstream fields(frameLine);
             std::int32_t v[6] = {0, 0, 0, 0, 0, 0};
             for (std::int32_t& value : v)
@@ -174,10 +173,7 @@ void CSprite::draw()
     glRotatef(rotation.z, 1.0f, 0.0f, 0.0f);
     glRotatef(rotation.y, 0.0f, 1.0f, 0.0f);
 
-    if (transparent)
-        glColor4f(colored ? color.r : 1.0f, colored ? color.g : 1.0f, colored ? color.b : 1.0f, color.a);
-    else if (colored)
-        glColor4f(color.r, color.g, color.b, 1.0f);
+    const bool tinted = applyColor();
 
     unsigned texture = 0;
     if (q.image)
@@ -195,7 +191,7 @@ void CSprite::draw()
     glVertex3f(q.xl, q.yb, 0.0f);
     glEnd();
 
-    if (transparent || colored)
+    if (tinted)
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     if (additive)
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
