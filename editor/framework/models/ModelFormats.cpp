@@ -130,19 +130,21 @@ bool parseTarvelBinary(std::istream& in, TarvelContent& out, std::string& error)
     const std::uint8_t groupCount = header[10], materialCount = header[11], pointCount = header[12];
     const std::uint8_t textureCount = header[14], paletteCount = header[15];
 
+    // Lists grow as records arrive, so a short file cannot make the reader allocate what its
+    // header merely announces.
     std::uint8_t record[36];
-    c.vertices.resize(vertexCount);
-    for (ModelVertex& v : c.vertices) {
+    for (unsigned i = 0; i < vertexCount; ++i) {
         if (!readBytes(in, record, 16))
             return fail(error, "the vertices are cut short");
+        ModelVertex& v = c.vertices.emplace_back();
         v.flag = record[0];
         for (int k = 0; k < 3; ++k)
             v.position[k] = floatAt(record + 4 + 4 * k);
     }
-    c.triangles.resize(triangleCount);
-    for (ModelTriangle& t : c.triangles) {
+    for (unsigned i = 0; i < triangleCount; ++i) {
         if (!readBytes(in, record, 36))
             return fail(error, "the triangles are cut short");
+        ModelTriangle& t = c.triangles.emplace_back();
         for (int k = 0; k < 3; ++k) {
             t.u[k] = floatAt(record + 4 + 4 * k);
             t.v[k] = floatAt(record + 16 + 4 * k);
@@ -161,11 +163,10 @@ bool parseTarvelBinary(std::istream& in, TarvelContent& out, std::string& error)
             return fail(error, "the groups are cut short");
         g.materialIndex = record[0];
         g.triangleCount = u16At(record + 2);
-        g.triangleIndices.resize(static_cast<std::size_t>(g.triangleCount));
-        for (std::uint32_t& i : g.triangleIndices) {
+        for (std::int32_t i = 0; i < g.triangleCount; ++i) {
             if (!readBytes(in, record, 2))
                 return fail(error, "the groups are cut short");
-            i = u16At(record);
+            g.triangleIndices.push_back(u16At(record));
         }
     }
     c.materials.resize(materialCount);
@@ -201,17 +202,15 @@ bool parseTarvelText(std::istream& in, TarvelContent& out, std::string& error)
     const std::uint8_t textureCount = static_cast<std::uint8_t>(counts[6]);
     const std::uint8_t paletteCount = static_cast<std::uint8_t>(counts[7]);
 
-    c.vertices.resize(vertexCount);
-    for (std::size_t i = 0; i < c.vertices.size(); ++i) {
-        ModelVertex& v = c.vertices[i];
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        ModelVertex& v = c.vertices.emplace_back();
         long long flag = 0;
         if (!nextLine(in, line, true) || !parseLine(line, v.position[0], v.position[1], v.position[2], flag))
             return fail(error, "vertex " + std::to_string(i) + " is missing or incomplete");
         v.flag = static_cast<std::uint8_t>(flag);
     }
-    c.triangles.resize(triangleCount);
-    for (std::size_t i = 0; i < c.triangles.size(); ++i) {
-        ModelTriangle& t = c.triangles[i];
+    for (std::size_t i = 0; i < triangleCount; ++i) {
+        ModelTriangle& t = c.triangles.emplace_back();
         long long winding = 0, idx[3] = {};
         const bool ok = nextLine(in, line, true) && parseLine(line, winding) && nextLine(in, line, false) &&
                         parseLine(line, t.u[0], t.v[0], t.u[1], t.v[1], t.u[2], t.v[2]) &&
