@@ -1,0 +1,343 @@
+// A level file loaded into the real Ogre scene: names, meshes, positions, yaw, lights, environment,
+// music, clearing, and campaign progression.
+
+#include "tests/game_level/LevelTestSupport.h"
+
+#include "game/sound/SoundManager.h"
+#include "game/tiles/GateTile.h"
+#include "game/triggers/Trigger.h"
+
+#include <OgreLight.h>
+#include <OgreMesh.h>
+#include <OgreSubEntity.h>
+#include <OgreManualObject.h>
+#include <OgreMovableObject.h>
+#include <OgreParticleSystem.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+using leveltest::emptyLevel;
+using leveltest::fixture;
+using leveltest::scene;
+
+namespace {
+// Meshes by block kind; kind 4 draws one of two ground meshes.
+const char* const MeshOfKind[25] = {
+    "platform_save.mesh", "door.mesh", "platform_flip.mesh", "platform_flip.mesh", nullptr,
+    "platform_save.mesh", "platform_cracked.mesh", "linked_plattform.mesh", "linked_plattform.mesh", "pillar.mesh",
+    "platform_low_wall.mesh", "tornado2.mesh", "tornado.mesh", "platform_jump.mesh", "platform_flip.mesh",
+    "platform_flip.mesh", "big_pillar.mesh", "wallbase.mesh", "wallsegment.mesh", "wallsegment.mesh",
+    "pillar.mesh", "pillar.mesh", "door.mesh", "door.mesh", "door.mesh"};
+
+int numberOf(const std::string& name, const std::string& prefix) {
+    return std::stoi(name.substr(prefix.size()));
+}
+
+std::string meshOf(Tile* tile) {
+    return tile->getEntity()->getMesh()->getName();
+}
+
+bool sameTurn(const Ogre::Quaternion& a, const Ogre::Quaternion& b) {
+    return a.equals(b, Ogre::Radian(0.001f));
+}
+
+Ogre::Quaternion yaw(float radians) {
+    return Ogre::Quaternion(Ogre::Radian(radians), Ogre::Vector3::UNIT_Y);
+}
+
+size_t entityCount() {
+    size_t n = 0;
+    for (auto& it : scene()->getMovableObjects("Entity"))
+        (void)it, ++n;
+    return n;
+}
+
+std::string thrownText(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::string& text) {
+        return text;
+    }
+    return "";
+}
+}  // namespace
+
+TEST(LevelScene, EveryTileKindIsBuiltAndPlaced) {
+    Level* level = emptyLevel();
+    level->load(fixture("all_tiles.klf"), false);
+    const auto tiles = level->getTiles();
+    ASSERT_EQ(tiles.size(), 26u);  // kinds 0..24 and one ground tile after the other lines
+    const int first = numberOf(tiles[0]->getEntity()->getName(), "Tile");
+    for (int kind = 0; kind < 25; ++kind) {
+        Tile* tile = tiles[kind];
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        EXPECT_EQ(tile->getEntity()->getName(), "Tile" + std::to_string(first + kind));
+        EXPECT_EQ(tile->getNode()->getName(), "Tile" + std::to_string(first + kind));
+        if (MeshOfKind[kind])
+            EXPECT_EQ(meshOf(tile), MeshOfKind[kind]);
+        EXPECT_EQ(tile->getNode()->getPosition(), Ogre::Vector3(16.0f * kind, 0, 0));
+        EXPECT_FALSE(tile->getEntity()->getCastShadows());
+        EXPECT_EQ(level->getTileMap().at(kind, 0), tile);
+    }
+    // Kind 4 is grass ground; its rock variant carries a second entity of tufts.
+    const std::string ground = meshOf(tiles[4]);
+    EXPECT_TRUE(ground == "platform_ground_stalaktit_base.mesh" || ground == "platform_ground_sp.mesh");
+    EXPECT_EQ(scene()->hasEntity("Tile" + std::to_string(first + 4) + " alpha"),
+              ground == "platform_ground_stalaktit_base.mesh");
+
+    // Empty lines are not counted; every other line is, whatever it holds.
+    Tile* last = tiles[25];
+    EXPECT_EQ(last->getEntity()->getName(), "Tile" + std::to_string(first + 35));
+    EXPECT_EQ(last->getNode()->getPosition(), Ogre::Vector3(64, 0, 64));
+    EXPECT_EQ(level->getTileMap().at(4, 4), last);
+
+    // Gates turn by quarter turns of 1.57; wall sections 2 and 3 by 90 degrees and not at all.
+    EXPECT_TRUE(sameTurn(tiles[1]->getNode()->getOrientation(), yaw(0)));
+    EXPECT_TRUE(sameTurn(tiles[24]->getNode()->getOrientation(), yaw(1.57f)));
+    EXPECT_TRUE(sameTurn(tiles[23]->getNode()->getOrientation(), yaw(3.14f)));
+    EXPECT_TRUE(sameTurn(tiles[22]->getNode()->getOrientation(), yaw(4.71f)));
+    EXPECT_TRUE(sameTurn(tiles[18]->getNode()->getOrientation(), yaw(Ogre::Math::HALF_PI)));
+    EXPECT_TRUE(sameTurn(tiles[19]->getNode()->getOrientation(), Ogre::Quaternion::IDENTITY));
+    // Hidden tiles: the invisible flip platforms and the pillar blocker.
+    for (int kind : {14, 15, 21})
+        EXPECT_FALSE(tiles[kind]->getEntity()->isVisible()) << kind;
+
+    // Lights only for the torch (9) and the exit lights (1, 18, 19, 20).
+    const auto lights = level->getLights();
+    ASSERT_EQ(lights.size(), 5u);
+    const struct {
+        int kind;
+        const char* suffix;
+        float height;
+    } expected[] = {{1, "lightExitLight", 14}, {9, "light", 10}, {18, "lightExitLight", 14},
+                    {19, "lightExitLight", 14}, {20, "lightExitLight", 14}};
+    for (size_t i = 0; i < lights.size(); ++i) {
+        SCOPED_TRACE(lights[i]->getName());
+        EXPECT_EQ(lights[i]->getName(), "Tile" + std::to_string(first + expected[i].kind) + expected[i].suffix);
+        EXPECT_EQ(lights[i]->getType(), Ogre::Light::LT_POINT);
+        EXPECT_EQ(lights[i]->getParentSceneNode()->getPosition(),
+                  Ogre::Vector3(16.0f * expected[i].kind, expected[i].height, 0));
+    }
+    EXPECT_EQ(lights[1]->getDiffuseColour(), Ogre::ColourValue(1.0f, 0.55f, 0.2f, 1));
+
+    // Triggers: targets 0, 1 and 2 make one each, target 3 none; hidden, on the tenth-cell grid.
+    const auto triggers = level->getTriggers();
+    ASSERT_EQ(triggers.size(), 3u);
+    const int t0 = numberOf(triggers[0]->getNode()->getName(), "Trigger");
+    const bool watches[3][2] = {{true, false}, {false, true}, {true, true}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("trigger " + std::to_string(i));
+        EXPECT_EQ(triggers[i]->getNode()->getName(), "Trigger" + std::to_string(t0 + i));
+        EXPECT_EQ(triggers[i]->getEntity()->getMesh()->getName(), "tutorial.mesh");
+        EXPECT_FALSE(triggers[i]->getEntity()->isVisible());
+        EXPECT_NEAR(triggers[i]->getX(), (50 + 10 * i) * 1.6f - 8, 1e-4);
+        EXPECT_NEAR(triggers[i]->getZ(), 40 * 1.6f - 8, 1e-4);
+        EXPECT_EQ(triggers[i]->getTestsPlayer(), watches[i][0]);
+        EXPECT_EQ(triggers[i]->getTestsBirds(), watches[i][1]);
+        EXPECT_EQ(triggers[i]->getRange(), 25.0f);
+    }
+
+    EXPECT_EQ(level->getMedalTime(), 90);
+    EXPECT_EQ(level->movie, "intro.avi");
+    EXPECT_EQ(level->getStartingEnergy(), 0);  // no difficulty chosen: no energy key is read
+    EXPECT_EQ(level->getKeyItemCount(), 0);
+    EXPECT_EQ(level->getDemonCount(), 0);
+
+    // A second load in the same run goes on counting.
+    level->clear();
+    level->load(fixture("all_tiles.klf"), false);
+    EXPECT_EQ(level->getTiles()[0]->getEntity()->getName(), "Tile" + std::to_string(first + 36));
+    EXPECT_EQ(level->getTriggers()[0]->getNode()->getName(), "Trigger" + std::to_string(t0 + 4));
+    level->clear();
+}
+
+TEST(LevelScene, CrLfAndLfFilesBuildTheSameLevel) {
+    Level* level = emptyLevel();
+    std::ifstream in(fixture("all_tiles.klf"), std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string lf;
+    for (char c : buffer.str())
+        if (c != '\r')
+            lf += c;
+    const std::string lfPath = korvtest::OgreTestHarness::scratchDir() + "/all_tiles_lf.klf";
+    std::ofstream(lfPath, std::ios::binary) << lf;
+
+    auto snapshot = [&](const std::string& path) {
+        level->load(path, false);
+        std::vector<std::string> rows;
+        const int first = numberOf(level->getTiles()[0]->getEntity()->getName(), "Tile");
+        for (Tile* tile : level->getTiles()) {
+            std::ostringstream row;
+            const std::string mesh = meshOf(tile);
+            row << numberOf(tile->getEntity()->getName(), "Tile") - first << ' '
+                << (mesh.find("ground") != std::string::npos ? "ground" : mesh) << ' '
+                << tile->getNode()->getPosition();
+            rows.push_back(row.str());
+        }
+        for (Trigger* trigger : level->getTriggers())
+            rows.push_back(std::to_string(trigger->getX()) + " " + std::to_string(trigger->getZ()));
+        rows.push_back(std::to_string(level->getMedalTime()) + " " + level->movie);
+        level->clear();
+        return rows;
+    };
+    EXPECT_EQ(snapshot(fixture("all_tiles.klf")), snapshot(lfPath));
+}
+
+TEST(LevelScene, DifficultyChoosesTheStartingEnergyKey) {
+    Level* level = emptyLevel();
+    const int expected[4] = {0, 11, 7, 3};
+    for (int difficulty = 0; difficulty <= 3; ++difficulty) {
+        level->setDifficulty(static_cast<std::uint16_t>(difficulty));
+        level->load(fixture("all_tiles.klf"), false);
+        EXPECT_EQ(level->getStartingEnergy(), expected[difficulty]) << difficulty;
+        level->clear();
+    }
+    level->setDifficulty(0);
+}
+
+TEST(LevelScene, MissingFilesAndKeysAreReported) {
+    Level* level = emptyLevel();
+    EXPECT_EQ(thrownText([&] { level->load(fixture("no_such_level.klf"), false); }),
+              "Config file \"../data/levels/fixtures/no_such_level.klf\" could not be opened.");
+    level->setDifficulty(1);
+    EXPECT_EQ(thrownText([&] { level->load(fixture("plain.klf"), false); }),
+              "Config data \"startingAmmoEasy\" not found in file \"../data/levels/fixtures/plain.klf\".");
+    level->setDifficulty(0);
+    level->clear();
+}
+
+TEST(LevelScene, EnvironmentFollowsTheHeader) {
+    Level* level = emptyLevel();
+    level->load(fixture("all_tiles.klf"), false);
+    level->setupEnvironment();
+    Ogre::SceneManager* sm = scene();
+    ASSERT_TRUE(sm->isSkyBoxEnabled());
+    auto* sky = dynamic_cast<Ogre::ManualObject*>(sm->getSkyBoxNode()->getAttachedObject(0));
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->getSection(0)->getMaterialName(), "Evening");
+    EXPECT_TRUE(sm->hasParticleSystem("Rain"));
+    EXPECT_EQ(sm->getParticleSystem("Rain")->getParentSceneNode()->getPosition(), Ogre::Vector3(0, 500, 0));
+    // Eight clouds, 40 units apart downwards from the configured height.
+    for (int i = 0; i < 8; ++i) {
+        Ogre::Entity* cloud = sm->getEntity("CloudEntity" + std::to_string(i));
+        EXPECT_FLOAT_EQ(cloud->getParentSceneNode()->getPosition().y, -30.0f - 40.0f * i);
+        EXPECT_EQ(cloud->getParentSceneNode()->getScale(), Ogre::Vector3(7, 1, 7));
+        const std::string material = cloud->getSubEntity(0)->getMaterialName();
+        EXPECT_TRUE(material.size() == 5 && material.compare(0, 4, "moln") == 0 && material[4] >= '1' &&
+                    material[4] <= '5')
+            << material;
+    }
+    EXPECT_FALSE(sm->hasEntity("CloudEntity8"));
+    Ogre::Light* sun = sm->getLight("Main_directional_light");
+    EXPECT_EQ(sun->getType(), Ogre::Light::LT_DIRECTIONAL);
+    EXPECT_EQ(sun->getDiffuseColour(), Ogre::ColourValue(0.5f, 0.75f, 1.0f, 1));
+    EXPECT_TRUE(sun->getDerivedDirection().directionEquals(Ogre::Vector3(-0.25f, -1, -0.5f), Ogre::Degree(0.1f)));
+    EXPECT_EQ(sm->getAmbientLight(), Ogre::ColourValue(0, 0, 0, 1));
+    EXPECT_EQ(sm->getShadowTechnique(), Ogre::SHADOWTYPE_STENCIL_MODULATIVE);
+    // The sun is no level light.
+    EXPECT_EQ(level->getLights().size(), 5u);
+    korvtest::OgreTestHarness::instance().renderFrames(2);
+    level->clear();
+
+    // Only the red key: green and blue stay white; no rain key, no rain; a sky name of our own.
+    level->load(fixture("red_only.klf"), false);
+    level->setupEnvironment();
+    EXPECT_EQ(sm->getLight("Main_directional_light")->getDiffuseColour(), Ogre::ColourValue(0.25f, 1, 1, 1));
+    EXPECT_FALSE(sm->hasParticleSystem("Rain"));
+    level->clear();
+
+    // Options: shadows off is kept by the graphics file's modulative choice.
+    level->setShadows(false);
+    level->load(fixture("plain.klf"), false);
+    level->setupEnvironment();
+    EXPECT_EQ(sm->getShadowTechnique(), Ogre::SHADOWTYPE_NONE);
+    sky = dynamic_cast<Ogre::ManualObject*>(sm->getSkyBoxNode()->getAttachedObject(0));
+    EXPECT_EQ(sky->getSection(0)->getMaterialName(), "Stars");  // "Lava" is no sky of ours
+    EXPECT_EQ(sm->getLight("Main_directional_light")->getDiffuseColour(), Ogre::ColourValue(1, 1, 1, 1));
+    level->setShadows(true);
+    EXPECT_EQ(sm->getShadowTechnique(), Ogre::SHADOWTYPE_STENCIL_MODULATIVE);
+    level->clear();
+}
+
+TEST(LevelScene, MusicStartsOnlyForASafeName) {
+    Level* level = emptyLevel();
+    SoundManager* sounds = SoundManager::instance();
+    level->load(fixture("all_tiles.klf"), false);
+    EXPECT_TRUE(level->startMusic());
+    EXPECT_EQ(level->musicPath, "music/level_meadow.ogg");
+    EXPECT_EQ(sounds->getMusicSources().size(), 1u);
+    EXPECT_NE(level->musicEntry.source, -1);
+
+    // The options switch stops and restarts the level's own music.
+    level->setMusic(false);
+    EXPECT_TRUE(sounds->getMusicSources().empty());
+    level->setMusic(true);
+    EXPECT_EQ(sounds->getMusicSources().size(), 1u);
+    EXPECT_FLOAT_EQ(sounds->getMusicVolume(), 1.0f);
+    level->clear();
+    EXPECT_TRUE(sounds->getMusicSources().empty());
+
+    // An empty "music" value plays nothing.
+    level->load(fixture("plain.klf"), false);
+    EXPECT_FALSE(level->startMusic());
+    EXPECT_TRUE(sounds->getMusicSources().empty());
+    level->clear();
+
+    // A name that leaves the music folder is refused as a missing file, header or trigger.
+    level->load(fixture("red_only.klf"), false);
+    EXPECT_EQ(thrownText([&] { level->startMusic(); }),
+              "File ../data/sound/music/../../../etc/passwd could not be opened.");
+    EXPECT_TRUE(sounds->getMusicSources().empty());
+    level->clear();
+    EXPECT_EQ(thrownText([&] { level->load(fixture("bad_trigger_music.klf"), false); }),
+              "File ../data/sound/music//etc/passwd could not be opened.");
+    EXPECT_TRUE(level->getTriggers().empty());
+    level->clear();
+}
+
+TEST(LevelScene, ClearEmptiesTheLevelAndTheScene) {
+    Level* level = emptyLevel();
+    level->load(fixture("all_tiles.klf"), false);
+    level->setupEnvironment();
+    level->clear();
+    EXPECT_TRUE(level->getTiles().empty());
+    EXPECT_TRUE(level->getTriggers().empty());
+    EXPECT_TRUE(level->getLights().empty());
+    EXPECT_EQ(level->getTileMap().at(0, 0), nullptr);
+    EXPECT_EQ(entityCount(), 0u);
+    EXPECT_FALSE(scene()->isSkyBoxEnabled());
+    EXPECT_FALSE(scene()->hasLight("Main_directional_light"));
+    // The level stays usable: the same file loads again.
+    level->load(fixture("all_tiles.klf"), false);
+    EXPECT_EQ(level->getTiles().size(), 26u);
+    level->clear();
+}
+
+TEST(LevelScene, CampaignLevelsFollowTheList) {
+    Level* level = emptyLevel();
+    const std::string campaign = "../data/levels/Campaign/";
+    level->load(campaign + "level1.klf", true);
+    ASSERT_TRUE(level->loadNextCampaignLevel());
+    EXPECT_EQ(level->levelPath, campaign + "level2.klf");
+    EXPECT_TRUE(level->campaignLevel);
+    level->clear();
+
+    level->load(campaign + "level3.klf", true);
+    EXPECT_FALSE(level->loadNextCampaignLevel());  // the last level
+    level->clear();
+
+    // A custom level never leads into the campaign, even under a campaign file's name.
+    const std::string custom = korvtest::OgreTestHarness::scratchDir() + "/level1.klf";
+    std::ofstream(custom) << "medalTime: 10\nmusic:\nenvironment: Stars\nblocks:\n";
+    level->load(custom, false);
+    EXPECT_FALSE(level->loadNextCampaignLevel());
+    level->clear();
+    level->load(campaign + "level1.klf", false);
+    EXPECT_FALSE(level->loadNextCampaignLevel());
+    level->clear();
+}

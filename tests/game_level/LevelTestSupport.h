@@ -1,0 +1,47 @@
+#pragma once
+// Shared set-up of the level tests: real Ogre through the test harness, an empty level, and tiles
+// placed by hand the way the level's factory places them.
+
+#include "game/level/Level.h"
+#include "game/scene/SceneContext.h"
+#include "game/tiles/Tile.h"
+#include "tests/support/OgreTestHarness.h"
+
+#include <OgreEntity.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+#include <string>
+
+namespace leveltest {
+
+Ogre::SceneManager* scene();
+// The level, cleared, with no difficulty chosen.
+Level* emptyLevel();
+std::string fixture(const std::string& name);
+
+// Gives the tile an entity and node named after a counter, puts it at (x, 0, z) and sets it up.
+// A fresh name for an object a test places by hand.
+std::string nextName(const std::string& prefix);
+
+template <class T>
+T* place(T* tile, float x = 0, float z = 0) {
+    const std::string name = nextName("TestTile");
+    Ogre::Entity* entity = scene()->createEntity(name, tile->getMeshName());
+    Ogre::SceneNode* node = scene()->getRootSceneNode()->createChildSceneNode(name);
+    node->attachObject(entity);
+    tile->setEntity(entity);
+    tile->setNode(node);
+    tile->setX(x);
+    tile->setZ(z);
+    tile->setup();
+    return tile;
+}
+
+// Runs update() in steps of at most dt until the given time has passed.
+void run(GameObject& object, float seconds, float dt = 0.05f);
+
+// Reseeds rand() so that the next rand() % 4 is the wanted quarter turn.
+void seedForQuarterTurn(int wanted);
+
+}  // namespace leveltest
