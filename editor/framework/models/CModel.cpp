@@ -51,15 +51,12 @@ void CModel::draw()
     glRotatef(rotation.z, 1.0f, 0.0f, 0.0f);
     glRotatef(rotation.y, 0.0f, 1.0f, 0.0f);
 
-    if (transparent)
-        glColor4f(colored ? color.r : 1.0f, colored ? color.g : 1.0f, colored ? color.b : 1.0f, color.a);
-    else if (colored)
-        glColor4f(color.r, color.g, color.b, 1.0f);
+    const bool tinted = applyColor();
 
     if (model)
         model->draw();
 
-    if (transparent || colored) {
+    if (tinted) {
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         glDepthMask(GL_TRUE);
         glEnable(GL_ALPHA_TEST);
