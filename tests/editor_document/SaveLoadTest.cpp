@@ -215,7 +215,7 @@ TEST_F(SaveLoadTest, GameReadsOurLevel)
 
     ConfigReader header(path);
     EXPECT_EQ(header.getInt("medalTime"), 120);
-    EXPECT_EQ(header.getString("music"), "theme.ogg");
+    EXPECT_EQ(header.getString("music"), "level_meadow.ogg");
     EXPECT_EQ(header.getString("environment"), "Stars");
     EXPECT_FALSE(header.getBool("rain"));
     for (const char* key : {"startingAmmoEasy", "startingAmmoMedium", "startingAmmoHard", "diffuseLightRed",
