@@ -163,9 +163,9 @@ TEST(LevelFile, WriteIsWholeWithCrLf)
     Cave cave;
     std::string error;
     ASSERT_TRUE(writeDocumentFile(path, levelFileText(cave.header, cave.blocks), error)) << error;
-    const std::string bytes = readBytes(path);
-    EXPECT_EQ(bytes.substr(0, 17), "levelName: Cave\r\n");
-    EXPECT_EQ(bytes.substr(bytes.size() - 24), "4 10 2 0 7 Waterfall" + std::string(1, '\0') + " \r\n");
+    EXPECT_EQ(readBytes(path), "levelName: Cave\r\nlevelDescription: 1\r\nFirst line\r\nSecond line\r\n"
+                               "medalTime: 120\r\n\r\nblocks:\r\n0 3 4 5 \r\n" +
+                                   nul("4 10 2 0 7 Waterfall") + " \r\n");
     EXPECT_FALSE(std::filesystem::exists(path + ".saving~"));
 
     // A target that cannot be replaced keeps its old bytes and reports why.
