@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace {
 
 struct Box {
@@ -124,6 +127,41 @@ TEST(Collision, ParallelMotionAlongSeparatingAxis)
     float value = 0;
     const float r[4] = {1, 0, 0, 1};
     EXPECT_FALSE(intervalIntersect(a.body.vertices, 4, b.body.vertices, 4, {1, 0}, {-12, 0}, {0, 50}, r, value, 1.0f));
+}
+
+// A regular polygon of the given corners around the origin, counter-clockwise.
+Vector2f* regularPolygon(int corners, float radius)
+{
+    auto* v = static_cast<Vector2f*>(std::malloc(static_cast<std::size_t>(corners) * sizeof(Vector2f)));
+    for (int i = 0; i < corners; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(corners);
+        v[i] = {radius * std::cos(a), radius * std::sin(a)};
+    }
+    return v;
+}
+
+TEST(Collision, VertexLimit)
+{
+    // Two moving polygons at the vertex limit need every axis of the table.
+    CRigidBody a, b;
+    a.setShape(1.0f, regularPolygon(kMaxBodyVertices, 10), kMaxBodyVertices);
+    b.setShape(1.0f, regularPolygon(kMaxBodyVertices, 10), kMaxBodyVertices);
+    b.setPosition(30, 0);
+    a.velocity = {20, 1};
+    Vector2f normal;
+    float time = 1.0f;
+    ASSERT_TRUE(collidePolygons(shapeOf(a), shapeOf(b), normal, time));
+    EXPECT_NEAR(time, 0.5f, 0.01f);
+    EXPECT_NEAR(normal.x, -1.0f, 0.02f);
+
+    // Past the limit a body takes part in no collision, but segment traces still find it.
+    CRigidBody big;
+    big.setShape(1.0f, regularPolygon(kMaxBodyVertices + 8, 10), kMaxBodyVertices + 8);
+    Box box(5, 0, 10, 10);
+    EXPECT_FALSE(box.body.collide(big, 1.0f));
+    float fraction = 1.0f;
+    EXPECT_TRUE(big.trace({-20, 0}, {20, 0}, 1.0f, normal, fraction));
+    EXPECT_NEAR(fraction, 0.25f, 0.01f);
 }
 
 bool refuse(const Vector2f&, float&, CRigidBody*, CRigidBody*) { return false; }

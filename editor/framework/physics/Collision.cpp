@@ -101,8 +101,6 @@ bool collidePolygons(const BodyShape& A, const BodyShape& B, Vector2f& normal, f
     int n = 0;
     const float longestTime = time;
     const auto test = [&](Vector2f axis) {
-        if (n >= kMaxAxes)
-            return false;
         axes[n] = axis;
         if (!intervalIntersect(A.vertices, A.count, B.vertices, B.count, axis, offset, u, r, values[n], longestTime))
             return false;

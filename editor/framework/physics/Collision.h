@@ -26,8 +26,10 @@ struct CollisionParameters {
     static constexpr float staticFrictionRestitution = 0.0f;
 };
 
-// Largest number of separating axes one polygon pair may need.
-constexpr int kMaxAxes = 64;
+// Separating axes of one pair: the relative velocity, every edge of both polygons (up to the
+// vertex limit each) and the extra axis of a two-vertex polygon. Sized so that every pair within
+// the vertex limit is tested in full.
+constexpr int kMaxAxes = 1 + 2 * kMaxBodyVertices + 2;
 
 struct BodyShape {
     const Vector2f* vertices;

@@ -321,24 +321,30 @@ bool CValue::operator==(const CValue& v) const
     }
 }
 
+namespace {
+
+// Orders two numbers: ints as ints, an int against a float as floats. False for anything else.
+template <typename Compare>
+bool orderNumbers(const CValue& a, const CValue& b, Compare compare)
+{
+    if (!isNumber(a) || !isNumber(b))
+        return false;
+    if (a.kind == CValue::Int && b.kind == CValue::Int)
+        return compare(a.intValue, b.intValue);
+    return compare(a.kind == CValue::Int ? static_cast<float>(a.intValue) : a.floatValue,
+                   b.kind == CValue::Int ? static_cast<float>(b.intValue) : b.floatValue);
+}
+
+} // namespace
+
 bool CValue::operator<(const CValue& v) const
 {
-    if (!isNumber(*this) || !isNumber(v))
-        return false;
-    if (kind == Int && v.kind == Int)
-        return intValue < v.intValue;
-    return (kind == Int ? static_cast<float>(intValue) : floatValue) <
-           (v.kind == Int ? static_cast<float>(v.intValue) : v.floatValue);
+    return orderNumbers(*this, v, [](auto x, auto y) { return x < y; });
 }
 
 bool CValue::operator<=(const CValue& v) const
 {
-    if (!isNumber(*this) || !isNumber(v))
-        return false;
-    if (kind == Int && v.kind == Int)
-        return intValue <= v.intValue;
-    return (kind == Int ? static_cast<float>(intValue) : floatValue) <=
-           (v.kind == Int ? static_cast<float>(v.intValue) : v.floatValue);
+    return orderNumbers(*this, v, [](auto x, auto y) { return x <= y; });
 }
 
 std::string CValue::toString() const
