@@ -1,0 +1,245 @@
+#include "editor/ui/BrushInfo.h"
+
+#include "editor/document/SelectionEnt.h"
+#include "editor/framework/CEngineState.h"
+#include "editor/framework/CWorld.h"
+#include "editor/framework/DataPath.h"
+#include "editor/framework/showError.h"
+#include "editor/ui/InputFilters.h"
+
+#include <FreeImage.h>
+
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+constexpr int kPictureSize = 50;
+constexpr const char* kDefaultIcon = "images/flip.png";
+
+int rowTop(int row)
+{
+    return 14 + 24 * row;
+}
+
+// The value a number or text attribute starts with: its default, read as a number or kept as text.
+AttrValue defaultValue(const BrushAttribute& attribute)
+{
+    AttrValue value;
+    if (attribute.kind == BrushAttribute::FreeText) {
+        value.text = attribute.defaultText;
+        value.isText = true;
+    } else if (attribute.kind == BrushAttribute::Number) {
+        value.number = static_cast<float>(std::atof(attribute.defaultText.c_str()));
+    }
+    return value;
+}
+
+AttrValue choiceValue(int choice)
+{
+    AttrValue value;
+    value.choice = choice;
+    return value;
+}
+
+// A 50 x 50 screen bitmap of the picture, or a plain grey one when the file cannot be read. Each
+// unreadable file is reported once per run, not on every rebuild of the panel.
+HBITMAP loadPicture(const std::string& path)
+{
+    HBITMAP bitmap = nullptr;
+    const FREE_IMAGE_FORMAT type = FreeImage_GetFileType(path.c_str(), 0);
+    FIBITMAP* loaded = type == FIF_UNKNOWN ? nullptr : FreeImage_Load(type, path.c_str(), 0);
+    if (loaded) {
+        FIBITMAP* image = FreeImage_ConvertTo24Bits(loaded);
+        FreeImage_Unload(loaded);
+        if (image) {
+            HDC screen = GetDC(nullptr);
+            bitmap = CreateDIBitmap(screen, FreeImage_GetInfoHeader(image), CBM_INIT, FreeImage_GetBits(image),
+                                    FreeImage_GetInfo(image), DIB_RGB_COLORS);
+            ReleaseDC(nullptr, screen);
+            FreeImage_Unload(image);
+        }
+    }
+    if (bitmap)
+        return bitmap;
+    static std::set<std::string> reported;
+    if (reported.insert(path).second)
+        showError("Error loading file " + path);
+    std::vector<BYTE> grey(static_cast<std::size_t>(kPictureSize) * kPictureSize * 4, 0xC0);
+    return CreateBitmap(kPictureSize, kPictureSize, 1, 32, grey.data());
+}
+
+}  // namespace
+
+BrushInfo::BrushInfo(SmartWin::Widget* parent)
+    : WidgetFactory(parent), state(CEngineState::instance()), world(CWorld::instance())
+{
+}
+
+void BrushInfo::build()
+{
+    createWindow(defaultSettings());
+    separator = createStatic();
+    separator->setStaticEdge(true);
+    const bool turbo = state->variables.get("turbo")->value != 0;
+    if (listMode(turbo, state->brushSets.currentSet().fullDisplay))
+        buildListMode();
+    else
+        buildImageMode();
+    setSizedHandler(&BrushInfo::onSized);
+    refreshCursor();
+}
+
+void BrushInfo::refreshCursor()
+{
+    if (auto* selection = dynamic_cast<SelectionEnt*>(state->findEntity("selection")))
+        selection->updateCursorImage();
+}
+
+void BrushInfo::buildImageMode()
+{
+    imageToolbar = createToolbar();
+    BrushSet& set = state->brushSets.currentSet();
+    if (set.attributeCount() == 0)
+        return;  // the brush keeps its previous type and values
+    imageToolbar->setButtonDimensions(kPictureSize, kPictureSize);
+    imageToolbar->changeStyle(TBSTYLE_FLAT | TBSTYLE_WRAPABLE, true);
+    auto pictures = std::make_shared<SmartWin::ImageList>(kPictureSize, kPictureSize, ILC_COLOR24 | ILC_MASK);
+    const BrushAttribute& first = set.attributeAt(0);
+    if (first.kind == BrushAttribute::Choice) {
+        for (unsigned i = 0; i < first.choiceCount(); ++i) {
+            const AttributeChoice& choice = first.choices[i];
+            HBITMAP picture = loadPicture(dataPath(choice.icon.empty() ? kDefaultIcon : choice.icon));
+            pictures->add(picture);
+            DeleteObject(picture);
+            imageToolbar->appendButton(i, static_cast<int>(i), choice.name, "", true, &BrushInfo::onBrushButton);
+        }
+    }
+    imageToolbar->setImageList(pictures);
+    imageToolbar->refreshPosition();
+
+    std::vector<AttrValue> values;
+    for (unsigned a = 0; a < set.attributeCount(); ++a) {
+        const BrushAttribute& attribute = set.attributes[a];
+        if (attribute.kind == BrushAttribute::Choice) {
+            values.push_back(choiceValue(0));
+            set.setChoice(a, 0);
+        } else {
+            values.push_back(defaultValue(attribute));
+        }
+    }
+    state->brush.type = static_cast<std::int32_t>(state->brushSets.currentIndex());
+    state->brush.values() = values;
+}
+
+void BrushInfo::buildListMode()
+{
+    BrushSet& set = state->brushSets.currentSet();
+    const int count = static_cast<int>(set.attributeCount());
+    if (count > 0) {
+        std::vector<AttrValue> values;
+        for (int j = 0; j < count; ++j) {
+            const BrushAttribute& attribute = set.attributes[static_cast<std::size_t>(j)];
+            const int c = rowTop(j);
+            SmartWin::WidgetStatic* label = createStatic();
+            label->setBounds(10, c, 80, 20, true);
+            label->setText(attribute.name + ":");
+            BrushRow row;
+            row.attributeIndex = j;
+            if (attribute.kind == BrushAttribute::Choice) {
+                ComboBox* combo = createComboBox();
+                combo->setBounds(90, c - 4, 100, 800, true);
+                for (unsigned k = 0; k < attribute.choiceCount(); ++k) {
+                    combo->appendItem(attribute.choices[k].name);
+                    if (attribute.choices[k].isDefault)
+                        combo->selectIndex(static_cast<int>(k));
+                }
+                combo->setSelectionChangedHandler(&BrushInfo::onChoiceChanged);
+                row.comboBox = combo;
+                const int selected = combo->selectedIndex();
+                values.push_back(choiceValue(selected));
+                if (selected >= 0)
+                    set.setChoice(static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(selected));
+            } else {
+                TextBox* box = createRichTextBox();
+                box->setBounds(90, c - 4, 100, 20, true);
+                box->setText(attribute.defaultText);
+                if (attribute.kind == BrushAttribute::Number)
+                    box->setCharHandler(&BrushInfo::numberCharFilter);
+                else
+                    box->setCharHandler(&BrushInfo::textCharFilter);
+                box->setUpdateHandler(&BrushInfo::onValueChanged);
+                row.textBox = box;
+                values.push_back(defaultValue(attribute));
+            }
+            rows.push_back(row);
+        }
+        state->brush.type = static_cast<std::int32_t>(state->brushSets.currentIndex());
+        state->brush.values() = values;
+    }
+    SmartWin::WidgetButton* similar = createButton();
+    similar->setText("Select similar");
+    similar->setBounds(2, rowTop(count) + 10, 70, 16, true);
+}
+
+void BrushInfo::onBrushButton(Toolbar*, unsigned commandId)
+{
+    if (!state->brush.values().empty())
+        state->brush.values()[0].choice = static_cast<std::int32_t>(commandId);
+    state->brushSets.currentSet().setChoice(0, commandId);
+    refreshCursor();
+}
+
+void BrushInfo::onChoiceChanged(ComboBox* comboBox)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].comboBox != comboBox)
+            continue;
+        const int selected = comboBox->selectedIndex();
+        if (i < state->brush.values().size())
+            state->brush.values()[i].choice = selected;
+        if (selected >= 0)
+            state->brushSets.currentSet().setChoice(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(selected));
+        break;
+    }
+    refreshCursor();
+}
+
+void BrushInfo::onValueChanged(TextBox* textBox)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].textBox != textBox)
+            continue;
+        const std::string typed = textBox->getText();
+        const std::string text = withoutLineBreaks(typed);
+        if (text != typed)
+            textBox->setText(text);  // a pasted line break: the box shows what the brush holds
+        if (i >= state->brush.values().size())
+            return;
+        AttrValue& value = state->brush.values()[i];
+        if (value.isText)
+            value.text = text;
+        else
+            value.number = static_cast<float>(std::atof(text.c_str()));
+        return;
+    }
+}
+
+bool BrushInfo::numberCharFilter(TextBox*, int character)
+{
+    return numberCharRejected(static_cast<unsigned>(character));
+}
+
+bool BrushInfo::textCharFilter(TextBox*, int character)
+{
+    return isLineBreak(static_cast<unsigned>(character));
+}
+
+void BrushInfo::onSized(const SmartWin::SizeEventInfo&)
+{
+    RECT client{};
+    GetClientRect(handle(), &client);
+    separator->setBounds(4, 2, client.right - client.left - 8, 2, true);
+    if (imageToolbar)
+        imageToolbar->refreshPosition();
+}

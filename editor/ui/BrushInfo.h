@@ -1,0 +1,56 @@
+// The brush panel: the lower part of the tool panel, showing the current block type and setting
+// the values the next placed block receives (the engine state's brush). Image mode shows one
+// 50 x 50 picture button per choice of the first attribute; list mode one row per attribute
+// (label plus number box, text box or drop-down list) and a "Select similar" button.
+#pragma once
+
+#include "editor/ui/kit/Application.h"
+#include "editor/ui/kit/WidgetFactory.h"
+
+#include <vector>
+
+class CEngineState;
+class CWorld;
+
+struct BrushRow {
+    SmartWin::WidgetComboBox* comboBox = nullptr;     // choice rows
+    SmartWin::WidgetRichTextBox* textBox = nullptr;   // number and text rows
+    int attributeIndex = 0;
+};
+
+class BrushInfo : public SmartWin::WidgetFactory<SmartWin::WidgetChildWindow> {
+public:
+    using ComboBox = SmartWin::WidgetComboBox;
+    using TextBox = SmartWin::WidgetRichTextBox;
+    using Toolbar = SmartWin::WidgetToolbar;
+
+    explicit BrushInfo(SmartWin::Widget* parent);
+    ~BrushInfo() override = default;
+
+    // Creates the panel for the current block type and resets the brush from its definitions.
+    void build();
+
+    void onBrushButton(Toolbar* toolbar, unsigned commandId);
+    void onChoiceChanged(ComboBox* comboBox);
+    void onValueChanged(TextBox* textBox);
+    bool numberCharFilter(TextBox* textBox, int character);
+    bool textCharFilter(TextBox* textBox, int character);
+    void onSized(const SmartWin::SizeEventInfo& size);
+
+    // Which form the panel takes: list mode in turbo mode or for a block type shown in full.
+    static bool listMode(bool turbo, bool fullDisplay) { return turbo || fullDisplay; }
+
+    const std::vector<BrushRow>& attributeRows() const { return rows; }
+    Toolbar* imageButtons() const { return imageToolbar; }
+
+private:
+    void buildImageMode();
+    void buildListMode();
+    void refreshCursor();
+
+    SmartWin::WidgetStatic* separator = nullptr;
+    CEngineState* state;
+    CWorld* world;
+    std::vector<BrushRow> rows;
+    Toolbar* imageToolbar = nullptr;
+};

@@ -1,0 +1,79 @@
+// The main window: title, icon and menu bar; hosts the level view on the left and the 200-pixel
+// tool panel on the right, lays them out, hands keys on to the view and carries out every menu
+// command (File, Edit, View, Help).
+#pragma once
+
+#include "editor/ui/kit/Application.h"
+#include "editor/ui/kit/WidgetFactory.h"
+
+#include <string>
+
+class CEngineState;
+class CWorld;
+class MapProperties;
+class OpenGLWin;
+class ToolWin;
+
+// The one open Level Properties window, null when none is open.
+extern MapProperties* levelPropertiesWindow;
+
+// The name a level is saved under: ".klf" appended when the name contains it nowhere.
+std::string levelSavePath(const std::string& chosen);
+// The file-name part of a path: what follows its last separator ('\\' or '/').
+std::string fileNamePart(const std::string& path);
+
+class MainWinClass : public SmartWin::WidgetFactory<SmartWin::WidgetWindow> {
+public:
+    using MenuPtr = std::shared_ptr<SmartWin::WidgetMenu>;
+
+    static constexpr int kToolPanelWidth = 200;
+
+    MainWinClass();
+    ~MainWinClass() override;
+
+    // Creates the native window, the menu bar, the level view and the tool panel.
+    void createWindow();
+    // Opens the level named on the command line.
+    void openLevel(const std::string& path);
+
+    void onSized(const SmartWin::SizeEventInfo& size);
+    bool onKeyPressed(int virtualKey);
+    void onFocus();
+    static bool onPropertiesClosed(MapProperties* window);
+
+    void onNew(MenuPtr menu, unsigned id);
+    void onOpen(MenuPtr menu, unsigned id);
+    void onSave(MenuPtr menu, unsigned id);
+    void onSaveAs(MenuPtr menu, unsigned id);
+    void onExit(MenuPtr menu, unsigned id);
+    void onDelete(MenuPtr menu, unsigned id);
+    void onLevelProperties(MenuPtr menu, unsigned id);
+    void onToggleTools(MenuPtr menu, unsigned id);
+    void onToggleTurbo(MenuPtr menu, unsigned id);
+    void onToggleOverview(MenuPtr menu, unsigned id);
+    void onFindBlock(MenuPtr menu, unsigned id);
+    void onBackground(MenuPtr menu, unsigned id);
+    void onAbout(MenuPtr menu, unsigned id);
+
+    OpenGLWin* levelView() const { return glWin; }
+    ToolWin* toolPanel() const { return toolWin; }
+    std::shared_ptr<SmartWin::WidgetMenu> menu() const { return menuBar; }
+
+private:
+    // Lays the level view and the tool panel out in the client area.
+    void layout();
+    // Asks to save unsaved edits before a command throws them away. False when the command must
+    // stop: the designer said Yes and then cancelled the save or the save failed.
+    bool promptToSave(const char* text, const char* caption);
+    // Saves under a name from the save dialog; false when cancelled or failed.
+    bool saveWithDialog();
+    // Writes the level to the path and makes it the current file; false (reported) on failure.
+    bool saveTo(const std::string& path);
+    void setTitle(const std::string& name);
+
+    std::shared_ptr<SmartWin::WidgetMenu> menuBar;
+    ToolWin* toolWin = nullptr;
+    CWorld* world;
+    CEngineState* state;
+    OpenGLWin* glWin = nullptr;
+};

@@ -1,0 +1,15 @@
+// The editor's own entry, called by the GUI kit's process entry with the application object.
+#pragma once
+
+#include "editor/ui/kit/Application.h"
+#include "editor/ui/kit/WidgetFactory.h"
+
+class MainWinClass;
+
+// Prepares the process (current and initial directory, FreeImage), builds the main window,
+// makes the level view the loop's heartbeat, opens the level named first on the command line and
+// runs the message loop. Returns the exit code.
+int runEditor(SmartWin::Application& application);
+
+// Everything of runEditor but the loop; returns the main window (the kit owns it).
+MainWinClass* startEditor(SmartWin::Application& application);

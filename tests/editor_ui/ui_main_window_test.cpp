@@ -1,0 +1,421 @@
+// The main window: start-up state, menu, layout, file commands with their prompts, Find block,
+// and the level view's keys and mouse.
+#include "EditorFixture.h"
+
+#include "editor/document/MapBlock.h"
+
+#include <vector>
+
+namespace editortest {
+namespace {
+
+const std::string kEditorName = "Ostrelle Level Editor";
+
+TEST_F(EditorTest, StartsUntitledAndCleanWithTheFirstBlockTypeCurrent)
+{
+    EXPECT_EQ(title(), "Untitled - " + kEditorName);
+    EXPECT_EQ(var("editorName")->text, kEditorName);
+    EXPECT_EQ(var("saved")->value, 1);
+    EXPECT_EQ(var("filePath")->text, "");
+    EXPECT_EQ(var("mode")->value, 0);
+    EXPECT_EQ(var("zoom")->value, 0);
+    EXPECT_EQ(var("turbo")->value, 0);
+    ASSERT_GT(state->brushSets.count(), 0u);
+    EXPECT_EQ(state->brushSets.currentIndex(), 0u);
+    EXPECT_EQ(var("snapX")->value, state->brushSets.at(0).snapX);
+    EXPECT_EQ(var("snapY")->value, state->brushSets.at(0).snapY);
+    ASSERT_NE(selection(), nullptr);
+    ASSERT_NE(brushPanel(), nullptr);
+    EXPECT_EQ(SendMessageA(mainWindow->toolPanel()->tabs()->handle(), TCM_GETITEMCOUNT, 0, 0),
+              static_cast<LRESULT>(state->brushSets.count()));
+
+    const RECT outer = boundsOf(mainWindow->handle());
+    EXPECT_EQ(outer.left, 50);
+    EXPECT_EQ(outer.top, 50);
+    EXPECT_EQ(widthOf(outer), 720);
+    EXPECT_EQ(heightOf(outer), 564);
+
+    // The view and the tool panel share the client area; the size reached the renderer.
+    const SIZE client = clientOf(mainWindow->handle());
+    const RECT viewBounds = boundsOf(view->handle());
+    const RECT toolBounds = boundsOf(mainWindow->toolPanel()->handle());
+    EXPECT_EQ(viewBounds.left, 0);
+    EXPECT_EQ(widthOf(viewBounds), client.cx - 200);
+    EXPECT_EQ(heightOf(viewBounds), client.cy);
+    EXPECT_EQ(toolBounds.left, client.cx - 200);
+    EXPECT_EQ(widthOf(toolBounds), 200);
+    EXPECT_EQ(var("sizeX")->value, clientOf(view->handle()).cx);
+    EXPECT_EQ(var("sizeY")->value, clientOf(view->handle()).cy);
+}
+
+TEST_F(EditorTest, TheHeartbeatFollowsTheCameraInWholeUnits)
+{
+    state->camera.x = 100.7f;
+    state->camera.y = 3.2f;
+    view->tick();
+    EXPECT_EQ(view->lastCameraX, 100);
+    EXPECT_EQ(view->lastCameraY, 3);
+}
+
+TEST_F(EditorTest, TheMenuBarHoldsExactlyTheCommandsInOrder)
+{
+    struct Item {
+        const char* text;
+        UINT id;  // 0: separator
+        bool ticked;
+    };
+    const std::vector<std::pair<std::string, std::vector<Item>>> expected = {
+        {"&File", {{"New", 1, false}, {"Open", 2, false}, {"Save", 3, false}, {"Save As", 4, false},
+                   {"", 0, false}, {"Exit", 5, false}}},
+        {"&Edit", {{"Delete", 6, false}, {"Level Properties", 7, false}}},
+        {"&View", {{"Tools", 8, true}, {"Turbo mode", 9, true}, {"Overview", 10, false}, {"Find block", 11, false},
+                   {"Background", 12, false}}},
+        {"&Help", {{"About", 13, false}}},
+    };
+    HMENU bar = GetMenu(mainWindow->handle());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(expected.size()));
+    char text[64];
+    for (int p = 0; p < GetMenuItemCount(bar); ++p) {
+        GetMenuStringA(bar, static_cast<UINT>(p), text, sizeof text, MF_BYPOSITION);
+        EXPECT_EQ(std::string(text), expected[p].first);
+        HMENU popup = GetSubMenu(bar, p);
+        const auto& items = expected[p].second;
+        ASSERT_EQ(GetMenuItemCount(popup), static_cast<int>(items.size())) << expected[p].first;
+        for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+            const UINT state = GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
+            if (items[i].id == 0) {
+                EXPECT_TRUE(state & MF_SEPARATOR);
+                continue;
+            }
+            EXPECT_EQ(GetMenuItemID(popup, i), items[i].id);
+            GetMenuStringA(popup, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            EXPECT_EQ(std::string(text), items[i].text);
+            EXPECT_EQ((state & MF_CHECKED) != 0, items[i].ticked) << items[i].text;
+        }
+    }
+}
+
+TEST_F(EditorTest, ToolsTogglesThePanelAndTheViewTakesItsPlace)
+{
+    const SIZE client = clientOf(mainWindow->handle());
+    menu(8);
+    EXPECT_FALSE(IsWindowVisible(mainWindow->toolPanel()->handle()));
+    EXPECT_EQ(widthOf(boundsOf(view->handle())), client.cx);
+    menu(8);
+    EXPECT_TRUE(IsWindowVisible(mainWindow->toolPanel()->handle()));
+    EXPECT_EQ(widthOf(boundsOf(view->handle())), client.cx - 200);
+
+    // A client area narrower than the panel: the panel takes all of it from x 0.
+    MoveWindow(mainWindow->handle(), 50, 50, 150, 300, TRUE);
+    pump();
+    const SIZE narrow = clientOf(mainWindow->handle());
+    const RECT tools = boundsOf(mainWindow->toolPanel()->handle());
+    EXPECT_EQ(tools.left, 0);
+    EXPECT_EQ(widthOf(tools), narrow.cx);
+}
+
+TEST_F(EditorTest, TurboAndOverviewTicksMirrorTheirVariables)
+{
+    menu(9);
+    EXPECT_EQ(var("turbo")->value, 1);
+    menu(9);
+    EXPECT_EQ(var("turbo")->value, 0);
+    menu(10);
+    EXPECT_EQ(var("zoom")->value, 1);
+    menu(10);
+    EXPECT_EQ(var("zoom")->value, 0);
+}
+
+TEST_F(EditorTest, SaveAsAppendsTheExtensionOnlyWhenTheNameLacksIt)
+{
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {{"level", "level.klf"}, {"level.klf", "level.klf"}, {"a.klf.bak", "a.klf.bak"}};
+    for (const auto& c : cases) {
+        dialogs.expectPath(path(c.typed));
+        menu(4);
+        EXPECT_TRUE(boost::filesystem::exists(path(c.written))) << c.typed;
+        EXPECT_EQ(var("filePath")->text, path(c.written));
+        EXPECT_EQ(title(), std::string(c.written) + " - " + kEditorName);
+        EXPECT_EQ(var("saved")->value, 1);
+    }
+    EXPECT_EQ(levelSavePath("x.KLF"), "x.KLF.klf");
+    EXPECT_EQ(fileNamePart("C:\\levels\\one.klf"), "one.klf");
+    EXPECT_EQ(fileNamePart("plain"), "plain");
+}
+
+TEST_F(EditorTest, CtrlSSavesUnderTheCurrentNameWithoutAsking)
+{
+    dialogs.expectPath(path("first"));
+    menu(4);
+    click(30, 30);
+    ASSERT_EQ(var("saved")->value, 0);
+    SetFocus(mainWindow->handle());
+    win32::key(VK_CONTROL, true);
+    pressKey('S');
+    win32::key(VK_CONTROL, false);
+    pump();
+    EXPECT_EQ(var("saved")->value, 1);
+    EXPECT_NE(readFile(path("first.klf")).find("blocks:"), std::string::npos);
+}
+
+TEST_F(EditorTest, SaveAsAsksBeforeReplacingTheFileItReallyWrites)
+{
+    { std::ofstream(path("old.klf")) << "keep me"; }
+    dialogs.expectPath(path("old"));
+    dialogs.expectButton(IDNO);
+    menu(4);
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[1].text, "old.klf already exists.\nDo you want to replace it?");
+    EXPECT_EQ(readFile(path("old.klf")), "keep me");
+    EXPECT_EQ(title(), "Untitled - " + kEditorName);
+
+    dialogs.expectPath(path("old"));
+    dialogs.expectButton(IDYES);
+    menu(4);
+    EXPECT_NE(readFile(path("old.klf")), "keep me");
+}
+
+TEST_F(EditorTest, AFailedSaveIsReportedAndTheLevelStaysUnsaved)
+{
+    click(30, 30);
+    ASSERT_EQ(var("saved")->value, 0);
+    dialogs.expectPath(path("missing-folder/level"));
+    dialogs.expectButton(IDOK);  // the error report
+    menu(4);
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[1].caption, "Blarg");
+    EXPECT_EQ(var("saved")->value, 0);
+    EXPECT_EQ(var("filePath")->text, "");
+    EXPECT_EQ(title(), "Untitled - " + kEditorName);
+}
+
+TEST_F(EditorTest, AFailedOpenIsReportedAndChangesNothing)
+{
+    click(30, 30);
+    dialogs.expectButton(IDNO);  // do not save the edit
+    dialogs.expectPath(path("absent.klf"));
+    dialogs.expectButton(IDOK);  // the error report
+    menu(2);
+    EXPECT_EQ(selection()->blocks.size(), 1u);
+    EXPECT_EQ(var("saved")->value, 0);
+    EXPECT_EQ(title(), "Untitled - " + kEditorName);
+}
+
+// Each prompt path of New, Open and Exit on an edited level.
+TEST_F(EditorTest, PromptsAskOnlyForUnsavedEditsAndACancelledSaveStopsTheCommand)
+{
+    struct Case {
+        UINT command;
+        const char* text;
+        const char* caption;
+    };
+    const Case commands[] = {{1, "Level has been changed\nSave it?", "New Level"},
+                             {2, "Level has been changed\nSave it?", "Open Level"},
+                             {5, "Level has been changed.\nSave it?", "Close"}};
+    for (const Case& c : commands) {
+        SCOPED_TRACE(c.caption);
+        // Clean: nothing is asked. (Open then shows its dialog, cancelled here; Exit is left out.)
+        if (c.command != 5) {
+            dialogs.calls.clear();
+            if (c.command == 2)
+                dialogs.expectPath("");
+            menu(c.command);
+            for (const auto& call : dialogs.calls)
+                EXPECT_NE(call.kind, win32::DialogKind::MessageBox);
+        }
+        // Yes, then a cancelled Save As: the command stops and the block stays.
+        click(30, 30);
+        dialogs.calls.clear();
+        dialogs.expectButton(IDYES);
+        dialogs.expectPath("");
+        menu(c.command);
+        ASSERT_GE(dialogs.calls.size(), 1u);
+        EXPECT_EQ(dialogs.calls[0].text, c.text);
+        EXPECT_EQ(dialogs.calls[0].caption, c.caption);
+        EXPECT_EQ(dialogs.calls[0].type, static_cast<UINT>(MB_YESNO | MB_ICONINFORMATION));
+        EXPECT_EQ(dialogs.calls.size(), 2u);
+        EXPECT_TRUE(IsWindow(mainWindow->handle()));
+        EXPECT_EQ(selection()->blocks.size(), 1u);
+        EXPECT_EQ(var("saved")->value, 0);
+        // Yes and a save: the level is written, then the command goes on.
+        if (c.command == 1) {
+            dialogs.expectButton(IDYES);
+            dialogs.expectPath(path("kept"));
+            menu(c.command);
+            EXPECT_TRUE(boost::filesystem::exists(path("kept.klf")));
+            EXPECT_TRUE(selection()->blocks.empty());
+            EXPECT_EQ(title(), "Untitled - " + kEditorName);
+        }
+        // No: the edits go and the command goes on.
+        if (c.command == 2) {
+            dialogs.expectButton(IDNO);
+            dialogs.expectPath("");
+            menu(c.command);
+            EXPECT_EQ(dialogs.calls.back().kind, win32::DialogKind::OpenFile);
+        }
+    }
+    click(90, 90);
+    dialogs.expectButton(IDNO);
+    menu(5);
+    EXPECT_FALSE(IsWindow(mainWindow->handle()));
+    EXPECT_TRUE(quitSeen);
+}
+
+TEST_F(EditorTest, TheCloseBoxNeverAsks)
+{
+    click(30, 30);
+    win32::clickCloseBox(mainWindow->handle());
+    pump();
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_FALSE(IsWindow(mainWindow->handle()));
+    EXPECT_TRUE(quitSeen);
+}
+
+TEST_F(EditorTest, NewResetsHeaderItemsCameraAndName)
+{
+    ASSERT_FALSE(state->levelInfo.empty());
+    state->levelInfo[0].value = "changed";
+    state->camera.x = 300;
+    menu(1);
+    EXPECT_EQ(state->levelInfo[0].value, state->levelInfo[0].defaultValue);
+    EXPECT_EQ(state->camera.x, 0.0f);
+    EXPECT_EQ(var("saved")->value, 1);
+}
+
+TEST_F(EditorTest, FindBlockCentresTheLastStartBlockOrSaysThereIsNone)
+{
+    dialogs.expectButton(IDOK);
+    menu(11);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].text, "No such block");
+    EXPECT_EQ(dialogs.calls[0].caption, "Find block");
+
+    // Tiles with the first choice are start blocks; the last placed one wins.
+    const SIZE client = clientOf(mainWindow->handle());
+    state->camera.x = 2000;
+    state->camera.y = 2000;
+    click(10, 10);
+    const float blockX = selection()->blocks.back()->position.x;
+    const float blockY = selection()->blocks.back()->position.y;
+    menu(11);
+    EXPECT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_FLOAT_EQ(state->camera.x, blockX - client.cx * 0.5f);
+    EXPECT_FLOAT_EQ(state->camera.y, blockY - client.cy * 0.5f);
+
+    // Near the origin the camera stops at 0; in the overview the half sizes count five times.
+    state->camera.x = 0;
+    state->camera.y = 0;
+    click(10, 10);
+    menu(11);
+    EXPECT_EQ(state->camera.x, 0.0f);
+    EXPECT_EQ(state->camera.y, 0.0f);
+}
+
+TEST_F(EditorTest, ViewKeysPanAndResetTheCameraAndNeverGoBelowZero)
+{
+    struct Case {
+        int key;
+        float startX, startY, x, y;
+        bool handled;
+    };
+    const Case cases[] = {
+        {VK_LEFT, 4, 0, 0, 0, true},      {VK_LEFT, 20, 0, 12, 0, true},   {VK_RIGHT, 0, 0, 8, 0, true},
+        {VK_UP, 0, 0, 0, 8, true},        {VK_DOWN, 0, 16, 0, 8, true},    {VK_DOWN, 0, 0, 0, 0, true},
+        {VK_ESCAPE, 40, 40, 0, 0, true},  {VK_HOME, 40, 40, 0, 0, true},   {'A', 5, 5, 5, 5, true},
+        {VK_F1, 5, 5, 5, 5, false},       {VK_CONTROL, 5, 5, 5, 5, false}, {VK_SHIFT, 5, 5, 5, 5, false},
+    };
+    for (const Case& c : cases) {
+        state->camera.x = c.startX;
+        state->camera.y = c.startY;
+        EXPECT_EQ(mainWindow->onKeyPressed(c.key), c.handled) << c.key;
+        EXPECT_EQ(state->camera.x, c.x) << c.key;
+        EXPECT_EQ(state->camera.y, c.y) << c.key;
+    }
+}
+
+TEST_F(EditorTest, MousePositionAndMiddlePanCountFiveTimesInTheOverview)
+{
+    hover(100, 40);
+    EXPECT_EQ(var("mouseX")->value, 100);
+    EXPECT_EQ(var("mouseY")->value, 40);
+    menu(10);
+    hover(100, 40);
+    EXPECT_EQ(var("mouseX")->value, 500);
+    EXPECT_EQ(var("mouseY")->value, 200);
+
+    // A middle drag of 10 pixels to the left raises the camera by 50 in the overview.
+    win32::mouseButton(view->handle(), 100, 40, VK_MBUTTON, true);
+    win32::mouseMove(view->handle(), 90, 40);
+    pump();
+    EXPECT_EQ(state->camera.x, 50.0f);
+    // Dragging towards the bottom-right at the origin keeps the camera at 0.
+    state->camera.x = 0;
+    win32::mouseMove(view->handle(), 120, 60);
+    pump();
+    EXPECT_EQ(state->camera.x, 0.0f);
+    EXPECT_EQ(state->camera.y, 0.0f);
+    win32::mouseButton(view->handle(), 120, 60, VK_MBUTTON, false);
+    pump();
+    EXPECT_EQ(view->panAnchorX, 0);
+}
+
+TEST_F(EditorTest, ButtonsActByToolAndDraggingPaintsOncePerCell)
+{
+    const int cell = var("snapX")->value;
+    click(cell / 2, cell / 2);
+    EXPECT_EQ(selection()->blocks.size(), 1u);
+    EXPECT_EQ(var("saved")->value, 0);
+
+    // Holding the left button: a move inside the cell adds nothing, the next cell gets one.
+    win32::mouseButton(view->handle(), cell / 2, cell / 2, VK_LBUTTON, true);
+    win32::mouseMove(view->handle(), cell / 2 + 3, cell / 2);
+    win32::mouseMove(view->handle(), cell / 2 + 4, cell / 2);
+    pump();
+    win32::mouseMove(view->handle(), cell + cell / 2, cell / 2);
+    win32::mouseMove(view->handle(), cell + cell / 2 + 1, cell / 2);
+    win32::mouseButton(view->handle(), cell + cell / 2 + 1, cell / 2, VK_LBUTTON, false);
+    pump();
+    EXPECT_EQ(selection()->blocks.size(), 2u);
+
+    click(cell / 2, cell / 2, VK_RBUTTON);  // Draw: the right button erases
+    EXPECT_EQ(selection()->blocks.size(), 1u);
+    var("mode")->value = 1;  // Erase: the right button does nothing, the left erases
+    click(cell + cell / 2, cell / 2, VK_RBUTTON);
+    EXPECT_EQ(selection()->blocks.size(), 1u);
+    click(cell + cell / 2, cell / 2);
+    EXPECT_TRUE(selection()->blocks.empty());
+}
+
+TEST_F(EditorTest, PlacedBlocksSurviveSaveOpenAndSaveToTheSameBytes)
+{
+    const int cell = var("snapX")->value;
+    click(cell / 2, cell / 2);
+    click(3 * cell + 5, 2 * cell + 5);
+    selectTab(2);
+    click(7, 9);
+    ASSERT_EQ(selection()->blocks.size(), 3u);
+    state->levelInfo[0].value = "Round trip";
+
+    dialogs.expectPath(path("trip"));
+    menu(4);
+    const std::string first = readFile(path("trip.klf"));
+    ASSERT_FALSE(first.empty());
+
+    menu(1);
+    ASSERT_TRUE(selection()->blocks.empty());
+    dialogs.expectPath(path("trip.klf"));
+    menu(2);
+    EXPECT_EQ(selection()->blocks.size(), 3u);
+    EXPECT_EQ(state->levelInfo[0].value, "Round trip");
+    EXPECT_EQ(title(), "trip.klf - " + kEditorName);
+
+    dialogs.expectPath(path("again.klf"));
+    menu(4);
+    EXPECT_EQ(readFile(path("again.klf")), first);
+}
+
+}  // namespace
+}  // namespace editortest

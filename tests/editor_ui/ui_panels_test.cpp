@@ -1,0 +1,237 @@
+// The tool panel, the brush panel's two forms and its filters, and the Level Properties window.
+#include "EditorFixture.h"
+
+#include "editor/ui/InputFilters.h"
+
+namespace editortest {
+namespace {
+
+// The first block type in image mode; "display" "full" or turbo mode in list mode.
+TEST_F(EditorTest, ImageModeShowsOneButtonPerChoiceAndAClickPicksIt)
+{
+    const BrushSet& tiles = state->brushSets.at(0);
+    ASSERT_FALSE(tiles.fullDisplay);
+    BrushInfo* panel = brushPanel();
+    ASSERT_NE(panel->imageButtons(), nullptr);
+    EXPECT_TRUE(panel->attributeRows().empty());
+    const HWND toolbar = panel->imageButtons()->handle();
+    EXPECT_EQ(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0), static_cast<LRESULT>(tiles.attributeAt(0).choiceCount()));
+    EXPECT_EQ(state->brush.type, 0);
+    ASSERT_EQ(state->brush.values().size(), tiles.attributeCount());
+    EXPECT_EQ(state->brush.values()[0].choice, 0);
+
+    PostMessageA(toolbar, win32::UM_TOOLBAR_CLICK, 2, 0);
+    pump();
+    EXPECT_EQ(state->brush.values()[0].choice, 2);
+    EXPECT_EQ(state->brushSets.at(0).attributeAt(0).currentIndex(), 2u);
+}
+
+TEST_F(EditorTest, ATabChangeMakesItsTypeCurrentAndRebuildsThePanel)
+{
+    ASSERT_GE(state->brushSets.count(), 2u);
+    const BrushSet& second = state->brushSets.at(1);
+    selectTab(1);
+    EXPECT_EQ(state->brushSets.currentIndex(), 1u);
+    EXPECT_EQ(var("snapX")->value, second.snapX);
+    EXPECT_EQ(var("snapY")->value, second.snapY);
+    EXPECT_EQ(state->brush.type, 1);
+    EXPECT_EQ(GetFocus(), mainWindow->handle());
+
+    // The panel spans the tool panel's width from y 70 to 20 pixels above its bottom.
+    const SIZE tools = clientOf(mainWindow->toolPanel()->handle());
+    const RECT bounds = boundsOf(brushPanel()->handle());
+    EXPECT_EQ(bounds.top, 70);
+    EXPECT_EQ(widthOf(bounds), tools.cx);
+    EXPECT_EQ(heightOf(bounds), tools.cy - 90);
+
+    // Erase tool button.
+    PostMessageA(mainWindow->toolPanel()->tools()->handle(), win32::UM_TOOLBAR_CLICK, 1, 0);
+    pump();
+    EXPECT_EQ(var("mode")->value, 1);
+}
+
+TEST_F(EditorTest, ListModeLaysOutOneRowPerAttributeWithTheDefaults)
+{
+    menu(9);  // turbo mode: every block type in list mode from the next tab change
+    selectTab(1);
+    const BrushSet& set = state->brushSets.currentSet();
+    BrushInfo* panel = brushPanel();
+    EXPECT_EQ(panel->imageButtons(), nullptr);
+    const auto& rows = panel->attributeRows();
+    ASSERT_EQ(rows.size(), set.attributeCount());
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        const BrushAttribute& attribute = set.attributes[j];
+        const HWND control = rows[j].comboBox ? rows[j].comboBox->handle() : rows[j].textBox->handle();
+        const RECT r = boundsOf(control);
+        EXPECT_EQ(r.left, 90);
+        EXPECT_EQ(r.top, static_cast<LONG>(14 + 24 * j - 4));
+        const AttrValue& value = state->brush.values()[j];
+        if (attribute.kind == BrushAttribute::Choice) {
+            EXPECT_EQ(value.choice, rows[j].comboBox->selectedIndex());
+        } else if (attribute.kind == BrushAttribute::FreeText) {
+            EXPECT_TRUE(value.isText);
+            EXPECT_EQ(value.text, attribute.defaultText);
+        }
+    }
+}
+
+TEST_F(EditorTest, NumberBoxesTakeOnlyNumberCharactersAndFeedTheBrush)
+{
+    menu(9);
+    for (unsigned t = 0; t < state->brushSets.count(); ++t) {
+        selectTab(static_cast<int>(t));
+        for (const BrushRow& row : brushPanel()->attributeRows()) {
+            if (!row.textBox || state->brush.values()[row.attributeIndex].isText)
+                continue;
+            row.textBox->setText("");
+            row.textBox->setFocus();
+            win32::typeText("a-1.5x\r");
+            pump();
+            EXPECT_EQ(row.textBox->getText(), "-1.5");
+            EXPECT_FLOAT_EQ(state->brush.values()[row.attributeIndex].number, -1.5f);
+            return;
+        }
+    }
+    GTEST_SKIP() << "attrs.xml declares no number attribute";
+}
+
+TEST_F(EditorTest, TextBoxesTakeNoLineBreaksTypedOrPasted)
+{
+    menu(9);
+    for (unsigned t = 0; t < state->brushSets.count(); ++t) {
+        selectTab(static_cast<int>(t));
+        for (const BrushRow& row : brushPanel()->attributeRows()) {
+            if (!row.textBox || !state->brush.values()[row.attributeIndex].isText)
+                continue;
+            row.textBox->setText("");
+            row.textBox->setFocus();
+            win32::typeText("ab\rc");
+            pump();
+            EXPECT_EQ(state->brush.values()[row.attributeIndex].text, "abc");
+            SendMessageA(row.textBox->handle(), win32::UM_EDIT_USER_TEXT, 3,
+                         reinterpret_cast<LPARAM>("one\r\ntwo"));
+            pump();
+            EXPECT_EQ(state->brush.values()[row.attributeIndex].text, "one two");
+            return;
+        }
+    }
+    GTEST_SKIP() << "attrs.xml declares no text attribute";
+}
+
+TEST(InputFilters, NumberCharactersAndLineBreaks)
+{
+    for (char c : std::string("0123456789%'-.\b"))
+        EXPECT_FALSE(numberCharRejected(static_cast<unsigned char>(c))) << c;
+    for (char c : std::string("aZ +,\r\n"))
+        EXPECT_TRUE(numberCharRejected(static_cast<unsigned char>(c))) << c;
+    EXPECT_EQ(withoutLineBreaks("a\r\nb\rc\nd"), "a b c d");
+}
+
+class LevelPropertiesTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        // Three items: a text, a multiline and a numeric one.
+        state->levelInfo = {{"name", "Untitled", LevelInfoItem::Plain, "First"},
+                            {"story", "", LevelInfoItem::Multiline, "line one"},
+                            {"medalTime", "120", LevelInfoItem::Numeric, "90"}};
+        menu(7);
+        window = levelPropertiesWindow;
+    }
+    MapProperties* window = nullptr;
+};
+
+TEST_F(LevelPropertiesTest, RowsStepDownWithTheMultilineBoxTallerAndTheWindowFitsThem)
+{
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getText(), "Level Properties");
+    const auto& boxes = window->valueBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    const int tops[] = {20, 45, 150};
+    const int widths[] = {240, 240, 100};
+    const int heights[] = {20, 100, 20};
+    for (int i = 0; i < 3; ++i) {
+        const RECT r = boundsOf(boxes[i]->handle());
+        EXPECT_EQ(r.left, 140);
+        EXPECT_EQ(r.top, tops[i]);
+        EXPECT_EQ(widthOf(r), widths[i]);
+        EXPECT_EQ(heightOf(r), heights[i]);
+    }
+    EXPECT_EQ(boxes[0]->getText(), "First");
+    const RECT outer = boundsOf(window->handle());
+    EXPECT_EQ(outer.left, 200);
+    EXPECT_EQ(widthOf(outer), 400);
+    EXPECT_EQ(heightOf(outer), 223);
+
+    menu(7);  // already open: nothing new
+    EXPECT_EQ(levelPropertiesWindow, window);
+}
+
+TEST_F(LevelPropertiesTest, TabStepsThroughTheBoxesAndWraps)
+{
+    const auto& boxes = window->valueBoxes();
+    boxes[2]->setFocus();
+    pressKey(VK_TAB);
+    EXPECT_TRUE(boxes[0]->hasFocus());
+    win32::key(VK_SHIFT, true);
+    pressKey(VK_TAB);
+    win32::key(VK_SHIFT, false);
+    pump();
+    EXPECT_TRUE(boxes[2]->hasFocus());
+}
+
+TEST_F(LevelPropertiesTest, OkCopiesTheBoxesBackWithoutMarkingTheLevelUnsaved)
+{
+    const auto boxes = window->valueBoxes();
+    boxes[2]->setText("");
+    boxes[2]->setFocus();
+    win32::typeText("1x2\r0");
+    pump();
+    EXPECT_EQ(boxes[2]->getText(), "120");
+    boxes[0]->setFocus();
+    win32::typeText("\rmore");
+    pump();
+    boxes[1]->setFocus();
+    win32::typeText("\rline two");
+    pump();
+
+    HWND ok = nullptr;
+    for (SmartWin::Widget* w : SmartWin::Application::instance().widgets())
+        if (w->getParent() == window && dynamic_cast<SmartWin::WidgetButton*>(w) && w->getText() == "OK")
+            ok = w->handle();
+    ASSERT_NE(ok, nullptr);
+    SendMessageA(ok, BM_CLICK, 0, 0);
+    pump();
+    EXPECT_EQ(levelPropertiesWindow, nullptr);
+    // The typed Enter went nowhere; where "more" landed depends on the caret.
+    EXPECT_EQ(state->levelInfo[0].value.find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(state->levelInfo[0].value.size(), std::string("Firstmore").size());
+    EXPECT_NE(state->levelInfo[1].value.find("line two"), std::string::npos);
+    EXPECT_EQ(state->levelInfo[2].value, "120");
+    EXPECT_EQ(var("saved")->value, 1);
+    menu(1);  // nothing unsaved: New asks nothing
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(LevelPropertiesTest, CancelAndTheCloseBoxCopyNothing)
+{
+    window->valueBoxes()[0]->setText("changed");
+    win32::clickCloseBox(window->handle());
+    pump();
+    EXPECT_EQ(levelPropertiesWindow, nullptr);
+    EXPECT_EQ(state->levelInfo[0].value, "First");
+    EXPECT_TRUE(IsWindow(mainWindow->handle()));
+    EXPECT_FALSE(quitSeen);
+
+    menu(7);
+    ASSERT_NE(levelPropertiesWindow, nullptr);
+    levelPropertiesWindow->valueBoxes()[0]->setText("changed");
+    levelPropertiesWindow->onCancel(nullptr);
+    pump();
+    EXPECT_EQ(levelPropertiesWindow, nullptr);
+    EXPECT_EQ(state->levelInfo[0].value, "First");
+}
+
+}  // namespace
+}  // namespace editortest
