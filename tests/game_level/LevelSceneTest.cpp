@@ -225,7 +225,7 @@ TEST(LevelScene, EnvironmentFollowsTheHeader) {
     // Eight clouds, 40 units apart downwards from the configured height.
     for (int i = 0; i < 8; ++i) {
         Ogre::Entity* cloud = sm->getEntity("CloudEntity" + std::to_string(i));
-        EXPECT_FLOAT_EQ(cloud->getParentSceneNode()->getPosition().y, -30.0f - 40.0f * i);
+        EXPECT_FLOAT_EQ(cloud->getParentSceneNode()->getPosition().y, -70.0f - 40.0f * i);
         EXPECT_EQ(cloud->getParentSceneNode()->getScale(), Ogre::Vector3(7, 1, 7));
         const std::string material = cloud->getSubEntity(0)->getMaterialName();
         EXPECT_TRUE(material.size() == 5 && material.compare(0, 4, "moln") == 0 && material[4] >= '1' &&

@@ -125,6 +125,12 @@ void MeshBuilder::transformSince(size_t from, const Ogre::Quaternion& q, const V
 void MeshBuilder::save(const std::string& dir) const
 {
   using namespace Ogre;
+  // A skinned mesh is blended vertex by vertex: every vertex needs its bone.
+  if (!skeleton_.empty())
+    for (const auto& part : parts_)
+      for (const Vertex& v : part.second.vertices)
+        if (v.bone < 0)
+          throw std::string(name_ + ": a vertex of a skinned mesh has no bone");
   MeshPtr mesh = MeshManager::getSingleton().createManual(name_, ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
   AxisAlignedBox bounds;
   for (const std::string& matName : order_)

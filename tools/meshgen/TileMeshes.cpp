@@ -152,7 +152,8 @@ void tornado(const MediaOutput& out, const std::string& name, const std::string&
 {
   std::string skel = name.substr(0, name.size() - 5) + ".skeleton";
   SkeletonBuilder s(skel);
-  s.addBone();
+  s.addBone(); // the funnel, spinning
+  s.addBone(); // the floor, still
   std::vector<SkeletonBuilder::Key> keys;
   for (int i = 0; i <= 4; ++i)
     keys.push_back({i * 0.25f, about(Vector3::UNIT_Y, turn * 90.0f * i), Vector3::ZERO});
@@ -160,6 +161,7 @@ void tornado(const MediaOutput& out, const std::string& name, const std::string&
   s.save(out.meshDir);
 
   MeshBuilder m(name);
+  m.bone(1);
   floorSlab(m, "Tiles/Stone", "Tiles/Stone");
   m.bone(0);
   m.material(material);
