@@ -131,6 +131,8 @@ class Backend {
 };
 void setBackend(Backend* backend);
 Backend* backend();
+// Every live window, in order of creation (a backend that starts late mirrors them all).
+std::vector<HWND> allWindowHandles();
 
 // ---- Input -------------------------------------------------------------------------------------------
 // What a user does, turned into the messages the system would queue. Backends and tests call these.

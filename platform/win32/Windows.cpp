@@ -253,6 +253,7 @@ using namespace win32::detail;
 namespace win32 {
 void setBackend(Backend* backend) { g_backend = backend; }
 Backend* backend() { return g_backend; }
+std::vector<HWND> allWindowHandles() { return allWindows(); }
 }  // namespace win32
 
 // ---- Classes -----------------------------------------------------------------------------------------

@@ -1,0 +1,371 @@
+#include "platform/fltk/FltkBackend.h"
+
+#include "platform/fltk/Mirror.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Color_Chooser.H>
+#include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_Gl_Window.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
+#include <FL/x.H>
+#include <GL/glx.h>
+
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace win32fltk {
+
+namespace {
+
+FltkBackend* g_backend = nullptr;
+
+bool fileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The top-level FLTK windows that show core windows.
+std::set<Fl_Window*>& ourWindows() {
+  static std::set<Fl_Window*> windows;
+  return windows;
+}
+
+// Keys typed into our windows go to the core's focus window; dialogs keep FLTK's own handling.
+int dispatchEvent(int event, Fl_Window* window) {
+  if ((event == FL_KEYDOWN || event == FL_KEYUP) && window) {
+    Fl_Window* top = window->top_window() ? window->top_window() : window;
+    if (ourWindows().count(top)) {
+      if (const int vk = virtualKey()) win32::key(vk, event == FL_KEYDOWN);
+      return 1;
+    }
+  }
+  return Fl::handle_(event, window);
+}
+
+// The menu bar of one top-level window, rebuilt from the core's menu.
+struct MenuBar {
+  Fl_Menu_Bar* bar = nullptr;
+  std::deque<std::string> labels;
+  std::vector<Fl_Menu_Item> items;
+};
+
+void menuPicked(Fl_Widget* bar, void* id) {
+  win32::chooseMenuItem(static_cast<HWND>(bar->user_data()), static_cast<UINT>(reinterpret_cast<uintptr_t>(id)));
+}
+
+void addMenuItems(HMENU menu, MenuBar& out) {
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    if (state & MF_SEPARATOR) {
+      if (!out.items.empty()) out.items.back().flags |= FL_MENU_DIVIDER;
+      continue;
+    }
+    char text[256] = "";
+    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    out.labels.push_back(text);
+    Fl_Menu_Item item{};
+    item.text = out.labels.back().c_str();
+    item.labelsize_ = 12;
+    if (state & MF_POPUP) {
+      item.flags = FL_SUBMENU;
+      out.items.push_back(item);
+      addMenuItems(GetSubMenu(menu, i), out);
+      out.items.push_back(Fl_Menu_Item{});
+      continue;
+    }
+    // The tick lives in the core: FLTK's own toggling is overwritten by the next rebuild.
+    if (state & MF_CHECKED) item.flags |= FL_MENU_TOGGLE | FL_MENU_VALUE;
+    if (state & (MF_GRAYED | MF_DISABLED)) item.flags |= FL_MENU_INACTIVE;
+    item.callback_ = menuPicked;
+    item.user_data_ = reinterpret_cast<void*>(static_cast<uintptr_t>(GetMenuItemID(menu, i)));
+    out.items.push_back(item);
+  }
+}
+
+std::map<HWND, MenuBar>& menuBars() {
+  static std::map<HWND, MenuBar> bars;
+  return bars;
+}
+
+}  // namespace
+
+Fl_Window* topWindowFor(HWND topLevel) { return g_backend ? g_backend->topWindowOf(topLevel) : nullptr; }
+
+// ---- Dialogs -----------------------------------------------------------------------------------------
+
+class FltkBackend::Dialogs : public win32::DialogProvider {
+ public:
+  int messageBox(HWND, const std::string& text, const std::string& caption, UINT type) override {
+    fl_message_title(caption.c_str());
+    switch (type & MB_TYPEMASK) {
+      case MB_YESNO: return fl_choice("%s", "No", "Yes", nullptr, text.c_str()) == 1 ? IDYES : IDNO;
+      case MB_YESNOCANCEL: {
+        const int r = fl_choice("%s", "Cancel", "No", "Yes", text.c_str());
+        return r == 2 ? IDYES : r == 1 ? IDNO : IDCANCEL;
+      }
+      case MB_OKCANCEL: return fl_choice("%s", "Cancel", "OK", nullptr, text.c_str()) == 1 ? IDOK : IDCANCEL;
+      default:
+        if ((type & MB_ICONMASK) == MB_ICONERROR)
+          fl_alert("%s", text.c_str());
+        else
+          fl_message("%s", text.c_str());
+        return IDOK;
+    }
+  }
+
+  bool fileDialog(bool save, OPENFILENAMEA& ofn) override {
+    // The first filter pair, as "Name (pattern)" which the chooser understands.
+    std::string filter;
+    if (ofn.lpstrFilter && *ofn.lpstrFilter) {
+      const char* name = ofn.lpstrFilter;
+      const char* pattern = name + std::strlen(name) + 1;
+      filter = std::string(name) + " (" + pattern + ")";
+    }
+    const char* start = ofn.lpstrInitialDir && *ofn.lpstrInitialDir ? ofn.lpstrInitialDir : ".";
+    Fl_File_Chooser chooser(start, filter.c_str(), save ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE,
+                            ofn.lpstrTitle ? ofn.lpstrTitle : (save ? "Save As" : "Open"));
+    for (;;) {
+      chooser.show();
+      while (chooser.shown()) Fl::wait();
+      if (!chooser.value() || !*chooser.value()) return false;
+      const std::string path = chooser.value();
+      if ((ofn.Flags & OFN_FILEMUSTEXIST) && !fileExists(path)) {
+        fl_alert("%s", (path + "\nFile not found.\nCheck the file name and try again.").c_str());
+        continue;
+      }
+      if ((ofn.Flags & OFN_OVERWRITEPROMPT) && fileExists(path) &&
+          fl_choice("%s", "No", "Yes", nullptr, (path + " already exists.\nDo you want to replace it?").c_str()) != 1)
+        continue;
+      if (path.size() + 1 > ofn.nMaxFile) return false;
+      std::memcpy(ofn.lpstrFile, path.c_str(), path.size() + 1);
+      return true;
+    }
+  }
+
+  bool chooseColor(CHOOSECOLORA& cc) override {
+    uchar r = GetRValue(cc.rgbResult), g = GetGValue(cc.rgbResult), b = GetBValue(cc.rgbResult);
+    if (!fl_color_chooser("Color", r, g, b)) return false;
+    cc.rgbResult = RGB(r, g, b);
+    return true;
+  }
+};
+
+// ---- OpenGL ------------------------------------------------------------------------------------------
+
+class FltkBackend::Gl : public win32::GlProvider {
+ public:
+  int choosePixelFormat(HWND, const PIXELFORMATDESCRIPTOR& pfd) override {
+    return (pfd.dwFlags & PFD_SUPPORT_OPENGL) ? 1 : 0;
+  }
+  bool setPixelFormat(HWND hwnd, int, const PIXELFORMATDESCRIPTOR&) override {
+    return g_backend && g_backend->makeGlWindow(hwnd) != nullptr;
+  }
+  void* createContext(HWND hwnd) override {
+    Fl_Window* window = g_backend ? g_backend->makeGlWindow(hwnd) : nullptr;
+    auto* gl = static_cast<Fl_Gl_Window*>(window);
+    if (!gl || !gl->shown()) return nullptr;
+    gl->make_current();
+    return gl;
+  }
+  bool makeCurrent(HWND hwnd, void* native) override {
+    if (!native) {
+      if (fl_display) glXMakeCurrent(fl_display, None, nullptr);
+      return true;
+    }
+    // The context belongs to the window's GL mirror; a destroyed window has none any more.
+    auto* gl = g_backend ? static_cast<Fl_Gl_Window*>(g_backend->widgetOf(hwnd)) : nullptr;
+    if (!gl || gl != native || !gl->shown()) return false;
+    gl->make_current();
+    return true;
+  }
+  void deleteContext(void*) override {}
+  bool swapBuffers(HWND hwnd) override {
+    auto* gl = g_backend ? dynamic_cast<Fl_Gl_Window*>(g_backend->widgetOf(hwnd)) : nullptr;
+    if (!gl || !gl->shown()) return false;
+    gl->swap_buffers();
+    return true;
+  }
+};
+
+// ---- Backend -----------------------------------------------------------------------------------------
+
+FltkBackend::FltkBackend() : dialogs_(std::make_unique<Dialogs>()), gl_(std::make_unique<Gl>()) {
+  g_backend = this;
+  Fl::visual(FL_DOUBLE | FL_RGB);
+  Fl::visible_focus(0);
+  Fl::event_dispatch(dispatchEvent);
+  win32::setBackend(this);
+  win32::setBackendDialogProvider(dialogs_.get());
+  win32::setGlProvider(gl_.get());
+  // A loop that polls a key until it goes up must see the release: let FLTK read its events.
+  win32::setKeyPollHook([](int) {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point last;
+    const Clock::time_point now = Clock::now();
+    if (now - last < std::chrono::milliseconds(5)) return;
+    last = now;
+    Fl::check();
+  });
+  for (HWND hwnd : win32::allWindowHandles()) windowCreated(hwnd);
+}
+
+FltkBackend::~FltkBackend() {
+  win32::setKeyPollHook(nullptr);
+  win32::setGlProvider(nullptr);
+  win32::setBackendDialogProvider(nullptr);
+  win32::setBackend(nullptr);
+  Fl::event_dispatch(nullptr);
+  menuBars().clear();
+  // Children first, then the top-level windows they lie in.
+  for (int pass = 0; pass < 2; ++pass)
+    for (auto it = mirrors_.begin(); it != mirrors_.end();)
+      if (it->second->isTopLevel() == (pass == 1))
+        it = mirrors_.erase(it);
+      else
+        ++it;
+  ourWindows().clear();
+  Fl::check();
+  g_backend = nullptr;
+}
+
+Mirror* FltkBackend::mirror(HWND hwnd) const {
+  auto it = mirrors_.find(hwnd);
+  return it == mirrors_.end() ? nullptr : it->second.get();
+}
+
+Fl_Widget* FltkBackend::widgetOf(HWND hwnd) const {
+  Mirror* m = mirror(hwnd);
+  return m ? m->widget() : nullptr;
+}
+
+Fl_Window* FltkBackend::topWindowOf(HWND hwnd) const {
+  Mirror* m = mirror(hwnd);
+  return m && m->isTopLevel() ? static_cast<Fl_Window*>(m->widget()) : nullptr;
+}
+
+void FltkBackend::windowCreated(HWND hwnd) {
+  if (mirror(hwnd)) return;
+  if (Mirror* m = Mirror::create(hwnd)) {
+    mirrors_[hwnd].reset(m);
+    if (m->isTopLevel()) ourWindows().insert(static_cast<Fl_Window*>(m->widget()));
+    dirty_.insert(hwnd);
+  }
+}
+
+void FltkBackend::windowDestroyed(HWND hwnd) {
+  auto it = mirrors_.find(hwnd);
+  if (it == mirrors_.end()) return;
+  if (it->second->isTopLevel()) {
+    ourWindows().erase(static_cast<Fl_Window*>(it->second->widget()));
+    menuBars().erase(hwnd);
+  }
+  mirrors_.erase(it);
+  dirty_.erase(hwnd);
+}
+
+void FltkBackend::windowChanged(HWND hwnd) {
+  dirty_.insert(hwnd);
+  // A change of a window moves what lies inside it.
+  if (Mirror* m = mirror(hwnd); m && (m->isTopLevel() || !mirror(GetParent(hwnd))))
+    for (HWND other : win32::allWindowHandles())
+      if (IsChild(hwnd, other)) dirty_.insert(other);
+}
+
+void FltkBackend::menusChanged() { menusDirty_ = true; }
+
+void FltkBackend::focusChanged(HWND hwnd) {
+  Fl_Widget* w = widgetOf(hwnd);
+  // Only text boxes show FLTK's own focus (their caret).
+  char cls[32] = "";
+  if (hwnd) GetClassNameA(hwnd, cls, sizeof cls);
+  if (w && std::string(cls) == "RichEdit20A")
+    Fl::focus(w);
+  else if (Fl::focus() && !Fl::focus()->as_window())
+    Fl::focus(nullptr);
+}
+
+Fl_Window* FltkBackend::makeGlWindow(HWND hwnd) {
+  Mirror* m = mirror(hwnd);
+  if (!m) return nullptr;
+  if (!m->isGl()) {
+    Mirror* gl = Mirror::createGl(hwnd);
+    if (!gl) return nullptr;
+    mirrors_[hwnd].reset(gl);
+    m = gl;
+  }
+  // The context needs a shown window: the top-level window first.
+  syncWindow(GetAncestor(hwnd, GA_ROOT));
+  syncWindow(hwnd);
+  auto* window = static_cast<Fl_Window*>(m->widget());
+  if (!window->shown() && window->window() && window->window()->shown()) window->show();
+  return window;
+}
+
+void FltkBackend::syncWindow(HWND hwnd) {
+  dirty_.erase(hwnd);
+  Mirror* m = mirror(hwnd);
+  if (!m || !IsWindow(hwnd)) return;
+  m->refresh();
+}
+
+void FltkBackend::syncMenus() {
+  menusDirty_ = false;
+  for (auto& [hwnd, m] : mirrors_) {
+    if (!m->isTopLevel()) continue;
+    auto* window = static_cast<Fl_Window*>(m->widget());
+    const HMENU menu = GetMenu(hwnd);
+    auto found = menuBars().find(hwnd);
+    if (!menu) {
+      if (found != menuBars().end()) {
+        window->remove(found->second.bar);
+        Fl::delete_widget(found->second.bar);
+        menuBars().erase(found);
+      }
+      continue;
+    }
+    MenuBar& bar = menuBars()[hwnd];
+    if (!bar.bar) {
+      window->begin();
+      bar.bar = new Fl_Menu_Bar(0, 0, window->w(), menuBarHeight(hwnd));
+      window->end();
+      bar.bar->user_data(hwnd);
+      bar.bar->textsize(12);
+    }
+    bar.items.clear();
+    bar.labels.clear();
+    addMenuItems(menu, bar);
+    bar.items.push_back(Fl_Menu_Item{});
+    bar.bar->menu(bar.items.data());
+    bar.bar->resize(0, 0, window->w(), menuBarHeight(hwnd));
+    bar.bar->redraw();
+  }
+}
+
+void FltkBackend::sync() {
+  // Top-level windows first: their controls are placed inside them.
+  const std::set<HWND> dirty = dirty_;
+  for (HWND hwnd : dirty)
+    if (Mirror* m = mirror(hwnd); m && m->isTopLevel()) syncWindow(hwnd);
+  for (HWND hwnd : dirty)
+    if (dirty_.count(hwnd)) syncWindow(hwnd);
+  if (menusDirty_) syncMenus();
+}
+
+void FltkBackend::pump(bool wait) {
+  sync();
+  if (wait)
+    Fl::wait();
+  else
+    Fl::check();
+  sync();
+}
+
+}  // namespace win32fltk
