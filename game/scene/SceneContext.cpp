@@ -43,17 +43,17 @@ void SceneContext::createViewports() {
 void SceneContext::loadResources() {
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
 
-    struct FontSpec {
+    struct FontFile {
         const char* name;
         const char* source;
     };
     // "KorvanthFont" is the overlay font; "MyFont" is made the same way and kept for the data.
-    const FontSpec fonts[] = {{"MyFont", "solo5.ttf"}, {"KorvanthFont", "bluehigh.ttf"}};
+    const FontFile fonts[] = {{"MyFont", "solo5.ttf"}, {"KorvanthFont", "bluehigh.ttf"}};
     Ogre::FontManager& manager = Ogre::FontManager::getSingleton();
-    for (const FontSpec& spec : fonts) {
-        Ogre::FontPtr font = manager.create(spec.name, "General");
+    for (const FontFile& face : fonts) {
+        Ogre::FontPtr font = manager.create(face.name, "General");
         font->setParameter("type", "truetype");
-        font->setParameter("source", spec.source);
+        font->setParameter("source", face.source);
         font->setParameter("size", "26");
         font->setParameter("resolution", "96");
         font->load();
