@@ -210,6 +210,7 @@ TEST_F(ControlsTest, RichEditLibraryIsLoadedOnceForAllOwnerClasses) {
   EXPECT_GE(win32::libraryLoads("riched20.dll"), before);
   EXPECT_LE(LibraryLoader::useCount("riched20.dll") - usesBefore, 2);
   EXPECT_GE(LibraryLoader::useCount("riched20.dll"), 2);
+  DestroyWindow(other->handle());  // the heartbeat kind outlives its window: the test deletes it
   delete other;
 
   LibraryLoader twice;

@@ -13,6 +13,11 @@ Widget::Widget(Widget* parent, bool joinParent) : parent_(parent), joined_(paren
 
 Widget::~Widget() {
   detachFromParent();
+  // Children whose windows outlive this object must not reach it any more.
+  for (Widget* child : children_) {
+    child->joined_ = false;
+    child->parent_ = nullptr;
+  }
   if (listed_) Application::instance().removeWidget(this);
   // A widget deleted while its window still lives must not be reached through the window again.
   if (handle_ && IsWindow(handle_) && GetPropA(handle_, kWidgetProperty) == this) RemovePropA(handle_, kWidgetProperty);
