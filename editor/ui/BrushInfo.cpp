@@ -9,13 +9,25 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 namespace {
 
 constexpr int kPictureSize = 50;
 constexpr const char* kDefaultIcon = "images/flip.png";
+
+// A number box's text as a number: what atof reads, kept within the range a float can hold, so a
+// long run of digits cannot turn into an infinity in the level file.
+float numberValue(const std::string& text)
+{
+    const double value = std::atof(text.c_str());
+    const double limit = std::numeric_limits<float>::max();
+    return static_cast<float>(std::isnan(value) ? 0.0 : std::clamp(value, -limit, limit));
+}
 
 int rowTop(int row)
 {
@@ -30,7 +42,7 @@ AttrValue defaultValue(const BrushAttribute& attribute)
         value.text = attribute.defaultText;
         value.isText = true;
     } else if (attribute.kind == BrushAttribute::Number) {
-        value.number = static_cast<float>(std::atof(attribute.defaultText.c_str()));
+        value.number = numberValue(attribute.defaultText);
     }
     return value;
 }
@@ -220,7 +232,7 @@ void BrushInfo::onValueChanged(TextBox* textBox)
         if (value.isText)
             value.text = text;
         else
-            value.number = static_cast<float>(std::atof(text.c_str()));
+            value.number = numberValue(text);
         return;
     }
 }

@@ -112,7 +112,8 @@ void MainWinClass::layout()
     GetClientRect(handle(), &client);
     const int w = client.right - client.left;
     const int h = client.bottom - client.top;
-    if (!toolWin || !IsWindowVisible(toolWin->handle())) {
+    // The panel's own visibility, whatever the main window's state (minimised, not yet shown).
+    if (!toolWin || !(GetWindowLongA(toolWin->handle(), GWL_STYLE) & WS_VISIBLE)) {
         if (glWin)
             glWin->setBounds(0, 0, w, h, true);
         return;

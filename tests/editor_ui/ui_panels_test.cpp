@@ -3,6 +3,8 @@
 
 #include "editor/ui/InputFilters.h"
 
+#include <limits>
+
 namespace editortest {
 namespace {
 
@@ -89,6 +91,11 @@ TEST_F(EditorTest, NumberBoxesTakeOnlyNumberCharactersAndFeedTheBrush)
             pump();
             EXPECT_EQ(row.textBox->getText(), "-1.5");
             EXPECT_FLOAT_EQ(state->brush.values()[row.attributeIndex].number, -1.5f);
+            // Too many digits for a float: the largest one, never an infinity in the level file.
+            row.textBox->setText("");
+            win32::typeText(std::string(45, '9'));
+            pump();
+            EXPECT_EQ(state->brush.values()[row.attributeIndex].number, std::numeric_limits<float>::max());
             return;
         }
     }
