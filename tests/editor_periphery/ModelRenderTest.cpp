@@ -178,4 +178,48 @@ TEST_F(ModelRenderTest, TexturedGroupAndMaterialPastTheEnd)
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
 }
 
+// A model of two triangles whose face and vertex normals are set by hand so that the normal
+// GL holds after drawing tells which kind was sent.
+class NormalModel : public qel::Model {
+public:
+    bool load(const std::string&) override { return false; }
+    explicit NormalModel(std::vector<std::uint32_t> order)
+    {
+        vertices.resize(3);
+        for (int i = 0; i < 3; ++i)
+            vertices[static_cast<std::size_t>(i)].normal[0] = 0.1f * static_cast<float>(i + 1);   // 0.1 .. 0.3
+        triangles.resize(2);
+        for (qel::ModelTriangle& t : triangles) {
+            t.vertexIndices[0] = 0;
+            t.vertexIndices[1] = 1;
+            t.vertexIndices[2] = 2;
+        }
+        triangles[0].normal[1] = 1.0f;
+        triangles[0].smooth = true;
+        triangles[1].normal[2] = 1.0f;
+        vertexCount = 3;
+        triangleCount = 2;
+        groups.resize(1);
+        groups[0].triangleIndices = std::move(order);
+        groupCount = 1;
+    }
+};
+
+TEST_F(ModelRenderTest, FirstTriangleDecidesSmoothNormals)
+{
+    struct Case { std::vector<std::uint32_t> order; std::array<float, 3> lastNormal; };
+    const Case cases[] = {
+        {{0, 1}, {0.3f, 0, 0}},   // first smooth: every corner sends its vertex normal
+        {{1, 0}, {0, 1, 0}},      // first flat: every triangle sends its face normal
+    };
+    for (const Case& c : cases) {
+        NormalModel model(c.order);
+        model.draw();
+        GLfloat normal[3];
+        glGetFloatv(GL_CURRENT_NORMAL, normal);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_FLOAT_EQ(normal[k], c.lastNormal[static_cast<std::size_t>(k)]) << c.order[0];
+    }
+}
+
 } // namespace
