@@ -147,6 +147,16 @@ TEST(LevelScene, EveryTileKindIsBuiltAndPlaced) {
     EXPECT_EQ(level->getKeyItemCount(), 0);
     EXPECT_EQ(level->getDemonCount(), 0);
 
+    // Every tile draws, the skinned and animated ones included.
+    leveltest::lookFrom(Ogre::Vector3(200, 150, 250), Ogre::Vector3(200, 0, 0));
+    for (Tile* tile : tiles)
+        tile->trigger(0);
+    for (int i = 0; i < 3; ++i) {
+        for (Tile* tile : tiles)
+            tile->update(korvtest::frameEvent(0.1f));
+        korvtest::OgreTestHarness::instance().renderFrames(1);
+    }
+
     // A second load in the same run goes on counting.
     level->clear();
     level->load(fixture("all_tiles.klf"), false);

@@ -4,6 +4,7 @@
 #include "game/level/Level.h"
 #include "game/scene/SceneContext.h"
 #include "game/tiles/Tile.h"
+#include "tests/game_level/LevelTestSupport.h"
 #include "tests/support/OgreTestHarness.h"
 
 #include <OgreCamera.h>
@@ -35,22 +36,14 @@ int main(int argc, char** argv) {
         }
         const Ogre::Vector3 centre = bounds.isNull() ? Ogre::Vector3::ZERO : bounds.getCenter();
         const float size = bounds.isNull() ? 100.0f : std::max(bounds.getSize().x, bounds.getSize().z);
-        Ogre::Camera* camera = SceneContext::instance()->getCamera();
-        camera->setFarClipDistance(0);
         Ogre::Vector3 back = (start - centre);
         back.y = 0;
         if (back.squaredLength() < 1)
             back = Ogre::Vector3(-1, 0, 0);
         back.normalise();
         const Ogre::Vector3 side = back.crossProduct(Ogre::Vector3::UNIT_Y);
-        Ogre::SceneNode* eye = camera->getParentSceneNode();
-        if (!eye) {
-            eye = SceneContext::instance()->getSceneManager()->getRootSceneNode()->createChildSceneNode();
-            eye->attachObject(camera);
-        }
-        eye->setPosition(centre + back * size * 0.55f + side * size * 0.4f + Ogre::Vector3(0, size * 0.3f, 0));
-        eye->setFixedYawAxis(true);
-        eye->lookAt(centre, Ogre::Node::TS_WORLD);
+        leveltest::lookFrom(centre + back * size * 0.55f + side * size * 0.4f + Ogre::Vector3(0, size * 0.3f, 0),
+                            centre);
 
         // Let the smoke, fire and wind build up before the picture.
         for (int i = 0; i < 40; ++i) {

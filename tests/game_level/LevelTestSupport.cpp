@@ -1,5 +1,7 @@
 #include "tests/game_level/LevelTestSupport.h"
 
+#include <OgreCamera.h>
+
 #include <cstdlib>
 
 namespace leveltest {
@@ -32,6 +34,19 @@ void run(GameObject& object, float seconds, float dt) {
         object.update(korvtest::frameEvent(step));
         seconds -= step;
     }
+}
+
+void lookFrom(const Ogre::Vector3& eye, const Ogre::Vector3& target) {
+    Ogre::Camera* camera = SceneContext::instance()->getCamera();
+    Ogre::SceneNode* node = camera->getParentSceneNode();
+    if (!node) {
+        node = scene()->getRootSceneNode()->createChildSceneNode();
+        node->attachObject(camera);
+    }
+    node->setFixedYawAxis(true);
+    node->setPosition(eye);
+    node->lookAt(target, Ogre::Node::TS_WORLD);
+    camera->setFarClipDistance(0);
 }
 
 void seedForQuarterTurn(int wanted) {

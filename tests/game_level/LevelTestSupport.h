@@ -41,6 +41,9 @@ T* place(T* tile, float x = 0, float z = 0) {
 // Runs update() in steps of at most dt until the given time has passed.
 void run(GameObject& object, float seconds, float dt = 0.05f);
 
+// Puts the camera "PlayerCam" at eye, upright, looking at target, with no far clip.
+void lookFrom(const Ogre::Vector3& eye, const Ogre::Vector3& target);
+
 // Reseeds rand() so that the next rand() % 4 is the wanted quarter turn.
 void seedForQuarterTurn(int wanted);
 

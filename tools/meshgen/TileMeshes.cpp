@@ -61,7 +61,21 @@ void gate(const MediaOutput& out)
   m.save(out.meshDir);
 }
 
-// One bone at the slab's centre that a skeletal animation turns.
+// A two-faced slab on bone 0 of the given skeleton: the atlas' left half is the walkable face,
+// its right half the thorned underside.
+void twoFacedPlatform(const MediaOutput& out, const std::string& stem, const std::string& material,
+                      SkeletonBuilder& skeleton)
+{
+  skeleton.save(out.meshDir);
+  MeshBuilder m(stem + ".mesh");
+  m.bone(0);
+  m.material(material);
+  const float top[4] = {0, 0, 0.5f, 1}, under[4] = {0.5f, 0, 1, 1}, side[4] = {0.5f, 0, 0.55f, 1};
+  m.slab({-H, -3, -H}, {H, 0, H}, top, side, under);
+  m.setSkeleton(stem + ".skeleton");
+  m.save(out.meshDir);
+}
+
 void flipPlatform(const MediaOutput& out)
 {
   SkeletonBuilder s("platform_flip.skeleton");
@@ -71,18 +85,10 @@ void flipPlatform(const MediaOutput& out)
               {{{0, Quaternion::IDENTITY, Vector3::ZERO},
                 {0.3f, Quaternion::IDENTITY, Vector3(0, -0.4f, 0)},
                 {0.6f, Quaternion::IDENTITY, Vector3::ZERO}}});
-  s.save(out.meshDir);
-
-  MeshBuilder m("platform_flip.mesh");
-  m.bone(0);
-  m.material("platform_flip_material0");
-  // Atlas: left half is the walkable face, right half the thorned underside.
-  const float top[4] = {0, 0, 0.5f, 1}, under[4] = {0.5f, 0, 1, 1}, side[4] = {0.5f, 0, 0.55f, 1};
-  m.slab({-H, -3, -H}, {H, 0, H}, top, side, under);
-  m.setSkeleton("platform_flip.skeleton");
-  m.save(out.meshDir);
+  twoFacedPlatform(out, "platform_flip", "platform_flip_material0", s);
 }
 
+// The linked platform turns over by its clip, about the slab's centre.
 void linkedPlatform(const MediaOutput& out)
 {
   SkeletonBuilder s("linked_plattform.skeleton");
@@ -91,15 +97,7 @@ void linkedPlatform(const MediaOutput& out)
   for (int i = 0; i <= 4; ++i)
     keys.push_back({i * 0.25f, about(Vector3::UNIT_X, 45.0f * i), Vector3::ZERO});
   s.animation("linked_flip", 1.0f, {keys});
-  s.save(out.meshDir);
-
-  MeshBuilder m("linked_plattform.mesh");
-  m.bone(0);
-  m.material("Tiles/Linked");
-  const float top[4] = {0, 0, 0.5f, 1}, under[4] = {0.5f, 0, 1, 1}, side[4] = {0.5f, 0, 0.55f, 1};
-  m.slab({-H, -3, -H}, {H, 0, H}, top, side, under);
-  m.setSkeleton("linked_plattform.skeleton");
-  m.save(out.meshDir);
+  twoFacedPlatform(out, "linked_plattform", "Tiles/Linked", s);
 }
 
 void crackedPlatform(const MediaOutput& out)
