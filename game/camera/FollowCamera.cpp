@@ -1,0 +1,132 @@
+#include "game/camera/FollowCamera.h"
+
+#include "game/hud/LayoutConfig.h"
+#include "game/level/Level.h"
+#include "game/objects/GameObject.h"
+#include "game/player/SceneNames.h"
+#include "game/scene/SceneContext.h"
+#include "game/sound/SoundManager.h"
+#include "game/tiles/Tile.h"
+
+#include <Ogre.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+Ogre::Vector3 toVector(const LayoutPoint& p) {
+    return Ogre::Vector3(p.x, p.y, p.z);
+}
+}  // namespace
+
+FollowCamera::FollowCamera() : sounds(SoundManager::instance()) {
+    const LayoutConfig* layout = LayoutConfig::instance();
+    endPointNear = toVector(layout->EndPointNear);
+    endPointFar = toVector(layout->EndPointFar);
+    controlPoint = toVector(layout->ControlPoint);
+    lookAtNear = toVector(layout->LookAtPointNear);
+    lookAtFar = toVector(layout->LookAtPointFar);
+    zoomLevel = layout->StartZoom;
+    zoomSensitivity = layout->ZoomSensitivity;
+}
+
+Ogre::Vector3 FollowCamera::pathPoint(float t) const {
+    const float u = 1 - t;
+    return u * u * endPointFar + 2 * t * u * controlPoint + t * t * endPointNear;
+}
+
+void FollowCamera::placeOnPath() {
+    // The player may have turned since the scene was last drawn: bring the camera's nodes up to
+    // date first, or the aim would be taken from last frame's turn.
+    target->getNode()->_update(true, true);
+    const float t = zoomLevel, u = 1 - t;
+    camera->setPosition(pathPoint(t));
+    const Ogre::Vector3 offset = target->getNode()->getOrientation() * (t * lookAtNear + u * lookAtFar);
+    // The aim height is absolute: the target's own height is not added.
+    camera->lookAt(Ogre::Vector3(target->getX() + offset.x, offset.y, target->getZ() + offset.z));
+}
+
+void FollowCamera::attach(GameObject* followed) {
+    target = followed;
+    camera = SceneContext::instance()->getCamera();
+    camera->setFOVy(Ogre::Degree(45));
+    if (camera->getParentSceneNode())
+        camera->getParentSceneNode()->detachObject(camera);
+    cameraNode = target->getNode()->createChildSceneNode(SceneNames::freeNodeName("camera"), Ogre::Vector3::ZERO,
+                                                         Ogre::Quaternion::IDENTITY);
+    pitchNode = cameraNode->createChildSceneNode(SceneNames::freeNodeName("cameraPitch"), Ogre::Vector3::ZERO,
+                                                 Ogre::Quaternion::IDENTITY);
+    pitchNode->attachObject(camera);
+    placeOnPath();
+    const Ogre::Vector3& held = cameraNode->getPosition();
+    heldPosition[0] = held.x;
+    heldPosition[1] = held.y;
+    heldPosition[2] = held.z;
+}
+
+bool FollowCamera::zoom(const OIS::MouseEvent& evt) {
+    const int wheel = evt.state.Z.rel;
+    if (wheel != 0)
+        zoomLevel = std::clamp(zoomLevel + wheel * 0.001f * zoomSensitivity, 0.0f, 1.0f);
+    placeOnPath();
+    return true;
+}
+
+bool FollowCamera::update(Ogre::FrameEvent evt) {
+    const float dt = evt.timeSinceLastFrame;
+    sounds->setListenerPosition(target->getX(), 0, target->getZ());
+    // The listener faces where the camera looks: OpenAL's at-vector is the view direction, so a
+    // sound on the player's left is heard on the left.
+    const float yaw = camera->getDerivedOrientation().getYaw(true).valueRadians();
+    sounds->setListenerOrientation(-std::sin(yaw), 0, -std::cos(yaw));
+
+    if (!portalMode) {
+        cameraNode->setPosition(heldPosition[0], heldPosition[1] - target->getNode()->getPosition().y,
+                                heldPosition[2]);
+        return true;
+    }
+    if (transitionDone)
+        return true;
+
+    transitionTime += dt;
+    const float e = transitionTime;
+    if (e < 1.0f) {
+        camera->setPosition(e * portalFar + (1 - e) * transitionStart);
+        camera->setOrientation(Ogre::Quaternion::Slerp(e, startOrientation, portalOrientation, true));
+    } else if (e > 1.25f) {
+        const float s = 2 * (e - 1.25f);
+        camera->setFOVy(camera->getFOVy() + Ogre::Radian(3.0f * dt));
+        camera->setPosition(s * portalNear + (1 - s) * portalFar);
+        if (e > 1.75f)
+            transitionDone = true;
+        if (!portalEffectShown) {
+            portalEffectShown = true;
+            const std::vector<Tile*> tiles = Level::instance()->getTiles();
+            auto gate = std::find_if(tiles.rbegin(), tiles.rend(), [](Tile* t) { return t->isGate(); });
+            if (gate != tiles.rend()) {
+                static int portalEffects = 0;
+                Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
+                Ogre::ParticleSystem* flash =
+                    scene->createParticleSystem("portalParticles2" + std::to_string(portalEffects++), "ringFlash2");
+                flash->setVisible(true);
+                (*gate)->getNode()->createChildSceneNode()->attachObject(flash);
+                flash->getEmitter(0)->setEnabled(true);
+            }
+        }
+    }
+    return true;
+}
+
+void FollowCamera::startPortalTransition(Ogre::Vector3 position, Ogre::Quaternion orientation) {
+    portalMode = true;
+    portalEffectShown = false;
+    transitionStart = camera->getDerivedPosition();
+    startOrientation = camera->getDerivedOrientation();
+    pitchNode->detachObject(camera);
+    portalNear = position + orientation * Ogre::Vector3(0, 0, 7.5f);
+    portalFar = position + orientation * Ogre::Vector3(0, 0, 60);
+    portalOrientation = orientation;
+    transitionTime = 0;
+    camera->setPosition(transitionStart);
+    camera->setOrientation(startOrientation);
+}

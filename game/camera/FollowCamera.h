@@ -1,0 +1,76 @@
+#pragma once
+
+#include <OIS.h>
+#include <OgreFrameListener.h>
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
+
+namespace Ogre {
+class Camera;
+class SceneNode;
+}  // namespace Ogre
+class GameObject;
+class SoundManager;
+
+// Keeps the game camera behind the player. The camera hangs in two nodes under the player's node,
+// so it turns and moves with the player; its place on that chain is a point on a quadratic Bezier
+// path picked by a zoom parameter (the mouse wheel). Its height stays fixed while the player jumps,
+// and it carries the sound listener. When the player enters the open exit portal the camera leaves
+// the player and flies into the portal in three timed phases.
+class FollowCamera {
+public:
+    // Takes the path from the layout configuration; no camera and no target until attach().
+    FollowCamera();
+
+    void attach(GameObject* target);
+    bool update(Ogre::FrameEvent evt);
+    // The play screen hands every mouse move here: the wheel changes the zoom; the camera is
+    // re-aimed in every case.
+    bool zoom(const OIS::MouseEvent& evt);
+
+    bool keyPressed(const OIS::KeyEvent&) { return true; }
+    bool keyReleased(const OIS::KeyEvent&) { return true; }
+    bool mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID) { return true; }
+    bool mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID) { return true; }
+
+    void startPortalTransition(Ogre::Vector3 position, Ogre::Quaternion orientation);
+    bool isTransitionDone() const { return transitionDone; }
+    bool isInPortalMode() const { return portalMode; }
+
+    float getZoomLevel() const { return zoomLevel; }
+    Ogre::Camera* getCamera() const { return camera; }
+    Ogre::SceneNode* getCameraNode() const { return cameraNode; }
+    Ogre::SceneNode* getPitchNode() const { return pitchNode; }
+    const Ogre::Vector3& getPortalNear() const { return portalNear; }
+    const Ogre::Vector3& getPortalFar() const { return portalFar; }
+    // The position the camera takes on the path for a zoom value, relative to the pitch node.
+    Ogre::Vector3 pathPoint(float t) const;
+
+    // The camera node's local position; camera shakes wobble these three floats.
+    float heldPosition[3] = {0, 0, 0};
+
+private:
+    void placeOnPath();
+
+    Ogre::Camera* camera = nullptr;
+    GameObject* target = nullptr;
+    SoundManager* sounds;
+    Ogre::SceneNode* cameraNode = nullptr;
+    Ogre::SceneNode* pitchNode = nullptr;
+    Ogre::Vector3 endPointNear;
+    Ogre::Vector3 endPointFar;
+    Ogre::Vector3 controlPoint;
+    Ogre::Vector3 lookAtNear;
+    Ogre::Vector3 lookAtFar;
+    float zoomLevel;
+    float zoomSensitivity;
+    Ogre::Vector3 portalFar = Ogre::Vector3::ZERO;
+    Ogre::Vector3 portalNear = Ogre::Vector3::ZERO;
+    Ogre::Vector3 transitionStart = Ogre::Vector3::ZERO;
+    Ogre::Quaternion portalOrientation = Ogre::Quaternion::IDENTITY;
+    Ogre::Quaternion startOrientation = Ogre::Quaternion::IDENTITY;
+    float transitionTime = 0;
+    bool portalMode = false;
+    bool portalEffectShown = false;
+    bool transitionDone = false;
+};

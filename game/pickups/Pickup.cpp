@@ -1,0 +1,135 @@
+#include "game/pickups/Pickup.h"
+
+#include "game/scene/SceneContext.h"
+#include "game/tiles/Tile.h"
+
+#include <Ogre.h>
+
+#include <cstdlib>
+
+bool Pickup::update(Ogre::FrameEvent) {
+    return true;
+}
+
+bool Pickup::frameEnded(Ogre::FrameEvent) {
+    return true;
+}
+
+bool Pickup::isOnTile(Tile& tile) {
+    const Ogre::Vector3& p = node->getPosition();
+    const float tx = tile.getX(), tz = tile.getZ();
+    return tx - 8 <= p.x && p.x <= tx + 8 && tz - 8 <= p.z && p.z <= tz + 8;
+}
+
+void Pickup::saveCommon() {
+    savedFalling = falling;
+    savedCollected = collected;
+    savedY = getY();
+}
+
+void Pickup::restoreFlags() {
+    collected = savedCollected;
+    falling = savedFalling;
+}
+
+void Pickup::sink(float dt, float floor, bool onlyVisible) {
+    if (falling && (!onlyVisible || entity->isVisible()))
+        setY(getY() - 25 * dt);
+    if (getY() < floor)
+        entity->setVisible(false);
+}
+
+void Pickup::randomQuarterYaw() {
+    const int k = std::rand() % 4;
+    node->yaw(Ogre::Radian(k * 1.57f), Ogre::Node::TS_LOCAL);
+}
+
+// ---- EnergyPowerUp
+
+EnergyPowerUp::EnergyPowerUp(int) {
+    meshName = "energy_powerup.mesh";
+}
+
+void EnergyPowerUp::setup() {
+    static int particleNames = 0;
+    Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
+    idleParticles = scene->createParticleSystem("EnergyPowerupIdleParticle" + std::to_string(++particleNames),
+                                                "powerUpEngergy");
+    node->attachObject(idleParticles);
+    idleEmitter = idleParticles->getEmitter(0);
+    idleEmitter->setEnabled(true);
+    animation = entity->getAnimationState("fall");
+    animation->setLoop(false);
+    animation->setEnabled(true);
+    randomQuarterYaw();
+}
+
+bool EnergyPowerUp::update(Ogre::FrameEvent evt) {
+    if (falling && entity->isVisible())
+        animation->addTime(evt.timeSinceLastFrame);
+    sink(evt.timeSinceLastFrame, -200, true);
+    return true;
+}
+
+void EnergyPowerUp::collect() {
+    if (collected)
+        return;
+    idleEmitter->setEnabled(false);
+    collected = true;
+}
+
+void EnergyPowerUp::saveState() {
+    saveCommon();
+    savedAnimationTime = animation->getTimePosition();
+}
+
+void EnergyPowerUp::restoreState() {
+    restoreFlags();
+    if (!collected) {
+        idleEmitter->setEnabled(true);
+        entity->setVisible(true);
+    } else {
+        entity->setVisible(!falling);
+    }
+    animation->setTimePosition(savedAnimationTime);
+    setY(savedY);
+}
+
+// ---- CornPickup
+
+CornPickup::CornPickup() {
+    meshName = "corn.mesh";
+}
+
+void CornPickup::setup() {
+    randomQuarterYaw();
+}
+
+bool CornPickup::update(Ogre::FrameEvent evt) {
+    sink(evt.timeSinceLastFrame, -100, false);
+    return true;
+}
+
+void CornPickup::restoreState() {
+    restoreFlags();
+    // A corn knocked off while falling comes back in sight; one the player had taken stays hidden.
+    entity->setVisible(!collected || falling);
+    setY(savedY);
+}
+
+// ---- GoldBird
+
+GoldBird::GoldBird() {
+    meshName = "gold_bird.mesh";
+}
+
+bool GoldBird::update(Ogre::FrameEvent evt) {
+    sink(evt.timeSinceLastFrame, -200, true);
+    return true;
+}
+
+void GoldBird::restoreState() {
+    restoreFlags();
+    entity->setVisible(!collected || !falling);
+    setY(savedY);
+}

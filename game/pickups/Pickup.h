@@ -1,0 +1,100 @@
+#pragma once
+
+#include "game/objects/GameObject.h"
+
+#include <string>
+
+namespace Ogre {
+class AnimationState;
+class ParticleSystem;
+class ParticleEmitter;
+}
+class Tile;
+
+// Base of the small objects lying on the tiles: the energy power-up, the corn, the golden bird and
+// the tutorial sign. The player collects them (and hides what it takes), a thrown bird knocks off
+// those on a tile it sets off; a collected pickup sinks out of sight. Each keeps one checkpoint
+// snapshot of its own.
+class Pickup : public GameObject {
+public:
+    Pickup() = default;
+    ~Pickup() override = default;
+
+    bool update(Ogre::FrameEvent evt) override;
+    bool frameEnded(Ogre::FrameEvent evt) override;
+
+    virtual void setup() {}
+    virtual bool isEnergy() { return false; }
+    virtual bool isCorn() { return false; }
+    virtual bool isGoldBird() { return false; }
+    virtual bool isTutorial() { return false; }
+    virtual void collect() {}
+    virtual void saveState() {}
+    virtual void restoreState() {}
+    // True when the pickup lies within the tile's 16 x 16 cell, edges included.
+    virtual bool isOnTile(Tile& tile);
+
+    bool isCollected() const { return collected; }
+    bool isFalling() const { return falling; }
+    void startFalling() { falling = true; }
+    std::string getMeshName() const { return meshName; }
+
+protected:
+    // Takes the snapshot shared by the collectables.
+    void saveCommon();
+    // Puts collected and falling back from the snapshot.
+    void restoreFlags();
+    // Sinks 25 units per second while falling (and, with `onlyVisible`, only while it is seen);
+    // hides the entity once below `floor`.
+    void sink(float dt, float floor, bool onlyVisible);
+    // Turns the node by k quarter turns (k = rand() % 4, 1.57 radians each).
+    void randomQuarterYaw();
+
+    Ogre::AnimationState* animation = nullptr;
+    bool collected = false;
+    bool savedCollected = false;
+    bool falling = false;
+    bool savedFalling = false;
+    float savedY = 0;
+    std::string meshName;
+};
+
+// One more bird to throw.
+class EnergyPowerUp : public Pickup {
+public:
+    explicit EnergyPowerUp(int counter);
+    bool update(Ogre::FrameEvent evt) override;
+    void setup() override;
+    bool isEnergy() override { return true; }
+    void collect() override;
+    void saveState() override;
+    void restoreState() override;
+
+private:
+    float savedAnimationTime = 0;
+    Ogre::ParticleSystem* idleParticles = nullptr;
+    Ogre::ParticleEmitter* idleEmitter = nullptr;
+};
+
+// The level's key item: every corn must be picked up before the exit portal opens.
+class CornPickup : public Pickup {
+public:
+    CornPickup();
+    bool update(Ogre::FrameEvent evt) override;
+    void setup() override;
+    bool isCorn() override { return true; }
+    void collect() override { collected = true; }
+    void saveState() override { saveCommon(); }
+    void restoreState() override;
+};
+
+// The hidden golden bird, worth the bird medal. It keeps the orientation the factory gave it.
+class GoldBird : public Pickup {
+public:
+    GoldBird();
+    bool update(Ogre::FrameEvent evt) override;
+    bool isGoldBird() override { return true; }
+    void collect() override { collected = true; }
+    void saveState() override { saveCommon(); }
+    void restoreState() override;
+};

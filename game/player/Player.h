@@ -1,0 +1,201 @@
+#pragma once
+
+#include "game/core/GameClock.h"
+#include "game/objects/GameObject.h"
+
+#include <OIS.h>
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Ogre {
+class ParticleSystem;
+class ParticleEmitter;
+}  // namespace Ogre
+class AnimationBlender;
+class Creature;
+class EnergyDisplay;
+class Level;
+class MessageDisplay;
+class Pickup;
+class Projectile;
+class SoundManager;
+class Tile;
+class Trigger;
+
+// The character the user steers: it runs, strafes and jumps over the tile grid, throws birds,
+// collects pickups, activates save points, falls through holes and walks into the exit portal.
+// The level creates and initialises it; the play screen forwards input and steps it, and deletes it.
+class Player : public GameObject {
+public:
+    // Reads soundconfig.txt, playerconfig.txt and playerfeetconfig.txt and loads the sounds.
+    Player();
+    // Deletes the energy display (destroying every overlay); the scene objects go with the level.
+    ~Player() override;
+
+    // Builds the character in the scene on the start save point and takes the first save.
+    void init();
+
+    bool update(Ogre::FrameEvent evt) override;
+    bool frameEnded(Ogre::FrameEvent evt) override { return true; }
+    virtual bool keyPressed(const OIS::KeyEvent& evt);
+    virtual bool keyReleased(const OIS::KeyEvent& evt);
+    virtual bool mouseMoved(const OIS::MouseEvent& evt);
+    virtual bool mousePressed(const OIS::MouseEvent& evt, OIS::MouseButtonID id);
+    virtual bool mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID) { return true; }
+
+    // True once after the player stepped into the open exit portal.
+    bool consumePortalReached();
+    std::vector<Projectile*> getThrownBirds() const { return thrownBirds; }
+
+    void saveState();
+    void restoreSavedState();
+    void interact();
+    void collideWhileFalling();
+
+    // Extra world-space velocity from demons' pushes; decays by 5 % per update.
+    Ogre::Vector3 knockback = Ogre::Vector3::ZERO;
+
+    // Read-only views for the play screen and tests.
+    AnimationBlender* getBlender() const { return blender; }
+    EnergyDisplay* getEnergyDisplay() const { return energyDisplay; }
+    const Ogre::Vector3& getVelocity() const { return velocity; }
+    const Ogre::Vector3& getFallVelocity() const { return fallVelocity; }
+    bool isDead() const { return dead; }
+    bool isJumping() const { return jumping; }
+    bool isNormalJump() const { return normalJump; }
+    bool isPortalOpened() const { return portalOpened; }
+    bool isGoldBirdFound() const { return goldBirdFound; }
+    int getFacing() const { return facing; }
+    int getKeyItemsLeft() const { return keyItemsLeft; }
+    int getDemonsLeft() const { return demonsLeft; }
+    int getGroundKind() const { return groundKind; }
+    int getBirdsThrown() const { return birdsThrown; }
+    float getJumpSpeed() const { return jumpSpeed; }
+    float getSpeedRun() const { return speedRun; }
+    float getMaxSpeedRun() const { return maxSpeedRun; }
+    float getCollisionBoxSize() const { return collisionBoxSize; }
+    float getReloadTime() const { return reloadTime; }
+    Tile* getCurrentSavePoint() const { return currentSavePoint; }
+    Ogre::ParticleEmitter* getRunDustEmitter() const { return runDustEmitter; }
+    Ogre::ParticleEmitter* getLandDustEmitter() const { return landDustEmitter; }
+    const std::string& getMessage() const { return message; }
+
+private:
+    void jumpStep();
+    void fallStep(float dt);
+    void accelerationStep(float dt);
+    void countDeadDemons();
+    void openPortalWhenDone();
+    void updateBirds(const Ogre::FrameEvent& evt);
+    void updateFacing();
+    void walkingFootsteps();
+    void dustEffects();
+    void die();
+    void respawn();
+    void startJump(bool platformJump);
+    void throwBird();
+    // Blend by the movement keys held: W, then D, then A, then S, else idle.
+    void blendByHeldKeys();
+    // After a strafe key is let go: W, then S, else idle.
+    void blendAfterStrafe();
+    // After W or S is let go: D, then A, else idle.
+    void blendAfterForwardBack();
+    void blendLooping(const char* animation);
+    void blendIdle();
+
+    // The blocked-move resolution: undoes the move into the first tile that passes `blocks` on the
+    // axis it came from; `cancelX` / `cancelZ` say what undoing an axis means.
+    void resolveBlockedMove(const std::function<bool(Tile*)>& blocks, const std::function<void()>& cancelX,
+                            const std::function<void()>& cancelZ);
+    bool boxOverlaps(Tile* tile, float boxX, float boxZ) const;
+    bool anyBlocking(const std::function<bool(Tile*)>& blocks, float boxX, float boxZ) const;
+
+    // The footstep sound of an action ("walk", "jump", "land") on a ground kind.
+    static std::string footstep(const char* action, int kind);
+
+    float cameraStartPitch;
+    AnimationBlender* blender = nullptr;
+    Ogre::ParticleSystem* runDust = nullptr;
+    Ogre::ParticleSystem* landDust = nullptr;
+    Ogre::ParticleEmitter* runDustEmitter = nullptr;
+    Ogre::ParticleEmitter* landDustEmitter = nullptr;
+    float speedRun;
+    float speedStrafe;
+    float speedWalk;
+    float accelerationRun;
+    float maxSpeedRun;
+    float jumpHeight;
+    float jumpSpeed;
+    float jumpDuration;
+    float rotateSpeed;
+    GameTimer reloadTimer;
+    GameTimer jumpTimer;
+    GameTimer footstepTimer;
+    GameTimer deathClickTimer;
+    GameTimer deathTimer;
+    GameTimer messageTimer;
+    GameTimer landDustTimer;
+    Ogre::Vector3 velocity = Ogre::Vector3::ZERO;
+    Ogre::Vector3 frameStartVelocity = Ogre::Vector3::ZERO;
+    Ogre::Vector3 acceleration = Ogre::Vector3::ZERO;
+    Ogre::Vector3 maxVelocity = Ogre::Vector3(1000, 1000, 1000);
+    Ogre::Vector3 minVelocity = Ogre::Vector3(-1000, -1000, -1000);
+    Ogre::Vector3 previousPosition = Ogre::Vector3::ZERO;
+    Ogre::Vector3 fallVelocity = Ogre::Vector3::ZERO;
+    Ogre::Quaternion savedOrientation = Ogre::Quaternion::IDENTITY;
+    EnergyDisplay* energyDisplay = nullptr;
+    Level* level;
+    MessageDisplay* messageDisplay;
+    Tile* currentSavePoint = nullptr;
+    SoundManager* soundManager;
+    std::string message;
+    std::vector<Creature*> creatures;
+    std::vector<Tile*> tiles;
+    std::vector<Pickup*> pickups;
+    std::vector<Trigger*> triggers;
+    std::vector<Projectile*> thrownBirds;
+    std::vector<Projectile*> savedThrownBirds;
+    // Every bird ever thrown, so the player can delete them: a bird may sit in both lists above or
+    // in neither once it has been removed from play.
+    std::vector<Projectile*> allBirds;
+    bool portalOpened = false;
+    bool savedPortalOpened = false;
+    bool dead = false;
+    bool jumping = false;
+    bool footstepsOn = false;
+    bool forwardHeld = false;
+    bool backHeld = false;
+    bool rightHeld = false;
+    bool leftHeld = false;
+    bool portalReached = false;
+    bool normalJump = true;
+    bool goldBirdFound = false;
+    bool savedGoldBirdFound = false;
+    bool cornMessageOn = false;
+    bool killMessageOn = false;
+    bool launched = false;
+    float maxEnergy;
+    float birdEnergyCost;
+    float collisionBoxSize;
+    float respawnPosition[3] = {0, 0, 0};
+    float runForwardLeftFoot;
+    float runForwardRightFoot;
+    float lastJumpTime = 0;
+    float footstepLength = 0;
+    float runAnimationValue;
+    float animationSpeed = 1.0f;
+    float reloadTime;
+    int keyItemsLeft = 0;
+    int savedKeyItemsLeft = 0;
+    int keyItemsTotal = 0;
+    int demonsLeft = 0;
+    int savedDemonsLeft = 0;
+    int demonsTotal = 0;
+    int facing = 0;
+    int birdsThrown = 0;
+    int groundKind = 0;
+};

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "game/core/GameClock.h"
+#include "game/objects/GameObject.h"
+
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
+
+#include <string>
+#include <vector>
+
+namespace Ogre {
+class AnimationState;
+class ParticleSystem;
+class ParticleEmitter;
+}  // namespace Ogre
+class Level;
+class Pickup;
+class SoundManager;
+class Tile;
+
+// A thrown bird. It flies straight over the tile grid along one of the four grid directions at a
+// fixed height and offers every tile in its lane to the tile itself: platforms flip, cracked ones
+// break, low walls burn, tornadoes turn the bird a quarter turn. Every tile it sets off is a flip
+// with a rising tone and knocks the pickups off that tile. After its last flip, or some time
+// without one, it bursts; its thrower removes it once the burst has played out. A demon fires the
+// same object as a fireball (owner 1): no bird mesh, a fire effect instead, and it never expires.
+class Projectile : public GameObject {
+public:
+    // Directions: 0 +x, 1 -x, 2 +z, 3 -z. Owner: 0 the player, 1 a demon.
+    Projectile(float x, float y, float z, std::vector<Tile*> tiles, int direction, int owner);
+    ~Projectile() override;
+
+    bool update(Ogre::FrameEvent evt) override;
+    bool frameEnded(Ogre::FrameEvent evt) override { return true; }
+
+    bool isFinished() const { return flipCount >= maxFlips || finished; }
+    void hideBird();
+    // True (and the burst switched off) once the bird burst more than 2000 ms ago.
+    bool explosionDone();
+    // Takes the bird out of the scene; a bird kept at a checkpoint is only hidden, so a restore can
+    // bring it back. Harmless when called again.
+    void removeFromScene();
+    void saveState();
+    void restoreState();
+
+    int getDirection() const { return direction; }
+    int getFlipCount() const { return flipCount; }
+    int getMaxFlips() const { return maxFlips; }
+    bool isKeptAtCheckpoint() const { return keptAtCheckpoint; }
+    bool isRemoved() const { return removed; }
+    const std::string& getName() const { return name; }
+    const std::vector<Tile*>& getPath() const { return path; }
+    Ogre::ParticleSystem* getExplosion() const { return explosion; }
+    const Ogre::Vector3& getVelocity() const { return velocity; }
+
+    void turnLeft();
+    void turnRight();
+
+private:
+    void createVisuals(float x, float y, float z);
+    void buildPath(const std::vector<Tile*>& tiles, int newDirection);
+    // The bird is past the tile's centre line (direction table): the tile has been reached.
+    bool reached(Tile* tile);
+    void setDirectionVelocity();
+    void burst();
+    void collectPickupsOn(Tile* tile);
+
+    Ogre::AnimationState* animation = nullptr;
+    Ogre::ParticleSystem* explosion = nullptr;
+    Ogre::ParticleEmitter* explosionEmitter = nullptr;
+    Ogre::ParticleSystem* demonFire = nullptr;
+    Ogre::ParticleEmitter* demonFireEmitter = nullptr;
+    float flightSpeed;
+    GameTimer flapTimer;
+    GameTimer explosionTimer;
+    GameTimer flipTimer;
+    Ogre::Vector3 velocity = Ogre::Vector3::ZERO;
+    Ogre::Vector3 savedVelocity = Ogre::Vector3::ZERO;
+    Ogre::Quaternion orientation;
+    Ogre::Quaternion savedOrientation;
+    Level* level;
+    SoundManager* sounds;
+    bool finished = false;
+    bool savedFinished = false;
+    bool keptAtCheckpoint = false;
+    bool redirectPending = false;
+    bool removed = false;
+    float liveTimeAfterLastFlip;
+    float extraHeight;
+    Ogre::Vector3 savedPosition = Ogre::Vector3::ZERO;
+    int direction;
+    int flipCount = 0;
+    int maxFlips;
+    int savedMaxFlips = 0;
+    int savedDirection = 0;
+    int savedFlipCount = 0;
+    int owner;
+    std::vector<Tile*> path;
+    std::vector<Tile*> allTiles;
+    std::vector<Pickup*> pickups;
+    std::string name;
+};
