@@ -1,26 +1,92 @@
 #include "game/level/LevelHooks.h"
 
-// Every hook below is a stand-in until its class exists; see LevelHooks.h.
+#include "game/camera/FollowCamera.h"
+#include "game/camera/ShakeEffectList.h"
+#include "game/hud/EnergyDisplay.h"
+#include "game/level/Level.h"
+#include "game/pickups/Pickup.h"
+#include "game/pickups/TutorialSign.h"
+#include "game/player/Player.h"
+#include "game/player/Projectile.h"
+#include "game/scene/SceneContext.h"
+
+#include <Ogre.h>
+
+namespace {
+// Entity and node of a pickup or sign, named by the level, standing at (x, 0, z); then its set-up.
+Pickup* place(Pickup* pickup, const std::string& name, float x, float z) {
+    Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
+    Ogre::Entity* entity = scene->createEntity(name, pickup->getMeshName());
+    Ogre::SceneNode* node =
+        scene->getRootSceneNode()->createChildSceneNode(name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    node->attachObject(entity);
+    pickup->setEntity(entity);
+    pickup->setNode(node);
+    pickup->setX(x);
+    pickup->setZ(z);
+    pickup->setup();
+    return pickup;
+}
+}  // namespace
+
+// The creature hooks are stand-ins until the creature classes exist; see LevelHooks.h.
 
 namespace LevelHooks {
 
 Creature* createCreature(int, int, int, const std::string&, float, float, float) { return nullptr; }
-Pickup* createPickup(int, int, const std::string&, float, float) { return nullptr; }
-Pickup* createSign(const std::string&, int, const std::string&, float, float) { return nullptr; }
+Pickup* createPickup(int objectClass, int counter, const std::string& name, float x, float z) {
+    Pickup* pickup = nullptr;
+    if (objectClass == 0)
+        pickup = new EnergyPowerUp(counter);
+    else if (objectClass == 1)
+        pickup = new CornPickup();
+    else if (objectClass == 2)
+        pickup = new GoldBird();
+    return pickup ? place(pickup, name, x, z) : nullptr;
+}
+Pickup* createSign(const std::string& text, int e, const std::string& name, float x, float z) {
+    return place(new TutorialSign(text, e), name, x, z);
+}
 void setupCreature(Creature*, const std::vector<Tile*>&) {}
 void destroy(Creature*) {}
-void destroy(Pickup*) {}
+void destroy(Pickup* pickup) { delete pickup; }
 
-Player* makePlayer() { return nullptr; }
-FollowCamera* makeCamera() { return nullptr; }
-EnergyDisplay* makeEnergyDisplay(int) { return nullptr; }
-void initPlayer(Player*, EnergyDisplay*) {}
-void destroy(FollowCamera*) {}
+Player* makePlayer() { return new Player(); }
+FollowCamera* makeCamera() { return new FollowCamera(); }
+EnergyDisplay* makeEnergyDisplay(int startingEnergy) {
+    auto* display = new EnergyDisplay();
+    display->init(startingEnergy);
+    return display;
+}
+void initPlayer(Player* player, EnergyDisplay*) { player->init(); }
+void destroy(FollowCamera* camera) {
+    // Shakes write into the camera's held position: end them all before the camera goes.
+    ShakeEffectList::instance()->clear();
+    delete camera;
+}
 
-Ogre::SceneNode* playerNode(Player*) { return nullptr; }
-bool playerPosition(Player*, float&, float&) { return false; }
-std::vector<std::pair<float, float>> thrownBirdPositions(Player*) { return {}; }
+Ogre::SceneNode* playerNode(Player* player) { return player ? player->getNode() : nullptr; }
+bool playerPosition(Player* player, float& x, float& z) {
+    if (!player)
+        return false;
+    x = player->getX();
+    z = player->getZ();
+    return true;
+}
+std::vector<std::pair<float, float>> thrownBirdPositions(Player* player) {
+    std::vector<std::pair<float, float>> positions;
+    if (player)
+        for (Projectile* bird : player->getThrownBirds())
+            positions.emplace_back(bird->getX(), bird->getZ());
+    return positions;
+}
 
-void shakeCameraForSavePoint() {}
+void shakeCameraForSavePoint() {
+    FollowCamera* camera = Level::instance()->getCamera();
+    if (!camera)
+        return;
+    for (float& held : camera->heldPosition)
+        ShakeEffectList::instance()->add(held).start(5.0f, 0.05f, 0.1f, 0.25f);
+}
 
 }  // namespace LevelHooks
