@@ -1,0 +1,350 @@
+#include "game/core/ConfigReader.h"
+#include "game/hud/EnergyDisplay.h"
+#include "game/hud/MessageDisplay.h"
+#include "game/level/Level.h"
+#include "game/pickups/Pickup.h"
+#include "game/player/AnimationBlender.h"
+#include "game/player/Player.h"
+#include "game/player/Projectile.h"
+#include "game/tiles/Tile.h"
+#include "tests/game_player/LevelFixture.h"
+#include "tests/support/OgreTestHarness.h"
+
+#include <Ogre.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// A field of ground cells (kind 4) over columns 0..cols-1 and rows 0..rows-1, the start save
+// point on (0, 0), plus extra lines.
+std::string field(int cols, int rows, const std::string& extra = "") {
+    std::string s = "0 0 0 0\r\n";
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows; ++r)
+            if (c || r)
+                s += "0 " + std::to_string(c) + " " + std::to_string(r) + " 4\r\n";
+    return s + extra;
+}
+
+class PlayerRules : public LevelFixture {
+protected:
+    void place(float x, float z, float yawDegrees = 0) {
+        player->getNode()->setPosition(x, 0, z);
+        player->getNode()->setOrientation(Ogre::Quaternion(Ogre::Degree(yawDegrees), Ogre::Vector3::UNIT_Y));
+    }
+    void press(OIS::KeyCode code) { player->keyPressed(key(code)); }
+    void release(OIS::KeyCode code) { player->keyReleased(key(code)); }
+    void click(OIS::MouseButtonID button = OIS::MB_Left) { player->mousePressed(mouseMove(0), button); }
+    Ogre::Vector3 position() { return player->getNode()->getPosition(); }
+
+    ConfigReader config{"../data/config/playerconfig.txt"};
+};
+
+TEST_F(PlayerRules, ConfigurationGivesAJumpSpeedAndARunFastEnoughForDust) {
+    load(writeLevel("field", field(3, 3)));
+    EXPECT_FLOAT_EQ(player->getJumpSpeed(),
+                    config.getFloat("Height_of_jump") / (config.getFloat("Length_of_jump_in_seconds") * 0.5f));
+    EXPECT_GT(player->getSpeedRun(), 60.0f);
+    EXPECT_GT(player->getMaxSpeedRun(), player->getSpeedRun());
+    EXPECT_EQ(player->getEntity()->getMesh()->getName(), "player.mesh");
+    EXPECT_EQ(player->getCurrentSavePoint(), level->getTiles()[0]);
+    EXPECT_TRUE(level->getTiles()[0]->isActive());
+}
+
+TEST_F(PlayerRules, TheJumpArcIsATriangleAndTheLandingSetsTheHeightToZero) {
+    load(writeLevel("field", field(3, 3)));
+    const float v = player->getJumpSpeed(), T = config.getFloat("Length_of_jump_in_seconds");
+    struct Sample {
+        float dt;
+        float y;
+        bool jumping;
+    };
+    // Steps of T/8, then one step that holds the apex inside it, then the landing.
+    const Sample samples[] = {{T / 8, v * T / 8, true},  {T / 8, v * T / 4, true},      {T / 8, v * 3 * T / 8, true},
+                              {T / 8, v * T / 2, true},  {T / 4, v * T / 4, true},      {T / 8, v * T / 8, true},
+                              {T / 8, 0.0f, true},       {T / 8, 0.0f, false}};
+    press(OIS::KC_SPACE);
+    EXPECT_TRUE(player->isJumping());
+    for (const Sample& s : samples) {
+        step(s.dt);
+        EXPECT_NEAR(position().y, s.y, 0.02f);
+        EXPECT_EQ(player->isJumping(), s.jumping);
+    }
+    EXPECT_EQ(position().y, 0.0f);
+    EXPECT_FALSE(player->isDead());
+}
+
+TEST_F(PlayerRules, AStepHoldingTheApexRisesThenFalls) {
+    load(writeLevel("field", field(3, 3)));
+    const float v = player->getJumpSpeed(), T = config.getFloat("Length_of_jump_in_seconds");
+    press(OIS::KC_SPACE);
+    step(T * 3 / 8);
+    step(T * 3 / 8);  // up for T/8, down for T/4
+    EXPECT_NEAR(position().y, v * (T / 2 - T / 4), 0.02f);
+    press(OIS::KC_SPACE);  // no second jump in the air
+    EXPECT_NEAR(position().y, v * T / 4, 0.02f);
+}
+
+TEST_F(PlayerRules, AJumpPlatformThrowsThePlayerTwiceAsHighForTwiceAsLong) {
+    load(writeLevel("launch", field(3, 3, "0 4 0 13\r\n") + "0 3 0 4\r\n"));
+    const float v = player->getJumpSpeed(), T = config.getFloat("Length_of_jump_in_seconds");
+    place(64, 0);
+    step(0.0001f);  // stepping on the platform launches
+    EXPECT_TRUE(player->isJumping());
+    EXPECT_FALSE(player->isNormalJump());
+    for (int i = 0; i < 8; ++i)
+        step(T / 8);
+    EXPECT_NEAR(position().y, v * T, 0.05f);
+    for (int i = 0; i < 7; ++i)
+        step(T / 8);
+    EXPECT_TRUE(player->isJumping());
+    EXPECT_NEAR(position().y, v * T / 8, 0.05f);
+    // Land beside the platform (on it, the landing would launch the player again).
+    player->getNode()->setPosition(48, position().y, 0);
+    step(T / 8);
+    step(T / 8);
+    EXPECT_FALSE(player->isJumping());
+    EXPECT_TRUE(player->isNormalJump());
+    EXPECT_EQ(position().y, 0.0f);
+}
+
+TEST_F(PlayerRules, KnockbackFadesByTheSameFactorWhateverTheStep) {
+    load(writeLevel("field", field(5, 5)));
+    for (float dt : {0.01f, 0.1f}) {
+        place(32, 32);
+        player->knockback = Ogre::Vector3(10, 0, 0);
+        step(dt);
+        EXPECT_FLOAT_EQ(player->knockback.x, 9.5f) << dt;
+        EXPECT_NEAR(position().x, 32 + 10 * dt, 1e-4f) << dt;
+        step(dt);
+        EXPECT_FLOAT_EQ(player->knockback.x, 9.025f) << dt;
+    }
+}
+
+TEST_F(PlayerRules, FacingFollowsTheYawInQuarters) {
+    load(writeLevel("field", field(3, 3)));
+    // Each boundary belongs to the quarter that starts there (45 to +x, -45 to +z, 135 to -z).
+    const std::pair<float, int> cases[] = {{0, 2},       {44.99f, 2},  {45.01f, 0},   {90, 0},
+                                           {134.99f, 0}, {135.01f, 3}, {180, 3},      {-44.99f, 2},
+                                           {-45.01f, 1}, {-90, 1},     {-134.99f, 1}, {-135.01f, 3}};
+    for (auto [yaw, facing] : cases) {
+        place(16, 16, yaw);
+        step(0.01f);
+        EXPECT_EQ(player->getFacing(), facing) << yaw;
+    }
+    // The mouse turns the player: to the right is toward +x from +z.
+    place(16, 16);
+    player->mouseMoved(mouseMove(static_cast<int>(-90 / config.getFloat("Rotatespeed"))));
+    step(0.01f);
+    EXPECT_EQ(player->getFacing(), 0);
+}
+
+TEST_F(PlayerRules, WallsStopThePlayerOnTheAxisItCameFromAndItSlidesAlongThem) {
+    // A row of pillars (kind 21) along x = 32 across the field.
+    std::string pillars;
+    for (int r = 0; r < 5; ++r)
+        pillars += "0 2 " + std::to_string(r) + " 21\r\n";
+    load(writeLevel("walls", field(2, 5, pillars)));
+    const float half = player->getCollisionBoxSize() / 2;
+    // Facing +x, running into the wall: stopped with the box against x = 24.
+    place(8, 32, 90);
+    press(OIS::KC_W);
+    run(1.0f);
+    EXPECT_LE(position().x + half, 24.0f);
+    EXPECT_GT(position().x + half, 20.5f);
+    const float speed = player->getVelocity().z;
+    run(0.5f);
+    EXPECT_FLOAT_EQ(player->getVelocity().z, speed);  // no speed builds up against the wall
+    release(OIS::KC_W);
+    // Diagonally into the wall: x is held, z goes on.
+    place(8, 16, 45);
+    press(OIS::KC_W);
+    run(0.5f);
+    EXPECT_LE(position().x + half, 24.0f);
+    EXPECT_GT(position().z, 30.0f);
+    EXPECT_FALSE(player->isDead());
+}
+
+TEST_F(PlayerRules, WalkingOffAnEdgeKillsAndTheFallEndsInARespawn) {
+    load(writeLevel("edge", field(2, 2)));
+    ASSERT_NE(player->getEnergyDisplay(), nullptr);
+    place(8, 8, 90);
+    press(OIS::KC_W);
+    const float half = player->getCollisionBoxSize() / 2;
+    while (!player->isDead()) {
+        // Alive exactly while some part of the box is over the ground (which ends at x = 24).
+        EXPECT_LT(position().x - half, 24.0f);
+        step(0.01f);
+    }
+    EXPECT_GE(position().x - half, 24.0f);
+    run(1.0f);
+    EXPECT_LT(position().y, -20.0f);
+    click();  // over 500 ms after death: respawn
+    EXPECT_FALSE(player->isDead());
+    EXPECT_EQ(position(), Ogre::Vector3(0, 0, 0));
+}
+
+TEST_F(PlayerRules, RespawnTimesAfterDeath) {
+    struct Case {
+        float waited;  // seconds after death
+        bool click;
+        bool alive;
+    };
+    const Case cases[] = {{0.4f, true, false}, {0.6f, true, true}, {2.9f, false, false}, {3.05f, false, true}};
+    load(writeLevel("edge", field(2, 2)));
+    for (const Case& c : cases) {
+        player->keyPressed(key(OIS::KC_R));
+        place(8, 8, 90);
+        press(OIS::KC_W);
+        while (!player->isDead())
+            step(0.01f);
+        if (c.click) {
+            advanceClock(c.waited);
+            click();
+        } else {
+            run(c.waited, 0.05f);
+        }
+        EXPECT_EQ(!player->isDead(), c.alive) << c.waited;
+        release(OIS::KC_W);
+    }
+    // R respawns at once, dead or alive.
+    place(8, 8, 90);
+    press(OIS::KC_W);
+    while (!player->isDead())
+        step(0.01f);
+    player->keyPressed(key(OIS::KC_R));
+    EXPECT_FALSE(player->isDead());
+    EXPECT_EQ(position(), Ogre::Vector3(0, 0, 0));
+}
+
+TEST_F(PlayerRules, ThrowingWaitsForTheReloadAndCostsEnergy) {
+    load(writeLevel("field", field(3, 3), 2));
+    const float reload = player->getReloadTime();
+    click();  // the reload timer started with the player
+    EXPECT_EQ(player->getBirdsThrown(), 0);
+    advanceClock(reload + 0.01f);
+    click(OIS::MB_Right);
+    EXPECT_EQ(player->getBirdsThrown(), 0);
+    click();
+    EXPECT_EQ(player->getBirdsThrown(), 1);
+    EXPECT_EQ(player->getEnergyDisplay()->getCount(), 1);
+    EXPECT_EQ(player->getThrownBirds().size(), 1u);
+    EXPECT_NE(player->getBlender()->getOneShot(), nullptr);
+    advanceClock(reload);  // exactly the reload time: still too early
+    click();
+    EXPECT_EQ(player->getBirdsThrown(), 1);
+    advanceClock(0.01f);
+    click();
+    EXPECT_EQ(player->getBirdsThrown(), 2);
+    EXPECT_TRUE(player->getEnergyDisplay()->isEmpty());
+    advanceClock(reload + 0.01f);
+    click();  // no energy left
+    EXPECT_EQ(player->getBirdsThrown(), 2);
+    // Birds leave the list once their burst has played out.
+    run(6.0f, 0.1f);
+    EXPECT_TRUE(player->getThrownBirds().empty());
+}
+
+TEST_F(PlayerRules, CornIsCollectedWithinReachOnTheGroundButNotInTheAir) {
+    // Corn at x = 40 on row 0 (cell 2 and 3 edge region), energy at x = 72.
+    load(writeLevel("corn", field(6, 1, "2 30 5 1\r\n2 50 5 0\r\n"), 1));
+    Pickup* corn = level->getPickups()[0];
+    Pickup* energy = level->getPickups()[1];
+    place(32.1f, 0);  // 7.9 units away: in reach
+    step(0.01f);
+    EXPECT_TRUE(corn->isCollected());
+    EXPECT_FALSE(corn->getEntity()->isVisible());
+    EXPECT_EQ(player->getKeyItemsLeft(), 0);
+    EXPECT_EQ(MessageDisplay::instance()->getText(), "1/1 corn picked up");
+    // Jumping over energy does not take it; standing 8 units away does not either.
+    place(64, 0);
+    step(0.01f);
+    EXPECT_FALSE(energy->isCollected());
+    place(72, 0);
+    press(OIS::KC_SPACE);
+    step(0.1f);
+    EXPECT_FALSE(energy->isCollected());
+    run(1.0f);
+    EXPECT_TRUE(energy->isCollected());
+    EXPECT_EQ(player->getEnergyDisplay()->getCount(), 2);
+}
+
+TEST_F(PlayerRules, APortalWithCornLeftExplainsItselfAndOpensOnceItIsTaken) {
+    load(writeLevel("portal", field(3, 1, "0 3 0 1\r\n2 15 5 1\r\n"), 1));
+    place(44, 0, 90);
+    step(0.01f);
+    EXPECT_EQ(MessageDisplay::instance()->getText(),
+              "You have to pick up all keyitems before this portal will open. \nYou have 1 keyitems left.");
+    EXPECT_FALSE(player->consumePortalReached());
+    EXPECT_FALSE(player->isPortalOpened());
+    place(16, 0, 90);
+    step(0.01f);
+    EXPECT_EQ(player->getKeyItemsLeft(), 0);
+    step(0.01f);
+    EXPECT_TRUE(player->isPortalOpened());
+    place(44, 0, 90);
+    step(0.01f);
+    EXPECT_TRUE(player->consumePortalReached());
+    EXPECT_FALSE(player->consumePortalReached());  // consumed once
+}
+
+TEST_F(PlayerRules, ADeathRestoresTheLastSave) {
+    // Start (0, 0), a save point (kind 5) on (2, 0), corn on (3, 0), ground to (4, 0).
+    load(writeLevel("save", "0 0 0 0\r\n0 1 0 4\r\n0 2 0 5\r\n0 3 0 4\r\n0 4 0 4\r\n2 35 5 1\r\n2 45 5 1\r\n", 3));
+    Tile* savePoint = level->getTiles()[2];
+    Pickup* firstCorn = level->getPickups()[0];
+    place(32, 0, 90);
+    step(0.01f);  // the save point switches on and takes the save
+    EXPECT_TRUE(savePoint->isActive());
+    EXPECT_FALSE(level->getTiles()[0]->isActive());
+    EXPECT_EQ(player->getCurrentSavePoint(), savePoint);
+    // Spend energy, take a corn, then fall off the end.
+    advanceClock(1.0f);
+    click();
+    EXPECT_EQ(player->getEnergyDisplay()->getCount(), 2);
+    place(48, 0, 90);
+    step(0.01f);
+    EXPECT_TRUE(firstCorn->isCollected());
+    EXPECT_EQ(player->getKeyItemsLeft(), 1);
+    place(90, 0, 90);
+    step(0.01f);
+    ASSERT_TRUE(player->isDead());
+    player->keyPressed(key(OIS::KC_R));
+    EXPECT_EQ(position(), Ogre::Vector3(32, 0, 0));
+    EXPECT_EQ(player->getKeyItemsLeft(), 2);
+    EXPECT_FALSE(firstCorn->isCollected());
+    EXPECT_TRUE(firstCorn->getEntity()->isVisible());
+    EXPECT_EQ(player->getEnergyDisplay()->getCount(), 3);
+    EXPECT_TRUE(player->getThrownBirds().empty());  // thrown after the save: gone
+    // The active save point does nothing when stepped on again.
+    step(0.01f);
+    EXPECT_TRUE(savePoint->isActive());
+}
+
+TEST_F(PlayerRules, KeysChooseTheAnimationsAndSpeeds) {
+    load(writeLevel("field", field(5, 5)));
+    Ogre::Entity* body = player->getEntity();
+    auto target = [&] {
+        Ogre::AnimationState* s = player->getBlender()->getTarget();
+        return s ? s->getAnimationName() : player->getBlender()->getSource()->getAnimationName();
+    };
+    press(OIS::KC_W);
+    EXPECT_EQ(target(), "run_f");
+    press(OIS::KC_D);
+    EXPECT_EQ(target(), "run_f");  // strafing while running keeps the run
+    EXPECT_FLOAT_EQ(player->getVelocity().x, -config.getFloat("speedStrafe"));
+    press(OIS::KC_S);
+    EXPECT_FLOAT_EQ(player->getVelocity().z, -config.getFloat("speedWalk"));
+    EXPECT_EQ(target(), "run_f");
+    release(OIS::KC_S);
+    release(OIS::KC_W);
+    EXPECT_EQ(target(), "strafe_r");
+    release(OIS::KC_D);
+    EXPECT_EQ(target(), "idle");
+    EXPECT_EQ(player->getVelocity(), Ogre::Vector3::ZERO);
+    (void)body;
+}
+
+}  // namespace
