@@ -1,0 +1,191 @@
+#include "game/screens/PlayState.h"
+
+#include "game/camera/FollowCamera.h"
+#include "game/camera/ShakeEffectList.h"
+#include "game/hud/MessageDisplay.h"
+#include "game/hud/TimerDisplay.h"
+#include "game/level/Level.h"
+#include "game/pickups/Pickup.h"
+#include "game/player/CreatureCalls.h"
+#include "game/player/Player.h"
+#include "game/player/Projectile.h"
+#include "game/scene/SceneContext.h"
+#include "game/screens/ScreenHooks.h"
+#include "game/sound/SoundManager.h"
+#include "game/tiles/Tile.h"
+#include "game/triggers/Trigger.h"
+
+#include <Ogre.h>
+
+#include <algorithm>
+
+namespace {
+const char* PortalSound = "tiles/tile_portal_enter.wav";
+
+Ogre::FrameEvent stepEvent(float step) {
+    Ogre::FrameEvent evt;
+    evt.timeSinceLastEvent = step;
+    evt.timeSinceLastFrame = step;
+    return evt;
+}
+}  // namespace
+
+PlayState::PlayState()
+    : scene(SceneContext::instance()),
+      level(Level::instance()),
+      timerDisplay(TimerDisplay::instance()),
+      messageDisplay(MessageDisplay::instance()) {
+    Ogre::MaterialManager::getSingleton().setDefaultTextureFiltering(Ogre::TFO_ANISOTROPIC);
+    Ogre::MaterialManager::getSingleton().setDefaultAnisotropy(anisotropy);
+    timerDisplay->createOverlay();
+    messageDisplay->createOverlay();
+    level->setupEnvironment();
+
+    tiles = level->getTiles();
+    creatures = level->getCreatures();
+    pickups = level->getPickups();
+    triggers = level->getTriggers();
+
+    player = level->getPlayer();
+    camera = level->getCamera();
+    player->getEntity()->setCastShadows(true);
+    camera->attach(player);
+
+    // A bird made and removed at once loads its mesh, particle templates and sounds before play.
+    auto* warmUp = new Projectile(0, 0, 0, tiles, 0, 0);
+    warmUp->removeFromScene();
+    delete warmUp;
+
+    level->setMusic(level->getMusic());
+    level->startMusic();
+    soundManager = SoundManager::instance();
+    soundManager->loadSound(PortalSound, false);
+}
+
+PlayState::~PlayState() {
+    delete player;
+    timerDisplay->reset();
+}
+
+void PlayState::enter(GameState* previous) {
+    delete previous;
+    changeState = false;
+    playing = true;
+}
+
+void PlayState::step(float dt) {
+    const Ogre::FrameEvent evt = stepEvent(dt);
+    messageDisplay->setText("");
+    player->update(evt);
+    camera->update(evt);
+    for (Pickup* pickup : pickups) {
+        pickup->update(evt);
+        if (pickup->isCollected() && !pickup->isTutorial())
+            pickup->startFalling();
+    }
+    for (Trigger* trigger : triggers)
+        trigger->update(evt);
+    if (player->consumePortalReached())
+        startPortalFlight();
+    for (Tile* tile : tiles)
+        tile->update(evt);
+    if (firstStep)
+        firstStep = false;
+    else
+        for (Creature* creature : creatures)
+            CreatureCalls::update(creature, evt);
+    ShakeEffectList::instance()->update(dt);
+    ++stepsRun;
+}
+
+void PlayState::startPortalFlight() {
+    playing = false;
+    ending = true;
+    Ogre::Vector3 target;
+    Ogre::Quaternion orientation;
+    auto gate = std::find_if(tiles.rbegin(), tiles.rend(), [](Tile* tile) { return tile->isGate(); });
+    if (gate != tiles.rend()) {
+        target = Ogre::Vector3((*gate)->getX(), 15, (*gate)->getZ());
+        orientation = (*gate)->getNode()->getOrientation();
+    } else {
+        // Without a gate tile the camera flies to the player instead.
+        target = Ogre::Vector3(player->getX(), 15, player->getZ());
+        orientation = player->getNode()->getOrientation();
+    }
+    camera->startPortalTransition(target, orientation);
+    soundManager->playSoundAt(PortalSound, 1.0f, target.x, target.y, target.z);
+}
+
+bool PlayState::frameStarted(Ogre::FrameEvent evt) {
+    const float dt = evt.timeSinceLastFrame;
+    if (playing) {
+        if (!firstStep)
+            timerDisplay->update(dt);
+        if (dt <= 0)
+            return true;
+        float remaining = dt;
+        do {
+            step(remaining <= MaxStep ? remaining : MaxStep);
+            remaining -= MaxStep;
+        } while (remaining > 0);
+    } else if (ending) {
+        camera->update(evt);
+        if (camera->isTransitionDone() && !levelFinished) {
+            levelFinished = true;
+            next = ScreenHooks::makeLevelScoreScreen();
+            if (next)
+                changeState = true;
+            else
+                requestQuit();
+        }
+    }
+    return true;
+}
+
+bool PlayState::keyPressed(const OIS::KeyEvent& evt) {
+    if (ending)
+        return true;
+    if (evt.key == OIS::KC_ESCAPE && playing) {
+        playing = false;
+        next = ScreenHooks::makePauseScreen(this);
+        if (next)
+            changeState = true;
+        else
+            requestQuit();
+    }
+    player->keyPressed(evt);
+    camera->keyPressed(evt);
+    return true;
+}
+
+bool PlayState::keyReleased(const OIS::KeyEvent& evt) {
+    if (ending)
+        return true;
+    player->keyReleased(evt);
+    camera->keyReleased(evt);
+    return true;
+}
+
+bool PlayState::mouseMoved(const OIS::MouseEvent& evt) {
+    if (ending)
+        return true;
+    player->mouseMoved(evt);
+    camera->zoom(evt);
+    return true;
+}
+
+bool PlayState::mousePressed(const OIS::MouseEvent& evt, OIS::MouseButtonID id) {
+    if (ending)
+        return true;
+    player->mousePressed(evt, id);
+    camera->mousePressed(evt, id);
+    return true;
+}
+
+bool PlayState::mouseReleased(const OIS::MouseEvent& evt, OIS::MouseButtonID id) {
+    if (ending)
+        return true;
+    player->mouseReleased(evt, id);
+    camera->mouseReleased(evt, id);
+    return true;
+}

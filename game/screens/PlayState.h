@@ -1,0 +1,68 @@
+#pragma once
+
+#include "game/app/GameState.h"
+
+#include <vector>
+
+class Creature;
+class FollowCamera;
+class Level;
+class MessageDisplay;
+class Pickup;
+class Player;
+class SceneContext;
+class SoundManager;
+class Tile;
+class TimerDisplay;
+class Trigger;
+
+// The screen of a level being played. Every frame it advances the world in steps of at most 0.1 s,
+// in a fixed order: player, camera, pickups, triggers, the portal check, tiles, creatures, shakes.
+// It hands keys and mouse to the player (and the wheel to the camera), and when the player enters
+// the open exit portal it flies the camera into the portal and then ends the level.
+// It is made right after the level was loaded, and owns the level's player.
+class PlayState : public GameState {
+public:
+    static constexpr float MaxStep = 0.1f;
+
+    PlayState();
+    ~PlayState() override;
+
+    void enter(GameState* previous) override;
+    bool frameStarted(Ogre::FrameEvent evt) override;
+    bool keyPressed(const OIS::KeyEvent& evt) override;
+    bool keyReleased(const OIS::KeyEvent& evt) override;
+    bool mouseMoved(const OIS::MouseEvent& evt) override;
+    bool mousePressed(const OIS::MouseEvent& evt, OIS::MouseButtonID id) override;
+    bool mouseReleased(const OIS::MouseEvent& evt, OIS::MouseButtonID id) override;
+
+    bool isPlaying() const { return playing; }
+    bool isEnding() const { return ending; }
+    // The portal flight is over: the level has been finished.
+    bool isLevelFinished() const { return levelFinished; }
+    int getStepsRun() const { return stepsRun; }
+    Player* getPlayer() const { return player; }
+
+private:
+    void step(float dt);
+    void startPortalFlight();
+
+    SceneContext* scene;
+    Level* level;
+    FollowCamera* camera;
+    std::vector<Tile*> tiles;
+    std::vector<Creature*> creatures;
+    std::vector<Pickup*> pickups;
+    std::vector<Trigger*> triggers;
+    Player* player;
+    int textureFiltering = 3;
+    int anisotropy = 8;
+    bool firstStep = true;
+    TimerDisplay* timerDisplay;
+    MessageDisplay* messageDisplay;
+    bool playing = true;
+    bool ending = false;
+    SoundManager* soundManager;
+    bool levelFinished = false;
+    int stepsRun = 0;
+};

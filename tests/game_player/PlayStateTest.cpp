@@ -1,0 +1,166 @@
+#include "game/camera/FollowCamera.h"
+#include "game/hud/EnergyDisplay.h"
+#include "game/hud/MessageDisplay.h"
+#include "game/hud/TimerDisplay.h"
+#include "game/level/Level.h"
+#include "game/pickups/Pickup.h"
+#include "game/player/Player.h"
+#include "game/scene/SceneContext.h"
+#include "game/screens/PlayState.h"
+#include "game/tiles/Tile.h"
+#include "tests/game_player/LevelFixture.h"
+#include "tests/support/OgreTestHarness.h"
+
+#include <Ogre.h>
+#include <Overlay/OgreOverlayManager.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A walk to the exit portal along +z on column 0: start (row 0), ground (rows 1, 2), a gap (row 3),
+// ground (row 4), a flip platform turned over (row 5: a hole until a bird flips it), ground with
+// the corn (row 6), the gate (row 7). Side cells on columns -1 and 1 dress the path, with two torch
+// walls beside the gate.
+const char* Course =
+    "0 0 0 0\r\n0 0 1 4\r\n0 0 2 4\r\n0 0 4 4\r\n0 0 5 3\r\n0 0 6 4\r\n0 0 7 1\r\n"
+    "0 -1 0 4\r\n0 1 0 4\r\n0 -1 1 4\r\n0 1 1 4\r\n0 -1 2 4\r\n0 1 2 4\r\n"
+    "0 -1 4 4\r\n0 1 4 4\r\n0 -1 6 4\r\n0 1 6 4\r\n0 -1 7 9\r\n0 1 7 9\r\n"
+    "2 5 65 1\r\n";
+
+class PlayScreen : public LevelFixture {
+protected:
+    void start(const std::string& path) {
+        load(path);
+        screen = std::make_unique<PlayState>();
+        handOverPlayer();
+        screen->enter(nullptr);
+    }
+    void TearDown() override {
+        screen.reset();  // deletes the player and with it every overlay
+        LevelFixture::TearDown();
+    }
+    // One rendered frame of dt seconds on the game clock.
+    void frame(float dt) {
+        advanceClock(dt);
+        screen->frameStarted(korvtest::frameEvent(dt));
+    }
+    Player* thePlayer() { return level->getPlayer(); }
+
+    std::unique_ptr<PlayState> screen;
+};
+
+TEST_F(PlayScreen, FramesAreCutIntoStepsOfAtMostATenthOfASecond) {
+    start(writeLevel("course", Course, 3));
+    struct Case {
+        float dt;
+        int steps;
+    };
+    const Case cases[] = {{0.25f, 3}, {0.1f, 1}, {0.1000001f, 2}, {0.04f, 1}, {0.0f, 0}, {-0.5f, 0}};
+    TimerDisplay* timer = TimerDisplay::instance();
+    frame(0.05f);  // the first frame does not count on the timer
+    EXPECT_EQ(timer->elapsed, 0.0f);
+    for (const Case& c : cases) {
+        const int before = screen->getStepsRun();
+        const float elapsed = timer->elapsed;
+        frame(c.dt);
+        EXPECT_EQ(screen->getStepsRun() - before, c.steps) << c.dt;
+        EXPECT_FLOAT_EQ(timer->elapsed, elapsed + c.dt) << c.dt;
+    }
+}
+
+TEST_F(PlayScreen, TheScreenSetsUpTheSceneAroundThePlayer) {
+    start(writeLevel("course", Course, 3));
+    FollowCamera* camera = level->getCamera();
+    EXPECT_EQ(camera->getCameraNode()->getParentSceneNode(), thePlayer()->getNode());
+    EXPECT_TRUE(thePlayer()->getEntity()->getCastShadows());
+    EXPECT_EQ(Ogre::MaterialManager::getSingleton().getDefaultAnisotropy(), 8u);
+    // The warm-up bird is gone from the scene.
+    EXPECT_FALSE(SceneContext::instance()->getSceneManager()->hasSceneNode("weapon0"));
+    frame(0.04f);
+    EXPECT_NE(Ogre::OverlayManager::getSingleton().getByName("OverlayForTimer"), nullptr);
+    EXPECT_NE(Ogre::OverlayManager::getSingleton().getByName("MessageOverlay"), nullptr);
+    // Messages live only for the step in which their owner shows them.
+    MessageDisplay::instance()->setText("old");
+    frame(0.04f);
+    EXPECT_EQ(MessageDisplay::instance()->getText(), "");
+}
+
+TEST_F(PlayScreen, EscapeEndsPlayAndStillReachesThePlayer) {
+    start(writeLevel("course", Course, 3));
+    screen->keyPressed(key(OIS::KC_W));
+    screen->keyPressed(key(OIS::KC_ESCAPE));
+    EXPECT_FALSE(screen->isPlaying());
+    EXPECT_TRUE(screen->wantsQuit());  // no pause screen yet: the run ends
+    const Ogre::Vector3 before = thePlayer()->getNode()->getPosition();
+    frame(0.1f);
+    EXPECT_EQ(thePlayer()->getNode()->getPosition(), before);
+    EXPECT_EQ(screen->getStepsRun(), 0);
+}
+
+TEST_F(PlayScreen, ANewPlayScreenOnAReloadedLevelFindsNoNamesTaken) {
+    const std::string path = writeLevel("course", Course, 3);
+    for (int round = 0; round < 2; ++round) {
+        screen.reset();
+        start(path);
+        frame(0.05f);
+        EXPECT_EQ(thePlayer()->getEnergyDisplay()->getCount(), 3);
+    }
+}
+
+// The whole course as a player would play it: wait for the reload, throw a bird that flips the
+// platform over the hole, run, jump the gap, take the corn and enter the open portal.
+TEST_F(PlayScreen, APlayerRunsJumpsThrowsCollectsAndReachesThePortal) {
+    start(writeLevel("course", Course, 3));
+    const float dt = 0.04f;
+    Tile* platform = level->getTiles()[4];
+    ASSERT_TRUE(platform->isFlipPlatform());
+    ASSERT_FALSE(platform->canStand());
+
+    for (int i = 0; i < 20; ++i)  // 0.8 s: the reload time passes
+        frame(dt);
+    screen->mousePressed(mouseMove(0), OIS::MB_Left);
+    ASSERT_EQ(thePlayer()->getThrownBirds().size(), 1u);
+    EXPECT_EQ(thePlayer()->getEnergyDisplay()->getCount(), 2);
+    for (int i = 0; i < 50 && !platform->canStand(); ++i)
+        frame(dt);
+    ASSERT_TRUE(platform->canStand()) << "the bird flipped the platform";
+
+    screen->keyPressed(key(OIS::KC_W));
+    bool jumped = false, shot = false;
+    int frames = 0;
+    for (; frames < 400 && !screen->isLevelFinished(); ++frames) {
+        const Ogre::Vector3 p = thePlayer()->getNode()->getPosition();
+        if (!jumped && p.z > 28) {
+            screen->keyPressed(key(OIS::KC_SPACE));
+            jumped = true;
+        }
+        frame(dt);
+        ASSERT_FALSE(thePlayer()->isDead()) << "fell at z = " << p.z;
+        if (!shot && thePlayer()->getKeyItemsLeft() == 0) {
+            // The corn has just been taken: the HUD shows the count and the message.
+            EXPECT_EQ(MessageDisplay::instance()->getText(), "1/1 corn picked up");
+            korvtest::OgreTestHarness::instance().renderFrames(2);
+            korvtest::OgreTestHarness::instance().window()->writeContentsToFile(
+                korvtest::OgreTestHarness::scratchDir() + "/play_screen.png");
+            shot = true;
+        }
+    }
+    EXPECT_TRUE(jumped);
+    EXPECT_TRUE(shot);
+    EXPECT_TRUE(level->getPickups()[0]->isCollected());
+    EXPECT_TRUE(thePlayer()->isPortalOpened());
+    EXPECT_FALSE(screen->isPlaying());
+    EXPECT_TRUE(screen->isEnding());
+    EXPECT_TRUE(screen->isLevelFinished());
+    EXPECT_TRUE(screen->wantsQuit());  // no score screen yet: the run ends with the level
+    EXPECT_GT(TimerDisplay::instance()->elapsed, 2.0f);
+    // The portal flash stands on the gate.
+    bool flash = false;
+    for (auto& entry : SceneContext::instance()->getSceneManager()->getMovableObjects("ParticleSystem"))
+        flash = flash || entry.first.rfind("portalParticles2", 0) == 0;
+    EXPECT_TRUE(flash);
+}
+
+}  // namespace
