@@ -3,6 +3,7 @@
 #include "game/app/GameState.h"
 #include "game/app/ResourceLocations.h"
 #include "game/app/StartScreen.h"
+#include "game/screens/FirstLevel.h"
 #include "game/scene/SceneContext.h"
 
 #include <Ogre.h>
@@ -55,7 +56,8 @@ void GameApplication::go() {
 }
 
 GameState* GameApplication::createFirstState() {
-    return new StartScreen();
+    // No main menu yet: the game opens straight into the first level.
+    return startFirstLevel();
 }
 
 void GameApplication::setupResources() {
