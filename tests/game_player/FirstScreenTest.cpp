@@ -1,0 +1,52 @@
+#include "game/app/Entry.h"
+#include "game/app/GameApplication.h"
+#include "game/level/Level.h"
+#include "game/player/Player.h"
+#include "game/screens/PlayState.h"
+#include "tests/game_app/AppSandbox.h"
+
+#include <Ogre.h>
+#include <OgreConfigDialog.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AcceptDialog : Ogre::ConfigDialog {
+    bool display() override { return Ogre::Root::getSingleton().getRenderSystem() != nullptr; }
+};
+
+// The real application with its own first screen; it ends itself after a number of frames.
+class CountingApp : public GameApplication {
+public:
+    int frames = 0;
+    GameState* first = nullptr;
+
+protected:
+    GameState* createFirstState() override { return first = GameApplication::createFirstState(); }
+    bool frameStarted(const Ogre::FrameEvent& evt) override {
+        if (++frames == 40)
+            getCurrentState()->requestQuit();
+        return GameApplication::frameStarted(evt);
+    }
+};
+
+TEST(FirstScreen, ThePlayCommandOpensStraightIntoTheFirstLevel) {
+    AppSandbox sandbox("first_screen");
+    std::vector<std::string> reported;
+    setErrorBoxHandler([&](const std::string& text) { reported.push_back(text); });
+    CountingApp app;
+    AcceptDialog dialog;
+    app.setConfigDialog(&dialog);
+    EXPECT_EQ(runApplication(app), 0);
+    setErrorBoxHandler(nullptr);
+    ASSERT_TRUE(reported.empty()) << reported.front();
+    auto* play = dynamic_cast<PlayState*>(app.first);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(app.getCurrentState(), play);
+    EXPECT_GT(play->getStepsRun(), 0);
+    EXPECT_EQ(Level::instance()->levelPath, "../data/levels/Campaign/level1.klf");
+    EXPECT_EQ(Level::instance()->getDifficulty(), 1);
+    EXPECT_NE(Level::instance()->getPlayer(), nullptr);
+}
+
+}  // namespace
