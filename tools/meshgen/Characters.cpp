@@ -266,19 +266,21 @@ void birdShape(MeshBuilder& m, const std::string& body, const std::string& beak,
 
 void bird(const MediaOutput& out)
 {
+  // The node doubles the bird's size in flight: about five units from wing tip to wing tip.
+  const float size = 0.7f;
   SkeletonBuilder s("bird_flight.skeleton");
   s.addBone({0, 0, 0});
-  s.addBone({0.5f, 0.2f, 0});
-  s.addBone({-0.5f, 0.2f, 0});
+  s.addBone(Vector3(0.5f, 0.2f, 0) * size);
+  s.addBone(Vector3(-0.5f, 0.2f, 0) * size);
   std::vector<Track> t(3);
-  t[0] = loop(0.4f, X, {-4, 4}, {0.15f, -0.15f});
+  t[0] = loop(0.4f, X, {-4, 4}, {0.1f, -0.1f});
   t[1] = loop(0.4f, Z, {50, -35});
   t[2] = loop(0.4f, Z, {-50, 35});
   s.animation("flight", 0.4f, t);
   s.save(out.meshDir);
 
   MeshBuilder m("bird_flight.mesh");
-  birdShape(m, "Bird/Feathers", "Bird/Beak", "Bird/WingTip", true, Vector3::ZERO, 1.0f);
+  birdShape(m, "Bird/Feathers", "Bird/Beak", "Bird/WingTip", true, Vector3::ZERO, size);
   m.setSkeleton("bird_flight.skeleton");
   m.save(out.meshDir);
 }
