@@ -39,7 +39,8 @@ std::set<Fl_Window*>& ourWindows() {
 
 // Keys typed into our windows go to the core's focus window; dialogs keep FLTK's own handling.
 int dispatchEvent(int event, Fl_Window* window) {
-  if ((event == FL_KEYDOWN || event == FL_KEYUP) && window) {
+  // While a list, a menu or a dialog of FLTK's is open, it gets the keys.
+  if ((event == FL_KEYDOWN || event == FL_KEYUP) && window && !Fl::grab() && !Fl::modal()) {
     Fl_Window* top = window->top_window() ? window->top_window() : window;
     if (ourWindows().count(top)) {
       if (const int vk = virtualKey()) win32::key(vk, event == FL_KEYDOWN);

@@ -779,9 +779,9 @@ HWND GetActiveWindow() { return g_focus ? GetAncestor(g_focus, GA_ROOT) : nullpt
 BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL erase) {
   Window* w = window(hwnd);
   if (!w) return FALSE;
+  // Painting is the program's own business: the backend is not told.
   w->needsPaint = true;
   if (erase) w->needsErase = true;
-  backendWindowChanged(hwnd);
   return TRUE;
 }
 

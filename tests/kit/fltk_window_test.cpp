@@ -1,0 +1,216 @@
+// The kit's windows shown for real through the FLTK backend on the X display, driven with xdotool:
+// a top-level window with a menu bar, a toolbar, a tab sheet, a combo box, a text box and an OpenGL
+// child view. Clicks and typing must arrive as the kit's events.
+// GoogleTest comes before the X headers, whose macros (None) clash with its names.
+#include <gtest/gtest.h>
+
+#include "editor/ui/kit/Application.h"
+#include "editor/ui/kit/WidgetFactory.h"
+#include "platform/fltk/FltkBackend.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Widget.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace SmartWin;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+bool seen(const std::string& event) { return std::find(g_events.begin(), g_events.end(), event) != g_events.end(); }
+
+class GlView : public WidgetFactory<WidgetChildWindow> {
+ public:
+  explicit GlView(Widget* parent) : WidgetFactory(parent) {}
+  void build() {
+    CreationSettings s = defaultSettings();
+    s.style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    setCreatedHandler(&GlView::onCreated);
+    createWindow(s);
+    setClientEdge(true);
+    setPaintingHandler(&GlView::onPainting);
+    setLeftMouseDownHandler(&GlView::onLeftDown);
+  }
+  void onCreated(const CreationSettings&) {
+    dc = GetDC(handle());
+    PIXELFORMATDESCRIPTOR pfd{};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 32;
+    pfd.cDepthBits = 16;
+    SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd);
+    context = wglCreateContext(dc);
+    wglMakeCurrent(dc, context);
+  }
+  void onPainting(PaintCanvas&) {
+    if (!context || !wglMakeCurrent(dc, context)) return;
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (SwapBuffers(dc)) ++frames;
+  }
+  void onLeftDown(const MouseEventInfo& m) {
+    g_events.push_back("view left " + std::string(m.x >= 0 && m.y >= 0 ? "inside" : "outside"));
+  }
+  HDC dc = nullptr;
+  HGLRC context = nullptr;
+  int frames = 0;
+};
+
+class Panel : public WidgetFactory<WidgetChildWindow> {
+ public:
+  explicit Panel(Widget* parent) : WidgetFactory(parent) {}
+  void onTool(WidgetToolbar*, unsigned id) { g_events.push_back("tool " + std::to_string(id)); }
+  void onTab(WidgetTabSheet* tabs) { g_events.push_back("tab " + std::to_string(tabs->selectedIndex())); }
+  void onChoice(WidgetComboBox* combo) { g_events.push_back("choice " + std::to_string(combo->selectedIndex())); }
+  void onUpdate(WidgetRichTextBox* box) { g_events.push_back("text " + box->getText()); }
+};
+
+class Main : public WidgetFactory<WidgetWindow> {
+ public:
+  void onMenu(std::shared_ptr<WidgetMenu>, unsigned id) { g_events.push_back("menu " + std::to_string(id)); }
+  std::shared_ptr<WidgetMenu> menu;
+};
+
+class FltkWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool missing";
+    backend = std::make_unique<win32fltk::FltkBackend>();
+    g_events.clear();
+  }
+  void TearDown() override {
+    if (!backend) return;
+    win32::resetWindowSystem();
+    backend.reset();
+  }
+  // Runs the message loop until the condition holds or the time is up.
+  bool loopUntil(const std::function<bool()>& done, int ms = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    MSG msg;
+    while (std::chrono::steady_clock::now() < end) {
+      for (int n = 0; n < 50 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  }
+  // xdotool runs beside the loop: FLTK's menus and lists run their own loops while open.
+  void xdotool(const std::string& args) {
+    if (helper.joinable()) helper.join();
+    helper = std::thread([args] { std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); });
+  }
+  // Pointer commands that put the pointer on a window's widget, at an offset inside it.
+  std::string pointAt(HWND hwnd, int dx, int dy) {
+    Fl_Widget* w = backend->widgetOf(hwnd);
+    const int x = (w->as_window() ? 0 : w->x()) + dx + (w->as_window() ? w->x() : 0);
+    const int y = (w->as_window() ? 0 : w->y()) + dy + (w->as_window() ? w->y() : 0);
+    return "mousemove --sync --window " + std::to_string(fl_xid(top)) + " " + std::to_string(x) + " " +
+           std::to_string(y);
+  }
+  void finishHelper() {
+    if (helper.joinable()) helper.join();
+  }
+
+  std::unique_ptr<win32fltk::FltkBackend> backend;
+  std::thread helper;
+  Fl_Window* top = nullptr;
+};
+
+TEST_F(FltkWindowTest, ClicksAndTypingArriveAsKitEvents) {
+  auto* main = new Main;
+  main->createWindow(WidgetWindow::defaultSettings());
+  main->setText("Kit under X");
+  main->setBounds(20, 20, 640, 480);
+  main->menu = main->createMenu();
+  std::shared_ptr<WidgetMenu> file = main->menu->appendPopup("&File");
+  file->appendItem(1, "Hello", &Main::onMenu);
+  std::shared_ptr<WidgetMenu> view = main->menu->appendPopup("&View");
+  view->appendCheckedItem(8, "Tools", &Main::onMenu);
+  main->menu->attach();
+
+  auto* glView = new GlView(main);
+  glView->build();
+  glView->setBounds(0, 0, 400, 420);
+  auto* panel = new Panel(main);
+  panel->createWindow(WidgetChildWindow::defaultSettings());
+  panel->setClientEdge(true);
+  panel->setBounds(420, 0, 200, 420);
+
+  WidgetToolbar* bar = panel->createToolbar();
+  bar->changeStyle(TBSTYLE_LIST, true);
+  bar->setButtonDimensions(24, 22);
+  bar->appendButton(2, 0, "Sel", "Select", true, &Panel::onTool);
+  bar->appendButton(1, 0, "Era", "Erase", true, &Panel::onTool);
+  bar->refreshPosition();
+  WidgetTabSheet* tabs = panel->createTabSheet();
+  tabs->setBounds(0, 48, 190, 100);
+  tabs->insertTab("Tiles", 0);
+  tabs->insertTab("Items", 1);
+  tabs->selectIndex(0);
+  tabs->setSelectionChangedHandler(&Panel::onTab);
+  WidgetComboBox* combo = panel->createComboBox();
+  combo->setBounds(10, 160, 100, 800);
+  for (const char* item : {"red", "green", "blue"}) combo->appendItem(item);
+  combo->setSelectionChangedHandler(&Panel::onChoice);
+  WidgetRichTextBox* box = panel->createRichTextBox();
+  box->setBounds(10, 200, 150, 20);
+  box->setUpdateHandler(&Panel::onUpdate);
+
+  top = backend->topWindowOf(main->handle());
+  ASSERT_NE(top, nullptr);
+  ASSERT_TRUE(loopUntil([&] { return top->shown() && top->visible() && glView->frames > 0; }))
+      << "window not shown or GL view never painted";
+  ASSERT_NE(glView->context, nullptr);
+
+  // The GL view: a left click arrives as the view's mouse event.
+  xdotool(pointAt(glView->handle(), 50, 50) + " click 1");
+  EXPECT_TRUE(loopUntil([] { return seen("view left inside"); }));
+
+  // The second tab.
+  xdotool(pointAt(tabs->handle(), 60, 10) + " click 1");
+  EXPECT_TRUE(loopUntil([] { return seen("tab 1"); }));
+
+  // A toolbar button.
+  RECT eraseRect{};
+  SendMessageA(bar->handle(), TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&eraseRect));
+  xdotool(pointAt(bar->handle(), eraseRect.left + 5, eraseRect.top + 5) + " click 1");
+  EXPECT_TRUE(loopUntil([] { return seen("tool 1"); }));
+  EXPECT_TRUE(SendMessageA(bar->handle(), TB_ISBUTTONCHECKED, 1, 0));
+
+  // Typing into the text box: its update event follows every keystroke.
+  xdotool(pointAt(box->handle(), 20, 8) + " click 1 sleep 0.2 type ab");
+  EXPECT_TRUE(loopUntil([] { return seen("text ab"); }));
+  EXPECT_EQ(box->getText(), "ab");
+
+  // The combo box: open its list, step down twice and pick.
+  xdotool(pointAt(combo->handle(), 20, 8) + " click 1 sleep 0.4 key Down sleep 0.1 key Down sleep 0.1 key Return");
+  EXPECT_TRUE(loopUntil([] { return std::any_of(g_events.begin(), g_events.end(), [](const std::string& e) {
+    return e.rfind("choice ", 0) == 0;
+  }); }));
+  EXPECT_GE(combo->selectedIndex(), 0);
+
+  // The menu bar: open File and pick its item with the keyboard.
+  xdotool("mousemove --sync --window " + std::to_string(fl_xid(top)) + " 15 8 click 1 sleep 0.4 key Down sleep 0.1 key Return");
+  EXPECT_TRUE(loopUntil([] { return seen("menu 1"); }));
+  finishHelper();
+  for (const std::string& e : g_events) std::printf("event: %s\n", e.c_str());
+}
+
+}  // namespace
