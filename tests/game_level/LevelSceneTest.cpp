@@ -3,6 +3,7 @@
 
 #include "tests/game_level/LevelTestSupport.h"
 
+#include "game/pickups/Pickup.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/GateTile.h"
 #include "game/triggers/Trigger.h"
@@ -350,4 +351,29 @@ TEST(LevelScene, CampaignLevelsFollowTheList) {
     level->load(campaign + "level1.klf", false);
     EXPECT_FALSE(level->loadNextCampaignLevel());
     level->clear();
+}
+
+TEST(LevelScene, PickupsAndSignsStandOnTheirFineGrids) {
+    Level* level = emptyLevel();
+    level->load(fixture("pickups.klf"), false);
+    const auto pickups = level->getPickups();
+    // corn, energy, golden bird and one sign; class 9 pickups and class 1 signs make nothing
+    ASSERT_EQ(pickups.size(), 4u);
+    const int first = numberOf(pickups[0]->getNode()->getName(), "PowerUp");
+    const struct {
+        int counterOffset;
+        float x, z;
+    } expected[] = {{0, -8, -8}, {1, 8, 0}, {2, 11.2f, 11.2f}, {4, 8, -8}};
+    for (size_t i = 0; i < pickups.size(); ++i) {
+        SCOPED_TRACE("pickup " + std::to_string(i));
+        EXPECT_EQ(pickups[i]->getNode()->getName(), "PowerUp" + std::to_string(first + expected[i].counterOffset));
+        EXPECT_NEAR(pickups[i]->getX(), expected[i].x, 1e-4);
+        EXPECT_NEAR(pickups[i]->getZ(), expected[i].z, 1e-4);
+    }
+    // Only corn counts for the portal; the creature line of class 3 makes nothing.
+    EXPECT_EQ(level->getKeyItemCount(), 1);
+    EXPECT_EQ(level->getDemonCount(), 0);
+    EXPECT_TRUE(level->getCreatures().empty());
+    level->clear();
+    EXPECT_TRUE(level->getPickups().empty());
 }
