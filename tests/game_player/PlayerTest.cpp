@@ -1,3 +1,4 @@
+#include "game/camera/ShakeEffectList.h"
 #include "game/core/ConfigReader.h"
 #include "game/hud/EnergyDisplay.h"
 #include "game/hud/MessageDisplay.h"
@@ -321,6 +322,18 @@ TEST_F(PlayerRules, ADeathRestoresTheLastSave) {
     // The active save point does nothing when stepped on again.
     step(0.01f);
     EXPECT_TRUE(savePoint->isActive());
+}
+
+TEST_F(PlayerRules, ClearingTheLevelEndsTheSavePointShakeBeforeTheCameraGoes) {
+    load(writeLevel("shake", "0 0 0 0\r\n0 1 0 5\r\n"));
+    place(16, 0);
+    step(0.01f);
+    ASSERT_TRUE(level->getTiles()[1]->isActive());
+    EXPECT_EQ(ShakeEffectList::instance()->size(), 3u);  // one per float of the held position
+    ShakeEffectList::instance()->update(0.05f);
+    level->clear();
+    EXPECT_EQ(ShakeEffectList::instance()->size(), 0u);
+    ShakeEffectList::instance()->update(0.05f);  // nothing left to write into the deleted camera
 }
 
 TEST_F(PlayerRules, KeysChooseTheAnimationsAndSpeeds) {
