@@ -111,6 +111,29 @@ TEST_F(PlayerRules, AJumpPlatformThrowsThePlayerTwiceAsHighForTwiceAsLong) {
     EXPECT_EQ(position().y, 0.0f);
 }
 
+TEST_F(PlayerRules, RunningAcceleratesOnTheGroundUntilTheTopSpeedAndRaisesDust) {
+    load(writeLevel("track", field(1, 16)));
+    const float accel = config.getFloat("AccelerationRun"), top = player->getMaxSpeedRun();
+    press(OIS::KC_W);
+    step(0.05f);
+    EXPECT_FLOAT_EQ(player->getVelocity().z, player->getSpeedRun() + accel * 0.05f);
+    EXPECT_TRUE(player->getRunDustEmitter()->getEnabled());  // the run starts above the dust speed
+    // No acceleration in the air.
+    press(OIS::KC_SPACE);
+    const float inAir = player->getVelocity().z;
+    step(0.2f);
+    EXPECT_FLOAT_EQ(player->getVelocity().z, inAir);
+    run(1.0f);
+    // It grows until the first step at or above the top speed and is not cut back.
+    run(1.0f);
+    EXPECT_GE(player->getVelocity().z, top);
+    EXPECT_LT(player->getVelocity().z, top + accel * 0.05f + 1e-3f);
+    release(OIS::KC_W);
+    step(0.05f);
+    EXPECT_EQ(player->getVelocity().z, 0.0f);
+    EXPECT_FALSE(player->getRunDustEmitter()->getEnabled());
+}
+
 TEST_F(PlayerRules, KnockbackFadesByTheSameFactorWhateverTheStep) {
     load(writeLevel("field", field(5, 5)));
     for (float dt : {0.01f, 0.1f}) {
