@@ -215,10 +215,14 @@ FltkBackend::FltkBackend() : dialogs_(std::make_unique<Dialogs>()), gl_(std::mak
     last = now;
     Fl::check();
   });
+  userMovedWindow = [](HWND hwnd, int x, int y, int w, int h) {
+    if (g_backend) g_backend->userBounds_[hwnd] = RECT{x, y, x + w, y + h};
+  };
   for (HWND hwnd : win32::allWindowHandles()) windowCreated(hwnd);
 }
 
 FltkBackend::~FltkBackend() {
+  userMovedWindow = nullptr;
   win32::setKeyPollHook(nullptr);
   win32::setGlProvider(nullptr);
   win32::setBackendDialogProvider(nullptr);
@@ -360,12 +364,30 @@ void FltkBackend::sync() {
   if (menusDirty_) syncMenus();
 }
 
+void FltkBackend::applyUserBounds() {
+  const std::map<HWND, RECT> pending = std::move(userBounds_);
+  userBounds_.clear();
+  for (const auto& [hwnd, fl] : pending) {
+    RECT outer{}, client{};
+    POINT origin{0, 0};
+    if (!GetWindowRect(hwnd, &outer) || !GetClientRect(hwnd, &client) || !ClientToScreen(hwnd, &origin)) continue;
+    // The FLTK window shows the menu bar and the client area; the frame keeps its size.
+    const int menu = menuBarHeight(hwnd);
+    const int left = fl.left - (origin.x - outer.left);
+    const int top = fl.top + menu - (origin.y - outer.top);
+    const int width = (outer.right - outer.left - client.right) + (fl.right - fl.left);
+    const int height = (outer.bottom - outer.top - client.bottom) + (fl.bottom - fl.top - menu);
+    SetWindowPos(hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 void FltkBackend::pump(bool wait) {
   sync();
   if (wait)
     Fl::wait();
   else
     Fl::check();
+  applyUserBounds();
   sync();
 }
 

@@ -56,9 +56,12 @@ class FltkBackend : public win32::Backend {
   Mirror* mirror(HWND hwnd) const;
   void syncWindow(HWND hwnd);
   void syncMenus();
+  void applyUserBounds();
 
   std::map<HWND, std::unique_ptr<Mirror>> mirrors_;
   std::set<HWND> dirty_;
+  // Geometry the user gave top-level windows, applied to the core after FLTK's event handling.
+  std::map<HWND, RECT> userBounds_;
   bool menusDirty_ = false;
   class Dialogs;
   class Gl;

@@ -23,7 +23,12 @@
 
 namespace win32fltk {
 
+void (*userMovedWindow)(HWND, int, int, int, int) = nullptr;
+
 namespace {
+
+// Set while a mirror takes the core's geometry, so that only other changes count as the user's.
+bool g_refreshing = false;
 
 std::string textOf(HWND hwnd) {
   const int n = GetWindowTextLengthA(hwnd);
@@ -67,6 +72,11 @@ class TopWindow : public Fl_Double_Window {
   int handle(int event) override {
     if (Fl_Double_Window::handle(event)) return 1;
     return postMouse(hwnd_, this, event) ? 1 : 0;
+  }
+  void resize(int x, int y, int w, int h) override {
+    const bool changed = x != this->x() || y != this->y() || w != this->w() || h != this->h();
+    Fl_Double_Window::resize(x, y, w, h);
+    if (changed && !g_refreshing && shown() && userMovedWindow) userMovedWindow(hwnd_, x, y, w, h);
   }
 
  private:
@@ -557,7 +567,9 @@ void Mirror::refresh() {
   // FLTK windows must not be zero-sized.
   const int w = std::max(1, p.w), h = std::max(1, p.h);
   if (widget_->x() != p.x || widget_->y() != p.y || widget_->w() != w || widget_->h() != h) {
+    g_refreshing = true;
     widget_->resize(p.x, p.y, w, h);
+    g_refreshing = false;
     if (widget_->parent()) widget_->parent()->redraw();
   }
   refreshContent();

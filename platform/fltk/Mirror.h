@@ -56,5 +56,7 @@ Fl_Window* topWindowFor(HWND topLevel);
 bool postMouse(HWND hwnd, Fl_Widget* widget, int event);
 // The virtual key of the current FLTK key event, 0 when it has none.
 int virtualKey();
+// Called when the user (or the window manager) moves or sizes a top-level window; FLTK geometry.
+extern void (*userMovedWindow)(HWND topLevel, int x, int y, int w, int h);
 
 }  // namespace win32fltk

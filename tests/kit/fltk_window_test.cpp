@@ -209,6 +209,10 @@ TEST_F(FltkWindowTest, ClicksAndTypingArriveAsKitEvents) {
   // The menu bar: open File and pick its item with the keyboard.
   xdotool("mousemove --sync --window " + std::to_string(fl_xid(top)) + " 15 8 click 1 sleep 0.4 key Down sleep 0.1 key Return");
   EXPECT_TRUE(loopUntil([] { return seen("menu 1"); }));
+  // Sizing the window from outside reaches the core as a new client size.
+  xdotool("windowsize --sync " + std::to_string(fl_xid(top)) + " 500 400");
+  EXPECT_TRUE(loopUntil([&] { return main->clientSize().width == 500; }));
+  EXPECT_EQ(main->clientSize().height, 400 - GetSystemMetrics(SM_CYMENU));
   finishHelper();
   for (const std::string& e : g_events) std::printf("event: %s\n", e.c_str());
 }
