@@ -21,8 +21,8 @@ void TimerDisplay::createOverlay() {
     timerText = static_cast<Ogre::TextAreaOverlayElement*>(
         overlayManager->createOverlayElement("TextArea", OverlayNames::freeElementName("TextNameTimer")));
     timerText->setMetricsMode(Ogre::GMM_PIXELS);
-    // 160 pixels in from the right edge: "00:00:00" in the game font is about 150 pixels wide.
-    timerText->setPosition(-160, 16);
+    // 176 pixels in from the right edge: "00:00:00" in the game font is about 150 pixels wide.
+    timerText->setPosition(-176, 16);
     timerText->setDimensions(30, 30);
     timerText->setCharHeight(32);
     timerText->setFontName("KorvanthFont");
