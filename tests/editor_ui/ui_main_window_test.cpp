@@ -417,5 +417,22 @@ TEST_F(EditorTest, PlacedBlocksSurviveSaveOpenAndSaveToTheSameBytes)
     EXPECT_EQ(readFile(path("again.klf")), first);
 }
 
+TEST_F(EditorTest, ACommandLineLevelOpensOrStartsEmptyUnderItsName)
+{
+    // Not there yet: an empty level under that name, saved there by Save without a dialog.
+    mainWindow->openLevel(path("fresh.klf"));
+    EXPECT_EQ(title(), "fresh.klf - " + kEditorName);
+    EXPECT_EQ(var("filePath")->text, path("fresh.klf"));
+    EXPECT_EQ(var("saved")->value, 1);
+    click(30, 30);
+    menu(3);
+    EXPECT_TRUE(boost::filesystem::exists(path("fresh.klf")));
+
+    menu(1);
+    mainWindow->openLevel(path("fresh.klf"));
+    EXPECT_EQ(selection()->blocks.size(), 1u);
+    EXPECT_EQ(title(), "fresh.klf - " + kEditorName);
+}
+
 }  // namespace
 }  // namespace editortest
