@@ -141,11 +141,7 @@ BOOL GetMenuItemInfoA(HMENU h, UINT item, BOOL byPosition, MENUITEMINFOA* info) 
   if (info->fMask & MIIM_SUBMENU) info->hSubMenu = it->popup;
   if (info->fMask & MIIM_FTYPE) info->fType = it->flags & MF_SEPARATOR;
   if (info->fMask & MIIM_STRING) {
-    if (info->dwTypeData && info->cch > 0) {
-      const size_t n = std::min<size_t>(info->cch - 1, it->text.size());
-      std::memcpy(info->dwTypeData, it->text.data(), n);
-      info->dwTypeData[n] = '\0';
-    }
+    copyText(it->text, info->cch, reinterpret_cast<LPARAM>(info->dwTypeData));
     info->cch = static_cast<UINT>(it->text.size());
   }
   return TRUE;
@@ -173,10 +169,7 @@ int GetMenuStringA(HMENU h, UINT item, LPSTR buffer, int size, UINT flags) {
   MenuItem* it = findItem(h, item, flags);
   if (!it) return 0;
   if (!buffer || size <= 0) return static_cast<int>(it->text.size());
-  const int n = std::min<int>(size - 1, static_cast<int>(it->text.size()));
-  std::memcpy(buffer, it->text.data(), static_cast<size_t>(n));
-  buffer[n] = '\0';
-  return n;
+  return static_cast<int>(copyText(it->text, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 BOOL SetMenu(HWND hwnd, HMENU h) {

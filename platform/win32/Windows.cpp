@@ -103,6 +103,14 @@ POINT clientOrigin(const Window& w) {
   return p;
 }
 
+LRESULT copyText(const std::string& text, WPARAM size, LPARAM buffer) {
+  if (!buffer || size == 0) return 0;
+  const size_t n = std::min<size_t>(size - 1, text.size());
+  std::memcpy(reinterpret_cast<char*>(buffer), text.data(), n);
+  reinterpret_cast<char*>(buffer)[n] = '\0';
+  return static_cast<LRESULT>(n);
+}
+
 int textWidth(const std::string& text) { return static_cast<int>(text.size()) * 6; }
 
 void notifyCommand(HWND control, WORD code) {
@@ -466,11 +474,8 @@ BOOL IsChild(HWND parent, HWND hwnd) { return hwnd != parent && isDescendant(par
 
 int GetClassNameA(HWND hwnd, LPSTR buffer, int size) {
   Window* w = window(hwnd);
-  if (!w || !buffer || size <= 0) return 0;
-  const int n = std::min<int>(size - 1, static_cast<int>(w->className.size()));
-  std::memcpy(buffer, w->className.data(), static_cast<size_t>(n));
-  buffer[n] = '\0';
-  return n;
+  if (!w || size <= 0) return 0;
+  return static_cast<int>(copyText(w->className, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 // ---- Long values and properties -------------------------------------------------------------------
@@ -837,13 +842,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       backendWindowChanged(hwnd);
       return TRUE;
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
-    case WM_GETTEXT: {
-      if (!lParam || wParam == 0) return 0;
-      const size_t n = std::min<size_t>(wParam - 1, w->text.size());
-      std::memcpy(reinterpret_cast<char*>(lParam), w->text.data(), n);
-      reinterpret_cast<char*>(lParam)[n] = '\0';
-      return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT: return copyText(w->text, wParam, lParam);
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hwnd, &ps);

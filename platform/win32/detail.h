@@ -98,6 +98,10 @@ bool liveKeyDown(int vk);
 void keyForChar(char c, int& vk, bool& shift);
 bool snapshotKeyDown(int vk);
 
+// Copies text into a caller's buffer of the given size, cut and always terminated; returns the
+// number of characters copied (WM_GETTEXT and its kin).
+LRESULT copyText(const std::string& text, WPARAM size, LPARAM buffer);
+
 // Sends the parent a WM_COMMAND notification from a control.
 void notifyCommand(HWND control, WORD code);
 // Sends the parent a WM_NOTIFY with a bare NMHDR; returns the parent's answer.

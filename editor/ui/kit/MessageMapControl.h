@@ -26,6 +26,15 @@ class MessageMapControl : public Widget {
   virtual bool keysOnWholeCommand() const { return false; }
   LRESULT callPrevious(const Message& m);
 
+  // A notification whose handler, a member of the owner class T, receives the control.
+  template <class T, class Control>
+  void subscribeNotification(const MessageKey& key, void (T::*handler)(Control*)) {
+    subscribe(key, [handler](Widget& w, const Message&) {
+      (handlerTarget<T>(w).*handler)(static_cast<Control*>(&w));
+      return Outcome{0, false};
+    });
+  }
+
  private:
   WNDPROC previous_ = nullptr;
   bool passOn_ = true;

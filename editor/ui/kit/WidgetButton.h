@@ -14,10 +14,7 @@ class WidgetButton : public MessageMapControl {
   // BN_CLICKED.
   template <class T>
   void setClickedHandler(void (T::*handler)(WidgetButton*)) {
-    subscribe(MessageKey::command(BN_CLICKED), [handler](Widget& w, const Message&) {
-      (handlerTarget<T>(w).*handler)(static_cast<WidgetButton*>(&w));
-      return Outcome{0, false};
-    });
+    subscribeNotification(MessageKey::command(BN_CLICKED), handler);
   }
 };
 

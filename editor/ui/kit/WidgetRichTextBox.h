@@ -28,10 +28,7 @@ class WidgetTextBox : public MessageMapControl {
   // EN_UPDATE, sent on every change of the text the user makes.
   template <class T, class Box>
   void setUpdateHandler(void (T::*handler)(Box*)) {
-    subscribe(MessageKey::command(EN_UPDATE), [handler](Widget& w, const Message&) {
-      (handlerTarget<T>(w).*handler)(static_cast<Box*>(&w));
-      return Outcome{0, false};
-    });
+    subscribeNotification(MessageKey::command(EN_UPDATE), handler);
   }
 
  private:

@@ -19,10 +19,7 @@ class WidgetTabSheet : public MessageMapControl {
   // TCN_SELCHANGE.
   template <class T>
   void setSelectionChangedHandler(void (T::*handler)(WidgetTabSheet*)) {
-    subscribe(MessageKey::notify(TCN_SELCHANGE), [handler](Widget& w, const Message&) {
-      (handlerTarget<T>(w).*handler)(static_cast<WidgetTabSheet*>(&w));
-      return Outcome{0, false};
-    });
+    subscribeNotification(MessageKey::notify(TCN_SELCHANGE), handler);
   }
 };
 
@@ -39,10 +36,7 @@ class WidgetComboBox : public MessageMapControl {
   // CBN_SELENDOK: the user ended a selection in the list.
   template <class T>
   void setSelectionChangedHandler(void (T::*handler)(WidgetComboBox*)) {
-    subscribe(MessageKey::command(CBN_SELENDOK), [handler](Widget& w, const Message&) {
-      (handlerTarget<T>(w).*handler)(static_cast<WidgetComboBox*>(&w));
-      return Outcome{0, false};
-    });
+    subscribeNotification(MessageKey::command(CBN_SELENDOK), handler);
   }
 };
 

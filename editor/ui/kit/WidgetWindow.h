@@ -32,10 +32,7 @@ class WidgetWindowBase : public Widget {
   // ---- Events (handlers are member functions of the subscribing window class T) ----
   template <class T>
   void setSizedHandler(void (T::*handler)(const SizeEventInfo&)) {
-    subscribe(MessageKey::of(WM_SIZE), [handler](Widget& w, const Message& m) {
-      (handlerTarget<T>(w).*handler)(SizeEventInfo(m.wParam, m.lParam));
-      return Outcome{0, false};
-    });
+    subscribeDecoded<T>(WM_SIZE, handler);
   }
   template <class T>
   void setPaintingHandler(void (T::*handler)(PaintCanvas&)) {
@@ -63,23 +60,23 @@ class WidgetWindowBase : public Widget {
   }
   template <class T>
   void setMouseMoveHandler(void (T::*handler)(const MouseEventInfo&)) {
-    subscribeMouse<T>(WM_MOUSEMOVE, handler);
+    subscribeDecoded<T>(WM_MOUSEMOVE, handler);
   }
   template <class T>
   void setLeftMouseDownHandler(void (T::*handler)(const MouseEventInfo&)) {
-    subscribeMouse<T>(WM_LBUTTONDOWN, handler);
+    subscribeDecoded<T>(WM_LBUTTONDOWN, handler);
   }
   template <class T>
   void setRightMouseDownHandler(void (T::*handler)(const MouseEventInfo&)) {
-    subscribeMouse<T>(WM_RBUTTONDOWN, handler);
+    subscribeDecoded<T>(WM_RBUTTONDOWN, handler);
   }
   template <class T>
   void setMiddleMouseDownHandler(void (T::*handler)(const MouseEventInfo&)) {
-    subscribeMouse<T>(WM_MBUTTONDOWN, handler);
+    subscribeDecoded<T>(WM_MBUTTONDOWN, handler);
   }
   template <class T>
   void setMiddleMouseUpHandler(void (T::*handler)(const MouseEventInfo&)) {
-    subscribeMouse<T>(WM_MBUTTONUP, handler);
+    subscribeDecoded<T>(WM_MBUTTONUP, handler);
   }
   // True lets the window be destroyed (then 1 goes back to the system), false keeps it open (0).
   // WM_CLOSE gets no default processing either way.
@@ -108,10 +105,11 @@ class WidgetWindowBase : public Widget {
   virtual LRESULT forwardMessage(const Message& m);
 
  private:
-  template <class T>
-  void subscribeMouse(UINT msg, void (T::*handler)(const MouseEventInfo&)) {
+  // Events whose handler receives the message decoded (SizeEventInfo, MouseEventInfo).
+  template <class T, class Info>
+  void subscribeDecoded(UINT msg, void (T::*handler)(const Info&)) {
     subscribe(MessageKey::of(msg), [handler](Widget& w, const Message& m) {
-      (handlerTarget<T>(w).*handler)(MouseEventInfo(m.wParam, m.lParam));
+      (handlerTarget<T>(w).*handler)(Info(m.wParam, m.lParam));
       return Outcome{0, false};
     });
   }

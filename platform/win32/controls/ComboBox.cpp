@@ -124,14 +124,8 @@ LRESULT comboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case CB_GETDROPPEDSTATE: return s->dropped ? TRUE : FALSE;
     case WM_GETTEXTLENGTH: return valid(*s, s->selected) ? static_cast<LRESULT>(s->items[s->selected].size()) : 0;
-    case WM_GETTEXT: {
-      if (!lParam || wParam == 0) return 0;
-      const std::string t = valid(*s, s->selected) ? s->items[static_cast<size_t>(s->selected)] : "";
-      const size_t n = std::min<size_t>(wParam - 1, t.size());
-      std::memcpy(reinterpret_cast<char*>(lParam), t.data(), n);
-      reinterpret_cast<char*>(lParam)[n] = '\0';
-      return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT:
+      return copyText(valid(*s, s->selected) ? s->items[static_cast<size_t>(s->selected)] : "", wParam, lParam);
     case WM_LBUTTONDOWN: {
       const int y = GET_Y_LPARAM(lParam);
       if (!s->dropped) {

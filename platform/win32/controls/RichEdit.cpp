@@ -121,13 +121,7 @@ LRESULT richEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       backendWindowChanged(hwnd);
       return TRUE;
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(s->text.size());
-    case WM_GETTEXT: {
-      if (!lParam || wParam == 0) return 0;
-      const size_t n = std::min<size_t>(wParam - 1, s->text.size());
-      std::memcpy(reinterpret_cast<char*>(lParam), s->text.data(), n);
-      reinterpret_cast<char*>(lParam)[n] = '\0';
-      return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT: return copyText(s->text, wParam, lParam);
     case WM_CHAR: {
       if (style & ES_READONLY) return 0;
       const char c = static_cast<char>(wParam);

@@ -62,12 +62,8 @@ LRESULT tabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TCM_GETITEMA: {
       auto* item = reinterpret_cast<TCITEMA*>(lParam);
       if (!item || wParam >= s->tabs.size()) return FALSE;
-      if ((item->mask & TCIF_TEXT) && item->pszText && item->cchTextMax > 0) {
-        const std::string& t = s->tabs[wParam];
-        const size_t n = std::min<size_t>(static_cast<size_t>(item->cchTextMax - 1), t.size());
-        std::memcpy(item->pszText, t.data(), n);
-        item->pszText[n] = '\0';
-      }
+      if ((item->mask & TCIF_TEXT) && item->cchTextMax > 0)
+        copyText(s->tabs[wParam], static_cast<WPARAM>(item->cchTextMax), reinterpret_cast<LPARAM>(item->pszText));
       return TRUE;
     }
     case TCM_GETITEMCOUNT: return static_cast<LRESULT>(s->tabs.size());
