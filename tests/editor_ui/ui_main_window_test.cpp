@@ -434,5 +434,52 @@ TEST_F(EditorTest, ACommandLineLevelOpensOrStartsEmptyUnderItsName)
     EXPECT_EQ(title(), "fresh.klf - " + kEditorName);
 }
 
+TEST_F(EditorTest, SelectModeClicksSelectShiftAddsAndDeleteRemovesTheSelection)
+{
+    const int cell = var("snapX")->value;
+    click(cell / 2, cell / 2);
+    click(2 * cell + cell / 2, cell / 2);
+    click(4 * cell + cell / 2, cell / 2);
+    ASSERT_EQ(selection()->blocks.size(), 3u);
+
+    var("mode")->value = 2;
+    click(cell / 2, cell / 2);
+    hover(cell / 2 + 1, cell / 2);  // the frame after the release ends the rectangle
+    EXPECT_EQ(selection()->selected.size(), 1u);
+    win32::key(VK_SHIFT, true);
+    click(2 * cell + cell / 2, cell / 2);
+    win32::key(VK_SHIFT, false);
+    hover(2 * cell + cell / 2 + 1, cell / 2);
+    EXPECT_EQ(selection()->selected.size(), 2u);
+
+    click(5 * cell + cell / 2, cell / 2, VK_RBUTTON);  // the right button clears the selection
+    EXPECT_FALSE(selection()->hasSelection());
+    click(cell / 2, cell / 2);
+    hover(cell / 2 + 1, cell / 2);
+    var("saved")->value = 1;
+    menu(6);
+    EXPECT_EQ(selection()->blocks.size(), 2u);
+    EXPECT_EQ(var("saved")->value, 0);
+}
+
+TEST_F(EditorTest, AboutAndBackgroundShowTheirDialogs)
+{
+    dialogs.expectButton(IDOK);
+    menu(13);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].caption, "About!");
+    EXPECT_EQ(dialogs.calls[0].text.rfind(kEditorName + " v1.0 for Project Korvanth.\n\n", 0), 0u);
+    EXPECT_EQ(dialogs.calls[0].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+
+    // The colour dialog opens on yellow, then on the colour last chosen.
+    dialogs.expectColor(RGB(10, 20, 30), true);
+    menu(12);
+    dialogs.expectColor(RGB(90, 90, 90), false);
+    menu(12);
+    ASSERT_EQ(dialogs.calls.size(), 3u);
+    EXPECT_EQ(dialogs.calls[1].color, RGB(255, 255, 0));
+    EXPECT_EQ(dialogs.calls[2].color, RGB(10, 20, 30));
+}
+
 }  // namespace
 }  // namespace editortest
