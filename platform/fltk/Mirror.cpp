@@ -179,8 +179,10 @@ class ToolRow : public Fl_Widget {
       const bool checked = (b.fsState & TBSTATE_CHECKED) != 0;
       fl_draw_box(checked ? FL_DOWN_BOX : FL_THIN_UP_BOX, bx, by, bw, bh, checked ? fl_lighter(FL_BACKGROUND_COLOR) : FL_BACKGROUND_COLOR);
       if (Fl_RGB_Image* image = imageFor(list, b.iBitmap)) {
+        const bool textBelow = b.iString && !listStyle;
         const int ix = listStyle ? bx + 3 : bx + (bw - image->w()) / 2;
-        image->draw(ix, by + 3);
+        const int iy = textBelow ? by + 3 : by + (bh - image->h()) / 2;
+        image->draw(ix, iy);
       }
       if (b.iString) {
         fl_color(FL_FOREGROUND_COLOR);

@@ -29,7 +29,8 @@ struct ToolbarState : ControlState {
 bool listStyle(HWND hwnd) { return (static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & TBSTYLE_LIST) != 0; }
 
 SIZE buttonExtent(HWND hwnd, const ToolbarState& s, const Button& b) {
-  SIZE size = s.buttonSize;
+  // A button is never smaller than its image with the control's border around it.
+  SIZE size{std::max<LONG>(s.buttonSize.cx, s.bitmapSize.cx + 7), std::max<LONG>(s.buttonSize.cy, s.bitmapSize.cy + 6)};
   if (!b.text.empty()) {
     if (listStyle(hwnd)) {
       size.cx = std::max<LONG>(size.cx, s.bitmapSize.cx + textWidth(b.text) + 12);
