@@ -331,6 +331,7 @@ class TopMirror : public Mirror {
 class PlainMirror : public Mirror {
  public:
   PlainMirror(HWND hwnd, Fl_Box* box) : Mirror(hwnd, box), box_(box) {}
+  bool coversControls() const override { return true; }
 
  protected:
   void refreshContent() override { box_->box(frameOf(hwnd())); }
@@ -581,7 +582,10 @@ void Mirror::refresh() {
     widget_->hide();
     if (widget_->parent()) widget_->parent()->redraw();
   }
-  widget_->redraw();
+  if (coversControls() && widget_->window())
+    widget_->window()->redraw();
+  else
+    widget_->redraw();
 }
 
 Mirror* Mirror::create(HWND hwnd) {

@@ -21,6 +21,9 @@ class Mirror {
   Fl_Widget* widget() const { return widget_; }
   virtual bool isTopLevel() const { return false; }
   virtual bool isGl() const { return false; }
+  // Controls lie beside their window's area in the FLTK window, not inside it: redrawing the area
+  // alone would paint over them.
+  virtual bool coversControls() const { return false; }
 
   // Bounds, visibility, then the kind's own content (text, items, checks ...).
   void refresh();
