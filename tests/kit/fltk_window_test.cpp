@@ -41,7 +41,10 @@ class GlView : public WidgetFactory<WidgetChildWindow> {
     setClientEdge(true);
     setPaintingHandler(&GlView::onPainting);
     setLeftMouseDownHandler(&GlView::onLeftDown);
+    setMouseMoveHandler(&GlView::onMove);
   }
+  void onMove(const MouseEventInfo& m) { lastMove = {m.x, m.y}; }
+  POINT lastMove{-1, -1};
   void onCreated(const CreationSettings&) {
     dc = GetDC(handle());
     PIXELFORMATDESCRIPTOR pfd{};
@@ -179,8 +182,12 @@ TEST_F(FltkWindowTest, ClicksAndTypingArriveAsKitEvents) {
       << "window not shown or GL view never painted";
   ASSERT_NE(glView->context, nullptr);
 
-  // The GL view: a left click arrives as the view's mouse event.
-  xdotool(pointAt(glView->handle(), 50, 50) + " click 1");
+  // The GL view: moving the pointer over it and a left click arrive as the view's mouse events, in
+  // client coordinates (inside the sunken edge).
+  xdotool(pointAt(glView->handle(), 50, 50));
+  EXPECT_TRUE(loopUntil([&] { return glView->lastMove.x == 48 && glView->lastMove.y == 48; }))
+      << glView->lastMove.x << "," << glView->lastMove.y;
+  xdotool(pointAt(glView->handle(), 70, 70) + " click 1");  // --sync needs a new place to go to
   EXPECT_TRUE(loopUntil([] { return seen("view left inside"); }));
 
   // The second tab.
