@@ -1,0 +1,204 @@
+#include "game/core/profile/MapList.h"
+
+#include "game/core/TextLines.h"
+#include "game/core/level/LevelFileReader.h"
+
+#include <fstream>
+#include <locale>
+#include <sstream>
+
+namespace MapList {
+
+const std::string CampaignList = "../data/levels/Campaign/campaign.maps";
+const std::string CampaignFolder = "../data/levels/Campaign/";
+const std::string CustomFolder = "../UserCreated/";
+
+namespace {
+// The text after the key, less the one character (normally a blank) that separates them.
+std::string afterKey(const std::string& line, std::string::size_type keyEnd) {
+    return keyEnd + 1 < line.size() ? line.substr(keyEnd + 1) : std::string();
+}
+
+int leadingNumber(const std::string& text) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    int value = 0;
+    if (!(in >> value))
+        return 0;
+    return value;
+}
+
+// Reads the profile's record of the key into the level's record; true when there is one.
+bool applyRecord(const Profile& profile, const std::string& key, MapInfo& info) {
+    ProfileRecord record;
+    record.bestTime = info.bestTime;
+    record.starMedal = info.starMedal;
+    record.timeMedal = info.timeMedal;
+    record.birdMedal = info.birdMedal;
+    if (!profile.lookup(key, record))
+        return false;
+    // A record line whose numbers cannot be read still means the level was finished: it opens.
+    info.bestTime = record.bestTime < 0 ? 0 : record.bestTime;
+    info.starMedal = record.starMedal;
+    info.timeMedal = record.timeMedal;
+    info.birdMedal = record.birdMedal;
+    return true;
+}
+}  // namespace
+
+void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem, int position) {
+    std::string line;
+    while (TextLines::next(in, line)) {
+        std::string::size_type begin, end;
+        if (!TextLines::firstWord(line, begin, end))
+            continue;
+        const std::string key = line.substr(begin, end - begin);
+        if (key == "blocks:")
+            return;
+        if (key == "levelName:") {
+            info.displayName = std::to_string(position + 1) + ". " + afterKey(line, end);
+        } else if (key == "levelDescription:") {
+            const int count = leadingNumber(line.substr(end));
+            std::string text;
+            for (int i = 0; i <= count && TextLines::next(in, text); ++i)
+                if (!text.empty())
+                    info.description += text + "\n";
+        } else if (key == "image:") {
+            info.pictureFile = afterKey(line, end);
+            info.material = pictureStem + std::to_string(position);
+        } else if (key == "medalTime:") {
+            info.medalTime = leadingNumber(line.substr(end));
+        }
+    }
+}
+
+std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& listPath,
+                                  const std::string& folder) {
+    std::vector<MapInfo> maps;
+    std::ifstream list(listPath, std::ios::binary);
+    bool openNext = true;
+    for (const std::string& entry : LevelFileReader::readMapList(list)) {
+        MapInfo info;
+        info.path = folder + entry;
+        std::ifstream level(info.path, std::ios::binary);
+        if (!level)
+            continue;
+        info.material = "EmptyMaterial";
+        info.secondMaterial = "Default_transparent";
+        info.bestTime = openNext ? 0 : -1;
+        openNext = false;
+        scanHeader(level, info, entry, static_cast<int>(maps.size()));
+        if (applyRecord(profile, entry, info))
+            openNext = true;
+        if (info.bestTime == -1)
+            info.material = "CampaignLockedMap";
+        maps.push_back(info);
+    }
+    return maps;
+}
+
+bool isCustomLevelName(const std::string& name) {
+    return name.find(".klf") != std::string::npos || name.find(".KLF") != std::string::npos;
+}
+
+std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::string>& fileNames,
+                                const std::string& folder) {
+    std::vector<MapInfo> maps;
+    for (const std::string& fileName : fileNames) {
+        if (!isCustomLevelName(fileName))
+            continue;
+        const std::string name = fileName.substr(0, fileName.find(' '));
+        MapInfo info;
+        info.path = folder + name;
+        std::ifstream level(info.path, std::ios::binary);
+        if (!level)
+            continue;
+        info.material = "EmptyMaterial";
+        scanHeader(level, info, name, static_cast<int>(maps.size()));
+        applyRecord(profile, name, info);
+        maps.push_back(info);
+    }
+    return maps;
+}
+
+int firstCampaignSelection(const std::vector<MapInfo>& maps, int start) {
+    int index = start < 0 ? 0 : start;
+    while (index < static_cast<int>(maps.size()) && maps[index].bestTime != -1)
+        ++index;
+    return index - 2;
+}
+
+int pageSelection(const std::vector<MapInfo>& maps, int i) {
+    if (maps.empty())
+        return -1;
+    if (i < 0)
+        i = 0;
+    if (i >= static_cast<int>(maps.size()))
+        i = static_cast<int>(maps.size()) - 1;
+    if (maps[i].bestTime == -1)
+        i = i - 1 < 0 ? 0 : i - 1;
+    return i;
+}
+
+std::string bestTimeText(std::int32_t t) {
+    if (t <= 0)
+        return "No best time yet";
+    if (t < 60)
+        return "Best Time: " + std::to_string(t) + " seconds";
+    return "Best Time: " + std::to_string(t / 60) + " min " + std::to_string(t % 60) + " sec";
+}
+
+std::string medalMaterial(const std::string& base, std::int16_t grade) {
+    const int shown = grade >= 3 ? 3 : (grade == 1 || grade == 2 ? grade : 0);
+    return base + std::to_string(shown);
+}
+
+std::string starMedalTooltip(std::int16_t grade) {
+    switch (grade) {
+    case 0: return "- Level Completed Medal -\nComplete this level to earn this medal.";
+    case 1:
+        return "- Bronze Level Completed Medal -\nComplete this level at medium\ndifficulty to earn "
+               "this medal in silver.";
+    case 2:
+        return "- Silver Level Completed Medal -\nComplete this level at hard difficulty\nto earn "
+               "this medal in gold.";
+    default:
+        return "- Gold Level Completed Medal -\nYou have completed this level on hard\ndifficulty.";
+    }
+}
+
+std::string timeMedalTooltip(std::int16_t grade, std::int32_t m, bool customPage) {
+    struct Texts {
+        const char* title;
+        const char* leadIn;
+        const char* shortEnding;
+        const char* longEnding;
+    };
+    static const Texts texts[] = {
+        {"- Time Medal -\n", "Complete this level in less than\n", " seconds to earn this medal.",
+         " seconds to\nearn this medal."},
+        {"- Bronze Time Medal -\n", "Complete this level in less than\n",
+         " seconds on medium difficulty\nto earn this medal in silver.",
+         " seconds on\nmedium difficulty to earn this\nmedal in silver."},
+        {"- Silver Time Medal -\n", "Complete this level in less than\n",
+         " seconds on hard difficulty to\nearn this medal in gold.",
+         " seconds on\nhard difficulty to earn this\nmedal in gold."},
+        {"- Gold Time Medal -\n", "You have completed this level in less\nthan ",
+         " seconds on hard difficulty.", " seconds on\nhard difficulty."},
+    };
+    const Texts& t = texts[grade >= 0 && grade <= 2 ? grade : 3];
+    const std::string time = m < 60 ? std::to_string(m) + t.shortEnding
+                                    : std::to_string(m / 60) + " minutes and " +
+                                          std::to_string(m % 60) + t.longEnding;
+    if (!customPage)
+        return t.title + (t.leadIn + time);
+    // The custom-map page heads the tooltip with its own line.
+    return std::string("- Time medal -\n") + (grade == 0 ? "" : t.title) + t.leadIn + time;
+}
+
+std::string birdMedalTooltip(std::int16_t grade) {
+    return grade > 2 ? "- Hidden bird -\nYou have found the golden bird\nin this level!"
+                     : "- Hidden bird -\nFind the golden bird in this level\nto earn this medal.";
+}
+
+}  // namespace MapList

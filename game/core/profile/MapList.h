@@ -1,0 +1,66 @@
+#pragma once
+
+#include "game/core/profile/Profile.h"
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+// One level as the campaign and custom-map pages list it.
+struct MapInfo {
+    std::string material;       // picture material: the level's own, "EmptyMaterial" or "CampaignLockedMap"
+    std::string secondMaterial; // "Default_transparent" for campaign levels, empty for custom ones
+    std::string description;    // the header's description lines, each ended by "\n"
+    std::string displayName;    // "<position + 1>. <level name>"; empty without a level name
+    std::string path;           // the level file, as Level::load takes it
+    std::int32_t medalTime = 0;
+    std::int32_t bestTime = 0;  // -1 locked, 0 no best time yet
+    std::int16_t starMedal = 0;
+    std::int16_t timeMedal = 0;
+    std::int16_t birdMedal = 0;
+    // The picture file the header names (empty when none): the menu makes the picture material
+    // from it.
+    std::string pictureFile;
+};
+
+// Building the two level lists from the files. Nothing here needs Ogre; the menu makes the picture
+// materials the records name.
+namespace MapList {
+
+extern const std::string CampaignList;     // "../data/levels/Campaign/campaign.maps"
+extern const std::string CampaignFolder;   // "../data/levels/Campaign/"
+extern const std::string CustomFolder;     // "../UserCreated/"
+
+// Reads the header of an opened level file into the record: level name, description lines,
+// picture (material stem + position) and medal time. Stops at "blocks:" or the end of the file.
+void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem, int position);
+
+// The campaign levels listed by the list file that exist in the folder, with their records; a level
+// is open when it is the first, when it has a record, or when the level before it has one.
+std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& listPath = CampaignList,
+                                  const std::string& folder = CampaignFolder);
+
+// Whether a file name counts as a level file of the custom folder.
+bool isCustomLevelName(const std::string& name);
+
+// The custom levels among the folder's file names, in the given order (none is locked).
+std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::string>& fileNames,
+                                const std::string& folder = CustomFolder);
+
+// Where the campaign page starts on the first visit of a run: two before the first locked level
+// (or before the end), counted from the given index; the page raises a negative index to 0.
+int firstCampaignSelection(const std::vector<MapInfo>& maps, int start);
+
+// The level the page shows for index i: i kept in the list, then one step back off a locked level.
+// -1 for an empty list.
+int pageSelection(const std::vector<MapInfo>& maps, int i);
+
+// Texts of the pages.
+std::string bestTimeText(std::int32_t seconds);
+std::string medalMaterial(const std::string& base, std::int16_t grade);
+std::string starMedalTooltip(std::int16_t grade);
+std::string timeMedalTooltip(std::int16_t grade, std::int32_t medalTime, bool customPage);
+std::string birdMedalTooltip(std::int16_t grade);
+
+}  // namespace MapList

@@ -1,0 +1,142 @@
+#include "game/core/profile/Profile.h"
+
+#include "game/core/TextLines.h"
+
+#include <cstdio>
+#include <fstream>
+#include <locale>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+const std::string Profile::DefaultPath = "../data/profiles/Default.profile";
+
+namespace {
+const std::string CampaignFolder = "../data/levels/Campaign/";
+const std::string CustomFolder = "../UserCreated/";
+
+bool firstWordIs(const std::string& line, const std::string& key) {
+    std::string::size_type begin, end;
+    return TextLines::firstWord(line, begin, end) && line.compare(begin, end - begin, key) == 0;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+template <typename T>
+bool readNumber(std::istream& in, T& field) {
+    T value;
+    if (!(in >> value))
+        return false;
+    field = value;
+    return true;
+}
+}  // namespace
+
+bool Profile::lookup(const std::string& key, ProfileRecord& record) const {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string line;
+    while (TextLines::next(in, line)) {
+        if (!firstWordIs(line, key))
+            continue;
+        std::istringstream numbers(line);
+        numbers.imbue(std::locale::classic());
+        std::string word;
+        numbers >> word;
+        readNumber(numbers, record.bestTime) && readNumber(numbers, record.starMedal) &&
+            readNumber(numbers, record.timeMedal) && readNumber(numbers, record.birdMedal);
+        return true;
+    }
+    return false;
+}
+
+bool Profile::store(const std::string& key, const ProfileRecord& record, std::string& error) const {
+    std::vector<std::string> lines;
+    if (fileExists(path)) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            // Rewriting a profile we cannot read would throw its records away.
+            error = "Could not read profile file \"" + path + "\".";
+            return false;
+        }
+        // A profile the player made read-only is not replaced behind their back.
+        if (access(path.c_str(), W_OK) != 0) {
+            error = "Could not open profile file \"" + path + "\" for writing.";
+            return false;
+        }
+        std::string line;
+        while (TextLines::next(in, line))
+            lines.push_back(line);
+    }
+
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    bool replaced = false;
+    const auto recordLine = [&] {
+        text << key << ' ' << record.bestTime << ' ' << record.starMedal << ' ' << record.timeMedal
+             << ' ' << record.birdMedal << "\r\n";
+    };
+    for (const std::string& line : lines) {
+        if (!replaced && firstWordIs(line, key)) {
+            recordLine();
+            replaced = true;
+        } else {
+            text << line << "\r\n";
+        }
+    }
+    if (!replaced)
+        recordLine();
+
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (out)
+            out << text.str();
+        out.close();
+        if (!out) {
+            std::remove(temp.c_str());
+            error = "Could not write profile file \"" + path + "\".";
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        error = "Could not replace profile file \"" + path + "\".";
+        return false;
+    }
+    return true;
+}
+
+std::string Profile::keyForLevelPath(const std::string& levelPath) {
+    for (const std::string* folder : {&CampaignFolder, &CustomFolder})
+        if (levelPath.compare(0, folder->size(), *folder) == 0)
+            return levelPath.substr(folder->size());
+    return levelPath;
+}
+
+MedalGrades earnedMedals(int seconds, int difficulty, int medalTime, bool goldBirdFound) {
+    MedalGrades grades;
+    grades.starMedal = static_cast<std::int16_t>(difficulty);
+    grades.timeMedal = medalTime > 0 && seconds < medalTime ? static_cast<std::int16_t>(difficulty) : 0;
+    grades.birdMedal = goldBirdFound ? 3 : 0;
+    return grades;
+}
+
+ScoreUpdate decideScoreUpdate(const ProfileRecord& stored, int seconds, const MedalGrades& earned) {
+    ScoreUpdate update;
+    update.newRecord = stored.bestTime == 0 || seconds < stored.bestTime;
+    update.starImproved = earned.starMedal > stored.starMedal;
+    update.timeImproved = earned.timeMedal > stored.timeMedal;
+    update.birdImproved = earned.birdMedal > stored.birdMedal;
+    update.write = update.newRecord || update.starImproved || update.timeImproved || update.birdImproved;
+    update.record.bestTime = update.newRecord ? seconds : stored.bestTime;
+    update.record.starMedal = update.starImproved ? earned.starMedal : stored.starMedal;
+    update.record.timeMedal = update.timeImproved ? earned.timeMedal : stored.timeMedal;
+    update.record.birdMedal = update.birdImproved ? earned.birdMedal : stored.birdMedal;
+    return update;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// One level's saved progress: best time in whole seconds (0: none yet) and the three medal grades
+// (0 none, 1 bronze, 2 silver, 3 gold).
+struct ProfileRecord {
+    std::int32_t bestTime = 0;
+    std::int16_t starMedal = 0;
+    std::int16_t timeMedal = 0;
+    std::int16_t birdMedal = 0;
+};
+
+// The player's profile file: one line "key best star time bird" for every finished level, keyed by
+// the level's path without its list folder. There is no header; other lines are kept as they are.
+class Profile {
+public:
+    static const std::string DefaultPath;
+
+    explicit Profile(std::string path = DefaultPath) : path(std::move(path)) {}
+
+    const std::string& getPath() const { return path; }
+
+    // Finds the first line whose first word is the key and reads its numbers into the record, in
+    // order; a number that cannot be read leaves that field and the ones after it as they were.
+    // False when the file cannot be read or no line has the key.
+    bool lookup(const std::string& key, ProfileRecord& record) const;
+
+    // Puts the record line in place of the key's first line (or after every line when the key is
+    // new), keeping all other lines. The file is written whole to a temporary file that then
+    // replaces it, so a failed write leaves the stored profile untouched. On failure returns false
+    // and sets error to a message naming the file.
+    bool store(const std::string& key, const ProfileRecord& record, std::string& error) const;
+
+    // The record key of a level path: the path without "../data/levels/Campaign/" or
+    // "../UserCreated/"; any other path is its own key.
+    static std::string keyForLevelPath(const std::string& levelPath);
+
+private:
+    std::string path;
+};
+
+// The medals a finished level earns: T whole seconds on difficulty d (1 to 3).
+struct MedalGrades {
+    std::int16_t starMedal = 0;
+    std::int16_t timeMedal = 0;
+    std::int16_t birdMedal = 0;
+};
+MedalGrades earnedMedals(int seconds, int difficulty, int medalTime, bool goldBirdFound);
+
+// What the score screen does with a result against the stored record (all 0 when there is none).
+struct ScoreUpdate {
+    bool write = false;        // the profile must be rewritten
+    bool newRecord = false;    // the time is the new best
+    bool starImproved = false; // each medal whose grade is greater than the stored one
+    bool timeImproved = false;
+    bool birdImproved = false;
+    ProfileRecord record;      // the line to write
+};
+ScoreUpdate decideScoreUpdate(const ProfileRecord& stored, int seconds, const MedalGrades& earned);

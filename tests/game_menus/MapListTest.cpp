@@ -1,0 +1,138 @@
+#include "game/core/profile/MapList.h"
+#include "tests/game_menus/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+MapInfo scan(const std::string& header, int position = 0) {
+    std::istringstream in(header);
+    MapInfo info;
+    MapList::scanHeader(in, info, "stem.klf", position);
+    return info;
+}
+
+TEST(MapHeader, KeysAreWordsOfTheirOwnAndTheScanStopsAtBlocks) {
+    MapInfo info = scan("levelName:NoBlank\r\nmedalTime: 90\r\n");
+    EXPECT_EQ(info.displayName, "");
+    EXPECT_EQ(info.medalTime, 90);
+    EXPECT_EQ(scan("levelName:  Two blanks\n", 2).displayName, "3.  Two blanks");
+    EXPECT_EQ(scan("levelName: First\nlevelName: Second\n").displayName, "1. Second");
+
+    info = scan("image: pic.png\r\nblocks:\nmedalTime: 5\n", 4);
+    EXPECT_EQ(info.material, "stem.klf4");
+    EXPECT_EQ(info.pictureFile, "pic.png");
+    EXPECT_EQ(info.medalTime, 0);
+}
+
+TEST(MapHeader, DescriptionTakesTheNextNPlusOneLinesWhateverTheyHold) {
+    EXPECT_EQ(scan("levelDescription: 2\nfirst\n\r\nblocks:\nlevelName: after\n").description,
+              "first\nblocks:\n");
+    EXPECT_EQ(scan("levelDescription: 2\none\n").description, "one\n");    // file ends first
+    EXPECT_EQ(scan("levelDescription:\nonly\nnot this\n").description, "only\n");
+    EXPECT_EQ(scan("levelDescription: -1\nmedalTime: 7\n").medalTime, 7);
+}
+
+class CampaignFolder : public ::testing::Test {
+protected:
+    ScratchFolder dir{"campaign"};
+    std::string folder = dir.path + "/";
+
+    void level(const std::string& name, const std::string& title) {
+        dir.write(name, "levelName: " + title + "\nimage: " + name + ".png\nmedalTime: 60\nblocks:\n");
+    }
+    std::vector<MapInfo> load(const std::string& list, const std::string& profile) {
+        dir.write("campaign.maps", list);
+        dir.write("p.profile", profile);
+        return MapList::loadCampaign(Profile(dir.file("p.profile")), dir.file("campaign.maps"), folder);
+    }
+};
+
+TEST_F(CampaignFolder, OrderPositionsAndUnlocking) {
+    for (const char* name : {"a.klf", "c.klf", "d.klf", "e.klf"})
+        level(name, std::string("Level ") + name[0]);
+    // b.klf is listed but missing; d.klf has a record of its own; e.klf follows it.
+    const auto maps = load("a.klf trailing words\r\n\r\nb.klf\nc.klf\n  d.klf\ne.klf\n",
+                           "d.klf 75 2 0 3\n");
+    ASSERT_EQ(maps.size(), 4u);
+    EXPECT_EQ(maps[0].path, folder + "a.klf");
+    EXPECT_EQ(maps[0].displayName, "1. Level a");
+    EXPECT_EQ(maps[0].bestTime, 0);
+    EXPECT_EQ(maps[0].material, "a.klf0");
+    EXPECT_EQ(maps[0].secondMaterial, "Default_transparent");
+    // Positions count only listed levels: c is the second.
+    EXPECT_EQ(maps[1].displayName, "2. Level c");
+    EXPECT_EQ(maps[1].bestTime, -1);
+    EXPECT_EQ(maps[1].material, "CampaignLockedMap");
+    EXPECT_EQ(maps[2].bestTime, 75);
+    EXPECT_EQ(maps[2].starMedal, 2);
+    EXPECT_EQ(maps[2].birdMedal, 3);
+    EXPECT_EQ(maps[2].material, "d.klf2");
+    EXPECT_EQ(maps[3].bestTime, 0);   // opened by the record before it
+
+    EXPECT_EQ(MapList::firstCampaignSelection(maps, 0), -1);  // first locked is index 1
+    EXPECT_EQ(MapList::pageSelection(maps, 1), 0);            // a locked level steps back once
+    EXPECT_EQ(MapList::pageSelection(maps, 9), 3);
+    EXPECT_EQ(MapList::pageSelection(maps, -4), 0);
+}
+
+TEST_F(CampaignFolder, FinishingALevelOpensTheNextAndTheStartIsTwoBeforeTheFirstLocked) {
+    for (const char* name : {"1.klf", "2.klf", "3.klf", "4.klf", "5.klf"})
+        level(name, name);
+    auto maps = load("1.klf\n2.klf\n3.klf\n4.klf\n5.klf\n", "1.klf 10 1 0 0\n2.klf 10 1 0 0\n3.klf 10 1 0 0\n");
+    EXPECT_EQ(maps[3].bestTime, 0);
+    EXPECT_EQ(maps[4].bestTime, -1);
+    EXPECT_EQ(MapList::firstCampaignSelection(maps, 0), 2);
+    maps = load("1.klf\n2.klf\n3.klf\n4.klf\n5.klf\n", "4.klf 9 1 0 0\n1.klf 1 0 0 0\n2.klf 1 0 0 0\n3.klf 1 0 0 0\n");
+    EXPECT_EQ(MapList::firstCampaignSelection(maps, 0), 3);   // all open: second to last
+    // No profile at all: only the first is open.
+    maps = load("1.klf\n2.klf\n", "");
+    EXPECT_EQ(maps[1].material, "CampaignLockedMap");
+    EXPECT_TRUE(load("", "").empty());
+}
+
+TEST(CustomList, NamesAndRecords) {
+    ScratchFolder dir("custom");
+    for (const char* name : {"a.klf.bak", "B.KLF", "c.Klf", "d.klf"})
+        dir.write(name, "levelName: Mine\n");
+    dir.write("p.profile", "B.KLF 33 3 0 0\n");
+    EXPECT_TRUE(MapList::isCustomLevelName("a.klf.bak"));
+    EXPECT_FALSE(MapList::isCustomLevelName("c.Klf"));
+    // "d.klf notes" is cut at its blank and names d.klf; "x.klf" does not exist.
+    const auto maps = MapList::loadCustom(Profile(dir.file("p.profile")),
+                                          {"a.klf.bak", "B.KLF", "c.Klf", "x.klf", "d.klf notes"},
+                                          dir.path + "/");
+    ASSERT_EQ(maps.size(), 3u);
+    EXPECT_EQ(maps[0].path, dir.path + "/a.klf.bak");
+    EXPECT_EQ(maps[1].bestTime, 33);
+    EXPECT_EQ(maps[1].displayName, "2. Mine");
+    EXPECT_EQ(maps[1].secondMaterial, "");
+    EXPECT_EQ(maps[2].path, dir.path + "/d.klf");
+    EXPECT_EQ(maps[2].material, "EmptyMaterial");
+    EXPECT_EQ(MapList::pageSelection({}, 0), -1);
+}
+
+TEST(MapPageTexts, BestTimesMedalsAndTooltips) {
+    EXPECT_EQ(MapList::bestTimeText(0), "No best time yet");
+    EXPECT_EQ(MapList::bestTimeText(-1), "No best time yet");
+    EXPECT_EQ(MapList::bestTimeText(59), "Best Time: 59 seconds");
+    EXPECT_EQ(MapList::bestTimeText(60), "Best Time: 1 min 0 sec");
+    EXPECT_EQ(MapList::medalMaterial("CampaignTimeMedal", 2), "CampaignTimeMedal2");
+    EXPECT_EQ(MapList::medalMaterial("CampaignStarMedal", 7), "CampaignStarMedal3");
+    EXPECT_EQ(MapList::medalMaterial("CampaignBirdMedal", -2), "CampaignBirdMedal0");
+    EXPECT_EQ(MapList::timeMedalTooltip(0, 90, false),
+              "- Time Medal -\nComplete this level in less than\n1 minutes and 30 seconds to\nearn this medal.");
+    EXPECT_EQ(MapList::timeMedalTooltip(0, 45, false),
+              "- Time Medal -\nComplete this level in less than\n45 seconds to earn this medal.");
+    EXPECT_EQ(MapList::timeMedalTooltip(3, 45, false),
+              "- Gold Time Medal -\nYou have completed this level in less\nthan 45 seconds on hard difficulty.");
+    EXPECT_EQ(MapList::timeMedalTooltip(0, 45, true),
+              "- Time medal -\nComplete this level in less than\n45 seconds to earn this medal.");
+    EXPECT_EQ(MapList::timeMedalTooltip(1, 45, true).rfind("- Time medal -\n- Bronze Time Medal -\n", 0), 0u);
+    EXPECT_EQ(MapList::starMedalTooltip(9), MapList::starMedalTooltip(3));
+    EXPECT_NE(MapList::birdMedalTooltip(3), MapList::birdMedalTooltip(2));
+}
+
+}  // namespace

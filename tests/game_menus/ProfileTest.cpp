@@ -1,0 +1,133 @@
+#include "game/core/profile/Profile.h"
+#include "tests/game_menus/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+ProfileRecord record(int best, int star, int time, int bird) {
+    ProfileRecord r;
+    r.bestTime = best;
+    r.starMedal = static_cast<std::int16_t>(star);
+    r.timeMedal = static_cast<std::int16_t>(time);
+    r.birdMedal = static_cast<std::int16_t>(bird);
+    return r;
+}
+
+std::string line(const ProfileRecord& r) {
+    return std::to_string(r.bestTime) + " " + std::to_string(r.starMedal) + " " +
+           std::to_string(r.timeMedal) + " " + std::to_string(r.birdMedal);
+}
+
+// One finish after another of the same level (medal time 90), each against what the one before
+// stored: the decision, what is shown and the line written.
+TEST(MedalRules, SuccessiveFinishesOfOneLevel) {
+    struct Finish {
+        int seconds, difficulty;
+        bool goldBird;
+        bool write, newRecord, star, time, bird;
+        const char* stored;
+    };
+    const Finish finishes[] = {
+        {80, 2, false, true, true, true, true, false, "80 2 2 0"},    // first finish
+        {70, 1, false, true, true, false, false, false, "70 2 2 0"},  // faster on easy
+        {95, 3, false, true, false, true, false, false, "70 3 2 0"},  // hard, too slow for time
+        {75, 3, true, true, false, false, true, true, "70 3 3 3"},    // hard, golden bird
+        {70, 3, true, false, false, false, false, false, "70 3 3 3"}, // equal time, nothing better
+        {90, 1, false, false, false, false, false, false, "70 3 3 3"},// equal to medal time
+    };
+    ProfileRecord stored;
+    for (const Finish& f : finishes) {
+        SCOPED_TRACE(f.seconds);
+        const ScoreUpdate u = decideScoreUpdate(stored, f.seconds, earnedMedals(f.seconds, f.difficulty, 90, f.goldBird));
+        EXPECT_EQ(u.write, f.write);
+        EXPECT_EQ(u.newRecord, f.newRecord);
+        EXPECT_EQ(u.starImproved, f.star);
+        EXPECT_EQ(u.timeImproved, f.time);
+        EXPECT_EQ(u.birdImproved, f.bird);
+        if (u.write)
+            stored = u.record;
+        EXPECT_EQ(line(stored), f.stored);
+    }
+}
+
+TEST(MedalRules, TimeMedalNeedsAPositiveMedalTimeAndStrictlyLess) {
+    EXPECT_EQ(earnedMedals(89, 3, 90, false).timeMedal, 3);
+    EXPECT_EQ(earnedMedals(90, 3, 90, false).timeMedal, 0);
+    EXPECT_EQ(earnedMedals(0, 2, 0, false).timeMedal, 0);
+    EXPECT_EQ(earnedMedals(0, 2, -5, false).timeMedal, 0);
+    EXPECT_EQ(earnedMedals(10, 2, 0, true).birdMedal, 3);
+    // A stored best of 0 means no time yet: any time is a new record.
+    EXPECT_TRUE(decideScoreUpdate(record(0, 3, 3, 3), 500, earnedMedals(500, 1, 0, false)).newRecord);
+}
+
+TEST(Profile, KeysDropTheListFolder) {
+    EXPECT_EQ(Profile::keyForLevelPath("../data/levels/Campaign/level2.klf"), "level2.klf");
+    EXPECT_EQ(Profile::keyForLevelPath("../UserCreated/mine.klf"), "mine.klf");
+    EXPECT_EQ(Profile::keyForLevelPath("../data/levels/fixtures/plain.klf"), "../data/levels/fixtures/plain.klf");
+}
+
+TEST(Profile, LookupReadsTheFirstLineOfTheKeyAndKeepsWhatItCannotRead) {
+    ScratchFolder dir("lookup");
+    const Profile profile(dir.write("p.profile",
+        "\r\nlevel1.klf 80 2 2 0 extra words\r\nlevel1.klf 10 3 3 3\r\nLEVEL2.klf 5 1 1 1\n"
+        "level2.klf 40 1\nlevel3.klf x\n"));
+    ProfileRecord r = record(-1, 7, 7, 7);
+    ASSERT_TRUE(profile.lookup("level1.klf", r));
+    EXPECT_EQ(line(r), "80 2 2 0");
+    r = record(-1, 7, 7, 7);
+    ASSERT_TRUE(profile.lookup("level2.klf", r));   // keys are case-sensitive
+    EXPECT_EQ(line(r), "40 1 7 7");
+    r = record(-1, 7, 7, 7);
+    ASSERT_TRUE(profile.lookup("level3.klf", r));
+    EXPECT_EQ(line(r), "-1 7 7 7");
+    EXPECT_FALSE(profile.lookup("level4.klf", r));
+    EXPECT_FALSE(profile.lookup("level", r));
+    EXPECT_FALSE(Profile(dir.file("missing.profile")).lookup("level1.klf", r));
+}
+
+TEST(Profile, StoreReplacesTheFirstLineOfTheKeyInPlaceAndKeepsTheRest) {
+    ScratchFolder dir("store");
+    const Profile profile(dir.write("p.profile", "a.klf 1 1 1 0\n\nb.klf 9 9 9 9 tail\nb.klf 5 0 0 0\nc.klf 3 3 3 3"));
+    std::string error;
+    ASSERT_TRUE(profile.store("b.klf", record(70, 3, 2, 0), error)) << error;
+    EXPECT_EQ(dir.read("p.profile"), "a.klf 1 1 1 0\r\n\r\nb.klf 70 3 2 0\r\nb.klf 5 0 0 0\r\nc.klf 3 3 3 3\r\n");
+    ASSERT_TRUE(profile.store("new.klf", record(12, 1, 0, 0), error)) << error;
+    EXPECT_EQ(dir.read("p.profile"),
+              "a.klf 1 1 1 0\r\n\r\nb.klf 70 3 2 0\r\nb.klf 5 0 0 0\r\nc.klf 3 3 3 3\r\nnew.klf 12 1 0 0\r\n");
+    // A missing profile is started with the one line.
+    const Profile fresh(dir.file("fresh.profile"));
+    ASSERT_TRUE(fresh.store("x.klf", record(1, 2, 3, 3), error));
+    EXPECT_EQ(dir.read("fresh.profile"), "x.klf 1 2 3 3\r\n");
+}
+
+TEST(Profile, AFailedWriteNamesTheFileAndKeepsTheStoredProfile) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind root";
+    ScratchFolder dir("unwritable");
+    const std::string original = "a.klf 1 1 1 0\r\n";
+    const Profile profile(dir.write("p.profile", original));
+    std::string error;
+
+    chmod(dir.file("p.profile").c_str(), 0444);   // read-only profile
+    EXPECT_FALSE(profile.store("a.klf", record(0, 3, 3, 3), error));
+    EXPECT_NE(error.find(dir.file("p.profile")), std::string::npos) << error;
+    EXPECT_EQ(dir.read("p.profile"), original);
+
+    chmod(dir.file("p.profile").c_str(), 0644);
+    chmod(dir.path.c_str(), 0555);                 // no room for the new file beside it
+    error.clear();
+    EXPECT_FALSE(profile.store("a.klf", record(0, 3, 3, 3), error));
+    EXPECT_NE(error.find(dir.file("p.profile")), std::string::npos) << error;
+    EXPECT_EQ(dir.read("p.profile"), original);
+
+    chmod(dir.path.c_str(), 0755);
+    chmod(dir.file("p.profile").c_str(), 0200);    // unreadable: rewriting would lose its records
+    error.clear();
+    EXPECT_FALSE(profile.store("a.klf", record(0, 3, 3, 3), error));
+    chmod(dir.file("p.profile").c_str(), 0644);
+    EXPECT_EQ(dir.read("p.profile"), original);
+}
+
+}  // namespace
