@@ -16,6 +16,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-apps x11-utils fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev
+  imagemagick
 )
 
 install_missing() {

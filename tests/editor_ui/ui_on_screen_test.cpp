@@ -2,7 +2,6 @@
 // Xvfb), driven with xdotool. Blocks are clicked into the view, the brush is changed, a header
 // item is set in Level Properties, Ctrl+S saves into a new file, and after a restart with that
 // file the same blocks are on the screen.
-#include <FreeImage.h>
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
@@ -13,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -102,17 +102,39 @@ public:
     pid_t pid = -1;
 };
 
-// Screen pixel (r, g, b) from a root-window capture.
+// A capture of the whole screen, as a binary PPM (P6) written by ImageMagick from xwd's dump.
 struct Screenshot {
-    explicit Screenshot(const std::string& png)
+    explicit Screenshot(const std::string& file)
     {
-        std::system(("xwd -root -silent | convert xwd:- " + png).c_str());
-        image = FreeImage_Load(FIF_PNG, png.c_str(), 0);
+        if (std::system(("xwd -root -silent | convert xwd:- ppm:" + file).c_str()) != 0)
+            return;
+        std::ifstream in(file, std::ios::binary);
+        // Four header fields, with "#" comment lines (ImageMagick names the source) skipped.
+        std::string fields[4];
+        for (std::string& field : fields) {
+            while (in >> std::ws && in.peek() == '#')
+                in.ignore(1 << 16, '\n');
+            in >> field;
+        }
+        in.get();  // the one blank after the header
+        const std::string& magic = fields[0];
+        width = std::atoi(fields[1].c_str());
+        height = std::atoi(fields[2].c_str());
+        const int maxValue = std::atoi(fields[3].c_str());
+        if (magic != "P6" || maxValue != 255 || width <= 0 || height <= 0)
+            return;
+        pixels.resize(std::size_t(width) * height * 3);
+        in.read(&pixels[0], static_cast<std::streamsize>(pixels.size()));
+        if (!in)
+            pixels.clear();
     }
-    ~Screenshot()
+    bool valid() const { return !pixels.empty(); }
+    void colour(int x, int y, int out[3]) const
     {
-        if (image)
-            FreeImage_Unload(image);
+        const auto* p = reinterpret_cast<const unsigned char*>(pixels.data()) + (std::size_t(y) * width + x) * 3;
+        out[0] = p[0];
+        out[1] = p[1];
+        out[2] = p[2];
     }
     // The mean difference from the reference colour over a 30 x 30 square around (x, y).
     int difference(int x, int y, const int reference[3]) const
@@ -127,15 +149,10 @@ struct Screenshot {
         }
         return static_cast<int>(total / 900);
     }
-    void colour(int x, int y, int out[3]) const
-    {
-        RGBQUAD c{};
-        FreeImage_GetPixelColor(image, static_cast<unsigned>(x), FreeImage_GetHeight(image) - 1 - static_cast<unsigned>(y), &c);
-        out[0] = c.rgbRed;
-        out[1] = c.rgbGreen;
-        out[2] = c.rgbBlue;
-    }
-    FIBITMAP* image = nullptr;
+
+    std::string pixels;
+    int width = 0;
+    int height = 0;
 };
 
 constexpr int kMenuBar = 22;  // the view starts below the menu bar
@@ -161,7 +178,7 @@ bool waitForScreen(const std::string& png, Test test)
 {
     for (int i = 0; i < 80; ++i) {
         const Screenshot shot(png);
-        if (shot.image && test(shot))
+        if (shot.valid() && test(shot))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
@@ -193,8 +210,8 @@ void clickCell(const Geometry& g, int column, int row, const std::string& png)
 
 TEST(EditorOnScreen, BlocksPlacedAndSavedWithCtrlSAreThereAfterARestart)
 {
-    if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null && command -v xwd >/dev/null") != 0)
-        GTEST_SKIP() << "needs an X display, xdotool and xwd";
+    if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null && command -v xwd >/dev/null && command -v convert >/dev/null") != 0)
+        GTEST_SKIP() << "needs an X display, xdotool, xwd and ImageMagick's convert";
     const fs::path folder = fs::temp_directory_path() / fs::unique_path("editor-screen-%%%%%%%%");
     fs::create_directories(folder);
     const std::string level = (folder / "meadow.klf").string();
@@ -208,7 +225,7 @@ TEST(EditorOnScreen, BlocksPlacedAndSavedWithCtrlSAreThereAfterARestart)
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         ASSERT_TRUE(findWindow(title, main));
 
-        const std::string png = (folder / "screen.png").string();
+        const std::string png = (folder / "screen.ppm").string();
         ASSERT_TRUE(settle(main, png));
         clickCell(main, 1, 1, png);
         clickCell(main, 3, 1, png);
@@ -254,10 +271,10 @@ TEST(EditorOnScreen, BlocksPlacedAndSavedWithCtrlSAreThereAfterARestart)
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         ASSERT_TRUE(findWindow(title, main));
         // The cursor waits in the probe cell, out of the way of the blocks.
-        const std::string png = (folder / "reopened.png").string();
+        const std::string png = (folder / "reopened.ppm").string();
         ASSERT_TRUE(settle(main, png));
         const Screenshot shot(png);
-        ASSERT_NE(shot.image, nullptr);
+        ASSERT_TRUE(shot.valid());
         int empty[3];
         shot.colour(cellX(main, 5) + 10, cellY(main, 5) + 10, empty);
         for (const auto& cell : {std::make_pair(1, 1), std::make_pair(3, 1), std::make_pair(2, 3)})
