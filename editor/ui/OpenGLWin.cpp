@@ -16,8 +16,8 @@ constexpr int kOverviewScale = 5;
 
 }  // namespace
 
-OpenGLWin::OpenGLWin(SmartWin::Widget* parent, MainWinClass* mainWindow)
-    : WidgetFactory(parent), mainWindow(mainWindow), state(CEngineState::instance()), world(CWorld::instance())
+OpenGLWin::OpenGLWin(SmartWin::Widget* parent, MainWinClass* owner)
+    : WidgetFactory(parent), mainWindow(owner), state(CEngineState::instance()), world(CWorld::instance())
 {
 }
 

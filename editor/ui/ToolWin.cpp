@@ -30,8 +30,8 @@ std::shared_ptr<SmartWin::ImageList> toolImages(const std::shared_ptr<SmartWin::
 
 }  // namespace
 
-ToolWin::ToolWin(SmartWin::Widget* parent, MainWinClass* mainWindow)
-    : WidgetFactory(parent), mainWindow(mainWindow), world(CWorld::instance()), state(CEngineState::instance())
+ToolWin::ToolWin(SmartWin::Widget* parent, MainWinClass* owner)
+    : WidgetFactory(parent), mainWindow(owner), world(CWorld::instance()), state(CEngineState::instance())
 {
 }
 

@@ -83,15 +83,15 @@ TEST_F(EditorTest, TheMenuBarHoldsExactlyTheCommandsInOrder)
         const auto& items = expected[p].second;
         ASSERT_EQ(GetMenuItemCount(popup), static_cast<int>(items.size())) << expected[p].first;
         for (int i = 0; i < GetMenuItemCount(popup); ++i) {
-            const UINT state = GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
+            const UINT flags = GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
             if (items[i].id == 0) {
-                EXPECT_TRUE(state & MF_SEPARATOR);
+                EXPECT_TRUE(flags & MF_SEPARATOR);
                 continue;
             }
             EXPECT_EQ(GetMenuItemID(popup, i), items[i].id);
             GetMenuStringA(popup, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
             EXPECT_EQ(std::string(text), items[i].text);
-            EXPECT_EQ((state & MF_CHECKED) != 0, items[i].ticked) << items[i].text;
+            EXPECT_EQ((flags & MF_CHECKED) != 0, items[i].ticked) << items[i].text;
         }
     }
 }
