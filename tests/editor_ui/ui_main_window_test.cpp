@@ -462,6 +462,34 @@ TEST_F(EditorTest, SelectModeClicksSelectShiftAddsAndDeleteRemovesTheSelection)
     EXPECT_EQ(var("saved")->value, 0);
 }
 
+TEST_F(EditorTest, CtrlDragMovesTheSelectionCellByCell)
+{
+    const int cell = var("snapX")->value;
+    click(cell / 2, cell / 2);
+    var("mode")->value = 2;
+    click(cell / 2, cell / 2);
+    hover(cell / 2 + 1, cell / 2);
+    ASSERT_TRUE(selection()->hasSelection());
+
+    win32::key(VK_CONTROL, true);
+    pump();
+    win32::advanceClock(1000);
+    win32::mouseButton(view->handle(), cell / 2, cell / 2, VK_LBUTTON, true);
+    pump();
+    EXPECT_TRUE(selection()->isMoving());
+    // The button's live state changes when the release is queued, so let the moves run first.
+    win32::mouseMove(view->handle(), 2 * cell + cell / 2, cell / 2);
+    win32::mouseMove(view->handle(), 2 * cell + cell / 2 + 1, cell / 2);
+    pump();
+    win32::mouseButton(view->handle(), 2 * cell + cell / 2 + 1, cell / 2, VK_LBUTTON, false);
+    win32::key(VK_CONTROL, false);
+    hover(2 * cell + cell / 2 + 2, cell / 2);
+    EXPECT_FALSE(selection()->isMoving());
+    ASSERT_EQ(selection()->blocks.size(), 1u);
+    EXPECT_EQ(selection()->blocks[0]->record->gx, 2);
+    EXPECT_EQ(var("saved")->value, 0);
+}
+
 TEST_F(EditorTest, AboutAndBackgroundShowTheirDialogs)
 {
     dialogs.expectButton(IDOK);
