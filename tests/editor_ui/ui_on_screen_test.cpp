@@ -46,8 +46,16 @@ void xdo(const std::string& arguments, int waitMs = 400)
 }
 
 struct Geometry {
+    std::string id;
     int x = 0, y = 0, width = 0, height = 0;
 };
+
+// Other tests' windows may open on the same display at any time: keep ours on top (there is no
+// window manager, so raising is immediate).
+void raise(const Geometry& g)
+{
+    std::system(("xdotool windowraise " + g.id + " >/dev/null 2>&1").c_str());
+}
 
 // The first window whose name is exactly the title, waiting up to ten seconds for it.
 bool findWindow(const std::string& title, Geometry& g)
@@ -56,6 +64,7 @@ bool findWindow(const std::string& title, Geometry& g)
         std::istringstream ids(output("xdotool search --name '^" + title + "$' 2>/dev/null"));
         std::string id;
         if (ids >> id) {
+            g.id = id;
             std::istringstream shell(output("xdotool getwindowgeometry --shell " + id));
             std::string line;
             while (std::getline(shell, line)) {
@@ -166,6 +175,7 @@ int cellY(const Geometry& g, int row) { return g.y + kMenuBar + 2 + kCell * row 
 // cursor where the mouse was one event earlier.
 void hoverCell(const Geometry& g, int column, int row)
 {
+    raise(g);
     for (int step = 2; step >= 0; --step)
         xdo("mousemove " + std::to_string(cellX(g, column) - 3 * step) + " " +
                 std::to_string(cellY(g, row) - 3 * step),
@@ -174,9 +184,10 @@ void hoverCell(const Geometry& g, int column, int row)
 
 // Takes screenshots until the test holds (up to 20 s).
 template <class Test>
-bool waitForScreen(const std::string& png, Test test)
+bool waitForScreen(const Geometry& g, const std::string& png, Test test)
 {
     for (int i = 0; i < 80; ++i) {
+        raise(g);
         const Screenshot shot(png);
         if (shot.valid() && test(shot))
             return true;
@@ -194,7 +205,7 @@ constexpr int kProbeRow = 8;
 bool settle(const Geometry& g, const std::string& png)
 {
     hoverCell(g, kProbeColumn, kProbeRow);
-    return waitForScreen(png, [&](const Screenshot& shot) {
+    return waitForScreen(g, png, [&](const Screenshot& shot) {
         int c[3];
         shot.colour(cellX(g, kProbeColumn) + 10, cellY(g, kProbeRow) + 10, c);
         return c[0] > c[1] + 30;  // the cursor tints red
@@ -230,14 +241,17 @@ TEST(EditorOnScreen, BlocksPlacedAndSavedWithCtrlSAreThereAfterARestart)
         clickCell(main, 1, 1, png);
         clickCell(main, 3, 1, png);
         // Another brush: the "Ground" button of the tiles' picture buttons.
+        raise(main);
         xdo("mousemove " + std::to_string(main.x + 672) + " " + std::to_string(main.y + 336) + " click 1");
         clickCell(main, 2, 3, png);
 
         // Level Properties from the Edit menu; the first box is the level's name.
+        raise(main);
         xdo("mousemove " + std::to_string(main.x + 56) + " " + std::to_string(main.y + 8) + " click 1");
         xdo("mousemove " + std::to_string(main.x + 91) + " " + std::to_string(main.y + 47) + " click 1");
         Geometry props;
         ASSERT_TRUE(findWindow("Level Properties", props));
+        raise(props);
         xdo("mousemove " + std::to_string(props.x + 200) + " " + std::to_string(props.y + 30) + " click 1");
         xdo("key End");
         for (int i = 0; i < 24; ++i)
