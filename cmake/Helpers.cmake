@@ -35,7 +35,9 @@ function(korv_gtest name)
   target_link_libraries(${name} PRIVATE ${K_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${KORV_BIN_DIR})
   if(K_RESOURCE_LOCK)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${K_RESOURCE_LOCK}")
+    # Tests that drive the pointer or grab the screen share one X server with every other test:
+    # they run alone so no other test's window covers theirs.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${K_RESOURCE_LOCK}" RUN_SERIAL TRUE)
   endif()
   if(K_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${K_LABELS}")
