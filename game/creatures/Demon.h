@@ -1,0 +1,128 @@
+#pragma once
+
+#include "game/core/GameClock.h"
+#include "game/creatures/Creature.h"
+
+#include <OgreVector.h>
+
+#include <vector>
+
+namespace Ogre {
+class ParticleEmitter;
+}
+class AnimationBlender;
+class Level;
+class Projectile;
+class SoundManager;
+
+// The creature the exit portal waits for. Hidden at first, it drops out of the sky after a random
+// delay, watches the player and, once the player comes close, chases over the tiles cell by cell,
+// shooting fireballs along its lane and pushing the player away on contact. It only walks where
+// there is ground; losing it, it hops toward a side cell and falls when the hop finds none. Falling
+// below y = -1000 is the only way it dies; the player then counts it.
+class Demon : public Creature {
+public:
+    enum State { Chasing = 0, Watching = 1, Hidden = 3 };
+
+    // Facing: 0 +x, 1 +z, 2 -x, 3 -z. The level value and the kind number have no effect.
+    Demon(int facing, int levelValue, int kind);
+    ~Demon() override;
+
+    bool update(Ogre::FrameEvent evt) override;
+    void setup(std::vector<Tile*> tiles) override;
+    bool isAliveOrCounted() override { return counted || inWorld; }
+    bool countsForPortal() override { return true; }
+    void setCounted() override { counted = true; }
+    void saveState() override;
+    void restoreState() override;
+
+    void computeStep();
+    // Turns toward the point along the axis of the larger distance (x on a tie) and returns the
+    // unit vector of the new facing.
+    Ogre::Vector3 turnToward(const Ogre::Vector3& target);
+    void startJump();
+    void think(float dt);
+
+    // Read by tests and tools.
+    int getState() const { return state; }
+    int getFacing() const { return facing; }
+    bool isInWorld() const { return inWorld; }
+    bool isCounted() const { return counted; }
+    bool isJumping() const { return jumping; }
+    bool isHopPending() const { return hopPending; }
+    bool isShooting() const { return shooting; }
+    bool isPushing() const { return pushing; }
+    unsigned long getAppearanceDelay() const { return appearanceDelay; }
+    float getTargetYaw() const { return targetYaw; }
+    const Ogre::Vector3& getVelocity() const { return velocity; }
+    const Ogre::Vector3& getAppliedVelocity() const { return appliedVelocity; }
+    const std::vector<Projectile*>& getFireballs() const { return fireballs; }
+    AnimationBlender* getBlender() const { return blender; }
+    Ogre::ParticleEmitter* getFireHairEmitter() const { return fireHairEmitter; }
+
+private:
+    // The demon's foot print placed at (cx, cz) overlaps the tile's square (strict on all sides).
+    bool overlaps(Tile* tile, float cx, float cz) const;
+    // A cell the demon may walk into: some walkable tile that is not a pillar or wall overlaps the
+    // foot print placed at the cell centre.
+    bool isOpen(float cx, float cz) const;
+    // What think() has worked out this frame for the state machine.
+    struct Sight {
+        float px, pz;          // the player
+        float distance2;       // squared ground distance to the player
+        float stepX, stepZ;    // the step as it was at the start of the frame
+        bool aheadBetter;      // the cell ahead is open and brings the demon nearer
+        int betterCount;       // open cells that each beat the best so far
+        Ogre::Vector3 best;    // the nearest of those
+    };
+    void runStateMachine(const Sight& sight);
+    void chase(const Sight& sight);
+    void push(float px, float pz);
+    void fireIfInLine(const Sight& sight);
+    void startHop(bool openB, bool openC, float bx, float bz, float cx, float cz);
+    void play(const char* sound);
+    void removeFireballs();
+
+    Ogre::Vector3 appliedVelocity = Ogre::Vector3::ZERO;
+    Ogre::Vector3 velocity = Ogre::Vector3::ZERO;
+    Ogre::Vector3 acceleration = Ogre::Vector3::ZERO;
+    Ogre::Vector3 savedAppliedVelocity = Ogre::Vector3::ZERO;
+    Ogre::ParticleEmitter* fireHairEmitter = nullptr;
+    AnimationBlender* blender = nullptr;
+    int facing;
+    int savedFacing;
+    int state = Hidden;
+    int savedState = Hidden;
+    unsigned long appearanceDelay;
+    float previousY = 0;
+    bool inWorld = true;
+    bool savedInWorld = true;
+    bool jumping = false;
+    bool hopPending = false;
+    bool wasOnGround = false;
+    bool shooting = false;
+    bool pushing = false;
+    bool counted = false;
+    bool savedCounted = false;
+    std::vector<Tile*> tiles;
+    Level* level;
+    float stepX = 0, stepZ = 0;
+    float savedStepX = 0, savedStepZ = 0;
+    float sizeX = 0, sizeZ = 0;
+    float stopDistance2 = 0;
+    float startDistance2 = 0;
+    float targetYaw;
+    float shownYaw;
+    Ogre::Vector3 savedPosition = Ogre::Vector3::ZERO;
+    std::vector<Projectile*> fireballs;
+    GameTimer searchTimer;
+    GameTimer actionTimer;
+    unsigned long savedSearchStart = 0;
+    float speed = 0;
+    float searchTime = 0;
+    float reloadTime = 0;
+    SoundManager* sounds;
+    bool fallSoundArmed = true;
+    GameTimer walkSoundTimer;
+    float walkSoundLength = 0;
+};

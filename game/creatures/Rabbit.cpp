@@ -1,0 +1,225 @@
+#include "game/creatures/Rabbit.h"
+
+#include "game/creatures/CreatureConfig.h"
+#include "game/level/Level.h"
+#include "game/player/Player.h"
+#include "game/sound/SoundManager.h"
+#include "game/tiles/Tile.h"
+
+#include <Ogre.h>
+
+#include <cmath>
+
+namespace {
+const char* AttackSound = "Creatures/rabbit_attack.wav";
+const char* JumpSound = "Creatures/rabbit_jump.wav";
+const char* FallSound = "Creatures/rabbit_fall.wav";
+}  // namespace
+
+Rabbit::Rabbit(int r) : direction(r), savedDirection(r) {
+    meshName = "rabbit.mesh";
+    level = Level::instance();
+    jumpTimer.reset();
+    fallTimer.reset();
+    const std::string path = CreatureConfig::pathFor("Rabbit", "rabbitconfig", level->getDifficulty());
+    const std::vector<float> values = CreatureConfig::readByPosition(path, {4, 6, 8, 10});
+    speed = values[0];
+    range = values[1];
+    jumpHeight = values[2];
+    fallSpeed = values[3];
+    CreatureConfig::requirePositive(path, "hop speed", speed);
+    hopTime = 16 / speed;
+    jumpSpeed = jumpHeight / (hopTime * 0.5f);
+    sounds = SoundManager::instance();
+    for (const char* sound : {AttackSound, JumpSound, FallSound})
+        sounds->loadSound(sound, false);
+}
+
+void Rabbit::setup(std::vector<Tile*> levelTiles) {
+    tiles = std::move(levelTiles);
+    player = level->getPlayer();
+    saveState();
+    setAnimation("idle", true);
+}
+
+void Rabbit::play(const char* sound) {
+    const Ogre::Vector3& p = node->getPosition();
+    sounds->playSoundAt(sound, 1.0f, p.x, p.y, p.z);
+}
+
+void Rabbit::setAnimation(const std::string& name, bool enabled) {
+    animation = entity->getAnimationState(name);
+    animation->setLoop(true);
+    animation->setEnabled(enabled);
+}
+
+void Rabbit::setDirection(int d) {
+    direction = d;
+    node->setOrientation(Ogre::Quaternion::IDENTITY);
+    velocity = Ogre::Vector3::ZERO;
+    if (CreatureDirection::yawOf(d) != 0)
+        node->yaw(Ogre::Degree(CreatureDirection::yawOf(d)), Ogre::Node::TS_LOCAL);
+    switch (d) {
+        case 0: velocity.x = speed; break;
+        case 1: velocity.x = -speed; break;
+        case 2: velocity.z = speed; break;
+        case 3: velocity.z = -speed; break;
+        default: break;
+    }
+}
+
+void Rabbit::detectPlayer() {
+    if (!player)
+        return;
+    if (std::fabs(player->getX() - getX()) < range && std::fabs(player->getZ() - getZ()) < range) {
+        alerted = true;
+        if (!inRangeLastFrame)
+            play(AttackSound);
+        inRangeLastFrame = true;
+    } else {
+        inRangeLastFrame = false;
+    }
+}
+
+void Rabbit::findFreeDirections() {
+    const float x = getX(), z = getZ();
+    const float cx[4] = {x + 16, x - 16, x, x};
+    const float cz[4] = {z, z, z + 16, z - 16};
+    for (int d = 0; d < 4; ++d)
+        for (Tile* tile : tiles)
+            if (contains(tile, cx[d], cz[d]))
+                free[d] = tile->canBeTriggered() && tile->getState() == 0;
+}
+
+void Rabbit::tryHop(Tile* tile, int d, bool sameCell) {
+    if (free[d]) {
+        free[d] = false;
+        tile->trigger(1);
+        setDirection(d);
+        jumping = true;
+    } else {
+        velocity = Ogre::Vector3::ZERO;
+        if (sameCell)
+            tile->trigger(1);
+    }
+}
+
+void Rabbit::chooseHop() {
+    if (!player)
+        return;
+    const float x = getX(), z = getZ();
+    const float playerX = player->getX(), playerZ = player->getZ();
+    const float adx = std::fabs(x - playerX), adz = std::fabs(z - playerZ);
+    findFreeDirections();
+    const bool sameCell = getColumn() == player->getColumn() && getRow() == player->getRow();
+    for (Tile* tile : tiles) {
+        if (!contains(tile, x, z))
+            continue;
+        if (adx >= adz) {
+            if (playerX + 8 <= x || sameCell)
+                tryHop(tile, 1, sameCell);
+            if (playerX - 8 >= x || sameCell)
+                tryHop(tile, 0, sameCell);
+        } else {
+            if (playerZ + 8 <= z || sameCell)
+                tryHop(tile, 3, sameCell);
+            if (playerZ - 8 >= z || sameCell)
+                tryHop(tile, 2, sameCell);
+        }
+    }
+}
+
+void Rabbit::jumpStep() {
+    setAnimation("idle", false);
+    setAnimation("jump", true);
+    const float t = jumpTimer.getMilliseconds() * 0.001f;
+    const float d = t - lastJumpTime;
+    const float T = hopTime, v = jumpSpeed;
+    float y = getY();
+    if (lastJumpTime < T && t <= T / 2)
+        y += d * v;
+    else if (lastJumpTime < T && lastJumpTime >= T / 2)
+        y -= d * v;
+    else if (lastJumpTime < T)
+        y += (T / 2 - lastJumpTime) * v - (t - T / 2) * v;
+    else
+        y -= d * v;
+    lastJumpTime = t;
+    if (y < 0) {
+        velocity = Ogre::Vector3::ZERO;
+        y = 0;
+        snapToGrid();
+        setAnimation("jump", false);
+        setAnimation("idle", true);
+        jumping = false;
+        lastJumpTime = 0;
+        jumpTimer.reset();
+        play(JumpSound);
+    }
+    setY(y);
+}
+
+void Rabbit::drop() {
+    dropped = true;
+    jumping = false;
+    setAnimation("idle", false);
+    setAnimation("fall", true);
+    velocity = Ogre::Vector3(0, -fallSpeed, 0);
+    if (fallSoundArmed) {
+        play(FallSound);
+        fallSoundArmed = false;
+    }
+}
+
+bool Rabbit::update(Ogre::FrameEvent evt) {
+    const float dt = evt.timeSinceLastFrame;
+    if (animation)
+        animation->addTime(dt);
+    node->translate(velocity * dt, Ogre::Node::TS_PARENT);
+    if (!jumping && !falling) {
+        tileBelow = level->getTileMap().at(getColumn(), getRow());
+        if (!tileBelow) {
+            drop();
+        } else if (tileBelow->getState() != 0) {
+            drop();
+            fallTimer.reset();
+            falling = true;
+        }
+    }
+    if (falling && fallTimer.getMilliseconds() > 3000) {
+        node->setVisible(false, true);
+        velocity.y = 0;
+    }
+    detectPlayer();
+    if (alerted && !dropped) {
+        if (jumping)
+            jumpStep();
+        if (!jumping)
+            chooseHop();
+    }
+    return true;
+}
+
+void Rabbit::saveState() {
+    savedVelocity = velocity;
+    savedDirection = direction;
+    savedTiles = tiles;
+    savedX = getX();
+    savedZ = getZ();
+}
+
+void Rabbit::restoreState() {
+    node->setVisible(true, true);
+    falling = false;
+    setAnimation("jump", false);
+    setAnimation("fall", false);
+    setAnimation("idle", true);
+    velocity = savedVelocity;
+    direction = savedDirection;
+    tiles = savedTiles;
+    setY(0);
+    setX(savedX);
+    setZ(savedZ);
+    alerted = dropped = inRangeLastFrame = false;
+    fallSoundArmed = true;
+}

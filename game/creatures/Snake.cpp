@@ -1,0 +1,190 @@
+#include "game/creatures/Snake.h"
+
+#include "game/creatures/CreatureConfig.h"
+#include "game/level/Level.h"
+#include "game/scene/SceneContext.h"
+#include "game/tiles/Tile.h"
+
+#include <Ogre.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+
+namespace {
+int particleNames = 0;
+}  // namespace
+
+Snake::Snake(int r, int e, int c) : length(e), direction(r), savedDirection(r), savedLength(e), colour(c) {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    level = Level::instance();
+    meshName = colour == Black ? "snake_black.mesh" : "snake_white.mesh";
+    const std::string path = CreatureConfig::pathFor("Snake", "snakeconfig", level->getDifficulty());
+    speed = CreatureConfig::readByPosition(path, {4})[0];
+    CreatureConfig::requirePositive(path, "speed", speed);
+    cellTime = 16 / speed;
+    blackMoveTimer.reset();
+    whiteMoveTimer.reset();
+    deathTimer.reset();
+}
+
+void Snake::setup(std::vector<Tile*> levelTiles) {
+    setDirection(direction);
+    tiles = std::move(levelTiles);
+    saveState();
+    animation = entity->getAnimationState("attack");
+    animation->setLoop(true);
+    animation->setEnabled(true);
+
+    Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
+    const bool black = colour == Black;
+    std::ostringstream name;
+    name << "snakeMoveParticles" << particleNames++;
+    Ogre::ParticleSystem* move = scene->createParticleSystem(name.str(), black ? "blackSnakeMove" : "whiteSnakeMove");
+    Ogre::SceneNode* moveNode = node->createChildSceneNode();
+    moveNode->translate(Ogre::Vector3(0, 7, 0), Ogre::Node::TS_PARENT);
+    moveNode->attachObject(move);
+    moveEmitter = move->getEmitter(0);
+    moveEmitter->setEnabled(false);
+
+    name << "snakeDeathParticles" << particleNames++;
+    Ogre::ParticleSystem* death = scene->createParticleSystem(name.str(), black ? "blackSnakeDie" : "whiteSnakeDie");
+    node->attachObject(death);
+    deathEmitter = death->getEmitter(0);
+    deathEmitter->setEnabled(false);
+    deathTimer.reset();
+}
+
+void Snake::setDirection(int d) {
+    direction = d;
+    node->setOrientation(Ogre::Quaternion::IDENTITY);
+    stepX = stepZ = 0;
+    velocity = Ogre::Vector3::ZERO;
+    if (CreatureDirection::yawOf(d) != 0)
+        node->yaw(Ogre::Degree(CreatureDirection::yawOf(d)), Ogre::Node::TS_LOCAL);
+    switch (d) {
+        case 0: velocity.x = speed; stepX = 8; break;
+        case 1: velocity.x = -speed; stepX = -8; break;
+        case 2: velocity.z = speed; stepZ = 8; break;
+        case 3: velocity.z = -speed; stepZ = -8; break;
+        default: break;
+    }
+}
+
+bool Snake::suitable(Tile* tile) {
+    if (!tile->canBeTriggered())
+        return false;
+    return colour == Black ? tile->getState() == 0 : tile->getState() != 0;
+}
+
+bool Snake::update(Ogre::FrameEvent evt) {
+    if (alive) {
+        float dt = evt.timeSinceLastFrame;
+        if (animation)
+            animation->addTime(dt);
+        // Sub-steps of at most one cell, so a long frame cannot carry the snake past a tile.
+        while (dt > cellTime) {
+            node->translate(velocity * cellTime, Ogre::Node::TS_PARENT);
+            think();
+            dt -= cellTime;
+        }
+        node->translate(velocity * dt, Ogre::Node::TS_PARENT);
+        think();
+    } else if (deathTimer.getMilliseconds() > 2000 && deathEmitter) {
+        deathEmitter->setEnabled(false);
+    }
+    return true;
+}
+
+void Snake::think() {
+    Tile* head = tileAt(tiles, getX() + stepX, getZ() + stepZ);
+    if (head && !body.empty() && head == body.back())
+        return;
+    if (head && suitable(head)) {
+        head->trigger(direction);
+        body.push_back(head);
+        if (static_cast<int>(body.size()) > length) {
+            Tile* tail = body.front();
+            const bool tailState = colour == Black ? tail->getState() != 0 : tail->getState() == 0;
+            if (tailState)
+                tail->trigger(1);
+            body.pop_front();
+            moveTimer().reset();
+        }
+        return;
+    }
+    turn();
+}
+
+void Snake::turn() {
+    snapToGrid();
+    const float x = getX(), z = getZ();
+    bool side = std::rand() % 2 == 1;
+    for (int attempt = 0; attempt < 2 && CreatureDirection::valid(direction); ++attempt) {
+        // The probe 9 units to one side (side true) or the other, and the heading toward it.
+        static const float probeX[4] = {0, 0, 9, -9};
+        static const float probeZ[4] = {9, -9, 0, 0};
+        static const int towardTrue[4] = {2, 3, 0, 1};
+        static const int towardFalse[4] = {3, 2, 1, 0};
+        const float sign = side ? 1.0f : -1.0f;
+        Tile* open = nullptr;
+        for (Tile* tile : tiles)
+            if (contains(tile, x + sign * probeX[direction], z + sign * probeZ[direction]) && suitable(tile)) {
+                open = tile;
+                break;
+            }
+        if (open) {
+            setDirection(side ? towardTrue[direction] : towardFalse[direction]);
+            return;
+        }
+        side = !side;
+    }
+    // Both sides closed: wait a little over a cell's time, then give up the oldest body tile.
+    if (!(static_cast<float>(moveTimer().getMilliseconds()) > cellTime * 1.1f * 1000))
+        return;
+    if (!body.empty()) {
+        body.front()->trigger(direction);
+        body.pop_front();
+        moveTimer().reset();
+    } else if (alive) {
+        alive = false;
+        entity->setVisible(false);
+        if (moveEmitter)
+            moveEmitter->setEnabled(false);
+        if (deathEmitter)
+            deathEmitter->setEnabled(true);
+        deathTimer.reset();
+    }
+}
+
+void Snake::saveState() {
+    savedVelocity = velocity;
+    savedDirection = direction;
+    savedLength = length;
+    savedBody = body;
+    savedTiles = tiles;
+    savedStepX = stepX;
+    savedStepZ = stepZ;
+    savedX = getX();
+    savedZ = getZ();
+    savedMoveStart = blackMoveTimer.getStart();
+    savedAlive = alive;
+}
+
+void Snake::restoreState() {
+    velocity = savedVelocity;
+    direction = savedDirection;
+    length = savedLength;
+    tiles = savedTiles;
+    body = savedBody;
+    stepX = savedStepX;
+    stepZ = savedStepZ;
+    setX(savedX);
+    setZ(savedZ);
+    blackMoveTimer.setStart(savedMoveStart);
+    alive = savedAlive;
+    node->setVisible(alive, true);
+    setDirection(direction);
+    if (deathEmitter)
+        deathEmitter->setEnabled(false);
+}
