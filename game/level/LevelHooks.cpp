@@ -2,6 +2,9 @@
 
 #include "game/camera/FollowCamera.h"
 #include "game/camera/ShakeEffectList.h"
+#include "game/creatures/Demon.h"
+#include "game/creatures/Rabbit.h"
+#include "game/creatures/Snake.h"
 #include "game/hud/EnergyDisplay.h"
 #include "game/level/Level.h"
 #include "game/pickups/Pickup.h"
@@ -11,6 +14,8 @@
 #include "game/scene/SceneContext.h"
 
 #include <Ogre.h>
+
+#include <memory>
 
 namespace {
 // Entity and node of a pickup or sign, named by the level, standing at (x, 0, z); then its set-up.
@@ -29,11 +34,33 @@ Pickup* place(Pickup* pickup, const std::string& name, float x, float z) {
 }
 }  // namespace
 
-// The creature hooks are stand-ins until the creature classes exist; see LevelHooks.h.
-
 namespace LevelHooks {
 
-Creature* createCreature(int, int, int, const std::string&, float, float, float) { return nullptr; }
+Creature* createCreature(int objectClass, int direction, int e, const std::string& name, float x, float z,
+                         float yawDegrees) {
+    std::unique_ptr<Creature> creature;
+    if (objectClass == 0 || objectClass == 1)
+        creature = std::make_unique<Snake>(direction, e, objectClass);
+    else if (objectClass == 2)
+        creature = std::make_unique<Rabbit>(direction);
+    else if (objectClass == 4)
+        creature = std::make_unique<Demon>(direction, e, 4);
+    if (!creature)
+        return nullptr;
+    Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
+    Ogre::Entity* entity = scene->createEntity(name, creature->getMeshName());
+    Ogre::SceneNode* node =
+        scene->getRootSceneNode()->createChildSceneNode(name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    node->attachObject(entity);
+    creature->setEntity(entity);
+    creature->setNode(node);
+    creature->setX(x);
+    creature->setZ(z);
+    if (yawDegrees != 0)
+        node->yaw(Ogre::Degree(yawDegrees), Ogre::Node::TS_LOCAL);
+    entity->setCastShadows(false);
+    return creature.release();
+}
 Pickup* createPickup(int objectClass, int counter, const std::string& name, float x, float z) {
     Pickup* pickup = nullptr;
     if (objectClass == 0)
@@ -47,8 +74,8 @@ Pickup* createPickup(int objectClass, int counter, const std::string& name, floa
 Pickup* createSign(const std::string& text, int e, const std::string& name, float x, float z) {
     return place(new TutorialSign(text, e), name, x, z);
 }
-void setupCreature(Creature*, const std::vector<Tile*>&) {}
-void destroy(Creature*) {}
+void setupCreature(Creature* creature, const std::vector<Tile*>& tiles) { creature->setup(tiles); }
+void destroy(Creature* creature) { delete creature; }
 void destroy(Pickup* pickup) { delete pickup; }
 
 Player* makePlayer() { return new Player(); }
