@@ -1,14 +1,15 @@
 #include "game/player/CreatureCalls.h"
 
-// Stand-ins until the creature classes exist; see CreatureCalls.h.
+#include "game/creatures/Creature.h"
+
 namespace CreatureCalls {
 
-bool isUncountedDeadDemon(Creature*) {
-    return false;
+bool isUncountedDeadDemon(Creature* creature) {
+    return !creature->isAliveOrCounted() && creature->countsForPortal();
 }
-void setCounted(Creature*) {}
-void saveState(Creature*) {}
-void restoreState(Creature*) {}
-void update(Creature*, const Ogre::FrameEvent&) {}
+void setCounted(Creature* creature) { creature->setCounted(); }
+void saveState(Creature* creature) { creature->saveState(); }
+void restoreState(Creature* creature) { creature->restoreState(); }
+void update(Creature* creature, const Ogre::FrameEvent& evt) { creature->update(evt); }
 
 }  // namespace CreatureCalls
