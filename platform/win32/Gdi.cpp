@@ -2,6 +2,7 @@
 // BMP files or made from DIB pixels) and image lists.
 #include "platform/win32/detail.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -36,6 +37,9 @@ std::map<HGDIOBJ, GdiObject> g_objects;
 std::map<int, HGDIOBJ> g_stock;
 std::map<HIMAGELIST, ImageListData> g_lists;
 HGDIOBJ g_appIcon = nullptr;
+// Icon resources the program registered, by id and size, and the icon LoadIconA shares for each id.
+std::map<WORD, std::map<int, Image>> g_iconResources;
+std::map<WORD, HGDIOBJ> g_sharedIcons;
 HGDIOBJ g_arrow = nullptr;
 
 HGDIOBJ add(Kind kind, bool stock, Image image = {}) {
@@ -119,6 +123,25 @@ bool loadBmpFile(const char* path, Image& out) {
   return decodeDib(h, palette, colours, &d[offset], d.size() - offset, out);
 }
 
+// The registered picture of an icon resource nearest the size (the larger one on a tie), or null for
+// a resource name or an id nothing was registered for.
+const Image* iconResource(LPCSTR name, int size) {
+  const auto id = reinterpret_cast<uintptr_t>(name);
+  if (id > 0xFFFF) return nullptr;
+  auto it = g_iconResources.find(static_cast<WORD>(id));
+  if (it == g_iconResources.end()) return nullptr;
+  const Image* best = nullptr;
+  int bestDistance = 0;
+  for (const auto& [pictureSize, image] : it->second) {  // smallest size first
+    const int distance = std::abs(pictureSize - size);
+    if (!best || distance <= bestDistance) {
+      best = &image;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 namespace win32::detail {
@@ -168,7 +191,13 @@ int GetObjectA(HGDIOBJ h, int size, LPVOID out) {
   return sizeof bm;
 }
 
-HICON LoadIconA(HINSTANCE, LPCSTR) {
+HICON LoadIconA(HINSTANCE, LPCSTR name) {
+  if (const Image* image = iconResource(name, GetSystemMetrics(SM_CXICON))) {
+    // Loaded icons are shared and never destroyed, as the system does.
+    HGDIOBJ& shared = g_sharedIcons[static_cast<WORD>(reinterpret_cast<uintptr_t>(name))];
+    if (!object(shared)) shared = add(Kind::Icon, true, *image);
+    return shared;
+  }
   if (!g_appIcon) g_appIcon = add(Kind::Icon, true);
   return g_appIcon;
 }
@@ -178,7 +207,7 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
   return g_arrow;
 }
 
-HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
+HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int cx, int, UINT flags) {
   if (type == IMAGE_BITMAP) {
     Image image;
     if (!(flags & LR_LOADFROMFILE) || !name || !loadBmpFile(name, image)) {
@@ -187,8 +216,12 @@ HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
     }
     return add(Kind::Bitmap, false, std::move(image));
   }
-  // Icons and cursors are program resources, which this platform keeps no pictures of.
-  if (type == IMAGE_ICON) return add(Kind::Icon, false);
+  // Icon pictures are those the program registered for the resource id (setIconResource); without
+  // a size the system's icon size is meant.
+  if (type == IMAGE_ICON) {
+    const Image* image = iconResource(name, cx > 0 ? cx : GetSystemMetrics(SM_CXICON));
+    return add(Kind::Icon, false, image ? *image : Image{});
+  }
   if (type == IMAGE_CURSOR) return LoadCursorA(nullptr, name);
   SetLastError(ERROR_INVALID_PARAMETER);
   return nullptr;
@@ -312,6 +345,25 @@ bool bitmapPixels(HBITMAP bitmap, int& width, int& height, std::vector<BYTE>& rg
   height = o->image.height;
   rgba = o->image.rgba;
   return true;
+}
+
+bool iconPixels(HICON icon, int& width, int& height, std::vector<BYTE>& rgba) {
+  GdiObject* o = object(icon);
+  if (!o || o->kind != Kind::Icon || o->image.width <= 0) return false;
+  width = o->image.width;
+  height = o->image.height;
+  rgba = o->image.rgba;
+  return true;
+}
+
+void setIconResource(WORD id, int size, std::vector<BYTE> rgba) {
+  if (size <= 0 || rgba.size() != static_cast<size_t>(size) * size * 4) return;
+  g_iconResources[id][size] = Image{size, size, std::move(rgba)};
+  // An icon LoadIconA already handed out shows the new pictures.
+  auto shared = g_sharedIcons.find(id);
+  if (shared != g_sharedIcons.end())
+    if (GdiObject* o = object(shared->second))
+      o->image = *iconResource(MAKEINTRESOURCEA(id), GetSystemMetrics(SM_CXICON));
 }
 
 bool imageListPixels(HIMAGELIST list, int index, int& width, int& height, std::vector<BYTE>& rgba) {

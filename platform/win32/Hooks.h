@@ -170,6 +170,16 @@ int libraryLoads(const std::string& name);
 bool bitmapPixels(HBITMAP bitmap, int& width, int& height, std::vector<BYTE>& rgba);
 bool imageListPixels(HIMAGELIST list, int index, int& width, int& height, std::vector<BYTE>& rgba);
 
+// ---- Icons -------------------------------------------------------------------------------------------
+// The program's icon resources, which this platform cannot read from an executable: the picture of
+// icon resource `id` at one size (size x size pixels, top row first, R, G, B, A). LoadImageA and
+// LoadIconA with MAKEINTRESOURCEA(id) give an icon holding the registered picture nearest the size
+// asked for. A picture whose pixel count does not fit the size is ignored.
+void setIconResource(WORD id, int size, std::vector<BYTE> rgba);
+// Pixels of an icon, as bitmapPixels; false for an unknown handle and for an icon without a picture
+// (the system's own icons, resources nothing was registered for).
+bool iconPixels(HICON icon, int& width, int& height, std::vector<BYTE>& rgba);
+
 // ---- Reset -------------------------------------------------------------------------------------------
 // Destroys every window, menu and GDI object and empties the queue (tests call it between cases).
 void resetWindowSystem();

@@ -850,6 +850,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_ERASEBKGND: return 1;
+    case WM_GETICON: return reinterpret_cast<LRESULT>(wParam == ICON_SMALL ? w->iconSmall : w->iconBig);
     case WM_SETICON: {
       HICON& slot = wParam == ICON_SMALL ? w->iconSmall : w->iconBig;
       HICON old = slot;

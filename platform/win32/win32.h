@@ -30,6 +30,12 @@
 //                                      code can skip drawing. The FLTK backend installs a provider backed
 //                                      by Fl_Gl_Window; a test may install its own (any GlProvider) to give
 //                                      a window handle a real context.
+//   Icons (LoadImageA, LoadIconA, WM_SETICON)
+//     win32::setIconResource(id, size, rgba)  the program's icon pictures by resource id: icons loaded
+//                                      from the id carry the nearest size; the FLTK backend shows the
+//                                      icons a top-level window gets by WM_SETICON (WM_GETICON reads
+//                                      them, the class icon until one is set). win32::iconPixels reads
+//                                      an icon's picture.
 #pragma once
 
 #include <cstdint>

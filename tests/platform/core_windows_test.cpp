@@ -351,4 +351,66 @@ TEST_F(CoreTest, BitmapFilesLoadIntoImageLists) {
   DeleteObject(bitmap);
 }
 
+// Sees which windows the core reports as changed, as a backend would.
+class ChangeRecorder : public win32::Backend {
+ public:
+  void windowCreated(HWND) override {}
+  void windowDestroyed(HWND) override {}
+  void windowChanged(HWND hwnd) override { changed.push_back(hwnd); }
+  void menusChanged() override {}
+  void focusChanged(HWND) override {}
+  void pump(bool) override {}
+  std::vector<HWND> changed;
+};
+
+std::vector<BYTE> plainPicture(int size, BYTE red, BYTE green, BYTE blue) {
+  std::vector<BYTE> rgba;
+  for (int i = 0; i < size * size; ++i) rgba.insert(rgba.end(), {red, green, blue, 255});
+  return rgba;
+}
+
+TEST_F(CoreTest, IconResourcesGiveLoadedIconsTheirPicturesAndWindowsKeepTheIconsTheyAreSent) {
+  win32::setIconResource(300, 16, plainPicture(16, 255, 0, 0));
+  win32::setIconResource(300, 48, plainPicture(48, 0, 0, 255));
+  win32::setIconResource(300, 20, plainPicture(19, 0, 0, 0));  // pixels of another size: ignored
+  int w = 0, h = 0;
+  std::vector<BYTE> rgba;
+
+  // The size asked for picks the nearest picture; no size means the system's icon size (32), where
+  // 16 and 48 are equally near and the larger one wins.
+  const auto small = static_cast<HICON>(LoadImageA(nullptr, MAKEINTRESOURCEA(300), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+  ASSERT_TRUE(win32::iconPixels(small, w, h, rgba));
+  EXPECT_EQ(w, 16);
+  EXPECT_EQ(rgba[0], 255);
+  const auto big = static_cast<HICON>(LoadImageA(nullptr, MAKEINTRESOURCEA(300), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+  ASSERT_TRUE(win32::iconPixels(big, w, h, rgba));
+  EXPECT_EQ(w, 48);
+  EXPECT_EQ(h, 48);
+  EXPECT_EQ(rgba[2], 255);
+  // LoadIconA shares one icon per resource, and it follows a new registration.
+  const HICON shared = LoadIconA(nullptr, MAKEINTRESOURCEA(300));
+  EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(300)), shared);
+  win32::setIconResource(300, 32, plainPicture(32, 0, 255, 0));
+  ASSERT_TRUE(win32::iconPixels(shared, w, h, rgba));
+  EXPECT_EQ(w, 32);
+  EXPECT_EQ(rgba[1], 255);
+  // Resources nothing was registered for and the system's icon still load, without pictures.
+  const auto unknown = static_cast<HICON>(LoadImageA(nullptr, MAKEINTRESOURCEA(301), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+  EXPECT_NE(unknown, nullptr);
+  EXPECT_FALSE(win32::iconPixels(unknown, w, h, rgba));
+  EXPECT_FALSE(win32::iconPixels(LoadIconA(nullptr, IDI_APPLICATION), w, h, rgba));
+
+  // WM_SETICON keeps the icon for WM_GETICON, returns the one before and tells the backend.
+  HWND main = make("main");
+  ChangeRecorder recorder;
+  win32::setBackend(&recorder);
+  EXPECT_EQ(SendMessageA(main, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big)), 0);
+  EXPECT_EQ(SendMessageA(main, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small)), 0);
+  win32::setBackend(nullptr);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(main, WM_GETICON, ICON_BIG, 0)), big);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(main, WM_GETICON, ICON_SMALL, 0)), small);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(main, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(shared))), big);
+  EXPECT_EQ(recorder.changed, (std::vector<HWND>{main, main}));
+}
+
 }  // namespace
