@@ -1,5 +1,6 @@
 // What all creatures share: the factory's classes and directions, the grid snap and the tile square.
 
+#include "game/creatures/CreatureConfig.h"
 #include "game/creatures/Demon.h"
 #include "game/creatures/Rabbit.h"
 #include "game/creatures/Snake.h"
@@ -8,7 +9,11 @@
 #include "game/tiles/Tile.h"
 #include "tests/game_creatures/CreatureFixture.h"
 
+#include "tests/support/OgreTestHarness.h"
+
 #include <Ogre.h>
+
+#include <fstream>
 
 using CreatureBase = CreatureFixture;
 
@@ -81,4 +86,61 @@ TEST_F(CreatureBase, ALevelWithoutDemonsNeverCountsAnything) {
     step(0.05f);
     EXPECT_EQ(player->getDemonsLeft(), 0);
     EXPECT_EQ(player->getMessage().find("demons killed"), std::string::npos);
+}
+
+TEST_F(CreatureBase, UnknownDirectionsLeaveACreatureWithoutAHeading) {
+    // Direction 5 reaches the creatures unchanged: no yaw, and rabbits and snakes get no velocity.
+    loadBlocks("direction5", tileRect(0, 0, 6, 6, 2) + creatureLine(1, 1, 0, 5, 2) + creatureLine(3, 3, 2, 5) +
+                                 creatureLine(5, 5, 4, 5));
+    Snake* snake = creature<Snake>(0);
+    Rabbit* rabbit = creature<Rabbit>(1);
+    Demon* demon = creature<Demon>(2);
+    ASSERT_TRUE(snake && rabbit && demon);
+    for (Creature* c : level->getCreatures())
+        EXPECT_TRUE(c->getNode()->getOrientation().equals(Ogre::Quaternion::IDENTITY, Ogre::Degree(0.01f)));
+    EXPECT_EQ(snake->getVelocity(), Ogre::Vector3::ZERO);
+    EXPECT_EQ(rabbit->getVelocity(), Ogre::Vector3::ZERO);
+    EXPECT_EQ(demon->getFacing(), 5);
+    // The snake sets off the platform it lies on and stays there; nothing reads past its tables.
+    tickFor(3.0f, 0.03f);
+    EXPECT_TRUE(snake->isAlive());
+    EXPECT_EQ(snake->getX(), 16.0f);
+    EXPECT_EQ(snake->body.size(), 1u);
+}
+
+TEST(CreatureConfigFiles, NumbersAreReadByPositionAndBadFilesAreNamed) {
+    const std::string path = korvtest::OgreTestHarness::scratchDir() + "/creatureconfig.txt";
+    struct Case {
+        const char* text;
+        bool readable;       // the four numbers at words 4, 6, 8, 10 can be read
+        bool speedAccepted;  // the first one is a usable speed
+    };
+    const Case cases[] = {{"Rabbit (easy):\r\nhop_speed 32\r\nrange 40\r\nheight 6\r\nfall 30\r\nfree text", true, true},
+                          {"Rabbit (easy): hop_speed 0 range 40 height 6 fall 30", true, false},
+                          {"Rabbit (easy): hop_speed -16 range 40 height 6 fall 30", true, false},
+                          {"Rabbit (easy): hop_speed 32 range 40 height 6", false, false},
+                          {"Rabbit (easy): hop_speed fast range 40 height 6 fall 30", false, false}};
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary) << c.text;
+        try {
+            const std::vector<float> values = CreatureConfig::readByPosition(path, {4, 6, 8, 10});
+            EXPECT_TRUE(c.readable) << c.text;
+            ASSERT_EQ(values.size(), 4u);
+            EXPECT_EQ(values[1], 40.0f);
+            try {
+                CreatureConfig::requirePositive(path, "hop speed", values[0]);
+                EXPECT_TRUE(c.speedAccepted) << c.text;
+            } catch (const std::string& message) {
+                EXPECT_FALSE(c.speedAccepted) << c.text;
+                EXPECT_NE(message.find(path), std::string::npos) << message;
+            }
+        } catch (const std::string& message) {
+            EXPECT_FALSE(c.readable) << c.text << ": " << message;
+            EXPECT_NE(message.find(path), std::string::npos) << message;
+        }
+    }
+    EXPECT_THROW(CreatureConfig::readByPosition(path + ".missing", {4}), std::string);
+    // A difficulty the menu never set reads the normal file.
+    EXPECT_EQ(CreatureConfig::pathFor("Snake", "snakeconfig", 0), "../data/config/Creatures/Snake/snakeconfig_normal.txt");
+    EXPECT_EQ(CreatureConfig::pathFor("Snake", "snakeconfig", 3), "../data/config/Creatures/Snake/snakeconfig_hard.txt");
 }

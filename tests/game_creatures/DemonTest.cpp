@@ -8,6 +8,7 @@
 #include "game/player/Player.h"
 #include "game/player/Projectile.h"
 #include "game/scene/SceneContext.h"
+#include "game/tiles/Tile.h"
 #include "tests/game_creatures/CreatureFixture.h"
 
 #include <Ogre.h>
@@ -248,4 +249,32 @@ TEST_F(DemonTest, ARestoreRemovesEveryFireballInFlight) {
     EXPECT_TRUE(demon->getFireballs().empty());
     EXPECT_FALSE(SceneContext::instance()->getSceneManager()->hasSceneNode(name));
     EXPECT_EQ(demon->getState(), Demon::Watching);
+}
+
+TEST_F(DemonTest, WhenItsGroundTurnsAwayItHopsTowardASideCellFirst) {
+    struct Case {
+        const char* name;
+        std::string sides;  // ground around the demon's flip platform on (4, 4); it faces +x
+        float vx, vz;       // the hop's horizontal velocity
+    };
+    // Side cell C is (4, 3) (-z), side cell B is (4, 5) (+z); without either the hop goes to the
+    // nearest tile that can be stood on.
+    const Case cases[] = {{"both", tileLine(4, 3, 4) + tileLine(4, 5, 4), 0, -16},
+                          {"onlyB", tileLine(4, 5, 4), 0, 16},
+                          {"nearest", tileLine(6, 4, 4) + tileLine(0, 0, 4), 16, 0}};
+    for (const Case& c : cases) {
+        loadBlocks(std::string("demonhop_") + c.name, tileLine(4, 4, 2) + c.sides + creatureLine(4, 4, 4, 3));
+        Demon* demon = creature<Demon>();
+        tickFor(0.1f);
+        ASSERT_EQ(demon->getState(), Demon::Hidden) << c.name;
+        ASSERT_FALSE(demon->isHopPending()) << c.name;
+        ASSERT_TRUE(tileOn(4, 4)->trigger(0)) << c.name;
+        for (int i = 0; i < 60 && !demon->isHopPending(); ++i)
+            tick(1.0f / 60);
+        ASSERT_TRUE(demon->isHopPending()) << c.name;
+        EXPECT_TRUE(demon->isJumping()) << c.name;
+        EXPECT_FLOAT_EQ(demon->getVelocity().y, 100.0f) << c.name;
+        EXPECT_NEAR(demon->getVelocity().x, c.vx, 1e-4f) << c.name;
+        EXPECT_NEAR(demon->getVelocity().z, c.vz, 1e-4f) << c.name;
+    }
 }
