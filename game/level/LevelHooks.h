@@ -1,8 +1,7 @@
 #pragma once
 // The places where the level reaches the player, the follow camera, the energy display, the
-// creatures and the pickups. Those classes arrive with later parts of the game; until then each
-// hook does nothing (creates nothing, knows no position), so a level loads and plays its tiles
-// and triggers without them. Each hook names the call it stands for.
+// creatures and the pickups. Keeping them behind these calls lets the level code (and its
+// tests) stay free of those classes' headers. Each hook names the call it stands for.
 
 #include <string>
 #include <utility>

@@ -4,9 +4,9 @@
 
 class Creature;
 
-// What the player and the play screen ask of the level's creatures: whether one is a demon that has fallen and is not
-// yet counted, marking it counted, and the checkpoint snapshot. The creature classes come with a
-// later part of the game; until then a level holds no creatures and these are never reached.
+// What the player and the play screen ask of the level's creatures: whether one is a demon that
+// has fallen and is not yet counted, marking it counted, the checkpoint snapshot and the
+// per-step update. The player code reaches them only through these calls.
 namespace CreatureCalls {
 
 // Not alive or counted, and counts for the exit portal.
