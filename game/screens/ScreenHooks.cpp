@@ -1,14 +1,17 @@
 #include "game/screens/ScreenHooks.h"
 
-// Stand-ins until the pause and level score screens exist; see ScreenHooks.h.
+#include "game/screens/LevelScoreState.h"
+#include "game/screens/PauseState.h"
+
+// Escape pauses the level; finishing it leads to the score screen.
 namespace ScreenHooks {
 
 GameState* makePauseScreen(PlayState*) {
-    return nullptr;
+    return new PauseState();
 }
 
 GameState* makeLevelScoreScreen() {
-    return nullptr;
+    return new LevelScoreState();
 }
 
 }  // namespace ScreenHooks

@@ -3,9 +3,8 @@
 class GameState;
 class PlayState;
 
-// The screens the play screen hands over to. The pause and level score screens come with a later
-// part of the game; until then these return null and the play screen ends the run instead (Escape
-// quits, and so does finishing the level once the camera has flown into the portal).
+// The screens the play screen hands over to: the pause screen on Escape and the level score screen
+// once the camera has flown into the portal. A null screen would end the run instead.
 namespace ScreenHooks {
 
 GameState* makePauseScreen(PlayState* paused);

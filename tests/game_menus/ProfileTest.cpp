@@ -103,12 +103,20 @@ TEST(Profile, StoreReplacesTheFirstLineOfTheKeyInPlaceAndKeepsTheRest) {
 }
 
 TEST(Profile, AFailedWriteNamesTheFileAndKeepsTheStoredProfile) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind root";
     ScratchFolder dir("unwritable");
     const std::string original = "a.klf 1 1 1 0\r\n";
     const Profile profile(dir.write("p.profile", original));
     std::string error;
+
+    // A folder in the way of the new file: the write fails whoever runs the test.
+    mkdir(dir.file("p.profile.tmp").c_str(), 0755);
+    EXPECT_FALSE(profile.store("a.klf", record(0, 3, 3, 3), error));
+    EXPECT_NE(error.find(dir.file("p.profile")), std::string::npos) << error;
+    EXPECT_EQ(dir.read("p.profile"), original);
+    rmdir(dir.file("p.profile.tmp").c_str());
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind root";
 
     chmod(dir.file("p.profile").c_str(), 0444);   // read-only profile
     EXPECT_FALSE(profile.store("a.klf", record(0, 3, 3, 3), error));

@@ -6,6 +6,8 @@
 #include "game/pickups/Pickup.h"
 #include "game/player/Player.h"
 #include "game/scene/SceneContext.h"
+#include "game/screens/LevelScoreState.h"
+#include "game/screens/PauseState.h"
 #include "game/screens/PlayState.h"
 #include "game/tiles/Tile.h"
 #include "tests/game_player/LevelFixture.h"
@@ -92,7 +94,10 @@ TEST_F(PlayScreen, EscapeEndsPlayAndStillReachesThePlayer) {
     screen->keyPressed(key(OIS::KC_W));
     screen->keyPressed(key(OIS::KC_ESCAPE));
     EXPECT_FALSE(screen->isPlaying());
-    EXPECT_TRUE(screen->wantsQuit());  // no pause screen yet: the run ends
+    // The pause screen takes over; it is thrown away here unentered.
+    ASSERT_TRUE(screen->hasNextState());
+    EXPECT_NE(dynamic_cast<PauseState*>(screen->getNextState()), nullptr);
+    delete screen->getNextState();
     const Ogre::Vector3 before = thePlayer()->getNode()->getPosition();
     frame(0.1f);
     EXPECT_EQ(thePlayer()->getNode()->getPosition(), before);
@@ -154,7 +159,10 @@ TEST_F(PlayScreen, APlayerRunsJumpsThrowsCollectsAndReachesThePortal) {
     EXPECT_FALSE(screen->isPlaying());
     EXPECT_TRUE(screen->isEnding());
     EXPECT_TRUE(screen->isLevelFinished());
-    EXPECT_TRUE(screen->wantsQuit());  // no score screen yet: the run ends with the level
+    // The score screen takes over; it is thrown away here unentered.
+    ASSERT_TRUE(screen->hasNextState());
+    EXPECT_NE(dynamic_cast<LevelScoreState*>(screen->getNextState()), nullptr);
+    delete screen->getNextState();
     EXPECT_GT(TimerDisplay::instance()->elapsed, 2.0f);
     // The portal flash stands on the gate.
     bool flash = false;

@@ -99,13 +99,13 @@ bool Profile::store(const std::string& key, const ProfileRecord& record, std::st
             out << text.str();
         out.close();
         if (!out) {
-            std::remove(temp.c_str());
+            unlink(temp.c_str());
             error = "Could not write profile file \"" + path + "\".";
             return false;
         }
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+        unlink(temp.c_str());
         error = "Could not replace profile file \"" + path + "\".";
         return false;
     }

@@ -1,0 +1,66 @@
+#include "game/gui/GuiSystem.h"
+
+#include "game/scene/SceneContext.h"
+
+#include <CEGUI/CEGUI.h>
+#include <CEGUI/RendererModules/Ogre/Renderer.h>
+#include <OgreRenderWindow.h>
+#include <OgreViewport.h>
+
+namespace {
+const char* const CursorImage = "TaharezLook/MouseArrow";
+}
+
+GuiSystem* GuiSystem::instance() {
+    static GuiSystem* gui = new GuiSystem();
+    return gui;
+}
+
+GuiSystem::GuiSystem() : scene(SceneContext::instance()) {}
+
+void GuiSystem::init() {
+    if (renderer || system)
+        return;
+    renderer = &CEGUI::OgreRenderer::bootstrapSystem(*scene->getRenderWindow());
+    system = CEGUI::System::getSingletonPtr();
+    CEGUI::Logger::getSingleton().setLogFilename("CEGUI.log", true);
+    CEGUI::Logger::getSingleton().setLoggingLevel(CEGUI::Informative);
+    // The scheme (ours, with CEGUI's imageset) is found in the game's own resource folders; the
+    // imageset and its picture come from CEGUI's data.
+    CEGUI::SchemeManager::getSingleton().createFromFile("TaharezLookSkin.scheme", "");
+
+    const int width = scene->getViewport()->getActualWidth();
+    const int height = scene->getViewport()->getActualHeight();
+    mouseX = static_cast<float>(width / 2);
+    mouseY = static_cast<float>(height / 2);
+
+    CEGUI::MouseCursor& cursor = system->getDefaultGUIContext().getMouseCursor();
+    cursor.setDefaultImage(CursorImage);
+    cursor.setImage(CursorImage);
+    // The drawn arrow starts where the screens' hit-tests start.
+    cursor.setPosition(CEGUI::Vector2f(mouseX, mouseY));
+}
+
+void GuiSystem::shutdown() {
+    if (system || renderer)
+        CEGUI::OgreRenderer::destroySystem();
+    system = nullptr;
+    renderer = nullptr;
+}
+
+void GuiSystem::injectMouseMove(float dx, float dy) {
+    if (system && renderer)
+        system->getDefaultGUIContext().injectMouseMove(dx, dy);
+    mouseX += dx;
+    mouseY += dy;
+    const float width = static_cast<float>(scene->getViewport()->getActualWidth());
+    const float height = static_cast<float>(scene->getViewport()->getActualHeight());
+    if (mouseX < 0)
+        mouseX = 0;
+    else if (mouseX > width)
+        mouseX = width;
+    if (mouseY < 0)
+        mouseY = 0;
+    else if (mouseY > height)
+        mouseY = height;
+}

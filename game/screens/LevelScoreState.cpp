@@ -1,0 +1,182 @@
+#include "game/screens/LevelScoreState.h"
+
+#include "game/core/profile/Profile.h"
+#include "game/gui/GuiSystem.h"
+#include "game/hud/LayoutConfig.h"
+#include "game/hud/TimerDisplay.h"
+#include "game/level/Level.h"
+#include "game/screens/MainMenuState.h"
+#include "game/screens/PlayState.h"
+#include "game/sound/SoundManager.h"
+
+#include <OgreLogManager.h>
+#include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayContainer.h>
+#include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgreTextAreaOverlayElement.h>
+
+using namespace ScreenOverlays;
+
+namespace {
+const char* const ScoreMusic = "music/heavens_of_earth.ogg";
+const char* const MedalImages[3] = {"LevelScoreMedal1Image", "LevelScoreMedal2Image", "LevelScoreMedal3Image"};
+const char* const MedalBases[3] = {"CampaignStarMedal", "CampaignTimeMedal", "CampaignBirdMedal"};
+const int MedalLefts[3] = {219, 369, 519};
+
+bool inArea(float x, float y, int left, int top, int right, int bottom) {
+    return left < x && x < right && top < y && y < bottom;
+}
+}  // namespace
+
+LevelScoreState::LevelScoreState()
+    : level(Level::instance()),
+      gui(GuiSystem::instance()),
+      timer(TimerDisplay::instance()),
+      sound(SoundManager::instance()) {
+    prepareMenuSounds();
+    sound->loadSound(ScoreMusic, false);
+}
+
+LevelScoreState::~LevelScoreState() {
+    lettering.destroy();
+    for (const char* name : {"LevelScoreBar", "LevelScoreBackground", "TextNameForResult", "TimerTextResult"})
+        destroyElement(name);
+    for (const char* name : {"LevelScoreOverlay", "LevelScoreBGOverlay", "OverlayForTimerResult"})
+        destroyOverlay(name);
+    // Ogre names a clone "<given name>/<original name>".
+    for (int i = 2; i >= 0; --i) {
+        const std::string name = i == 0 ? MedalImages[0] : std::string(MedalImages[i]) + "/" + MedalImages[0];
+        destroyElement(name);
+    }
+    destroyOverlay("LevelScoreMedalsOverlay");
+    gui->shutdown();
+}
+
+void LevelScoreState::enter(GameState* previous) {
+    changeState = false;
+    level->clear();
+    delete previous;
+
+    const FrameOrigin frame = centredFrame(FrameWidth, FrameHeight);
+    Ogre::OverlayContainer* bar = panel("LevelScoreBar", "Levelscore", frame.left, frame.top, FrameWidth, FrameHeight);
+    Ogre::Overlay* scoreOverlay = overlay("LevelScoreOverlay");
+    scoreOverlay->add2D(bar);
+    scoreOverlay->show();
+    lettering.caption(bar, FrameWidth / 2, 60, "Level Complete!", 60, Ogre::ColourValue(0.3f, 0.15f, 0.05f), true);
+    lettering.caption(bar, 245, 135, "Your time:", 24, Ogre::ColourValue(0.3f, 0.15f, 0.05f));
+    LayoutRect back{25, 525, 125, 575};
+    LayoutRect onward{675, 525, 775, 575};
+    lettering.button(bar, back, 100, 50, "Menu", 24);
+    lettering.button(bar, onward, 100, 50, "Continue", 24);
+
+    Ogre::Overlay* backgroundOverlay = overlay("LevelScoreBGOverlay", 50);
+    backgroundOverlay->add2D(screenPanel("LevelScoreBackground", "LevelScoreBackground"));
+    backgroundOverlay->show();
+
+    auto* timePanel = static_cast<Ogre::OverlayContainer*>(
+        Ogre::OverlayManager::getSingleton().createOverlayElement("Panel", "TimerTextResult"));
+    Ogre::TextAreaOverlayElement* result =
+        text("TextNameForResult", frame.left + 245, frame.top + 170, 800, 600, 24, "");
+    timePanel->addChild(result);
+    Ogre::Overlay* timeOverlay = overlay("OverlayForTimerResult");
+    timeOverlay->add2D(timePanel);
+    timeOverlay->show();
+
+    Ogre::Overlay* medalsOverlay = overlay("LevelScoreMedalsOverlay", 202);
+    Ogre::OverlayContainer* first = panel(MedalImages[0], "", frame.left + MedalLefts[0], frame.top + 400, 62, 83);
+    Ogre::OverlayElement* images[3] = {first, nullptr, nullptr};
+    for (int i = 1; i < 3; ++i) {
+        images[i] = first->clone(MedalImages[i]);
+        images[i]->setPosition(frame.left + MedalLefts[i], frame.top + 400);
+    }
+    for (Ogre::OverlayElement* image : images)
+        medalsOverlay->add2D(static_cast<Ogre::OverlayContainer*>(image));
+    medalsOverlay->show();
+
+    resultText = std::to_string(timer->hours) + " hours, " + std::to_string(timer->minutes) + " minutes and " +
+                 std::to_string(timer->seconds) + " seconds.";
+
+    const int seconds = (timer->hours * 60 + timer->minutes) * 60 + timer->seconds;
+    const Profile profile;
+    const std::string key = Profile::keyForLevelPath(level->levelPath);
+    ProfileRecord stored;
+    profile.lookup(key, stored);
+    const ScoreUpdate update = decideScoreUpdate(
+        stored, seconds, earnedMedals(seconds, level->getDifficulty(), level->getMedalTime(), level->isGoldBirdFound()));
+    if (update.write) {
+        std::string error;
+        if (profile.store(key, update.record, error)) {
+            if (update.newRecord)
+                resultText += "\nNew Record!";
+            const bool improved[3] = {update.starImproved, update.timeImproved, update.birdImproved};
+            const std::int16_t grades[3] = {update.record.starMedal, update.record.timeMedal, update.record.birdMedal};
+            for (int i = 0; i < 3; ++i) {
+                if (!improved[i])
+                    continue;
+                medalMaterials[i] = MedalBases[i] + std::to_string(grades[i]);
+                images[i]->setMaterialName(medalMaterials[i]);
+            }
+        } else {
+            resultText += "\nError: Could not open profile file for writing. ";
+            Ogre::LogManager::getSingleton().logMessage(error);
+        }
+    }
+    // A medal without a picture of its own is not drawn at all.
+    for (int i = 0; i < 3; ++i)
+        if (medalMaterials[i].empty())
+            images[i]->hide();
+    result->setCaption(resultText);
+
+    gui->init();
+    if (level->getMusic())
+        sound->playMusic(ScoreMusic, 1.0f);
+    else
+        sound->stopMusic();
+}
+
+void LevelScoreState::backToMenu() {
+    next = new MainMenuState();
+    changeState = true;
+}
+
+void LevelScoreState::continueCampaign() {
+    if (level->loadNextCampaignLevel()) {
+        next = new PlayState();
+        changeState = true;
+    } else {
+        backToMenu();
+    }
+}
+
+bool LevelScoreState::keyPressed(const OIS::KeyEvent& evt) {
+    if (changeState)
+        return true;   // a level is already on its way
+    if (evt.key == OIS::KC_ESCAPE)
+        backToMenu();
+    else if (evt.key == OIS::KC_RETURN)
+        continueCampaign();
+    return true;
+}
+
+bool LevelScoreState::mouseMoved(const OIS::MouseEvent& evt) {
+    gui->injectMouseMove(static_cast<float>(evt.state.X.rel), static_cast<float>(evt.state.Y.rel));
+    return true;
+}
+
+bool LevelScoreState::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID) {
+    if (changeState)
+        return true;
+    const FrameOrigin frame = centredFrame(FrameWidth, FrameHeight);
+    const float x = gui->getMouseX() - frame.left;
+    const float y = gui->getMouseY() - frame.top;
+    if (inArea(x, y, 25, 525, 125, 575)) {
+        playSound("menu/monks/flip_1.wav");
+        sound->stopMusic();
+        backToMenu();
+    } else if (inArea(x, y, 675, 525, 775, 575)) {
+        playSound("menu/monks/flip_5.wav");
+        sound->stopMusic();
+        continueCampaign();
+    }
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "game/app/GameState.h"
+#include "game/screens/ScreenOverlays.h"
+
+#include <string>
+
+namespace Ogre {
+class OverlayElement;
+class TextAreaOverlayElement;
+}  // namespace Ogre
+class GuiSystem;
+class Level;
+class SoundManager;
+class TimerDisplay;
+
+// The screen after a finished level: it unloads the level, shows the time, works out the medals,
+// updates the profile when the result beats the stored record and shows the medals that improved.
+// From here the player goes on to the next campaign level or back to the main menu.
+class LevelScoreState : public GameState {
+public:
+    static constexpr int FrameWidth = 800;
+    static constexpr int FrameHeight = 600;
+
+    LevelScoreState();
+    ~LevelScoreState() override;
+
+    void enter(GameState* previous) override;
+    bool keyPressed(const OIS::KeyEvent& evt) override;
+    bool mouseMoved(const OIS::MouseEvent& evt) override;
+    bool mousePressed(const OIS::MouseEvent& evt, OIS::MouseButtonID id) override;
+
+    const std::string& getResultText() const { return resultText; }
+    // The material each medal picture shows; empty when the medal did not improve.
+    const std::string& getMedalMaterial(int medal) const { return medalMaterials[medal]; }
+
+private:
+    void continueCampaign();
+    void backToMenu();
+
+    Level* level;
+    GuiSystem* gui;
+    TimerDisplay* timer;
+    SoundManager* sound;
+    std::string resultText;
+    std::string medalMaterials[3];
+    ScreenOverlays::Lettering lettering{"LevelScore"};
+};

@@ -1,0 +1,354 @@
+// The campaign and custom-map pages of the main menu, and the two level lists they show.
+#include "game/screens/MainMenuState.h"
+
+#include "game/gui/GuiSystem.h"
+#include "game/hud/LayoutConfig.h"
+#include "game/level/Level.h"
+#include "game/screens/PlayState.h"
+#include "game/sound/SoundManager.h"
+
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreTechnique.h>
+#include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayContainer.h>
+#include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgreTextAreaOverlayElement.h>
+
+#include <boost/filesystem.hpp>
+
+using namespace ScreenOverlays;
+
+namespace {
+const char* const CustomFolderName = "../UserCreated";
+const char* const MedalBases[3] = {"CampaignStarMedal", "CampaignTimeMedal", "CampaignBirdMedal"};
+const char* const PlacedElements[] = {
+    "CampaignMapTitle", "CampaignMapDescription", "CampaignBestTime", "CampaignMedalDescription",
+    "CampaignMapImage", "CampaignMedal1", "CampaignMedal2", "CampaignMedal3", "CampaignThumbnail1",
+    "CampaignThumbnail2", "CampaignThumbnail3", "CampaignEasyMouseover", "CampaignMediumMouseover",
+    "CampaignHardMouseover", "CampaignText", "CampaignStaticImages", "CampaignMapScroll",
+    "CampaignBar", "CampaignBackground", "CustomMapBar", "CustomMapBackground"};
+
+bool holds(const LayoutRect& r, float x, float y) {
+    return r.left < x && x < r.right && r.top < y && y < r.bottom;
+}
+
+// An element placed on a layout rectangle of the frame.
+Ogre::OverlayContainer* placedPanel(const std::string& name, const std::string& material,
+                                    const FrameOrigin& frame, const LayoutRect& r) {
+    return panel(name, material, frame.left + r.left, frame.top + r.top, r.right - r.left, r.bottom - r.top);
+}
+
+Ogre::TextAreaOverlayElement* placedText(const std::string& name, const FrameOrigin& frame,
+                                         const LayoutRect& r, float height, const std::string& caption) {
+    return text(name, frame.left + r.left, frame.top + r.top, r.right - r.left, r.bottom - r.top, height, caption);
+}
+
+Ogre::OverlayContainer* container(const std::string& name) {
+    return static_cast<Ogre::OverlayContainer*>(
+        Ogre::OverlayManager::getSingleton().createOverlayElement("Panel", name));
+}
+
+// The hidden background overlay "<page>BGOverlay" of a page: the sky "<page>Background" holding the
+// frame's bar "<page>Bar" (element and material names alike).
+Ogre::Overlay* backgroundWithBar(const std::string& page, const FrameOrigin& frame, Ogre::OverlayContainer*& bar) {
+    Ogre::OverlayContainer* background = screenPanel(page + "Background", page + "Background");
+    bar = panel(page + "Bar", page + "Bar", frame.left, frame.top, MainMenuState::FrameWidth, MainMenuState::FrameHeight);
+    background->addChild(bar);
+    Ogre::Overlay* result = overlay(page + "BGOverlay", 50);
+    result->add2D(background);
+    result->hide();
+    return result;
+}
+
+// The file names of the custom folder in the order the file system gives them; folders are skipped.
+std::vector<std::string> customFolderNames() {
+    namespace fs = boost::filesystem;
+    std::vector<std::string> names;
+    boost::system::error_code error;
+    for (fs::directory_iterator it(CustomFolderName, error), end; !error && it != end; it.increment(error)) {
+        if (!fs::is_directory(it->status()))
+            names.push_back(it->path().filename().string());
+    }
+    return names;
+}
+}  // namespace
+
+void MainMenuState::createCampaignOverlays() {
+    if (campaignOverlaysBuilt)
+        return;
+    const FrameOrigin frame = centredFrame(FrameWidth, FrameHeight);
+    const LayoutConfig& l = *layout;
+
+    campaignBGOverlay = backgroundWithBar("Campaign", frame, campaignBar);
+
+    Ogre::OverlayContainer* texts = container("CampaignText");
+    mapTitle = placedText("CampaignMapTitle", frame, l.TitleText, 30, "There is no cow level");
+    mapDescription = placedText("CampaignMapDescription", frame, l.DescriptionText, 16, "There is a cow level");
+    bestTime = placedText("CampaignBestTime", frame, l.BestTimeText, 34, "Best Time: ");
+    medalDescription = placedText("CampaignMedalDescription", frame, l.MedalDescriptionText, 24,
+                                  "This medal does this and that :)");
+    for (Ogre::OverlayElement* e : {mapTitle, mapDescription, bestTime, medalDescription})
+        texts->addChild(e);
+    texts->show();
+    campaignOverlay = overlay("CampaignOverlay");
+    campaignOverlay->add2D(texts);
+
+    Ogre::OverlayContainer* images = container("CampaignStaticImages");
+    mapImage = placedPanel("CampaignMapImage", "", frame, l.LargePreviewImage);
+    images->addChild(static_cast<Ogre::OverlayContainer*>(mapImage));
+    const LayoutRect* medalRects[3] = {&l.Medal1, &l.Medal2, &l.Medal3};
+    for (int i = 0; i < 3; ++i) {
+        medals[i] = placedPanel("CampaignMedal" + std::to_string(i + 1), std::string(MedalBases[i]) + "0",
+                                frame, *medalRects[i]);
+        images->addChild(static_cast<Ogre::OverlayContainer*>(medals[i]));
+    }
+    Ogre::OverlayContainer* scroll = container("CampaignMapScroll");
+    const LayoutRect* thumbRects[3] = {&l.ThumbnailImage1, &l.ThumbnailImage2, &l.ThumbnailImage3};
+    for (int i = 0; i < 3; ++i) {
+        Ogre::OverlayContainer* thumb = placedPanel("CampaignThumbnail" + std::to_string(i + 1), "", frame, *thumbRects[i]);
+        scroll->addChild(thumb);
+        thumbnails.push_back(thumb);
+    }
+    campaignOverlay->add2D(images);
+    campaignOverlay->add2D(scroll);
+    campaignOverlay->hide();
+    campaignOverlay->setZOrder(150);
+
+    campaignMouseoverOverlay = overlay("CampaignMouseoverOverlay", 200);
+    const char* highlightNames[3] = {"CampaignEasyMouseover", "CampaignMediumMouseover", "CampaignHardMouseover"};
+    const LayoutRect* difficultyRects[3] = {&l.EasyButton, &l.MediumButton, &l.HardButton};
+    for (int i = 0; i < 3; ++i) {
+        Ogre::OverlayContainer* highlight = placedPanel(highlightNames[i], "CampaignDiffMouseover", frame, *difficultyRects[i]);
+        if (MenuSelection::selectedDifficulty != i + 1)
+            highlight->hide();
+        campaignMouseoverOverlay->add2D(highlight);
+        difficultyHighlights.push_back(highlight);
+    }
+    campaignMouseoverOverlay->hide();
+
+    customMapBGOverlay = backgroundWithBar("CustomMap", frame, customMapBar);
+
+    // Our bar pictures carry no lettering: the buttons get faces and captions on both bars.
+    struct Face {
+        const LayoutRect* rect;
+        const char* caption;
+    };
+    const Face faces[] = {{&l.MainMenuButton, "Main Menu"}, {&l.PrevButton, "Previous"}, {&l.NextButton, "Next"},
+                          {&l.PlayButton, "Play"}, {&l.EasyButton, "Easy"}, {&l.MediumButton, "Medium"},
+                          {&l.HardButton, "Hard"}};
+    for (const Face& f : faces) {
+        const int w = f.rect->right - f.rect->left;
+        const int h = f.rect->bottom - f.rect->top;
+        campaignLettering.button(campaignBar, *f.rect, w, h, f.caption, 24);
+        customLettering.button(customMapBar, *f.rect, w, h, f.caption, 24);
+    }
+    campaignLettering.caption(campaignBar, FrameWidth / 2, 8, "Campaign", 30, ButtonText, true);
+    customLettering.caption(customMapBar, FrameWidth / 2, 8, "Custom Maps", 30, ButtonText, true);
+    campaignOverlaysBuilt = true;
+}
+
+void MainMenuState::destroyCampaignOverlays() {
+    campaignLettering.destroy();
+    customLettering.destroy();
+    for (const char* name : PlacedElements)
+        destroyElement(name);
+    for (const char* name : {"CampaignBGOverlay", "CampaignOverlay", "CampaignMouseoverOverlay", "CustomMapBGOverlay"})
+        destroyOverlay(name);
+    thumbnails.clear();
+    difficultyHighlights.clear();
+    campaignOverlaysBuilt = false;
+}
+
+void MainMenuState::ensurePictureMaterial(MapInfo& map) {
+    if (map.pictureFile.empty() || map.bestTime == -1)
+        return;
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    if (materials.resourceExists(map.material))
+        return;
+    // A picture the game's folders do not hold would show as a broken texture: the level then
+    // shows the empty picture.
+    if (!Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup(map.pictureFile)) {
+        map.material = "EmptyMaterial";
+        return;
+    }
+    Ogre::MaterialPtr material =
+        materials.create(map.material, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+    pass->setLightingEnabled(false);
+    pass->setDepthCheckEnabled(false);
+    pass->createTextureUnitState(map.pictureFile);
+}
+
+void MainMenuState::loadCampaignMaps() {
+    if (campaignMapsLoaded)
+        return;
+    campaignMaps = MapList::loadCampaign(Profile());
+    if (campaignMaps.empty())
+        throw std::string(
+            "No campaign map files found! Check the text file \"..\\data\\levels\\Campaign\\campaign.maps\"");
+    for (MapInfo& map : campaignMaps)
+        ensurePictureMaterial(map);
+    if (!MenuSelection::campaignFirstLoadDone) {
+        MenuSelection::campaignIndex = MapList::firstCampaignSelection(campaignMaps, MenuSelection::campaignIndex);
+        MenuSelection::campaignFirstLoadDone = true;
+    }
+    campaignMapsLoaded = true;
+}
+
+void MainMenuState::loadCustomMaps() {
+    if (customMapsLoaded)
+        return;
+    if (!boost::filesystem::is_directory(CustomFolderName))
+        return;
+    customMaps = MapList::loadCustom(Profile(), customFolderNames());
+    for (MapInfo& map : customMaps) {
+        // Custom pictures get names of their own, apart from the campaign's.
+        if (!map.pictureFile.empty())
+            map.material = "UserCreated/" + map.material;
+        ensurePictureMaterial(map);
+    }
+    if (!MenuSelection::customFirstLoadDone) {
+        ++MenuSelection::customIndex;
+        MenuSelection::customFirstLoadDone = true;
+    }
+    customMapsLoaded = true;
+}
+
+void MainMenuState::updateCampaignPage() {
+    updateMapPage(campaignMaps, MenuSelection::campaignIndex);
+}
+
+void MainMenuState::updateCustomMapPage() {
+    updateMapPage(customMaps, MenuSelection::customIndex);
+}
+
+void MainMenuState::updateMapPage(std::vector<MapInfo>& maps, int& index) {
+    if (maps.empty())
+        return;
+    index = MapList::pageSelection(maps, index);
+    const MapInfo& map = maps[index];
+    if (index > 0) {
+        thumbnails[0]->setMaterialName(maps[index - 1].material);
+        thumbnails[0]->show();
+    } else {
+        thumbnails[0]->hide();
+    }
+    thumbnails[1]->setMaterialName(map.material);
+    if (index + 1 >= static_cast<int>(maps.size())) {
+        thumbnails[2]->hide();
+    } else {
+        thumbnails[2]->setMaterialName(maps[index + 1].material);
+        thumbnails[2]->show();
+    }
+    mapImage->setMaterialName(map.material);
+    mapTitle->setCaption(map.displayName);
+    mapDescription->setCaption(map.description);
+    bestTime->setCaption(MapList::bestTimeText(map.bestTime));
+    const std::int16_t grades[3] = {map.starMedal, map.timeMedal, map.birdMedal};
+    for (int i = 0; i < 3; ++i)
+        medals[i]->setMaterialName(MapList::medalMaterial(MedalBases[i], grades[i]));
+}
+
+void MainMenuState::campaignPageClicked(float x, float y) {
+    mapPageClicked(x, y, campaignMaps, MenuSelection::campaignIndex, true);
+}
+
+void MainMenuState::customMapPageClicked(float x, float y) {
+    mapPageClicked(x, y, customMaps, MenuSelection::customIndex, false);
+}
+
+void MainMenuState::mapPageClicked(float x, float y, std::vector<MapInfo>& maps, int& index, bool campaign) {
+    const LayoutConfig& l = *layout;
+    if (holds(l.MainMenuButton, x, y)) {
+        playSound("menu/monks/flip_1.wav");
+        switchPage(MainPage);
+    } else if (holds(l.PrevButton, x, y)) {
+        playSound("menu/xylophone/fxm_1.wav");
+        --index;
+        updateMapPage(maps, index);
+    } else if (holds(l.NextButton, x, y)) {
+        playSound("menu/xylophone/fxm_5.wav");
+        ++index;
+        updateMapPage(maps, index);
+    } else if (holds(l.PlayButton, x, y)) {
+        playSound("menu/monks/flip_5.wav");
+        sound->stopMusic();
+        if (!maps.empty() && !levelStarting)
+            startLevel(maps[index], campaign);
+    } else if (holds(l.EasyButton, x, y)) {
+        selectDifficulty(1);
+        playSound("menu/xylophone/fxm_2.wav");
+    } else if (holds(l.MediumButton, x, y)) {
+        selectDifficulty(2);
+        playSound("menu/xylophone/fxm_3.wav");
+    } else if (holds(l.HardButton, x, y)) {
+        selectDifficulty(3);
+        playSound("menu/xylophone/fxm_4.wav");
+    }
+}
+
+void MainMenuState::mapPageKey(const OIS::KeyEvent& evt, std::vector<MapInfo>& maps, int& index, bool campaign) {
+    if (evt.key == OIS::KC_RIGHT) {
+        ++index;
+        updateMapPage(maps, index);
+    } else if (evt.key == OIS::KC_LEFT) {
+        --index;
+        updateMapPage(maps, index);
+    } else if (evt.key == OIS::KC_RETURN) {
+        // A second Return before the switch must not load the level over itself.
+        if (!maps.empty() && !levelStarting)
+            startLevel(maps[index], campaign);
+    }
+}
+
+void MainMenuState::startLevel(const MapInfo& map, bool campaign) {
+    levelStarting = true;
+    level->setDifficulty(MenuSelection::selectedDifficulty);
+    level->load(map.path, campaign);
+    next = new PlayState();
+    changeState = true;
+}
+
+void MainMenuState::selectDifficulty(std::uint16_t difficulty) {
+    MenuSelection::selectedDifficulty = difficulty;
+    for (size_t i = 0; i < difficultyHighlights.size(); ++i) {
+        if (static_cast<int>(i) + 1 == difficulty)
+            difficultyHighlights[i]->show();
+        else
+            difficultyHighlights[i]->hide();
+    }
+}
+
+void MainMenuState::showMedalDescription(int x, int y) {
+    const LayoutConfig& l = *layout;
+    const LayoutRect* difficultyRects[3] = {&l.EasyButton, &l.MediumButton, &l.HardButton};
+    for (size_t i = 0; i < difficultyHighlights.size(); ++i) {
+        if (difficultyRects[i]->contains(x, y))
+            difficultyHighlights[i]->show();
+        else if (static_cast<int>(i) + 1 != MenuSelection::selectedDifficulty)
+            difficultyHighlights[i]->hide();
+    }
+    const bool customPage = page == CustomMapPage;
+    const std::vector<MapInfo>& maps = customPage ? customMaps : campaignMaps;
+    const int index = customPage ? MenuSelection::customIndex : MenuSelection::campaignIndex;
+    const LayoutRect* medalRects[3] = {&l.Medal1, &l.Medal2, &l.Medal3};
+    int medal = -1;
+    for (int i = 0; i < 3 && medal < 0; ++i)
+        if (medalRects[i]->contains(x, y))
+            medal = i;
+    if (medal < 0) {
+        medalDescription->hide();
+        return;
+    }
+    if (maps.empty())
+        return;
+    const MapInfo& map = maps[MapList::pageSelection(maps, index)];
+    switch (medal) {
+    case 0: medalDescription->setCaption(MapList::starMedalTooltip(map.starMedal)); break;
+    case 1: medalDescription->setCaption(MapList::timeMedalTooltip(map.timeMedal, map.medalTime, customPage)); break;
+    default: medalDescription->setCaption(MapList::birdMedalTooltip(map.birdMedal)); break;
+    }
+    medalDescription->show();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <OgreColourValue.h>
+
+#include <string>
+#include <vector>
+
+namespace Ogre {
+class Overlay;
+class OverlayContainer;
+class OverlayElement;
+class OverlayManager;
+class TextAreaOverlayElement;
+}  // namespace Ogre
+struct LayoutRect;
+
+// Building blocks of the menu, options, pause and score screens, which lay their pictures and texts
+// out as Ogre overlays in a frame centred in the viewport.
+namespace ScreenOverlays {
+
+// Top-left corner of a frame of the given size centred in the viewport (halves truncated).
+struct FrameOrigin {
+    int left;
+    int top;
+};
+FrameOrigin centredFrame(int width, int height);
+
+// A panel in pixels at (x, y); an empty material leaves the panel without one.
+Ogre::OverlayContainer* panel(const std::string& name, const std::string& material, int x, int y,
+                              int width, int height);
+// A panel covering the whole screen.
+Ogre::OverlayContainer* screenPanel(const std::string& name, const std::string& material);
+// A text area in pixels at (x, y), font "KorvanthFont".
+Ogre::TextAreaOverlayElement* text(const std::string& name, int x, int y, int width, int height,
+                                   float charHeight, const std::string& caption,
+                                   const Ogre::ColourValue& colour = Ogre::ColourValue::Black);
+// A new overlay; a z-order of -1 leaves Ogre's default.
+Ogre::Overlay* overlay(const std::string& name, int zOrder = -1);
+
+// Destroy by name what still exists: the player's energy display may have torn every overlay down.
+void destroyElement(const std::string& name);
+void destroyOverlay(const std::string& name);
+
+// Plays one of the menu sounds at the origin with gain 1.
+void playSound(const std::string& name);
+// Puts the listener at the origin and loads the ten menu sounds.
+void prepareMenuSounds();
+
+// Faces and captions that our own pictures do not carry (button faces with their lettering, titles,
+// credits), added as children of a screen's frame panel and destroyed with the screen.
+class Lettering {
+public:
+    explicit Lettering(std::string prefix) : prefix(std::move(prefix)) {}
+    ~Lettering() { destroy(); }
+    Lettering(const Lettering&) = delete;
+    Lettering& operator=(const Lettering&) = delete;
+
+    // A wooden face of the given size at the rectangle's top-left, its caption centred on it.
+    void button(Ogre::OverlayContainer* parent, const LayoutRect& rect, int width, int height,
+                const std::string& caption, float charHeight = 26);
+    // A caption; centred on x when asked.
+    void caption(Ogre::OverlayContainer* parent, int x, int y, const std::string& caption,
+                 float charHeight, const Ogre::ColourValue& colour, bool centred = false);
+    void destroy();
+
+private:
+    std::string nextName();
+
+    std::string prefix;
+    std::vector<std::string> names;
+    int counter = 0;
+};
+
+// Colours of the lettering.
+extern const Ogre::ColourValue ButtonText;
+extern const Ogre::ColourValue TitleText;
+
+}  // namespace ScreenOverlays

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <OIS.h>
+
+#include <string>
+
+class GameApplication;
+
+// Scripted input for the real application: pointer moves, clicks and keys go through the
+// application's own input callbacks, exactly where OIS would deliver them.
+namespace menudriver {
+
+// Moves the cursor to a point of a frame of the given size centred in the viewport.
+void pointAt(GameApplication& app, float frameX, float frameY, int frameWidth = 800, int frameHeight = 600);
+void click(GameApplication& app);
+void press(GameApplication& app, OIS::KeyCode key);
+
+// Gives the run folder of an AppSandbox a data folder of its own whose "profiles" folder is real
+// (every other entry links to build/data), and an empty custom-level folder. Returns the profile path.
+std::string separateProfiles(const std::string& sandboxBin);
+
+}  // namespace menudriver

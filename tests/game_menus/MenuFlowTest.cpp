@@ -1,0 +1,100 @@
+#include "game/app/Entry.h"
+#include "game/gui/GuiSystem.h"
+#include "game/level/Level.h"
+#include "game/screens/MainMenuState.h"
+#include "game/screens/PauseState.h"
+#include "game/screens/PlayState.h"
+#include "tests/game_app/AppSandbox.h"
+#include "tests/game_menus/MenuDriver.h"
+#include "tests/game_menus/ScriptedApp.h"
+#include "tests/support/OgreTestHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace menudriver;
+
+namespace {
+
+// A few frames on the same screen, so what it shows has been drawn.
+ScriptedApp::Step waitFrames(int count) {
+    auto left = std::make_shared<int>(count);
+    return [left] { return --*left <= 0; };
+}
+
+TEST(MenuFlow, MenuCampaignPagePlayPauseResumeAndBackToTheMenu) {
+    AppSandbox sandbox("menu_flow");
+    separateProfiles(sandbox.binDir());
+    // A window that holds the whole 800 x 600 menu frame, for the pictures.
+    korvtest::writePreparedOgreConfig(sandbox.binDir() + "/ogre.cfg", 1024, 768);
+    std::vector<std::string> reported;
+    setErrorBoxHandler([&](const std::string& text) { reported.push_back(text); });
+
+    ScriptedApp app([] { return new MainMenuState(); });
+    MainMenuState* menu = nullptr;
+    PlayState* play = nullptr;
+    size_t campaignLevels = 0;
+    bool resumedSamePlay = false;
+    bool cursorDuringPlay = true;
+    auto current = [&] { return app.getCurrentState(); };
+
+    app.steps = {
+        [&] { return (menu = dynamic_cast<MainMenuState*>(current())) != nullptr; },
+        waitFrames(5),
+        [&] {
+            app.screenshot("menus-main.png");
+            EXPECT_TRUE(GuiSystem::instance()->isRunning());
+            pointAt(app, 180, 195);   // inside the campaign button
+            click(app);
+            return true;
+        },
+        [&] { return menu->getPage() == MainMenuState::CampaignPage; },
+        waitFrames(5),
+        [&] {
+            app.screenshot("menus-campaign.png");
+            campaignLevels = menu->getCampaignMaps().size();
+            pointAt(app, 545, 545);   // Play
+            click(app);
+            return true;
+        },
+        [&] { return (play = dynamic_cast<PlayState*>(current())) != nullptr && play->getStepsRun() > 5; },
+        [&] {
+            cursorDuringPlay = GuiSystem::instance()->isRunning();
+            press(app, OIS::KC_ESCAPE);
+            return true;
+        },
+        [&] { return dynamic_cast<PauseState*>(current()) != nullptr; },
+        waitFrames(5),
+        [&] {
+            app.screenshot("menus-pause.png");
+            pointAt(app, 90, 88, PauseState::PanelWidth, PauseState::PanelHeight);   // Resume
+            click(app);
+            return true;
+        },
+        [&] { return dynamic_cast<PlayState*>(current()) != nullptr; },
+        [&] {
+            resumedSamePlay = current() == play && play->isPlaying();
+            press(app, OIS::KC_ESCAPE);
+            return true;
+        },
+        [&] { return dynamic_cast<PauseState*>(current()) != nullptr; },
+        [&] {
+            pointAt(app, 90, 163, PauseState::PanelWidth, PauseState::PanelHeight);   // Main menu
+            click(app);
+            return true;
+        },
+        [&] { return dynamic_cast<MainMenuState*>(current()) != nullptr; },
+        waitFrames(3),
+    };
+    EXPECT_EQ(runApplication(app), 0);
+    setErrorBoxHandler(nullptr);
+    ASSERT_TRUE(reported.empty()) << reported.front();
+    ASSERT_EQ(app.stepsDone, app.steps.size()) << "the script stopped at step " << app.stepsDone;
+    EXPECT_EQ(campaignLevels, 3u);
+    EXPECT_FALSE(cursorDuringPlay);
+    EXPECT_TRUE(resumedSamePlay);
+    EXPECT_EQ(Level::instance()->levelPath, "../data/levels/Campaign/level1.klf");
+    EXPECT_TRUE(Level::instance()->getTiles().empty());   // the level was unloaded for the menu
+    EXPECT_TRUE(GuiSystem::instance()->isRunning());
+}
+
+}  // namespace

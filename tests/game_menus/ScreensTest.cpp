@@ -1,0 +1,363 @@
+// The menu, pause, options and score screens on real Ogre (no application loop): hit-testing in
+// the centred frames, page changes, the level lists on the pages and the profile the score screen
+// rewrites.
+#include "game/gui/GuiSystem.h"
+#include "game/hud/TimerDisplay.h"
+#include "game/level/Level.h"
+#include "game/scene/SceneContext.h"
+#include "game/screens/LevelScoreState.h"
+#include "game/screens/MainMenuState.h"
+#include "game/screens/OptionsState.h"
+#include "game/screens/PauseState.h"
+#include "game/screens/PlayState.h"
+#include "game/screens/ScreenOverlays.h"
+#include "tests/game_app/AppSandbox.h"
+#include "tests/game_menus/MenuDriver.h"
+#include "tests/support/OgreTestHarness.h"
+
+#include <OgreViewport.h>
+#include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgreTextAreaOverlayElement.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool visible(const std::string& element) {
+    return Ogre::OverlayManager::getSingleton().getOverlayElement(element)->isVisible();
+}
+
+std::string caption(const std::string& element) {
+    return Ogre::OverlayManager::getSingleton().getOverlayElement(element)->getCaption();
+}
+
+// Puts the GUI cursor on a point of a centred frame.
+void cursorAt(float frameX, float frameY, int width = 800, int height = 600) {
+    const ScreenOverlays::FrameOrigin frame = ScreenOverlays::centredFrame(width, height);
+    GuiSystem* gui = GuiSystem::instance();
+    gui->injectMouseMove(frame.left + frameX - gui->getMouseX(), frame.top + frameY - gui->getMouseY());
+}
+
+const OIS::MouseEvent& anyClick() {
+    static OIS::MouseState state;
+    static OIS::MouseEvent event(nullptr, state);
+    return event;
+}
+
+// Real Ogre, working in a run folder of its own whose profile the test writes.
+class Screens : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        korvtest::OgreTestHarness::instance();
+        sandbox = new AppSandbox("menu_screens");
+        profilePath = menudriver::separateProfiles(sandbox->binDir());
+    }
+    static void TearDownTestSuite() {
+        delete sandbox;
+        sandbox = nullptr;
+    }
+    void SetUp() override { std::remove(profilePath.c_str()); }
+    void writeProfile(const std::string& text) { std::ofstream(profilePath.c_str(), std::ios::binary) << text; }
+    static void frame(GameState* state) { state->frameStarted(korvtest::frameEvent(0.02f)); }
+
+    static AppSandbox* sandbox;
+    static std::string profilePath;
+};
+AppSandbox* Screens::sandbox = nullptr;
+std::string Screens::profilePath;
+
+TEST_F(Screens, CursorStartsCentredAndStaysInTheViewport) {
+    GuiSystem* gui = GuiSystem::instance();
+    Ogre::Viewport* viewport = SceneContext::instance()->getViewport();
+    gui->init();
+    gui->init();   // a second start changes nothing
+    EXPECT_TRUE(gui->isRunning());
+    EXPECT_EQ(gui->getMouseX(), viewport->getActualWidth() / 2);
+    gui->injectMouseMove(-10000, 10000);
+    EXPECT_EQ(gui->getMouseX(), 0);
+    EXPECT_EQ(gui->getMouseY(), viewport->getActualHeight());
+    gui->shutdown();
+    EXPECT_FALSE(gui->isRunning());
+    gui->injectMouseMove(10 + viewport->getActualWidth(), -5);   // still kept while stopped
+    EXPECT_EQ(gui->getMouseX(), viewport->getActualWidth());
+    gui->init();
+    EXPECT_EQ(gui->getMouseY(), viewport->getActualHeight() / 2);
+    korvtest::OgreTestHarness::instance().renderFrames(2);
+    gui->shutdown();
+}
+
+TEST_F(Screens, MainPageButtonsHitStrictlyInsideAndPageChangesWaitOneFrame) {
+    auto* menu = new MainMenuState();
+    menu->enter(nullptr);
+    struct Click {
+        float x, y;
+        int page;   // page after the next frame
+    };
+    const Click clicks[] = {
+        {180, 195, MainMenuState::CampaignPage}, {60, 195, 0},  {300, 195, 0},   {180, 170, 0},
+        {180, 220, 0},                           {61, 171, MainMenuState::CampaignPage},
+        {100, 260, MainMenuState::CustomMapPage}, {100, 390, MainMenuState::CreditsPage},
+        {10, 10, 0},
+    };
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        menu->mainPageClicked(c.x, c.y);
+        if (c.page != 0) {
+            EXPECT_EQ(menu->getPage(), MainMenuState::PendingPage);
+            menu->mousePressed(anyClick(), OIS::MB_Left);   // ignored while the change waits
+        }
+        frame(menu);
+        EXPECT_EQ(menu->getPage(), c.page);
+        menu->switchPage(MainMenuState::MainPage);
+        frame(menu);
+    }
+    menu->updateMenuHover(180, 195);
+    EXPECT_TRUE(visible("MenuButton1"));
+    menu->updateMenuHover(300, 195);
+    EXPECT_FALSE(visible("MenuButton1"));
+
+    menu->mainPageClicked(100, 325);   // options
+    ASSERT_TRUE(menu->hasNextState());
+    auto* options = dynamic_cast<OptionsState*>(menu->getNextState());
+    ASSERT_NE(options, nullptr);
+    options->enter(menu);
+    menu->enter(options);   // back: the menu keeps its overlays, page and cursor
+    EXPECT_FALSE(menu->hasNextState());
+    EXPECT_TRUE(visible("MenuBar"));
+    menu->mainPageClicked(100, 455);   // exit
+    EXPECT_TRUE(menu->wantsQuit());
+    delete menu;
+    EXPECT_FALSE(GuiSystem::instance()->isRunning());
+    EXPECT_FALSE(Ogre::OverlayManager::getSingleton().hasOverlayElement("MenuBar"));
+}
+
+TEST_F(Screens, CampaignPageShowsOpenLevelsRecordsAndDifficulty) {
+    writeProfile("level1.klf 100 1 0 0\r\n");
+    MenuSelection::selectedDifficulty = 1;
+    auto* menu = new MainMenuState();
+    menu->enter(nullptr);
+    menu->switchPage(MainMenuState::CampaignPage);
+    frame(menu);
+    ASSERT_EQ(menu->getCampaignMaps().size(), 3u);
+    EXPECT_EQ(menu->getCampaignMaps()[1].bestTime, 0);    // opened by level 1's record
+    EXPECT_EQ(menu->getCampaignMaps()[2].bestTime, -1);
+    EXPECT_EQ(MenuSelection::campaignIndex, 0);
+    EXPECT_EQ(caption("CampaignMapTitle"), "1. First Steps");
+    EXPECT_EQ(caption("CampaignBestTime"), "Best Time: 1 min 40 sec");
+    EXPECT_FALSE(visible("CampaignThumbnail1"));
+    EXPECT_TRUE(visible("CampaignThumbnail3"));
+    EXPECT_EQ(caption("CampaignMedalDescription"), "This medal does this and that :)");
+
+    const OIS::KeyEvent right(nullptr, OIS::KC_RIGHT, 0);
+    menu->keyPressed(right);
+    EXPECT_EQ(MenuSelection::campaignIndex, 1);
+    EXPECT_EQ(caption("CampaignBestTime"), "No best time yet");
+    menu->keyPressed(right);   // onto the locked level and straight back
+    EXPECT_EQ(MenuSelection::campaignIndex, 1);
+    menu->campaignPageClicked(50, 545);   // previous
+    menu->campaignPageClicked(50, 545);
+    EXPECT_EQ(MenuSelection::campaignIndex, 0);
+
+    menu->campaignPageClicked(700, 420);   // hard
+    EXPECT_EQ(MenuSelection::selectedDifficulty, 3);
+    menu->showMedalDescription(615, 420);  // pointer over medium, then away
+    EXPECT_TRUE(visible("CampaignMediumMouseover"));
+    menu->showMedalDescription(10, 10);
+    EXPECT_FALSE(visible("CampaignMediumMouseover"));
+    EXPECT_TRUE(visible("CampaignHardMouseover"));
+    EXPECT_FALSE(visible("CampaignMedalDescription"));
+    menu->showMedalDescription(580, 480);  // time medal of level 1 (medal time 150)
+    EXPECT_TRUE(visible("CampaignMedalDescription"));
+    EXPECT_EQ(caption("CampaignMedalDescription"),
+              "- Time Medal -\nComplete this level in less than\n2 minutes and 30 seconds to\nearn this medal.");
+
+    // Return twice before the switch starts one level only.
+    const OIS::KeyEvent ret(nullptr, OIS::KC_RETURN, 0);
+    menu->keyPressed(ret);
+    ASSERT_TRUE(menu->hasNextState());
+    GameState* play = menu->getNextState();
+    const size_t tiles = Level::instance()->getTiles().size();
+    menu->keyPressed(ret);
+    EXPECT_EQ(menu->getNextState(), play);
+    EXPECT_EQ(Level::instance()->getTiles().size(), tiles);
+    EXPECT_EQ(Level::instance()->getDifficulty(), 3);
+    EXPECT_TRUE(Level::instance()->campaignLevel);
+    play->enter(menu);   // deletes the menu
+    delete play;
+    Level::instance()->clear();
+    MenuSelection::selectedDifficulty = 1;
+}
+
+TEST_F(Screens, CustomPageListsTheUserFolder) {
+    const std::string folder = sandbox->binDir() + "/../UserCreated/";
+    std::ofstream(folder + "mine.klf", std::ios::binary)
+        << readFile("../data/levels/Campaign/level2.klf");
+    std::ofstream(folder + "notes.txt") << "not a level\n";
+    writeProfile("mine.klf 42 2 0 3\n");
+    auto* menu = new MainMenuState();
+    menu->enter(nullptr);
+    menu->switchPage(MainMenuState::CustomMapPage);
+    frame(menu);
+    ASSERT_EQ(menu->getCustomMaps().size(), 1u);
+    EXPECT_EQ(menu->getCustomMaps()[0].path, "../UserCreated/mine.klf");
+    EXPECT_EQ(MenuSelection::customIndex, 0);   // the start on the second level is lowered
+    EXPECT_EQ(caption("CampaignBestTime"), "Best Time: 42 seconds");
+    EXPECT_TRUE(visible("CustomMapBar"));
+    menu->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
+    frame(menu);
+    EXPECT_EQ(menu->getPage(), MainMenuState::MainPage);
+    EXPECT_FALSE(Ogre::OverlayManager::getSingleton().getByName("CustomMapBGOverlay")->isVisible());
+    delete menu;
+    std::remove((folder + "mine.klf").c_str());
+    std::remove((folder + "notes.txt").c_str());
+}
+
+TEST_F(Screens, PauseButtonsHitStrictlyInsideTheirRows) {
+    struct Point {
+        float mx, my;
+        PauseState::Button button;
+    };
+    const Point points[] = {
+        {34, 76, PauseState::Resume},   {33, 88, PauseState::None},     {150, 88, PauseState::None},
+        {149, 99, PauseState::Resume},  {90, 100, PauseState::None},    {90, 101, PauseState::None},
+        {90, 102, PauseState::Restart}, {90, 125, PauseState::None},    {90, 126, PauseState::None},
+        {90, 127, PauseState::Options}, {90, 150, PauseState::None},    {90, 151, PauseState::None},
+        {90, 152, PauseState::MainMenu}, {90, 175, PauseState::None},
+    };
+    for (const Point& p : points)
+        EXPECT_EQ(PauseState::buttonAt(p.mx, p.my), p.button) << p.mx << "," << p.my;
+
+    // A click outside every button freezes the highlight until the screen is entered again.
+    auto* pause = new PauseState();
+    GameState* play = reinterpret_cast<GameState*>(0x1);   // only compared, never used
+    pause->enter(play);
+    cursorAt(90, 88, PauseState::PanelWidth, PauseState::PanelHeight);
+    pause->mouseMoved(OIS::MouseEvent(nullptr, OIS::MouseState()));
+    EXPECT_TRUE(pause->isHighlightShown());
+    cursorAt(5, 5, PauseState::PanelWidth, PauseState::PanelHeight);
+    pause->mousePressed(anyClick(), OIS::MB_Left);
+    pause->mouseMoved(OIS::MouseEvent(nullptr, OIS::MouseState()));
+    EXPECT_TRUE(pause->isHighlightShown());
+    EXPECT_FALSE(pause->hasNextState());
+    pause->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
+    EXPECT_EQ(pause->getNextState(), play);
+    delete pause;
+    EXPECT_FALSE(GuiSystem::instance()->isRunning());
+}
+
+TEST_F(Screens, OptionsBoxesSwitchAtOnceAndBackReturns) {
+    GuiSystem::instance()->init();
+    Level* level = Level::instance();
+    const bool shadows = level->getShadows();
+    const bool sound = level->getSound();
+    auto* options = new OptionsState();
+    GameState* menu = reinterpret_cast<GameState*>(0x1);
+    options->enter(menu);
+    EXPECT_EQ(options->isBoxOn(0), shadows);
+    cursorAt(495, 170);   // shadows box
+    options->mousePressed(anyClick(), OIS::MB_Left);
+    EXPECT_EQ(level->getShadows(), !shadows);
+    EXPECT_EQ(options->isBoxOn(0), !shadows);
+    cursorAt(495, 300);   // sound row
+    options->mousePressed(anyClick(), OIS::MB_Left);
+    EXPECT_EQ(level->getSound(), !sound);
+    cursorAt(530, 300);   // right edge of the column: nothing
+    options->mousePressed(anyClick(), OIS::MB_Left);
+    EXPECT_EQ(level->getSound(), !sound);
+    EXPECT_FALSE(options->hasNextState());
+    cursorAt(300, 450);   // back
+    options->mouseMoved(OIS::MouseEvent(nullptr, OIS::MouseState()));
+    EXPECT_TRUE(Ogre::OverlayManager::getSingleton().getByName("OptionsGoBackMouseOverOverlay")->isVisible());
+    options->mousePressed(anyClick(), OIS::MB_Left);
+    EXPECT_EQ(options->getNextState(), menu);
+    delete options;
+    level->setShadows(shadows);
+    level->setSound(sound);
+    GuiSystem::instance()->shutdown();
+}
+
+// Finishes level 1 (medal time 150) the way the play screen hands it over and returns the score
+// screen, entered.
+std::unique_ptr<LevelScoreState> finish(int difficulty, int minutes, int seconds, bool goldBird) {
+    Level* level = Level::instance();
+    level->clear();
+    level->setDifficulty(static_cast<std::uint16_t>(difficulty));
+    level->load("../data/levels/Campaign/level1.klf", true);
+    auto* play = new PlayState();
+    level->setGoldBirdFound(goldBird);
+    TimerDisplay* timer = TimerDisplay::instance();
+    timer->hours = 0;
+    timer->minutes = minutes;
+    timer->seconds = seconds;
+    std::unique_ptr<LevelScoreState> score(new LevelScoreState());
+    score->enter(play);
+    return score;
+}
+
+TEST_F(Screens, ScoreScreenRewritesTheProfileOnlyWhenTheResultImproves) {
+    writeProfile("other.klf 5 1 1 0\r\n");
+    struct Finish {
+        int difficulty, minutes, seconds;
+        bool goldBird;
+        const char* text;
+        const char* medals[3];
+        const char* line;
+    };
+    const Finish finishes[] = {
+        {2, 1, 20, false, "0 hours, 1 minutes and 20 seconds.\nNew Record!",
+         {"CampaignStarMedal2", "CampaignTimeMedal2", ""}, "level1.klf 80 2 2 0"},
+        {3, 3, 5, false, "0 hours, 3 minutes and 5 seconds.", {"CampaignStarMedal3", "", ""}, "level1.klf 80 3 2 0"},
+        {3, 3, 5, true, "0 hours, 3 minutes and 5 seconds.", {"", "", "CampaignBirdMedal3"}, "level1.klf 80 3 2 3"},
+        {1, 1, 20, false, "0 hours, 1 minutes and 20 seconds.", {"", "", ""}, "level1.klf 80 3 2 3"},
+    };
+    for (const Finish& f : finishes) {
+        SCOPED_TRACE(f.line);
+        auto score = finish(f.difficulty, f.minutes, f.seconds, f.goldBird);
+        EXPECT_EQ(score->getResultText(), f.text);
+        EXPECT_EQ(caption("TextNameForResult"), f.text);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(score->getMedalMaterial(i), f.medals[i]);
+        EXPECT_EQ(readFile(profilePath), std::string("other.klf 5 1 1 0\r\n") + f.line + "\r\n");
+        EXPECT_TRUE(Level::instance()->getTiles().empty());   // unloaded on entry
+        EXPECT_TRUE(GuiSystem::instance()->isRunning());
+    }
+
+    // Return goes on to the next campaign level; Escape to a new main menu.
+    auto score = finish(1, 2, 0, false);
+    score->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_RETURN, 0));
+    ASSERT_TRUE(score->hasNextState());
+    auto* next = dynamic_cast<PlayState*>(score->getNextState());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(Level::instance()->levelPath, "../data/levels/Campaign/level2.klf");
+    next->enter(score.release());
+    delete next;
+    Level::instance()->clear();
+}
+
+TEST_F(Screens, AnUnwritableProfileIsReportedAndKeptAsItWas) {
+    const std::string stored = "level1.klf 500 1 0 0\r\n";
+    writeProfile(stored);
+    // A folder where the new profile would be written blocks the write, for root too.
+    const std::string blocker = profilePath + ".tmp";
+    mkdir(blocker.c_str(), 0755);
+    auto score = finish(3, 1, 0, true);
+    rmdir(blocker.c_str());
+    EXPECT_EQ(score->getResultText(), "0 hours, 1 minutes and 0 seconds.\nError: Could not open profile file for writing. ");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(score->getMedalMaterial(i), "");
+    EXPECT_EQ(readFile(profilePath), stored);
+    score->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
+    EXPECT_NE(dynamic_cast<MainMenuState*>(score->getNextState()), nullptr);
+    delete score->getNextState();   // never entered: it owns nothing yet
+}
+
+}  // namespace

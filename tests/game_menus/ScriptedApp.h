@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/app/GameApplication.h"
+#include "game/app/GameState.h"
+
+#include <OgreConfigDialog.h>
+#include <OgreRoot.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The real application run by a script: each frame, after the application has switched screens,
+// the current step runs; a step returns true when it is done and the next one takes over. The run
+// ends when the script is through or after a frame limit.
+class ScriptedApp : public GameApplication {
+public:
+    using Step = std::function<bool()>;
+
+    explicit ScriptedApp(std::function<GameState*()> first) : first(std::move(first)) {
+        setConfigDialog(&dialog);
+    }
+
+    std::vector<Step> steps;
+    size_t stepsDone = 0;
+    int frames = 0;
+    int frameLimit = 1500;
+
+    // Saves what the window shows to a file under build/tests.
+    void screenshot(const std::string& name);
+
+protected:
+    GameState* createFirstState() override { return first ? first() : GameApplication::createFirstState(); }
+    bool frameStarted(const Ogre::FrameEvent& evt) override;
+
+private:
+    struct AcceptDialog : Ogre::ConfigDialog {
+        bool display() override { return Ogre::Root::getSingleton().getRenderSystem() != nullptr; }
+    };
+    AcceptDialog dialog;
+    std::function<GameState*()> first;
+};
