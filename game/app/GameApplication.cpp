@@ -3,7 +3,7 @@
 #include "game/app/GameState.h"
 #include "game/app/ResourceLocations.h"
 #include "game/app/StartScreen.h"
-#include "game/screens/FirstLevel.h"
+#include "game/screens/MainMenuState.h"
 #include "game/scene/SceneContext.h"
 
 #include <Ogre.h>
@@ -56,8 +56,7 @@ void GameApplication::go() {
 }
 
 GameState* GameApplication::createFirstState() {
-    // No main menu yet: the game opens straight into the first level.
-    return startFirstLevel();
+    return new MainMenuState();
 }
 
 void GameApplication::setupResources() {

@@ -29,7 +29,7 @@ TEST(MenuFlow, MenuCampaignPagePlayPauseResumeAndBackToTheMenu) {
     std::vector<std::string> reported;
     setErrorBoxHandler([&](const std::string& text) { reported.push_back(text); });
 
-    ScriptedApp app([] { return new MainMenuState(); });
+    ScriptedApp app(nullptr);   // the game's own first screen
     MainMenuState* menu = nullptr;
     PlayState* play = nullptr;
     size_t campaignLevels = 0;

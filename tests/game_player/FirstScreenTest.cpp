@@ -1,8 +1,8 @@
 #include "game/app/Entry.h"
 #include "game/app/GameApplication.h"
+#include "game/gui/GuiSystem.h"
 #include "game/level/Level.h"
-#include "game/player/Player.h"
-#include "game/screens/PlayState.h"
+#include "game/screens/MainMenuState.h"
 #include "tests/game_app/AppSandbox.h"
 
 #include <Ogre.h>
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST(FirstScreen, ThePlayCommandOpensStraightIntoTheFirstLevel) {
+TEST(FirstScreen, ThePlayCommandOpensOnTheMainMenu) {
     AppSandbox sandbox("first_screen");
     std::vector<std::string> reported;
     setErrorBoxHandler([&](const std::string& text) { reported.push_back(text); });
@@ -40,13 +40,12 @@ TEST(FirstScreen, ThePlayCommandOpensStraightIntoTheFirstLevel) {
     EXPECT_EQ(runApplication(app), 0);
     setErrorBoxHandler(nullptr);
     ASSERT_TRUE(reported.empty()) << reported.front();
-    auto* play = dynamic_cast<PlayState*>(app.first);
-    ASSERT_NE(play, nullptr);
-    EXPECT_EQ(app.getCurrentState(), play);
-    EXPECT_GT(play->getStepsRun(), 0);
-    EXPECT_EQ(Level::instance()->levelPath, "../data/levels/Campaign/level1.klf");
-    EXPECT_EQ(Level::instance()->getDifficulty(), 1);
-    EXPECT_NE(Level::instance()->getPlayer(), nullptr);
+    auto* menu = dynamic_cast<MainMenuState*>(app.first);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(app.getCurrentState(), menu);
+    EXPECT_EQ(menu->getPage(), MainMenuState::MainPage);
+    EXPECT_TRUE(GuiSystem::instance()->isRunning());
+    EXPECT_EQ(Level::instance()->getPlayer(), nullptr);   // no level before one is chosen
 }
 
 }  // namespace
