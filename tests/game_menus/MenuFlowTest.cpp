@@ -2,6 +2,7 @@
 #include "game/gui/GuiSystem.h"
 #include "game/level/Level.h"
 #include "game/screens/MainMenuState.h"
+#include "game/screens/OptionsState.h"
 #include "game/screens/PauseState.h"
 #include "game/screens/PlayState.h"
 #include "tests/game_app/AppSandbox.h"
@@ -21,7 +22,7 @@ ScriptedApp::Step waitFrames(int count) {
     return [left] { return --*left <= 0; };
 }
 
-TEST(MenuFlow, MenuCampaignPagePlayPauseResumeAndBackToTheMenu) {
+TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheMenu) {
     AppSandbox sandbox("menu_flow");
     separateProfiles(sandbox.binDir());
     // A window that holds the whole 800 x 600 menu frame, for the pictures.
@@ -32,6 +33,7 @@ TEST(MenuFlow, MenuCampaignPagePlayPauseResumeAndBackToTheMenu) {
     ScriptedApp app(nullptr);   // the game's own first screen
     MainMenuState* menu = nullptr;
     PlayState* play = nullptr;
+    PauseState* pause = nullptr;
     size_t campaignLevels = 0;
     bool resumedSamePlay = false;
     bool cursorDuringPlay = true;
@@ -43,6 +45,32 @@ TEST(MenuFlow, MenuCampaignPagePlayPauseResumeAndBackToTheMenu) {
         [&] {
             app.screenshot("menus-main.png");
             EXPECT_TRUE(GuiSystem::instance()->isRunning());
+            pointAt(app, 180, 325);   // options
+            click(app);
+            return true;
+        },
+        [&] { return dynamic_cast<OptionsState*>(current()) != nullptr; },
+        waitFrames(3),
+        [&] {
+            app.screenshot("menus-options.png");
+            press(app, OIS::KC_ESCAPE);
+            return true;
+        },
+        [&] { return current() == menu; },
+        [&] {
+            pointAt(app, 180, 390);   // credits
+            click(app);
+            return true;
+        },
+        [&] { return menu->getPage() == MainMenuState::CreditsPage; },
+        waitFrames(3),
+        [&] {
+            app.screenshot("menus-credits.png");
+            click(app);   // any click leaves the credits
+            return true;
+        },
+        [&] { return menu->getPage() == MainMenuState::MainPage; },
+        [&] {
             pointAt(app, 180, 195);   // inside the campaign button
             click(app);
             return true;
@@ -65,6 +93,11 @@ TEST(MenuFlow, MenuCampaignPagePlayPauseResumeAndBackToTheMenu) {
         [&] { return dynamic_cast<PauseState*>(current()) != nullptr; },
         waitFrames(5),
         [&] {
+            pointAt(app, 90, 113, PauseState::PanelWidth, PauseState::PanelHeight);   // over Restart
+            return true;
+        },
+        waitFrames(3),
+        [&] {
             app.screenshot("menus-pause.png");
             pointAt(app, 90, 88, PauseState::PanelWidth, PauseState::PanelHeight);   // Resume
             click(app);
@@ -77,6 +110,18 @@ TEST(MenuFlow, MenuCampaignPagePlayPauseResumeAndBackToTheMenu) {
             return true;
         },
         [&] { return dynamic_cast<PauseState*>(current()) != nullptr; },
+        [&] {
+            pause = static_cast<PauseState*>(current());
+            pointAt(app, 90, 138, PauseState::PanelWidth, PauseState::PanelHeight);   // Options
+            click(app);
+            return true;
+        },
+        [&] { return dynamic_cast<OptionsState*>(current()) != nullptr; },
+        [&] {
+            press(app, OIS::KC_ESCAPE);
+            return true;
+        },
+        [&] { return current() == pause; },
         [&] {
             pointAt(app, 90, 163, PauseState::PanelWidth, PauseState::PanelHeight);   // Main menu
             click(app);

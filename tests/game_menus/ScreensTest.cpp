@@ -15,6 +15,7 @@
 #include "tests/game_menus/MenuDriver.h"
 #include "tests/support/OgreTestHarness.h"
 
+#include <OgreRenderWindow.h>
 #include <OgreViewport.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayManager.h>
@@ -329,6 +330,11 @@ TEST_F(Screens, ScoreScreenRewritesTheProfileOnlyWhenTheResultImproves) {
         EXPECT_EQ(readFile(profilePath), std::string("other.klf 5 1 1 0\r\n") + f.line + "\r\n");
         EXPECT_TRUE(Level::instance()->getTiles().empty());   // unloaded on entry
         EXPECT_TRUE(GuiSystem::instance()->isRunning());
+        if (&f == finishes) {
+            korvtest::OgreTestHarness::instance().renderFrames(2);
+            korvtest::OgreTestHarness::instance().window()->writeContentsToFile(
+                std::string(KORV_BINARY_DIR) + "/tests/menus-score.png");
+        }
     }
 
     // Return goes on to the next campaign level; Escape to a new main menu.
