@@ -255,6 +255,32 @@ TEST_F(Screens, PauseButtonsHitStrictlyInsideTheirRows) {
     EXPECT_FALSE(GuiSystem::instance()->isRunning());
 }
 
+TEST_F(Screens, RestartReadsTheSameLevelAgainIntoAFreshPlayScreen) {
+    Level* level = Level::instance();
+    level->clear();
+    level->setDifficulty(2);
+    level->load("../data/levels/Campaign/level2.klf", false);   // as a custom level would be
+    auto* play = new PlayState();
+    TimerDisplay::instance()->elapsed = 12;
+    auto* pause = new PauseState();
+    pause->enter(play);
+    cursorAt(90, 113, PauseState::PanelWidth, PauseState::PanelHeight);
+    pause->mousePressed(anyClick(), OIS::MB_Left);
+    ASSERT_TRUE(pause->hasNextState());
+    auto* fresh = dynamic_cast<PlayState*>(pause->getNextState());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, play);
+    EXPECT_EQ(level->levelPath, "../data/levels/Campaign/level2.klf");
+    EXPECT_FALSE(level->campaignLevel);   // a restart keeps what the level was
+    EXPECT_EQ(TimerDisplay::instance()->elapsed, 0);
+    EXPECT_FALSE(level->getTiles().empty());
+    fresh->enter(pause);   // deletes the pause screen, which must not touch the old play screen
+    EXPECT_FALSE(GuiSystem::instance()->isRunning());
+    EXPECT_TRUE(fresh->isPlaying());
+    delete fresh;
+    level->clear();
+}
+
 TEST_F(Screens, OptionsBoxesSwitchAtOnceAndBackReturns) {
     GuiSystem::instance()->init();
     Level* level = Level::instance();
