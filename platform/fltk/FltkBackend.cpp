@@ -1,10 +1,10 @@
 #include "platform/fltk/FltkBackend.h"
 
+#include "platform/fltk/FileDialog.h"
 #include "platform/fltk/Mirror.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Color_Chooser.H>
-#include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_Gl_Window.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
@@ -17,7 +17,6 @@
 #include <deque>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace win32fltk {
@@ -25,11 +24,6 @@ namespace win32fltk {
 namespace {
 
 FltkBackend* g_backend = nullptr;
-
-bool fileExists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // The top-level FLTK windows that show core windows.
 std::set<Fl_Window*>& ourWindows() {
@@ -123,32 +117,7 @@ class FltkBackend::Dialogs : public win32::DialogProvider {
   }
 
   bool fileDialog(bool save, OPENFILENAMEA& ofn) override {
-    // The first filter pair, as "Name (pattern)" which the chooser understands.
-    std::string filter;
-    if (ofn.lpstrFilter && *ofn.lpstrFilter) {
-      const char* name = ofn.lpstrFilter;
-      const char* pattern = name + std::strlen(name) + 1;
-      filter = std::string(name) + " (" + pattern + ")";
-    }
-    const char* start = ofn.lpstrInitialDir && *ofn.lpstrInitialDir ? ofn.lpstrInitialDir : ".";
-    Fl_File_Chooser chooser(start, filter.c_str(), save ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE,
-                            ofn.lpstrTitle ? ofn.lpstrTitle : (save ? "Save As" : "Open"));
-    for (;;) {
-      chooser.show();
-      while (chooser.shown()) Fl::wait();
-      if (!chooser.value() || !*chooser.value()) return false;
-      const std::string path = chooser.value();
-      if ((ofn.Flags & OFN_FILEMUSTEXIST) && !fileExists(path)) {
-        fl_alert("%s", (path + "\nFile not found.\nCheck the file name and try again.").c_str());
-        continue;
-      }
-      if ((ofn.Flags & OFN_OVERWRITEPROMPT) && fileExists(path) &&
-          fl_choice("%s", "No", "Yes", nullptr, (path + " already exists.\nDo you want to replace it?").c_str()) != 1)
-        continue;
-      if (path.size() + 1 > ofn.nMaxFile) return false;
-      std::memcpy(ofn.lpstrFile, path.c_str(), path.size() + 1);
-      return true;
-    }
+    return runFileDialog(save, ofn, ofn.hwndOwner ? topWindowFor(GetAncestor(ofn.hwndOwner, GA_ROOT)) : nullptr);
   }
 
   bool chooseColor(CHOOSECOLORA& cc) override {

@@ -322,10 +322,37 @@ class TopMirror : public Mirror {
   void refreshContent() override {
     const std::string title = textOf(hwnd());
     if (!window_->label() || title != window_->label()) window_->copy_label(title.c_str());
+    refreshIcons();
   }
 
  private:
+  // The window's big and small icons (WM_SETICON) become the FLTK window's icons, for the window
+  // manager to choose from; icons without pictures are left out.
+  void refreshIcons() {
+    const auto big = reinterpret_cast<HICON>(SendMessageA(hwnd(), WM_GETICON, ICON_BIG, 0));
+    const auto small = reinterpret_cast<HICON>(SendMessageA(hwnd(), WM_GETICON, ICON_SMALL, 0));
+    if (big == iconBig_ && small == iconSmall_) return;
+    iconBig_ = big;
+    iconSmall_ = small;
+    std::vector<std::vector<BYTE>> pixels;
+    std::vector<std::unique_ptr<Fl_RGB_Image>> images;
+    std::vector<const Fl_RGB_Image*> list;
+    std::vector<HICON> icons{big};
+    if (small != big) icons.push_back(small);
+    for (HICON icon : icons) {
+      int w = 0, h = 0;
+      std::vector<BYTE> rgba;
+      if (!icon || !win32::iconPixels(icon, w, h, rgba)) continue;
+      pixels.push_back(std::move(rgba));
+      images.push_back(std::make_unique<Fl_RGB_Image>(pixels.back().data(), w, h, 4));
+      list.push_back(images.back().get());
+    }
+    window_->icons(list.data(), static_cast<int>(list.size()));  // FLTK keeps copies
+  }
+
   TopWindow* window_;
+  HICON iconBig_ = nullptr;
+  HICON iconSmall_ = nullptr;
 };
 
 class PlainMirror : public Mirror {
@@ -491,7 +518,9 @@ bool postMouse(HWND hwnd, Fl_Widget* widget, int event) {
   static const int buttons[] = {0, VK_LBUTTON, VK_MBUTTON, VK_RBUTTON};
   const POINT p = clientPoint(hwnd, widget);
   switch (event) {
-    case FL_ENTER: return true;
+    // FLTK turns the first move over a widget into FL_ENTER: it carries the pointer's position too.
+    // Taking it (true) keeps the moves coming.
+    case FL_ENTER:
     case FL_MOVE:
     case FL_DRAG: win32::mouseMove(hwnd, p.x, p.y); return true;
     case FL_PUSH:

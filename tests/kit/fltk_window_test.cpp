@@ -13,14 +13,21 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <GL/gl.h>
+#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace SmartWin;
 
@@ -79,6 +86,8 @@ class Panel : public WidgetFactory<WidgetChildWindow> {
   void onTab(WidgetTabSheet* tabs) { g_events.push_back("tab " + std::to_string(tabs->selectedIndex())); }
   void onChoice(WidgetComboBox* combo) { g_events.push_back("choice " + std::to_string(combo->selectedIndex())); }
   void onUpdate(WidgetRichTextBox* box) { g_events.push_back("text " + box->getText()); }
+  void onMove(const MouseEventInfo& m) { lastMove = {m.x, m.y}; }
+  POINT lastMove{-1, -1};
 };
 
 class Main : public WidgetFactory<WidgetWindow> {
@@ -115,9 +124,10 @@ class FltkWindowTest : public ::testing::Test {
     return done();
   }
   // xdotool runs beside the loop: FLTK's menus and lists run their own loops while open.
-  void xdotool(const std::string& args) {
+  void xdotool(const std::string& args) { runBeside("xdotool " + args); }
+  void runBeside(const std::string& command) {
     if (helper.joinable()) helper.join();
-    helper = std::thread([args] { std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); });
+    helper = std::thread([command] { std::system((command + " >/dev/null 2>&1").c_str()); });
   }
   // Pointer commands that put the pointer on a window's widget, at an offset inside it.
   std::string pointAt(HWND hwnd, int dx, int dy) {
@@ -129,6 +139,15 @@ class FltkWindowTest : public ::testing::Test {
   }
   void finishHelper() {
     if (helper.joinable()) helper.join();
+  }
+  // Waits beside the loop (up to 20 s) for the window with the title, puts the keyboard and pointer
+  // on it, then runs each step as an xdotool command of its own ("type" takes every argument after
+  // it as text). Nothing is typed when the window never shows.
+  void onWindow(const std::string& title, const std::vector<std::string>& steps) {
+    std::string command = "timeout 20 xdotool search --sync --onlyvisible --name '^" + title +
+                          "$' windowfocus --sync %1 mousemove --window %1 250 150 sleep 0.3";
+    for (const std::string& step : steps) command += " >/dev/null 2>&1 && xdotool " + step;
+    runBeside(command);
   }
 
   std::unique_ptr<win32fltk::FltkBackend> backend;
@@ -155,6 +174,7 @@ TEST_F(FltkWindowTest, ClicksAndTypingArriveAsKitEvents) {
   panel->createWindow(WidgetChildWindow::defaultSettings());
   panel->setClientEdge(true);
   panel->setBounds(420, 0, 200, 420);
+  panel->setMouseMoveHandler(&Panel::onMove);
 
   WidgetToolbar* bar = panel->createToolbar();
   bar->changeStyle(TBSTYLE_LIST, true);
@@ -189,6 +209,10 @@ TEST_F(FltkWindowTest, ClicksAndTypingArriveAsKitEvents) {
       << glView->lastMove.x << "," << glView->lastMove.y;
   xdotool(pointAt(glView->handle(), 70, 70) + " click 1");  // --sync needs a new place to go to
   EXPECT_TRUE(loopUntil([] { return seen("view left inside"); }));
+  // The first position over a plain area reaches it (FLTK tells that one as entering only).
+  xdotool(pointAt(panel->handle(), 100, 300));
+  EXPECT_TRUE(loopUntil([&] { return panel->lastMove.x == 98 && panel->lastMove.y == 298; }))
+      << panel->lastMove.x << "," << panel->lastMove.y;
 
   // The second tab.
   xdotool(pointAt(tabs->handle(), 60, 10) + " click 1");
@@ -222,6 +246,108 @@ TEST_F(FltkWindowTest, ClicksAndTypingArriveAsKitEvents) {
   EXPECT_EQ(main->clientSize().height, 400 - GetSystemMetrics(SM_CYMENU));
   finishHelper();
   for (const std::string& e : g_events) std::printf("event: %s\n", e.c_str());
+}
+
+// The icons of a window as the window manager reads them: size to the first pixel (ARGB).
+std::map<int, unsigned long> xIcons(Fl_Window* window) {
+  std::map<int, unsigned long> icons;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom atom = XInternAtom(fl_display, "_NET_WM_ICON", False);
+  if (XGetWindowProperty(fl_display, fl_xid(window), atom, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) == Success && data && format == 32) {
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long at = 0; at + 2 < count; at += 2 + values[at] * values[at + 1])
+      icons[static_cast<int>(values[at])] = values[at + 2] & 0xFFFFFFFFul;  // 32 bits in each long
+  }
+  if (data) XFree(data);
+  return icons;
+}
+
+// A picture of one colour, given as the window manager reads it.
+std::vector<BYTE> pictureOf(int size, unsigned long argb) {
+  std::vector<BYTE> rgba(static_cast<size_t>(size) * size * 4);
+  for (size_t at = 0; at < rgba.size(); at += 4)
+    for (int channel = 0; channel < 4; ++channel)
+      rgba[at + channel] = static_cast<BYTE>(argb >> (channel == 3 ? 24 : 16 - 8 * channel));
+  return rgba;
+}
+
+TEST_F(FltkWindowTest, IconsSentToATopLevelWindowBecomeItsWindowManagerIcons) {
+  constexpr unsigned long kBlue = 0xFF0000FF, kRed = 0xFFFF0000;
+  win32::setIconResource(401, 16, pictureOf(16, kBlue));
+  win32::setIconResource(401, 32, pictureOf(32, kRed));
+  auto* main = new Main;
+  main->createWindow(WidgetWindow::defaultSettings());
+  main->setText("Icons under X");
+  main->setBounds(40, 40, 300, 200);
+  main->setBigIcon(401);  // before the window is shown
+  top = backend->topWindowOf(main->handle());
+  ASSERT_NE(top, nullptr);
+  ASSERT_TRUE(loopUntil([&] { return top->shown() && top->visible(); }));
+  EXPECT_TRUE(loopUntil([&] { return xIcons(top) == std::map<int, unsigned long>{{32, kRed}}; }));
+  main->setSmallIcon(401);  // and after
+  EXPECT_TRUE(loopUntil([&] {
+    return xIcons(top) == std::map<int, unsigned long>{{16, kBlue}, {32, kRed}};
+  }));
+}
+
+TEST_F(FltkWindowTest, FileDialogTakesNamesTypedOrPickedInTheShownFolder) {
+  char folderName[] = "/tmp/fltk-file-dialog-XXXXXX";
+  ASSERT_NE(mkdtemp(folderName), nullptr);
+  const std::string folder = folderName;
+  ASSERT_EQ(::mkdir((folder + "/sub").c_str(), 0755), 0);
+  std::ofstream(folder + "/sub/inner.klf") << "level";
+  // A dialog the typing never reached is closed (as cancelled) instead of blocking the test.
+  const auto closeDialog = [](void*) {
+    if (Fl_Window* dialog = Fl::modal()) dialog->hide();
+  };
+  Fl::add_timeout(30.0, closeDialog);
+  char file[260] = "";
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+  ofn.lpstrFilter = "Level files\0*.klf\0";
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.lpstrInitialDir = folder.c_str();
+
+  // Save: the name typed keeps its letters and order, and is taken inside the shown folder.
+  ofn.lpstrTitle = "Save level test";
+  ofn.Flags = OFN_OVERWRITEPROMPT;
+  onWindow(ofn.lpstrTitle, {"type --delay 40 eumeadow", "key Return"});
+  EXPECT_TRUE(GetSaveFileNameA(&ofn));
+  EXPECT_EQ(std::string(file), folder + "/eumeadow");
+
+  // Open: a typed folder is opened, then a name in it gets the default extension and must exist.
+  file[0] = '\0';
+  ofn.lpstrTitle = "Open level test";
+  ofn.Flags = OFN_FILEMUSTEXIST;
+  ofn.lpstrDefExt = "klf";
+  onWindow(ofn.lpstrTitle, {"type --delay 40 sub", "key Return sleep 0.3", "type --delay 40 inner", "key Return"});
+  EXPECT_TRUE(GetOpenFileNameA(&ofn));
+  EXPECT_EQ(std::string(file), folder + "/sub/inner.klf");
+
+  // The same through the list: a double click opens the folder, a click on a file takes its name.
+  file[0] = '\0';
+  ofn.lpstrTitle = "Open from the list test";
+  const std::string onFirstRow = "search --onlyvisible --name '^Open from the list test$' mousemove --window %1 40 53 ";
+  onWindow(ofn.lpstrTitle, {onFirstRow + "click --repeat 2 --delay 80 1 sleep 0.5", onFirstRow + "click 1 sleep 0.3",
+                            "key Return"});
+  EXPECT_TRUE(GetOpenFileNameA(&ofn));
+  EXPECT_EQ(std::string(file), folder + "/sub/inner.klf");
+
+  // Escape cancels.
+  ofn.lpstrTitle = "Cancelled open test";
+  onWindow(ofn.lpstrTitle, {"key Escape"});
+  EXPECT_FALSE(GetOpenFileNameA(&ofn));
+  Fl::remove_timeout(closeDialog);
+  finishHelper();
+  std::remove((folder + "/sub/inner.klf").c_str());
+  ::rmdir((folder + "/sub").c_str());
+  ::rmdir(folder.c_str());
 }
 
 }  // namespace
