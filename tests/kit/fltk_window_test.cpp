@@ -140,12 +140,12 @@ class FltkWindowTest : public ::testing::Test {
   void finishHelper() {
     if (helper.joinable()) helper.join();
   }
-  // Waits beside the loop (up to 20 s) for the window with the title, puts the keyboard and pointer
-  // on it, then runs each step as an xdotool command of its own ("type" takes every argument after
+  // Waits beside the loop (up to 20 s) for the window with the title, raises it over other tests'
+  // windows, puts the keyboard and pointer on it, then runs each step as an xdotool command of its own ("type" takes every argument after
   // it as text). Nothing is typed when the window never shows.
   void onWindow(const std::string& title, const std::vector<std::string>& steps) {
     std::string command = "timeout 20 xdotool search --sync --onlyvisible --name '^" + title +
-                          "$' windowfocus --sync %1 mousemove --window %1 250 150 sleep 0.3";
+                          "$' windowraise %1 windowfocus --sync %1 mousemove --window %1 250 150 sleep 0.3";
     for (const std::string& step : steps) command += " >/dev/null 2>&1 && xdotool " + step;
     runBeside(command);
   }
@@ -333,7 +333,7 @@ TEST_F(FltkWindowTest, FileDialogTakesNamesTypedOrPickedInTheShownFolder) {
   // The same through the list: a double click opens the folder, a click on a file takes its name.
   file[0] = '\0';
   ofn.lpstrTitle = "Open from the list test";
-  const std::string onFirstRow = "search --onlyvisible --name '^Open from the list test$' mousemove --window %1 40 53 ";
+  const std::string onFirstRow = "search --onlyvisible --name '^Open from the list test$' windowraise %1 mousemove --window %1 40 53 ";
   onWindow(ofn.lpstrTitle, {onFirstRow + "click --repeat 2 --delay 80 1 sleep 0.5", onFirstRow + "click 1 sleep 0.3",
                             "key Return"});
   EXPECT_TRUE(GetOpenFileNameA(&ofn));
