@@ -5,6 +5,7 @@
 #include <CEGUI/CEGUI.h>
 #include <CEGUI/RendererModules/Ogre/Renderer.h>
 #include <OgreRenderWindow.h>
+#include <OgreRoot.h>
 #include <OgreViewport.h>
 
 namespace {
@@ -39,11 +40,22 @@ void GuiSystem::init() {
     cursor.setImage(CursorImage);
     // The drawn arrow starts where the screens' hit-tests start.
     cursor.setPosition(CEGUI::Vector2f(mouseX, mouseY));
+    // A listener added during a frame hears from the next frame on: decide for this one now.
+    renderer->setRenderingEnabled(scene->getRenderWindow()->isActive());
+    Ogre::Root::getSingleton().addFrameListener(this);
+}
+
+bool GuiSystem::frameStarted(const Ogre::FrameEvent&) {
+    if (renderer)
+        renderer->setRenderingEnabled(scene->getRenderWindow()->isActive());
+    return true;
 }
 
 void GuiSystem::shutdown() {
-    if (system || renderer)
+    if (system || renderer) {
+        Ogre::Root::getSingleton().removeFrameListener(this);
         CEGUI::OgreRenderer::destroySystem();
+    }
     system = nullptr;
     renderer = nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <OgreFrameListener.h>
+
 namespace CEGUI {
 class OgreRenderer;
 class System;
@@ -10,7 +12,7 @@ class SceneContext;
 // window. CEGUI runs only while one of those screens is shown; the play screen has no cursor.
 // The screens hit-test their buttons against the position kept here, which follows the relative
 // mouse motion and stays inside the viewport. Created on first use, never deleted.
-class GuiSystem {
+class GuiSystem : public Ogre::FrameListener {
 public:
     static GuiSystem* instance();
 
@@ -25,6 +27,10 @@ public:
     // Relative motion in pixels: moves CEGUI's cursor (when running) and the kept position, which
     // is held between 0 and the viewport's width and height.
     void injectMouseMove(float dx, float dy);
+
+    // CEGUI draws only in frames that draw the render window: a window not yet mapped, or
+    // minimised, has no viewport for CEGUI to begin its frame on.
+    bool frameStarted(const Ogre::FrameEvent& evt) override;
 
 private:
     GuiSystem();
