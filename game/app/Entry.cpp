@@ -56,18 +56,22 @@ void reportError(const std::string& text) {
 }
 
 int runApplication(GameApplication& app) {
+    std::string error;
     try {
         app.go();
+        return 0;
     } catch (const Ogre::Exception& e) {
-        reportError(e.getFullDescription());
+        error = e.getFullDescription();
     } catch (const std::string& message) {
-        reportError(message);
+        error = message;
     } catch (const char* message) {
-        reportError(message ? message : "");
+        error = message ? message : "";
     } catch (const std::exception& e) {
-        reportError(e.what());
+        error = e.what();
     } catch (...) {
-        reportError("Unknown error.");
+        error = "Unknown error.";
     }
+    app.releaseInput();
+    reportError(error);
     return 0;
 }

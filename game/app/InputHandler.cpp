@@ -13,9 +13,10 @@ void InputHandler::createInput() {
     std::ostringstream text;
     text << handle;
     parameters.insert(std::make_pair(std::string("WINDOW"), text.str()));
-    // On X11 OIS would otherwise grab pointer and keyboard for the whole desktop and switch off key
-    // repeat server-wide (it never restores it, as the input objects live to the end).
-    parameters.insert(std::make_pair(std::string("x11_mouse_grab"), std::string("false")));
+    // The pointer stays grabbed to the window so that turning with the mouse never stops at a screen
+    // edge (OIS warps it back to the centre). The keyboard is left free, and key repeat on: OIS would
+    // otherwise switch it off server-wide and never restore it, as the input objects live to the end.
+    parameters.insert(std::make_pair(std::string("x11_mouse_grab"), std::string("true")));
     parameters.insert(std::make_pair(std::string("x11_keyboard_grab"), std::string("false")));
     parameters.insert(std::make_pair(std::string("XAutoRepeatOn"), std::string("true")));
 
@@ -29,4 +30,17 @@ void InputHandler::createInput() {
     const OIS::MouseState& state = mouse->getMouseState();
     state.width = static_cast<int>(width);
     state.height = static_cast<int>(height);
+}
+
+void InputHandler::releaseInput() {
+    if (!inputManager)
+        return;
+    if (mouse)
+        inputManager->destroyInputObject(mouse);
+    if (keyboard)
+        inputManager->destroyInputObject(keyboard);
+    OIS::InputManager::destroyInputSystem(inputManager);
+    mouse = nullptr;
+    keyboard = nullptr;
+    inputManager = nullptr;
 }

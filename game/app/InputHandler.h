@@ -14,6 +14,10 @@ public:
     // keyboard (mouse first), and sizes the mouse area to the window.
     void createInput();
 
+    // Gives the pointer back to the desktop by destroying the input objects; the entry does this
+    // before it shows an error box, which must be clickable.
+    void releaseInput();
+
     OIS::Keyboard* getKeyboard() const { return keyboard; }
     OIS::Mouse* getMouse() const { return mouse; }
 
