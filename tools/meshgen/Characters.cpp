@@ -13,31 +13,9 @@
 
 using Ogre::Quaternion;
 using Ogre::Vector3;
-using Key = SkeletonBuilder::Key;
-using Track = std::vector<Key>;
 
 namespace
 {
-Quaternion rot(const Vector3& axis, float degrees)
-{
-  return Quaternion(Ogre::Degree(degrees), axis);
-}
-
-// A looping track through evenly spaced poses: angles (degrees about `axis`) and vertical offsets;
-// the last key repeats the first so the loop closes.
-Track loop(float length, const Vector3& axis, const std::vector<float>& angles, const std::vector<float>& lift = {})
-{
-  Track t;
-  const size_t n = angles.size();
-  for (size_t i = 0; i <= n; ++i)
-  {
-    const size_t k = i % n;
-    const float up = lift.empty() ? 0 : lift[k % lift.size()];
-    t.push_back({length * i / n, rot(axis, angles[k]), Vector3(0, up, 0)});
-  }
-  return t;
-}
-
 // A one-way track through timed poses.
 Track poses(const std::vector<std::pair<float, Quaternion>>& keys, const std::vector<float>& lift = {})
 {

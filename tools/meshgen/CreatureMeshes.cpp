@@ -12,28 +12,10 @@
 
 using Ogre::Quaternion;
 using Ogre::Vector3;
-using Key = SkeletonBuilder::Key;
-using Track = std::vector<Key>;
 
 namespace
 {
 const Vector3 AxisX = Vector3::UNIT_X, AxisY = Vector3::UNIT_Y, AxisZ = Vector3::UNIT_Z;
-
-Quaternion turn(const Vector3& axis, float degrees)
-{
-  return Quaternion(Ogre::Degree(degrees), axis);
-}
-
-// A closed cycle of evenly spaced poses: angle about `axis` and lift per pose (the lift list may be
-// shorter and repeats). The cycle's end key equals its first.
-Track cycle(float length, const Vector3& axis, const std::vector<float>& angles, const std::vector<float>& lift = {0})
-{
-  Track track;
-  const size_t poses = angles.size();
-  for (size_t i = 0; i <= poses; ++i)
-    track.push_back({length * i / poses, turn(axis, angles[i % poses]), Vector3(0, lift[i % poses % lift.size()], 0)});
-  return track;
-}
 
 // ---- demon
 
@@ -64,13 +46,13 @@ void demonSkeleton(const MediaOutput& out)
                    const std::vector<float>& legR, const std::vector<float>& armL, const std::vector<float>& armR,
                    const std::vector<float>& head, const std::vector<float>& tail, const std::vector<float>& lift) {
     std::vector<Track> t(DemonBones);
-    t[DTorso] = cycle(length, AxisX, torso, lift);
-    t[DLeftLeg] = cycle(length, AxisX, legL, lift);
-    t[DRightLeg] = cycle(length, AxisX, legR, lift);
-    t[DLeftArm] = cycle(length, AxisX, armL, lift);
-    t[DRightArm] = cycle(length, AxisX, armR, lift);
-    t[DHead] = cycle(length, AxisX, head, lift);
-    t[DTail] = cycle(length, AxisY, tail, lift);
+    t[DTorso] = loop(length, AxisX, torso, lift);
+    t[DLeftLeg] = loop(length, AxisX, legL, lift);
+    t[DRightLeg] = loop(length, AxisX, legR, lift);
+    t[DLeftArm] = loop(length, AxisX, armL, lift);
+    t[DRightArm] = loop(length, AxisX, armR, lift);
+    t[DHead] = loop(length, AxisX, head, lift);
+    t[DTail] = loop(length, AxisY, tail, lift);
     return t;
   };
   // Hunched breathing, the tail swinging slowly.
@@ -133,7 +115,7 @@ void demonMesh(const MediaOutput& out)
     {
       size_t k = m.mark();
       m.prism(Vector3::ZERO, 0.3f, 0.02f, 1.4f, 4);
-      m.transformSince(k, turn(AxisX, 180), Vector3(cx + 0.55f * c, 6.5f, 0.3f));
+      m.transformSince(k, rot(AxisX, 180), Vector3(cx + 0.55f * c, 6.5f, 0.3f));
     }
   }
   // Head: a heavy brow, glowing eyes, a fanged jaw and two curved horns.
@@ -149,11 +131,11 @@ void demonMesh(const MediaOutput& out)
   {
     size_t k = m.mark();
     m.prism(Vector3::ZERO, 0.6f, 0.05f, 3.6f, 6);
-    m.transformSince(k, turn(AxisZ, -40.0f * side) * turn(AxisX, -20), Vector3(1.3f * side, 15.6f, 0.4f));
+    m.transformSince(k, rot(AxisZ, -40.0f * side) * rot(AxisX, -20), Vector3(1.3f * side, 15.6f, 0.4f));
     // A fang hanging from the jaw on this side.
     k = m.mark();
     m.prism(Vector3::ZERO, 0.18f, 0.02f, 0.9f, 4);
-    m.transformSince(k, turn(AxisX, 180), Vector3(0.6f * side, 12.7f, 2.5f));
+    m.transformSince(k, rot(AxisX, 180), Vector3(0.6f * side, 12.7f, 2.5f));
   }
   // Tail: a tapering whip with an arrow tip.
   m.bone(DTail);
@@ -161,13 +143,13 @@ void demonMesh(const MediaOutput& out)
   {
     size_t k = m.mark();
     m.prism(Vector3::ZERO, 0.6f, 0.2f, 6.0f, 6);
-    m.transformSince(k, turn(AxisX, -115), Vector3(0, 6.0f, -1.6f));
+    m.transformSince(k, rot(AxisX, -115), Vector3(0, 6.0f, -1.6f));
   }
   m.material("Demon/Claw");
   {
     size_t k = m.mark();
     m.prism(Vector3::ZERO, 0.9f, 0.02f, 1.4f, 3);
-    m.transformSince(k, turn(AxisX, -115), Vector3(0, 3.5f, -7.0f));
+    m.transformSince(k, rot(AxisX, -115), Vector3(0, 3.5f, -7.0f));
   }
   m.setSkeleton("demon.skeleton");
   m.save(out.meshDir);
@@ -199,12 +181,12 @@ void rabbitSkeleton(const MediaOutput& out)
                    const std::vector<float>& earL, const std::vector<float>& earR, const std::vector<float>& front,
                    const std::vector<float>& back, const std::vector<float>& lift) {
     std::vector<Track> t(RabbitBones);
-    t[RBody] = cycle(length, AxisX, body, lift);
-    t[RHead] = cycle(length, AxisX, head, lift);
-    t[RLeftEar] = cycle(length, AxisZ, earL, lift);
-    t[RRightEar] = cycle(length, AxisZ, earR, lift);
-    t[RFrontLegs] = cycle(length, AxisX, front, lift);
-    t[RBackLegs] = cycle(length, AxisX, back, lift);
+    t[RBody] = loop(length, AxisX, body, lift);
+    t[RHead] = loop(length, AxisX, head, lift);
+    t[RLeftEar] = loop(length, AxisZ, earL, lift);
+    t[RRightEar] = loop(length, AxisZ, earR, lift);
+    t[RFrontLegs] = loop(length, AxisX, front, lift);
+    t[RBackLegs] = loop(length, AxisX, back, lift);
     return t;
   };
   // Sitting: the nose sniffs, the ears twitch now and then.
@@ -276,9 +258,9 @@ void snakeSkeleton(const MediaOutput& out)
     std::vector<float> sway;
     for (int k = 0; k < 6; ++k)
       sway.push_back(22.0f * std::sin((k - i) * Ogre::Math::TWO_PI / 6));
-    t[i] = cycle(length, AxisY, sway);
+    t[i] = loop(length, AxisY, sway);
   }
-  t[SnakeSegments - 1] = cycle(length, AxisX, {0, -10, -25, 15, 0, -5}, {0, 0.3f, 0.6f, 0.1f, 0, 0});
+  t[SnakeSegments - 1] = loop(length, AxisX, {0, -10, -25, 15, 0, -5}, {0, 0.3f, 0.6f, 0.1f, 0, 0});
   s.animation("attack", length, t);
   s.save(out.meshDir);
 }

@@ -232,3 +232,21 @@ void SkeletonBuilder::save(const std::string& dir)
   }
   SkeletonSerializer().exportSkeleton(skel.get(), dir + "/" + name_);
 }
+
+Ogre::Quaternion rot(const Ogre::Vector3& axis, float degrees)
+{
+  return Ogre::Quaternion(Ogre::Degree(degrees), axis);
+}
+
+Track loop(float length, const Ogre::Vector3& axis, const std::vector<float>& angles, const std::vector<float>& lift)
+{
+  Track t;
+  const size_t n = angles.size();
+  for (size_t i = 0; i <= n; ++i)
+  {
+    const size_t k = i % n;
+    const float up = lift.empty() ? 0 : lift[k % lift.size()];
+    t.push_back({length * i / n, rot(axis, angles[k]), Ogre::Vector3(0, up, 0)});
+  }
+  return t;
+}

@@ -92,3 +92,14 @@ private:
   };
   std::vector<Anim> anims_;
 };
+
+using Track = std::vector<SkeletonBuilder::Key>;
+
+// A rotation of `degrees` about `axis`.
+Ogre::Quaternion rot(const Ogre::Vector3& axis, float degrees);
+
+// A looping track through evenly spaced poses: angles (degrees about `axis`) and vertical offsets
+// (the lift list may be shorter and repeats; empty means none). The last key repeats the first so
+// the loop closes.
+Track loop(float length, const Ogre::Vector3& axis, const std::vector<float>& angles,
+           const std::vector<float>& lift = {});
