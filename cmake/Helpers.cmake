@@ -41,5 +41,45 @@ function(korv_gtest name)
   endif()
   if(K_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${K_LABELS}")
+    # Suites labelled "sanitize" also run in the AddressSanitizer/UBSan build.
+    if("sanitize" IN_LIST K_LABELS)
+      add_dependencies(sanitize_tests ${name})
+    endif()
+  endif()
+endfunction()
+
+# korv_fuzzer(NAME SOURCES... LIBS ...)
+# A libFuzzer target for one reader of outside files: SOURCES define LLVMFuzzerTestOneInput and
+# tests/fuzz/corpus/NAME holds its seeds. With KORV_FUZZ it links libFuzzer and its CTest entry
+# fuzzes for KORV_FUZZ_SECONDS; in every other build it links a small driver that replays the seed
+# corpus once, so the seeds stay a regression test of the ordinary suite.
+set(KORV_FUZZ_SECONDS 30 CACHE STRING "How long each fuzz target runs under ctest")
+function(korv_fuzzer name)
+  cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
+  set(corpus ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name})
+  if(NOT EXISTS ${corpus})
+    message(FATAL_ERROR "fuzz target ${name} has no seed corpus at ${corpus}")
+  endif()
+  if(KORV_FUZZ)
+    add_executable(${name} ${K_SOURCES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${name} ${K_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${K_LIBS})
+  add_dependencies(fuzzers ${name})
+  if(KORV_FUZZ)
+    # New inputs go to a scratch folder in the build tree; the seeds in the repository stay as they are.
+    set(work ${CMAKE_BINARY_DIR}/fuzz/work/${name})
+    file(MAKE_DIRECTORY ${work})
+    add_test(NAME fuzz_${name}
+      COMMAND ${name} -max_total_time=${KORV_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+              -print_final_stats=1 -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz/${name}- ${work} ${corpus}
+      WORKING_DIRECTORY ${KORV_BIN_DIR})
+    set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+  else()
+    add_test(NAME fuzz_${name}_seeds COMMAND ${name} ${corpus} WORKING_DIRECTORY ${KORV_BIN_DIR})
   endif()
 endfunction()
