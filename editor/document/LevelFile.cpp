@@ -10,6 +10,10 @@
 #include <locale>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 bool containsNoCase(const std::string& text, const std::string& lowerNeedle)
@@ -28,6 +32,16 @@ std::string singleLine(std::string value)
         if (c == '\r' || c == '\n')
             c = ' ';
     return value;
+}
+
+// A header value as its line holds it. The reader drops the blanks before a value, so they are
+// not written either: a value read back then saves to the same bytes again (a leading CR would
+// otherwise turn into a blank on one save and vanish on the next).
+std::string headerLine(const std::string& value)
+{
+    std::string line = singleLine(value);
+    line.erase(0, line.find_first_not_of(' '));
+    return line;
 }
 
 // The LF count written before a multiline value must match the lines that follow it, so the
@@ -154,7 +168,7 @@ std::string levelFileText(const std::vector<LevelInfoItem>& header, const BlockL
             std::string value = multiline(item.value);
             out += item.name + ": " + std::to_string(lineFeeds(value)) + '\n' + value + '\n';
         } else {
-            out += item.name + ": " + singleLine(item.value) + '\n';
+            out += item.name + ": " + headerLine(item.value) + '\n';
         }
     }
     out += "\nblocks:\n";
@@ -198,6 +212,58 @@ std::string exportText(const std::vector<LevelInfoItem>& header, const BlockList
     return out;
 }
 
+namespace {
+
+std::string reason() { return std::strerror(errno); }
+
+// The file a save really replaces: a symbolic link is followed (a chain too), so the level it
+// points to gets the new bytes and the link stays a link.
+std::string replacedFile(const std::string& path)
+{
+    std::string target = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        char buffer[4096];
+        const ssize_t n = readlink(target.c_str(), buffer, sizeof buffer);
+        if (n <= 0 || n >= static_cast<ssize_t>(sizeof buffer))
+            break;
+        std::string link(buffer, static_cast<std::size_t>(n));
+        if (link[0] != '/') {
+            const std::size_t slash = target.rfind('/');
+            link = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + link;
+        }
+        target = link;
+    }
+    return target;
+}
+
+// fsync on a folder makes a rename in it durable; a folder that refuses it is no save failure.
+void syncFolderOf(const std::string& file)
+{
+    const std::size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool writeDocumentFile(const std::string& path, const std::string& lfText, std::string& error)
 {
     std::string bytes;
@@ -207,27 +273,65 @@ bool writeDocumentFile(const std::string& path, const std::string& lfText, std::
             bytes += '\r';
         bytes += c;
     }
-    const std::string temp = path + ".saving~";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "Couldn't create \"" + temp + "\": " + std::strerror(errno);
-            return false;
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = "Couldn't write \"" + temp + "\": " + std::strerror(errno);
-            out.close();
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "Couldn't replace \"" + path + "\": " + std::strerror(errno);
-        std::remove(temp.c_str());
+
+    const std::string target = replacedFile(path);
+    struct stat old {};
+    const bool replacing = stat(target.c_str(), &old) == 0;
+    mode_t mode = 0;
+    if (replacing && !S_ISREG(old.st_mode)) {
+        error = "Couldn't save \"" + path + "\": it is not a plain file.";
         return false;
     }
+    if (replacing) {
+        // A file without any write permission is protected on purpose, even from a user who
+        // could override that; replacing it by rename would silently undo the protection.
+        if ((old.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
+            error = "Couldn't save \"" + path + "\": the file is write-protected.";
+            return false;
+        }
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    std::string temp = target + ".saving~XXXXXX";
+    const int fd = mkstemp(&temp[0]);
+    if (fd < 0) {
+        error = "Couldn't create a temporary file beside \"" + path + "\": " + reason();
+        return false;
+    }
+    auto fail = [&](const std::string& message) {
+        error = message;
+        close(fd);
+        unlink(temp.c_str());
+        return false;
+    };
+    if (!writeAll(fd, bytes))
+        return fail("Couldn't write \"" + path + "\": " + reason());
+    if (fchmod(fd, mode) != 0)
+        return fail("Couldn't set the permissions of \"" + path + "\": " + reason());
+    // Keep the owner of a replaced file where allowed (a user's level saved by an administrator).
+    if (replacing && fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Others may not give a file away; the group alone is allowed to a member of it.
+        const int groupOnly = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        static_cast<void>(groupOnly);
+    }
+    // The bytes must be on disk before the name points at them, or a crash could leave an empty level.
+    if (fsync(fd) != 0)
+        return fail("Couldn't write \"" + path + "\": " + reason());
+    if (close(fd) != 0) {
+        error = "Couldn't write \"" + path + "\": " + reason();
+        unlink(temp.c_str());
+        return false;
+    }
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        error = "Couldn't replace \"" + path + "\": " + reason();
+        unlink(temp.c_str());
+        return false;
+    }
+    syncFolderOf(target);
     return true;
 }
 
@@ -263,9 +367,10 @@ std::vector<std::vector<AttrValue>> defaultBlockValues(const BrushSetList& catal
     return all;
 }
 
-void parseLevelText(const std::string& text, const BrushSetList& catalogue, std::vector<LevelInfoItem>& header,
-                    std::vector<LevelBlockLine>& blocks)
+std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogue, std::vector<LevelInfoItem>& header,
+                           std::vector<LevelBlockLine>& blocks)
 {
+    std::size_t skipped = 0;
     const std::vector<std::string> lines = splitLines(text);
     std::size_t next = 0;
     auto more = [&]() { return next < lines.size(); };
@@ -305,7 +410,7 @@ void parseLevelText(const std::string& text, const BrushSetList& catalogue, std:
     while (more() && lines[next].empty())
         ++next;
     if (!more() || lines[next] != "blocks:")
-        return;
+        return skipped;
     ++next;
 
     const std::vector<std::vector<AttrValue>> defaults = defaultBlockValues(catalogue);
@@ -318,8 +423,10 @@ void parseLevelText(const std::string& text, const BrushSetList& catalogue, std:
         long long gx = in.whole();
         long long gy = in.whole();
         // A type the catalogue does not know has no attributes to read and no tab to show it in.
-        if (type < 0 || type >= static_cast<long long>(defaults.size()))
+        if (type < 0 || type >= static_cast<long long>(defaults.size())) {
+            ++skipped;
             continue;
+        }
         LevelBlockLine block;
         block.type = static_cast<std::uint32_t>(type);
         block.gx = static_cast<std::int32_t>(bounded(gx, 0, kMaxGridCell));
@@ -335,4 +442,5 @@ void parseLevelText(const std::string& text, const BrushSetList& catalogue, std:
         }
         blocks.push_back(block);
     }
+    return skipped;
 }

@@ -24,8 +24,11 @@ std::string formatNumber(float value);
 std::string levelFileText(const std::vector<LevelInfoItem>& header, const BlockList& blocks);
 std::string exportText(const std::vector<LevelInfoItem>& header, const BlockList& blocks);
 
-// Writes the text to a temporary file beside the target and renames it over the target, so a
-// failed write leaves the old file as it was. On failure `error` says what went wrong.
+// Writes the text to a temporary file beside the target, syncs it and renames it over the
+// target, so a failed write leaves the old file as it was. The save respects the file it
+// replaces: a symbolic link is followed and its target replaced, the old file's permissions are
+// kept, and a write-protected file (or anything but a plain file) is refused. On failure
+// `error` says what went wrong, naming the path.
 bool writeDocumentFile(const std::string& path, const std::string& lfText, std::string& error);
 
 // The values a block of each type starts with when read from a file, per type in catalogue order.
@@ -40,10 +43,11 @@ struct LevelBlockLine {
 };
 
 // Reads level-file text (LF or CR LF line ends). Header items named by the file get the file's
-// values; the others keep theirs. Block lines whose type lies outside the catalogue are skipped.
-// Every number is bounded, so hostile text yields a bounded result.
-void parseLevelText(const std::string& text, const BrushSetList& catalogue, std::vector<LevelInfoItem>& header,
-                    std::vector<LevelBlockLine>& blocks);
+// values; the others keep theirs. Block lines whose type lies outside the catalogue are skipped
+// and counted: the result is their number. Every number is bounded, so hostile text yields a
+// bounded result.
+std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogue, std::vector<LevelInfoItem>& header,
+                           std::vector<LevelBlockLine>& blocks);
 
 // Largest grid column or row the reader accepts.
 constexpr std::int32_t kMaxGridCell = 100000;

@@ -1,5 +1,6 @@
 // The editing entity: writing and reading the level file.
 #include "editor/document/LevelFile.h"
+#include "editor/document/LevelValueCheck.h"
 #include "editor/document/MapBlock.h"
 #include "editor/document/SelectionEnt.h"
 #include "editor/document/StyleSprite.h"
@@ -26,9 +27,16 @@ bool SelectionEnt::saveLevel(const std::string& path)
         return false;
     std::string text;
     switch (levelFormatOf(path)) {
-    case LevelFormat::Level:
+    case LevelFormat::Level: {
+        // The game would refuse such a level, or play it with other values than those shown.
+        const std::string problem = levelValueProblem(state->levelInfo, state->brushSets, state->blocks);
+        if (!problem.empty()) {
+            showError("Couldn't save \"" + path + "\": " + problem);
+            return false;
+        }
         text = levelFileText(state->levelInfo, state->blocks);
         break;
+    }
     case LevelFormat::Export:
         text = exportText(state->levelInfo, state->blocks);
         break;
@@ -53,15 +61,19 @@ bool SelectionEnt::loadLevel(const std::string& path)
         showError("Couldn't open \"" + path + "\": only level files (.klf) can be opened.");
         return false;
     }
-    std::string text;
-    if (!xml::readFileBytes(path, text)) {
-        showError("Couldn't read the level file \"" + path + "\".");
+    std::string text, why;
+    if (!xml::readFileBytes(path, text, &why)) {
+        showError("Couldn't read the level file \"" + path + "\"" + (why.empty() ? "." : ": " + why + "."));
         return false;
     }
 
     std::vector<LevelInfoItem> header = state->levelInfo;
     std::vector<LevelBlockLine> lines;
-    parseLevelText(text, state->brushSets, header, lines);
+    const std::size_t unknown = parseLevelText(text, state->brushSets, header, lines);
+    if (unknown > 0)
+        showError("\"" + path + "\": " + std::to_string(unknown) + " block line" + (unknown == 1 ? "" : "s") +
+                  " of a type this editor does not know " + (unknown == 1 ? "was" : "were") +
+                  " skipped; saving this level will leave " + (unknown == 1 ? "it" : "them") + " out.");
 
     clearLevel();
     BrushSetList& sets = state->brushSets;

@@ -10,44 +10,45 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace {
 
-std::int32_t scaled(std::int64_t value, float scale)
+// Scaled advances and running sums are worked out wide and saturate at the 32-bit range, so no
+// size or scale makes the conversion to int overflow.
+std::int32_t clamped(double value)
 {
-    return static_cast<std::int32_t>(static_cast<float>(value) * scale);
+    if (!(value == value))
+        return 0;
+    return static_cast<std::int32_t>(std::max<double>(INT32_MIN, std::min<double>(INT32_MAX, value)));
+}
+
+std::int64_t scaled(std::int64_t value, float scale)
+{
+    return clamped(std::trunc(static_cast<double>(static_cast<float>(value) * scale)));
 }
 
 }  // namespace
 
-CFont::CFont(const std::string& path)
+bool readFontText(std::istream& in, CFontText& out, std::string& error)
 {
-    load(path);
-}
-
-void CFont::load(const std::string& path)
-{
-    std::ifstream in(path);
-    if (!in) {
-        showError("Couldn't open font file.");
-        return;
-    }
-    std::string imageName;
+    out = CFontText();
     std::int32_t space = 0, height = 0;
-    const bool named = static_cast<bool>(in >> imageName);
-    const bool headerRead = named && (in >> space) && (in >> height);
-    if (headerRead) {
-        if (space != 0)
-            spaceWidth = space;
-        if (height != 0)
-            lineHeight = height;
+    out.named = static_cast<bool>(in >> out.imageName);
+    out.headerRead = out.named && (in >> space) && (in >> height);
+    if (!out.headerRead)
+        return true;
+    if (std::abs(static_cast<std::int64_t>(space)) > kMaxFontMetric ||
+        std::abs(static_cast<std::int64_t>(height)) > kMaxFontMetric) {
+        error = "the space width or line height is out of range";
+        return false;
     }
-    if (named)
-        image = CWorld::instance()->getTexture(dataPath(imageName));
-    if (!headerRead)
-        return;
+    out.spaceWidth = space;
+    out.lineHeight = height;
 
     std::string line;
     while (readTextLine(in, line)) {
@@ -64,16 +65,52 @@ void CFont::load(const std::string& path)
                 value = 0;
                 break;
             }
+        // A glyph lies inside a sheet: its place and size are never negative nor larger than an image.
+        for (int i = 0; i < 4; ++i) {
+            if (v[i] < 0 || v[i] > kMaxFontMetric) {
+                error = "the glyph of \"" + word.substr(0, 1) + "\" has a place or size out of range";
+                return false;
+            }
+        }
         CFontGlyph g;
         g.character = word[0];
         g.x = static_cast<std::uint32_t>(v[0]);
         g.y = static_cast<std::uint32_t>(v[1]);
         g.width = static_cast<std::uint32_t>(v[2]);
         g.height = static_cast<std::uint32_t>(v[3]);
-        g.xOffset = static_cast<std::int16_t>(v[4]);
-        g.yOffset = static_cast<std::int16_t>(v[5]);
-        glyphs.push_back(g);
+        g.xOffset = static_cast<std::int16_t>(static_cast<std::uint16_t>(v[4] & 0xffff));
+        g.yOffset = static_cast<std::int16_t>(static_cast<std::uint16_t>(v[5] & 0xffff));
+        out.glyphs.push_back(g);
     }
+    return true;
+}
+
+CFont::CFont(const std::string& path)
+{
+    load(path);
+}
+
+void CFont::load(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in) {
+        showError("Couldn't open font file.");
+        return;
+    }
+    CFontText text;
+    std::string error;
+    if (!readFontText(in, text, error)) {
+        // Refused whole: the font keeps its defaults and draws nothing, as when the file is missing.
+        showError("Couldn't read the font file \"" + path + "\": " + error + ".");
+        return;
+    }
+    if (text.spaceWidth != 0)
+        spaceWidth = text.spaceWidth;
+    if (text.lineHeight != 0)
+        lineHeight = text.lineHeight;
+    if (text.named)
+        image = CWorld::instance()->getTexture(dataPath(text.imageName));
+    glyphs = std::move(text.glyphs);
 }
 
 const CFontGlyph* CFont::findGlyph(char c) const
@@ -89,7 +126,7 @@ std::vector<CGlyphQuad> CFont::layout(const std::string& text, float scale) cons
     std::vector<CGlyphQuad> quads;
     const float W = image ? static_cast<float>(image->getWidth()) : 0.0f;
     const float H = image ? static_cast<float>(image->getHeight()) : 0.0f;
-    std::int32_t penX = 0, penY = 0, column = 0;
+    std::int64_t penX = 0, penY = 0, column = 0;
     for (char c : text) {
         ++column;
         if (c == '\n') {
@@ -142,7 +179,7 @@ void CFont::drawText(const std::string& text, std::int32_t x, std::int32_t y, fl
 
 std::int32_t CFont::textWidth(const std::string& text, float scale) const
 {
-    std::int32_t running = 0, widest = 0;
+    std::int64_t running = 0, widest = 0;
     for (char c : text) {
         if (c == '\n') {
             running = 0;
@@ -153,11 +190,11 @@ std::int32_t CFont::textWidth(const std::string& text, float scale) const
             widest = std::max(widest, running);
         }
     }
-    return widest;
+    return clamped(static_cast<double>(widest));
 }
 
 std::int32_t CFont::textHeight(const std::string& text, float scale) const
 {
     const auto breaks = std::count(text.begin(), text.end(), '\n');
-    return static_cast<std::int32_t>(breaks) * scaled(lineHeight, scale);
+    return clamped(static_cast<double>(breaks) * static_cast<double>(scaled(lineHeight, scale)));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,27 @@ struct CGlyphQuad {
     float u0 = 0, u1 = 0, vTop = 0, vBottom = 0;
 };
 
+// Largest place, size or metric a font file may give: no glyph sheet is larger.
+constexpr std::int64_t kMaxFontMetric = 65535;
+
+// A font description as read from its text, before the sheet is looked up.
+struct CFontText {
+    bool named = false;       // the header's first word (the sheet) was read
+    bool headerRead = false;  // the whole header was read; only then are glyph lines read
+    std::string imageName;
+    std::int32_t spaceWidth = 0;  // 0 keeps the default
+    std::int32_t lineHeight = 0;  // 0 keeps the default
+    std::vector<CFontGlyph> glyphs;
+};
+
+// Reads a font description. False, with `error` saying why, when a metric, a glyph place or a
+// glyph size lies outside 0 to kMaxFontMetric (metrics may be negative): such a file is refused.
+bool readFontText(std::istream& in, CFontText& out, std::string& error);
+
 class CFont {
 public:
-    // Reads the file; a file that cannot be opened shows "Couldn't open font file." and leaves
-    // a font without image and glyphs.
+    // Reads the file; a file that cannot be opened shows "Couldn't open font file.", one with
+    // numbers out of range a message naming it, and both leave a font without image and glyphs.
     explicit CFont(const std::string& path);
     ~CFont() = default;
     CFont(const CFont&) = delete;

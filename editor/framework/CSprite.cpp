@@ -53,39 +53,53 @@ bool CSprite::addAnimation(CBitmap* image, const std::int32_t* rectangles, std::
     return true;
 }
 
-void CSprite::loadDefinition(const std::string& path)
+bool readSpriteDefinition(std::istream& in, std::vector<SpriteDefinitionAnim>& out)
 {
-    animations.clear();
-    std::ifstream in(path);
-    if (!in)
-        return;
+    out.clear();
     std::string line;
     while (readTextLine(in, line)) {
         if (line.empty())
             continue;
         std::istringstream header(line);
-        std::string imagePath, third;
-        std::int32_t count = 0;
-        header >> imagePath >> count;
-        if (imagePath.empty() || count <= 0)
+        SpriteDefinitionAnim anim;
+        header >> anim.image >> anim.count;
+        if (anim.image.empty() || anim.count <= 0)
             continue;
-        if (imagePath.find(".tvf") != std::string::npos && (header >> third) &&
-            third.find(".tvp") != std::string::npos)
-            palette = world->getPalette(third);
+        // Each frame takes a line of its own: a count the file cannot hold is no definition.
+        if (anim.count > kMaxSpriteFrames)
+            return false;
+        std::string third;
+        if (anim.image.find(".tvf") != std::string::npos && (header >> third) && third.find(".tvp") != std::string::npos)
+            anim.palette = third;
 
-        std::vector<std::int32_t> rects, offsets;
-        for (std::int32_t i = 0; i < count; ++i) {
+        for (std::int32_t i = 0; i < anim.count; ++i) {
             std::string frameLine;
-            readTextLine(in, frameLine);
+            if (!readTextLine(in, frameLine))
+                return false;
             std::istringstream fields(frameLine);
             std::int32_t v[6] = {0, 0, 0, 0, 0, 0};
             for (std::int32_t& value : v)
                 if (!(fields >> value))
                     break;
-            rects.insert(rects.end(), v, v + 4);
-            offsets.insert(offsets.end(), v + 4, v + 6);
+            anim.rectangles.insert(anim.rectangles.end(), v, v + 4);
+            anim.offsets.insert(anim.offsets.end(), v + 4, v + 6);
         }
-        addAnimation(world->getTexture(imagePath), rects.data(), count, offsets.data());
+        out.push_back(std::move(anim));
+    }
+    return true;
+}
+
+void CSprite::loadDefinition(const std::string& path)
+{
+    animations.clear();
+    std::ifstream in(path);
+    std::vector<SpriteDefinitionAnim> read;
+    if (!in || !readSpriteDefinition(in, read))
+        return;
+    for (const SpriteDefinitionAnim& anim : read) {
+        if (!anim.palette.empty())
+            palette = world->getPalette(anim.palette);
+        addAnimation(world->getTexture(anim.image), anim.rectangles.data(), anim.count, anim.offsets.data());
     }
 }
 

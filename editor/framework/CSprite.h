@@ -5,6 +5,7 @@
 #include "editor/framework/CEntity.h"
 
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,22 @@ struct SpriteQuad {
     CBitmap* image = nullptr;
 };
 
+// One animation of a sprite definition file as read, before its image is looked up.
+struct SpriteDefinitionAnim {
+    std::string image;
+    std::string palette;  // a palette word after a raw image, "" when none
+    std::vector<std::int32_t> rectangles;  // x, y, width, height per frame
+    std::vector<std::int32_t> offsets;     // x, y per frame
+    std::int32_t count = 0;
+};
+
+// Most frames one animation of a definition may have.
+constexpr std::int32_t kMaxSpriteFrames = 65536;
+
+// Reads a sprite definition. False when the file is refused: a frame count above
+// kMaxSpriteFrames, or more frames than lines left in the file.
+bool readSpriteDefinition(std::istream& in, std::vector<SpriteDefinitionAnim>& out);
+
 class CSprite : public CEntity {
 public:
     static constexpr unsigned kValueCount = 20;
@@ -50,7 +67,7 @@ public:
     // count frames of rectangles (x, y, width, height each) and optional offsets (x, y each).
     bool addAnimation(CBitmap* image, const std::int32_t* rectangles, std::int32_t count,
                       const std::int32_t* offsets);
-    // Replaces the animations from a sprite definition file; a missing file leaves none.
+    // Replaces the animations from a sprite definition file; a missing or refused file leaves none.
     void loadDefinition(const std::string& path);
 
     int getAnimationCount() const { return static_cast<int>(animations.size()); }

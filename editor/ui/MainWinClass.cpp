@@ -1,5 +1,6 @@
 #include "editor/ui/MainWinClass.h"
 
+#include "editor/document/LevelFile.h"
 #include "editor/document/SelectionEnt.h"
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
@@ -13,7 +14,8 @@
 
 #include <GL/gl.h>
 
-#include <fstream>
+
+#include <sys/stat.h>
 
 MapProperties* levelPropertiesWindow = nullptr;
 
@@ -28,16 +30,19 @@ SelectionEnt* editingEntity(CEngineState* state)
     return dynamic_cast<SelectionEnt*>(state->findEntity("selection"));
 }
 
+// Asks the file system only: opening a FIFO to find out would wait for a writer.
 bool fileExists(const std::string& path)
 {
-    return static_cast<bool>(std::ifstream(path));
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
 }
 
 }  // namespace
 
 std::string levelSavePath(const std::string& chosen)
 {
-    return chosen.find(".klf") == std::string::npos ? chosen + ".klf" : chosen;
+    // The same test that picks the format when writing, so "LEVEL.KLF" stays as it is.
+    return levelFormatOf(chosen) == LevelFormat::Level ? chosen : chosen + ".klf";
 }
 
 std::string fileNamePart(const std::string& path)

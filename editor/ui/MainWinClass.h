@@ -17,7 +17,8 @@ class ToolWin;
 // The one open Level Properties window, null when none is open.
 extern MapProperties* levelPropertiesWindow;
 
-// The name a level is saved under: ".klf" appended when the name contains it nowhere.
+// The name a level is saved under: ".klf" appended when the name contains it nowhere (in any
+// letter case, as the writer tests it).
 std::string levelSavePath(const std::string& chosen);
 // The file-name part of a path: what follows its last separator ('\\' or '/').
 std::string fileNamePart(const std::string& path);

@@ -6,15 +6,28 @@
 #include <FreeImage.h>
 #include <boost/filesystem.hpp>
 
+std::string executableFolder()
+{
+    char buffer[4096] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+    return boost::filesystem::path(std::string(buffer, length)).parent_path().string();
+}
+
+std::string fromStartFolder(const std::string& path)
+{
+    boost::system::error_code error;
+    const boost::filesystem::path start = boost::filesystem::current_path(error);
+    return error || path.empty() ? path : boost::filesystem::absolute(path, start).string();
+}
+
 MainWinClass* startEditor(SmartWin::Application& application)
 {
-    const std::vector<std::string> params = application.getCommandLineParameters();
+    std::vector<std::string> params = application.getCommandLineParameters();
     if (!params.empty()) {
-        // With a level named, the editor's data files are found beside its executable.
-        char buffer[260] = {};
-        const DWORD length = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-        const boost::filesystem::path executable(std::string(buffer, length));
-        SetCurrentDirectoryA(executable.parent_path().string().c_str());
+        // The level is named from the folder the user started in, so it is resolved before the
+        // folder changes; the editor's data files are then found beside its executable.
+        params.front() = fromStartFolder(params.front());
+        SetCurrentDirectoryA(executableFolder().c_str());
     }
     boost::filesystem::initial_path();  // fixes the initial directory from here on
     FreeImage_Initialise(TRUE);

@@ -4,6 +4,8 @@
 #include "editor/ui/kit/Application.h"
 #include "editor/ui/kit/WidgetFactory.h"
 
+#include <string>
+
 class MainWinClass;
 
 // Prepares the process (current and initial directory, FreeImage), builds the main window,
@@ -13,3 +15,10 @@ int runEditor(SmartWin::Application& application);
 
 // Everything of runEditor but the loop; returns the main window (the kit owns it).
 MainWinClass* startEditor(SmartWin::Application& application);
+
+// The folder of the running executable, where the editor's data files lie.
+std::string executableFolder();
+
+// A command-line path as the user meant it: relative to the folder the program was started in.
+// Call it before the current folder changes.
+std::string fromStartFolder(const std::string& path);

@@ -44,6 +44,15 @@ int dispatchEvent(int event, Fl_Window* window) {
   return Fl::handle_(event, window);
 }
 
+// The FLTK key of a polled virtual key: the function keys, letters and digits; 0 for others,
+// whose state is then left to the key events.
+int fltkKeyOf(int vk) {
+  if (vk >= VK_F1 && vk <= VK_F1 + 11) return FL_F + 1 + (vk - VK_F1);
+  if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 'a';
+  if (vk >= '0' && vk <= '9') return vk;
+  return 0;
+}
+
 // The menu bar of one top-level window, rebuilt from the core's menu.
 struct MenuBar {
   Fl_Menu_Bar* bar = nullptr;
@@ -175,14 +184,18 @@ FltkBackend::FltkBackend() : dialogs_(std::make_unique<Dialogs>()), gl_(std::mak
   win32::setBackend(this);
   win32::setBackendDialogProvider(dialogs_.get());
   win32::setGlProvider(gl_.get());
-  // A loop that polls a key until it goes up must see the release: let FLTK read its events.
-  win32::setKeyPollHook([](int) {
+  // A loop that polls a key until it goes up must see the release: let FLTK read its events, then
+  // ask the X server itself, since a key released while another program had the keyboard sends
+  // no release to our windows and would stay down for ever.
+  win32::setKeyPollHook([](int vk) {
     using Clock = std::chrono::steady_clock;
     static Clock::time_point last;
     const Clock::time_point now = Clock::now();
     if (now - last < std::chrono::milliseconds(5)) return;
     last = now;
     Fl::check();
+    const int key = fltkKeyOf(vk);
+    if (key && !Fl::get_key(key)) win32::setKeyDown(vk, false);
   });
   userMovedWindow = [](HWND hwnd, int x, int y, int w, int h) {
     if (g_backend) g_backend->userBounds_[hwnd] = RECT{x, y, x + w, y + h};

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "editor/document/AttributeDefinitions.h"
+#include "editor/document/LevelFile.h"
+#include "editor/document/LevelValueCheck.h"
 
 namespace {
 
@@ -135,6 +137,26 @@ TEST(AttributeDefinitions, OurAttrsXml)
     EXPECT_EQ(tiles.attributeAt(0).choiceAt(24).name, "Gate, quarter turn");
     // Creature: direction 0..3 and a whole number E; trigger: target list and a one-word music name.
     EXPECT_EQ(l.sets.at(1).attributeAt(1).choiceCount(), 4u);
+    // The labels say where the game turns a creature: direction 0 faces -z, 3 faces +x.
+    EXPECT_EQ(l.sets.at(1).attributeAt(1).choiceAt(0).name.rfind("0: toward -z", 0), 0u);
+    EXPECT_EQ(l.sets.at(1).attributeAt(1).choiceAt(3).name.rfind("3: toward +x", 0), 0u);
+    // Every choice list has exactly one default, so the brush panel never opens with an empty box,
+    // and every default value is one the game reads as it stands.
+    const std::vector<std::vector<AttrValue>> defaults = defaultBlockValues(l.sets);
+    for (std::uint32_t t = 0; t < 5; ++t) {
+        for (const BrushAttribute& a : l.sets.at(t).attributes) {
+            if (a.kind == BrushAttribute::Choice) {
+                int defaults = 0;
+                for (const AttributeChoice& c : a.choices)
+                    defaults += c.isDefault;
+                EXPECT_EQ(defaults, 1) << l.sets.at(t).name << " / " << a.name;
+            }
+        }
+        for (const AttrValue& v : defaults[t])
+            EXPECT_EQ(blockValueProblem(v), "") << l.sets.at(t).name;
+    }
+    for (const LevelInfoItem& item : l.info)
+        EXPECT_EQ(headerValueProblem(item), "") << item.name;
     EXPECT_EQ(l.sets.at(1).attributeAt(2).kind, BrushAttribute::Number);
     EXPECT_EQ(l.sets.at(2).attributeAt(0).choiceAt(2).name, "Golden bird");
     EXPECT_EQ(l.sets.at(3).attributeAt(1).kind, BrushAttribute::Number);

@@ -177,6 +177,70 @@ TEST(LevelFile, WriteIsWholeWithCrLf)
     EXPECT_FALSE(writeDocumentFile(dir + "/no/such/folder/a.klf", "x\n", error));
 }
 
+// A save replaces what the user's file is: the target of a link, with the old permissions, and
+// never a file the user has protected against writing.
+TEST(LevelFile, SaveRespectsTheFileItReplaces)
+{
+    namespace fs = std::filesystem;
+    const std::string dir = testing::TempDir() + "ed_respect";
+    fs::remove_all(dir);
+    fs::create_directories(dir + "/real");
+    std::string error;
+
+    const std::string kept = dir + "/kept.klf";
+    std::ofstream(kept) << "old";
+    for (fs::perms mode : {fs::perms(0660), fs::perms(0640), fs::perms(0604)}) {
+        fs::permissions(kept, mode);
+        ASSERT_TRUE(writeDocumentFile(kept, "new\n", error)) << error;
+        EXPECT_EQ(fs::status(kept).permissions(), mode);
+        EXPECT_EQ(readBytes(kept), "new\r\n");
+    }
+
+    // Protected against writing (for everyone, so even an administrator's save refuses it).
+    const std::string locked = dir + "/locked.klf";
+    std::ofstream(locked) << "precious";
+    fs::permissions(locked, fs::perms(0444));
+    EXPECT_FALSE(writeDocumentFile(locked, "new\n", error));
+    EXPECT_NE(error.find(locked), std::string::npos) << error;
+    EXPECT_NE(error.find("write-protected"), std::string::npos) << error;
+    EXPECT_EQ(readBytes(locked), "precious");
+    EXPECT_EQ(fs::status(locked).permissions(), fs::perms(0444));
+
+    // A link is followed: the level it names gets the bytes, and the link stays a link.
+    const std::string target = dir + "/real/level.klf";
+    std::ofstream(target) << "old";
+    fs::permissions(target, fs::perms(0600));
+    fs::create_symlink("real/level.klf", dir + "/link.klf");
+    fs::create_symlink(dir + "/link.klf", dir + "/chain.klf");
+    ASSERT_TRUE(writeDocumentFile(dir + "/chain.klf", "linked\n", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir + "/link.klf"));
+    EXPECT_TRUE(fs::is_symlink(dir + "/chain.klf"));
+    EXPECT_EQ(readBytes(target), "linked\r\n");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0600));
+
+    // No temporary file is left beside any of them, whatever the outcome.
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find("saving"), std::string::npos) << entry.path();
+}
+
+// The reader drops the blanks before a header value; the writer must not write what the reader
+// drops, or a value changes from one save to the next.
+TEST(LevelFile, SaveOpenSaveGivesTheSameBytes)
+{
+    for (const std::string& value : {std::string("\rBA"), std::string(" \r BA"), std::string("BA\r"),
+                                     std::string("\tBA"), std::string("\n"), std::string("A\r\rB")}) {
+        std::vector<LevelInfoItem> header{item("levelName", value, 0), item("medalTime", " 12", 1)};
+        std::string first = levelFileText(header, {});
+        for (int save = 0; save < 2; ++save) {
+            std::vector<LevelBlockLine> blocks;
+            parseLevelText(first, BrushSetList(), header, blocks);
+            const std::string next = levelFileText(header, {});
+            EXPECT_EQ(next, first) << "save " << save << " of " << testing::PrintToString(value);
+            first = next;
+        }
+    }
+}
+
 TEST(LevelFile, ReadsCaveWithCatalogue)
 {
     Cave cave;
@@ -241,6 +305,9 @@ TEST(LevelFile, HostileAndOddFiles)
     }
     std::vector<LevelInfoItem> header;
     std::vector<LevelBlockLine> blocks;
+    // Lines of unknown types are counted, so the editor can say what it left out.
+    EXPECT_EQ(parseLevelText("\nblocks:\n9 1 1 1\n-1 1 1 1\n0 1 1 1 \n5 0 0\n", caveCatalogue(), header, blocks), 3u);
+    blocks.clear();
     parseLevelText("\nblocks:\n0 99999999999999999999 -5 3 \n", caveCatalogue(), header, blocks);
     EXPECT_EQ(blocks[0].gx, kMaxGridCell);
     EXPECT_EQ(blocks[0].gy, 0);

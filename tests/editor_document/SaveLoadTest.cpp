@@ -2,9 +2,15 @@
 // leave everything as it was, and a level the game's own reader accepts.
 #include "DocumentFixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "editor/document/AttributeDefinitions.h"
 #include "editor/document/MapBlock.h"
@@ -46,11 +52,11 @@ protected:
         state->brush.values()[0].choice = 2;
         click(175, 75);
         selectType(1);
-        state->brush.values()[1].number = 2.5f;
+        state->brush.values()[1].number = -25;
         click(33, 47);
         selectType(2);
-        state->brush.values()[1].number = 1000000;
-        state->brush.values()[2].text = "Water fall";
+        state->brush.values()[1].number = 999999;
+        state->brush.values()[2].text = "Waterfall";
         click(250, 125);
         state->brush.values()[2].text = "";
         click(50, 300);
@@ -237,4 +243,121 @@ TEST_F(SaveLoadTest, GameReadsOurLevel)
         EXPECT_EQ(lines[i].second, want.second) << i;
         EXPECT_EQ(lines[i].word, want.word) << i;
     }
+}
+
+// Every value that reaches a saved level loads in the game as the designer sees it: the check
+// refuses, with a message naming the item, exactly the values the game's own readers would
+// refuse or read as something else.
+TEST_F(SaveLoadTest, ValuesTheGameWouldRefuseOrMisreadAreNeverSaved)
+{
+    state->levelInfo = {LevelInfoItem{"levelName", "", 0, "Cave"}, LevelInfoItem{"medalTime", "", 1, "120"},
+                        LevelInfoItem{"rain", "", 1, "0"}, LevelInfoItem{"music", "", 0, "a.ogg"},
+                        LevelInfoItem{"diffuseLightRed", "", 1, "1"}};
+    const std::string path = scratch("values.klf");
+
+    struct HeaderCase { std::size_t item; const char* value; bool saved; };
+    const HeaderCase headerCases[] = {
+        {1, "95", true}, {1, "-", false}, {1, "", false}, {1, "12abc", false}, {1, "1e3", true},
+        {1, "2.5", true}, {1, "- 3", false}, {1, "1e99", false}, {2, "1", true}, {2, "0.5", false},
+        {2, "yes", false}, {3, "boss.ogg", true}, {3, "my song", false}, {3, "", true},
+        {4, "0.75", true}, {4, ".", false}, {0, "Any words at all", true},
+    };
+    for (const HeaderCase& c : headerCases) {
+        LevelInfoItem& item = state->levelInfo[c.item];
+        const std::string before = item.value;
+        item.value = c.value;
+        std::filesystem::remove(path);
+        const std::size_t reports = messages().size();
+        EXPECT_EQ(sel->saveLevel(path), c.saved) << item.name << ": " << c.value;
+        if (c.saved) {
+            ConfigReader game(path);
+            if (item.kind == LevelInfoItem::Numeric) {
+                EXPECT_FLOAT_EQ(game.getFloat(item.name), std::strtof(c.value, nullptr)) << c.value;
+            }
+            if (item.name == "rain") {
+                EXPECT_EQ(game.getInt(item.name), std::atoi(c.value));
+            } else {
+                EXPECT_EQ(game.getString(item.name), std::string(c.value).substr(0, std::string(c.value).find(' ')));
+            }
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path));
+            ASSERT_EQ(messages().size(), reports + 1) << c.value;
+            EXPECT_NE(messages().back().find("\"" + item.name + "\""), std::string::npos) << messages().back();
+        }
+        item.value = before;
+    }
+
+    // Block values: numbers are read as whole numbers, text values as one word.
+    struct BlockCase { float number; const char* text; bool saved; };
+    const BlockCase blockCases[] = {
+        {5, "boss.ogg", true}, {-999999, "x", true}, {999999, "", true}, {1.5f, "x", false},
+        {1000000, "x", false}, {-1e7f, "x", false}, {3, "my song", false}, {3, "tab\there", false},
+        {std::nanf(""), "x", false},
+    };
+    selectType(2);
+    for (const BlockCase& c : blockCases) {
+        sel->clearLevel();
+        state->brush.values()[1].number = c.number;
+        state->brush.values()[2].text = c.text;
+        click(150, 75);
+        std::filesystem::remove(path);
+        const std::size_t reports = messages().size();
+        EXPECT_EQ(sel->saveLevel(path), c.saved) << c.number << " " << c.text;
+        if (!c.saved) {
+            ASSERT_EQ(messages().size(), reports + 1);
+            EXPECT_NE(messages().back().find("column 1, row 1"), std::string::npos) << messages().back();
+            continue;
+        }
+        // The saved line read as the game reads a trigger's (the small catalogue's type 2 has a
+        // trigger's shape: class, number, text): class, target number, then the word.
+        const std::string bytes = readBytes(path);
+        const std::size_t at = bytes.find("blocks:\r\n") + 9;
+        std::string line = bytes.substr(at, bytes.find("\r\n", at) - at);
+        ASSERT_EQ(line.rfind("2 1 1 ", 0), 0u) << line;
+        const BlockLine read = LevelFileReader::parseBlockLine("4" + line.substr(1));
+        EXPECT_EQ(read.first, static_cast<int>(c.number)) << line;
+        EXPECT_EQ(read.word, c.text) << line;
+    }
+}
+
+TEST_F(SaveLoadTest, UnknownBlockTypesAreReportedOnceWhenOpening)
+{
+    const std::string path = scratch("future.klf");
+    writeBytes(path, "\r\nblocks:\r\n0 1 1 1 \r\n7 2 2 0 \r\n9 3 3 0 \r\n-1 0 0 0 \r\n");
+    ASSERT_TRUE(sel->loadLevel(path));
+    EXPECT_EQ(sel->blocks.size(), 1u);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("3 block lines"), std::string::npos) << messages()[0];
+    EXPECT_NE(messages()[0].find(path), std::string::npos) << messages()[0];
+
+    writeBytes(path, "\r\nblocks:\r\n0 1 1 1 \r\n");
+    ASSERT_TRUE(sel->loadLevel(path));
+    EXPECT_EQ(messages().size(), 1u);  // nothing skipped, nothing said
+}
+
+// Only plain files are read, and only up to 64 MiB: a FIFO or a link to a device would otherwise
+// be read for ever.
+TEST_F(SaveLoadTest, OnlyPlainFilesOfBoundedSizeAreRead)
+{
+    buildLevel();
+    const std::size_t blocks = state->blocks.size();
+    const std::string fifo = scratch("pipe.klf");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", scratch("zero.klf"));
+    const std::string big = scratch("big.klf");
+    std::ofstream(big) << "levelName: big\n";
+    std::filesystem::resize_file(big, (64u << 20) + 1);
+
+    struct Case { std::string path; const char* why; };
+    for (const Case& c : {Case{fifo, "not a plain file"}, Case{scratch("zero.klf"), "not a plain file"},
+                          Case{big, "larger than 64 MiB"}}) {
+        const std::size_t reports = messages().size();
+        EXPECT_FALSE(sel->loadLevel(c.path)) << c.path;
+        ASSERT_EQ(messages().size(), reports + 1) << c.path;
+        EXPECT_NE(messages().back().find(c.why), std::string::npos) << messages().back();
+        EXPECT_NE(messages().back().find(c.path), std::string::npos) << messages().back();
+        EXPECT_EQ(state->blocks.size(), blocks);
+    }
+    std::filesystem::resize_file(big, 64u << 20);
+    EXPECT_TRUE(sel->loadLevel(big));
 }

@@ -184,6 +184,13 @@ TEST_F(EntityTest, SpriteDefinitionFile)
 
     s.loadDefinition(scratch("none.txt"));
     EXPECT_EQ(s.getAnimationCount(), 0);
+
+    // A frame count the file cannot hold is refused at once, leaving no animation, instead of
+    // reading past the end until memory runs out.
+    for (const char* count : {"2000000000", "3", "65537"}) {
+        s.loadDefinition(writeText("hostile.txt", aset + " 1\n0 0 8 8\n" + aset + " " + count + "\n0 0 32 32\n1 1 2 2\n"));
+        EXPECT_EQ(s.getAnimationCount(), 0) << count;
+    }
     EXPECT_TRUE(messages().empty());
 }
 

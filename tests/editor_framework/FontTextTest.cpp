@@ -131,6 +131,28 @@ TEST_F(FontTextTest, MissingFontIsReportedOnceAndDrawsNothing)
     f->drawText("AB", 0, 0, 1);
 }
 
+// Numbers no glyph sheet can hold refuse the file, reported with its name, as if it were missing;
+// a font within the bounds measures without overflow even at extreme scales.
+TEST_F(FontTextTest, OutOfRangeFontIsRefusedWhole)
+{
+    for (const char* glyph : {"A 0 0 -1 18 0 2", "A 0 0 4294967295 18 0 2", "A 0 70000 12 18 0 0"}) {
+        CFont& f = font("sheet.png 5 20", std::string("B 0 0 12 18 0 0\n") + glyph + "\n");
+        EXPECT_TRUE(f.glyphs.empty()) << glyph;
+        EXPECT_EQ(f.image, nullptr) << glyph;
+        EXPECT_EQ(f.spaceWidth, 6) << glyph;
+    }
+    CFont& metrics = font("sheet.png 5 -2147483648", "A 0 0 12 18 0 0\n");
+    EXPECT_TRUE(metrics.glyphs.empty());
+    ASSERT_EQ(messages().size(), 4u);
+    EXPECT_NE(messages()[0].find("font.txt"), std::string::npos) << messages()[0];
+
+    CFont& wide = font("sheet.png 65535 65535", "W 0 0 65535 65535 0 0\n");
+    ASSERT_EQ(wide.glyphs.size(), 1u);
+    EXPECT_EQ(wide.textWidth("WWWW", 1e6f), INT32_MAX);
+    EXPECT_EQ(wide.textHeight("\n\n", -1e9f), INT32_MIN);
+    EXPECT_EQ(wide.textWidth(std::string(40000, 'W'), 1.0f), INT32_MAX);
+}
+
 TEST_F(FontTextTest, TextLinesAndMeasures)
 {
     CText t(&standard(), 7);

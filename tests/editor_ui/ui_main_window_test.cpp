@@ -141,7 +141,10 @@ TEST_F(EditorTest, SaveAsAppendsTheExtensionOnlyWhenTheNameLacksIt)
         EXPECT_EQ(title(), std::string(c.written) + " - " + kEditorName);
         EXPECT_EQ(var("saved")->value, 1);
     }
-    EXPECT_EQ(levelSavePath("x.KLF"), "x.KLF.klf");
+    // The extension in any letter case, as the writer takes it: no "LEVEL.KLF.klf".
+    EXPECT_EQ(levelSavePath("x.KLF"), "x.KLF");
+    EXPECT_EQ(levelSavePath("x.Klf.bak"), "x.Klf.bak");
+    EXPECT_EQ(levelSavePath("x.kl"), "x.kl.klf");
     EXPECT_EQ(fileNamePart("C:\\levels\\one.klf"), "one.klf");
     EXPECT_EQ(fileNamePart("plain"), "plain");
 }

@@ -92,11 +92,14 @@ bool findWindowNow(const std::string& title)
 
 class EditorProcess {
 public:
-    explicit EditorProcess(const std::string& level)
+    // Started in startFolder when one is given, as a user starts it from a shell there.
+    explicit EditorProcess(const std::string& level, const std::string& startFolder = "")
     {
         const std::string program = std::string(KORV_BINARY_DIR) + "/bin/editor";
         pid = fork();
         if (pid == 0) {
+            if (!startFolder.empty() && chdir(startFolder.c_str()) != 0)
+                _exit(126);
             execl(program.c_str(), program.c_str(), level.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -163,6 +166,12 @@ struct Screenshot {
     int width = 0;
     int height = 0;
 };
+
+std::string readLevel(const fs::path& path)
+{
+    std::ifstream in(path.string(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 constexpr int kMenuBar = 22;  // the view starts below the menu bar
 constexpr int kCell = 50;     // the first block type's cell
@@ -296,6 +305,39 @@ TEST(EditorOnScreen, BlocksPlacedAndSavedWithCtrlSAreThereAfterARestart)
                 << "no block drawn in cell " << cell.first << "," << cell.second;
         EXPECT_LT(shot.difference(cellX(main, 4), cellY(main, 2), empty), 8) << "a block where none was placed";
     }
+    boost::system::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+// Started from a folder of levels with a level named relative to it: the editor finds its data
+// beside its executable (no error box), opens that level, and Ctrl+S saves it where it is.
+TEST(EditorOnScreen, StartedElsewhereWithARelativeNameOpensAndSavesInPlace)
+{
+    if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null && command -v xwd >/dev/null && command -v convert >/dev/null") != 0)
+        GTEST_SKIP() << "needs an X display, xdotool, xwd and ImageMagick's convert";
+    const fs::path folder = fs::temp_directory_path() / fs::unique_path("editor-elsewhere-%%%%%%%%");
+    fs::create_directories(folder / "levels");
+    const fs::path level = folder / "levels" / "hand.klf";
+    // LF line ends: a save rewrites the file with CR LF, which shows where it went.
+    std::ofstream(level.string(), std::ios::binary) << "levelName: Hand made\n\nblocks:\n0 1 1 4 \n0 3 2 0 \n";
+    const fs::path misplaced = fs::path(KORV_BINARY_DIR) / "bin" / "hand.klf";
+    {
+        EditorProcess editor("hand.klf", (folder / "levels").string());
+        Geometry main;
+        ASSERT_TRUE(findWindow("hand.klf - Ostrelle Level Editor", main)) << "the editor did not open the level";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(findWindow("hand.klf - Ostrelle Level Editor", main));
+        EXPECT_FALSE(findWindowNow("Blarg")) << "an error box opened";
+        const std::string png = (folder / "screen.ppm").string();
+        ASSERT_TRUE(settle(main, png));
+        xdo("key ctrl+s");
+        for (int i = 0; i < 50 && readLevel(level).find('\r') == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const std::string text = readLevel(level);
+    EXPECT_NE(text.find("levelName: Hand made\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("blocks:\r\n0 1 1 4 \r\n0 3 2 0 \r\n"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(misplaced));
     boost::system::error_code ignored;
     fs::remove_all(folder, ignored);
 }

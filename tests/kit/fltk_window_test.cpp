@@ -351,3 +351,20 @@ TEST_F(FltkWindowTest, FileDialogTakesNamesTypedOrPickedInTheShownFolder) {
 }
 
 }  // namespace
+
+// A key released while another program had the keyboard sends no release to our windows: a loop
+// waiting for it to go up (the editor's screenshot key) must still see it up, from the X server.
+TEST_F(FltkWindowTest, APolledKeyFollowsTheXServerEvenWhenItsReleaseWentElsewhere) {
+  const auto poll = [] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return GetAsyncKeyState(VK_F12) < 0;
+  };
+  win32::setKeyDown(VK_F12, true);  // the press reached us; the release went elsewhere
+  EXPECT_FALSE(poll());
+
+  ASSERT_EQ(std::system("xdotool keydown F12"), 0);
+  win32::setKeyDown(VK_F12, true);
+  EXPECT_TRUE(poll()) << "a key held down stays down";
+  ASSERT_EQ(std::system("xdotool keyup F12"), 0);
+  EXPECT_FALSE(poll());
+}

@@ -7,6 +7,12 @@
 #include <ostream>
 #include <sstream>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace xml {
 
 namespace {
@@ -28,18 +34,44 @@ std::string linesOf(const std::string& bytes)
 
 }  // namespace
 
-bool readFileBytes(const std::string& path, std::string& bytes)
+bool readFileBytes(const std::string& path, std::string& bytes, std::string* why)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    auto fail = [&](const std::string& text) {
+        if (why)
+            *why = text;
         return false;
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
-        // Reading a folder fails inside the stream buffer, which reports it by throwing.
-        return false;
+    };
+    // Non-blocking, so that opening a FIFO does not wait for a writer; a plain file ignores it.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (fstat(fd, &info) != 0)
+        return fail(std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return fail(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a plain file");
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes)
+        return fail("it is larger than 64 MiB");
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(std::strerror(errno));
+        if (n == 0)
+            return true;
+        // A file that grows while it is read is still held to the limit.
+        if (bytes.size() + static_cast<std::size_t>(n) > kMaxFileBytes)
+            return fail("it is larger than 64 MiB");
+        bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    return !in.bad();
 }
 
 void Document::load(const std::string& filePath)

@@ -1,0 +1,102 @@
+// The level-file reader on arbitrary text: it must stay bounded and never fail, the value check
+// must take whatever it read, and a level the editor wrote reads and writes back to the same
+// bytes.
+#include "editor/document/LevelFile.h"
+#include "editor/document/LevelValueCheck.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The editor's block families in miniature: choice lists, numbers and a text value.
+BrushSetList catalogue()
+{
+    BrushSetList list;
+    for (int type = 0; type < 5; ++type) {
+        BrushSet set;
+        set.name = "type" + std::to_string(type);
+        BrushAttribute kind;
+        kind.name = "class";
+        for (int c = 0; c < 4; ++c)
+            kind.addChoice("c" + std::to_string(c), "", "", c == 1);
+        set.addAttribute(kind);
+        if (type % 2 == 1) {
+            BrushAttribute number;
+            number.name = "E";
+            number.kind = BrushAttribute::Number;
+            number.defaultText = "3";
+            set.addAttribute(number);
+        }
+        if (type == 4) {
+            BrushAttribute text;
+            text.name = "music";
+            text.kind = BrushAttribute::FreeText;
+            text.defaultText = "song.ogg";
+            set.addAttribute(text);
+        }
+        list.add(set);
+    }
+    return list;
+}
+
+std::vector<LevelInfoItem> header()
+{
+    return {LevelInfoItem{"levelName", "Untitled", LevelInfoItem::Plain, "Untitled"},
+            LevelInfoItem{"medalTime", "120", LevelInfoItem::Numeric, "120"},
+            LevelInfoItem{"music", "a.ogg", LevelInfoItem::Plain, "a.ogg"},
+            LevelInfoItem{"levelDescription", "", LevelInfoItem::Multiline, ""}};
+}
+
+// What a save of the read level would write.
+std::string readAndWrite(const std::string& text, const BrushSetList& types)
+{
+    std::vector<LevelInfoItem> items = header();
+    std::vector<LevelBlockLine> lines;
+    const std::size_t skipped = parseLevelText(text, types, items, lines);
+    if (skipped > text.size())
+        std::abort();
+    BlockList blocks;
+    for (const LevelBlockLine& line : lines) {
+        if (line.type >= types.count() || line.gx < 0 || line.gy < 0 || line.gx > kMaxGridCell || line.gy > kMaxGridCell)
+            std::abort();
+        BlockRecord record;
+        record.type = static_cast<std::int32_t>(line.type);
+        record.gx = line.gx;
+        record.gy = line.gy;
+        record.values() = line.values;
+        appendBlock(blocks, record);
+    }
+    levelValueProblem(items, types, blocks);
+    return levelFileText(items, blocks);
+}
+
+// The file's bytes as the reader sees them: writeDocumentFile puts CR LF on disk.
+std::string onDisk(const std::string& lfText)
+{
+    std::string bytes;
+    for (char c : lfText) {
+        if (c == '\n')
+            bytes += '\r';
+        bytes += c;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const BrushSetList types = catalogue();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string first = readAndWrite(text, types);
+    const std::string second = readAndWrite(onDisk(first), types);
+    if (first != second) {
+        std::fprintf(stderr, "a saved level does not save to the same bytes again\n");
+        std::abort();
+    }
+    return 0;
+}
