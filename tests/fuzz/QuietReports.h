@@ -2,7 +2,7 @@
 // print nothing, so a run shows only what the fuzzer itself reports.
 #pragma once
 
-#include "platform/win32/Hooks.h"
+#include "platform/win32/win32.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
