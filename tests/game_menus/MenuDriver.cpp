@@ -45,12 +45,18 @@ std::string separateProfiles(const std::string& sandboxBin) {
         throw std::runtime_error("cannot read " + buildData);
     while (dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name == "." || name == ".." || name == "profiles")
+        if (name == "." || name == ".." || name == "profiles" || name == "levels")
             continue;
         if (symlink((buildData + "/" + name).c_str(), (data + "/" + name).c_str()) != 0)
             throw std::runtime_error("cannot link " + name);
     }
     closedir(dir);
+    // The menus are tested on a small campaign of their own, so the real campaign can grow freely.
+    const std::string levels = buildData + "/levels";
+    if (mkdir((data + "/levels").c_str(), 0755) != 0 ||
+        symlink((levels + "/fixtures/menu_campaign").c_str(), (data + "/levels/Campaign").c_str()) != 0 ||
+        symlink((levels + "/fixtures").c_str(), (data + "/levels/fixtures").c_str()) != 0)
+        throw std::runtime_error("cannot make the levels folder in " + root);
     mkdir((data + "/profiles").c_str(), 0755);
     mkdir((root + "/UserCreated").c_str(), 0755);
     return data + "/profiles/Default.profile";

@@ -15,8 +15,9 @@ void pointAt(GameApplication& app, float frameX, float frameY, int frameWidth = 
 void click(GameApplication& app);
 void press(GameApplication& app, OIS::KeyCode key);
 
-// Gives the run folder of an AppSandbox a data folder of its own whose "profiles" folder is real
-// (every other entry links to build/data), and an empty custom-level folder. Returns the profile path.
+// Gives the run folder of an AppSandbox a data folder of its own whose "profiles" folder is real,
+// whose campaign is the three-level campaign of data/levels/fixtures/menu_campaign (every other
+// entry links to build/data), and an empty custom-level folder. Returns the profile path.
 std::string separateProfiles(const std::string& sandboxBin);
 
 }  // namespace menudriver

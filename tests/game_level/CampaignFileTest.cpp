@@ -1,0 +1,193 @@
+// The campaign's level files against the rules that can be read from the files alone: the list
+// names every level, each file is exactly what the editor writes, every creature and pickup starts
+// on a tile that holds it, every sign has a reach and a text, and the campaign as a whole uses every
+// environment, rain and every music piece.
+#include "editor/document/AttributeDefinitions.h"
+#include "editor/document/LevelFile.h"
+#include "game/core/ConfigReader.h"
+#include "game/core/TextTable.h"
+#include "game/core/level/LevelFileReader.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+const std::string Folder = std::string(KORV_SOURCE_DIR) + "/data/levels/Campaign/";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> listedLevels() {
+    std::vector<std::string> names;
+    std::istringstream list(readFile(Folder + "campaign.maps"));
+    std::string line;
+    while (std::getline(list, line)) {
+        std::istringstream words(line);
+        std::string name;
+        if (words >> name)
+            names.push_back(name);
+    }
+    return names;
+}
+
+// Tile kinds a player, a demon or a pickup can stand on when the level starts.
+const std::set<int> StandableKinds = {0, 2, 4, 5, 6, 7, 13, 15, 16};
+// Resting platforms that show their first side (rabbits and black snakes) or their second (white snakes).
+const std::set<int> FirstSideKinds = {2, 7, 15};
+const std::set<int> SecondSideKinds = {3, 8, 14};
+
+// Whether a creature of the class can start on a tile of the kind.
+bool holdsCreature(int creatureClass, int kind) {
+    switch (creatureClass) {
+        case 0: return FirstSideKinds.count(kind) > 0;                  // black snake
+        case 1: return SecondSideKinds.count(kind) > 0;                 // white snake
+        case 2: return FirstSideKinds.count(kind) > 0 || kind == 6;     // rabbit
+        case 4: return StandableKinds.count(kind) > 0;                  // demon
+        default: return false;
+    }
+}
+
+const char* const MusicPieces[] = {"level_meadow.ogg", "level_ruins.ogg", "level_night.ogg", "DomesOfDusk.ogg",
+                                   "heavens_of_earth.ogg"};
+
+struct Campaign {
+    std::set<std::string> environments, music;
+    int rainyLevels = 0, musicTriggers = 0, goldenBirds = 0;
+};
+
+// Checks one level file; adds what it uses to the campaign.
+void checkLevel(const std::string& name, const BrushSetList& catalogue, const std::vector<LevelInfoItem>& info,
+                const TextTable& texts, Campaign& campaign) {
+    SCOPED_TRACE(name);
+    const std::string path = Folder + name;
+    const std::string bytes = readFile(path);
+    ASSERT_FALSE(bytes.empty());
+
+    // The editor reads the file and writes it back byte for byte.
+    std::vector<LevelInfoItem> header = info;
+    std::vector<LevelBlockLine> read;
+    parseLevelText(bytes, catalogue, header, read);
+    BlockList blocks;
+    for (const LevelBlockLine& line : read) {
+        BlockRecord record;
+        record.type = static_cast<std::int32_t>(line.type);
+        record.gx = line.gx;
+        record.gy = line.gy;
+        for (const AttrValue& value : line.values)
+            record.addValue(value);
+        appendBlock(blocks, record);
+    }
+    std::string crlf;
+    for (char c : levelFileText(header, blocks))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(crlf, bytes) << "re-saved by the editor, the file changes";
+
+    // The header the game and the menu read.
+    ConfigReader config(path);
+    const std::string stem = name.substr(0, name.rfind('.'));
+    EXPECT_EQ(config.getString("image"), stem + ".png");
+    EXPECT_GT(config.getInt("medalTime"), 0);
+    const int easy = config.getInt("startingAmmoEasy"), medium = config.getInt("startingAmmoMedium"),
+              hard = config.getInt("startingAmmoHard");
+    EXPECT_GT(easy, hard) << "easy leaves spare birds";
+    EXPECT_GE(easy, medium);
+    EXPECT_GE(medium, hard);
+    EXPECT_GE(hard, 0);
+    campaign.environments.insert(config.getString("environment"));
+    campaign.music.insert(config.getString("music"));
+    campaign.rainyLevels += config.getBool("rain") ? 1 : 0;
+
+    std::ifstream in(path, std::ios::binary);
+    bool found = false;
+    const std::vector<BlockLine> lines = LevelFileReader::readBlocks(in, &found);
+    ASSERT_TRUE(found);
+    std::map<std::pair<int, int>, int> tiles;  // the last tile of a cell is the one the level keeps
+    int starts = 0, gates = 0;
+    for (const BlockLine& line : lines) {
+        if (line.kind != 0)
+            continue;
+        tiles[{line.column, line.row}] = line.objectClass;
+        starts += line.objectClass == 0;
+        gates += line.objectClass == 1 || (line.objectClass >= 22 && line.objectClass <= 24);
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(gates, 1);
+    auto kindAt = [&](int column, int row) {
+        auto it = tiles.find({column, row});
+        return it == tiles.end() ? -1 : it->second;
+    };
+    for (const BlockLine& line : lines) {
+        const std::string where = " at " + std::to_string(line.column) + "," + std::to_string(line.row);
+        switch (line.kind) {
+            case 1:
+                EXPECT_TRUE(holdsCreature(line.objectClass, kindAt(line.column, line.row)))
+                    << "creature " << line.objectClass << where;
+                break;
+            case 2:  // ten pickup places per cell
+                EXPECT_TRUE(line.objectClass >= 0 && line.objectClass <= 2) << where;
+                EXPECT_TRUE(StandableKinds.count(kindAt(line.column / 10, line.row / 10)))
+                    << "pickup " << line.objectClass << where;
+                campaign.goldenBirds += line.objectClass == 2;
+                break;
+            case 3:
+                EXPECT_EQ(line.objectClass, 0) << where;
+                EXPECT_GT(line.second, 0) << "sign radius" << where;
+                EXPECT_NE(texts.getText(line.first), "") << "sign text " << line.first << where;
+                break;
+            case 4:
+                EXPECT_TRUE(line.first >= 0 && line.first <= 2) << "trigger target" << where;
+                campaign.music.insert(line.word);
+                ++campaign.musicTriggers;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+TEST(CampaignFiles, EveryLevelIsListedWrittenAsTheEditorWritesItAndPlacesItsObjectsSoundly) {
+    const std::vector<std::string> listed = listedLevels();
+    EXPECT_GE(listed.size(), 10u);
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size()) << "a level listed twice";
+    // Every level file of the folder can be reached through the list.
+    std::set<std::string> files;
+    if (DIR* dir = opendir(Folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".klf") == 0)
+                files.insert(name);
+        }
+        closedir(dir);
+    }
+    EXPECT_EQ(files, std::set<std::string>(listed.begin(), listed.end()));
+
+    BrushSetList catalogue;
+    std::vector<LevelInfoItem> info;
+    std::vector<std::string> images;
+    readAttributeDefinitions(std::string(KORV_SOURCE_DIR) + "/editor/data/attrs.xml", catalogue, info, images);
+    ASSERT_EQ(catalogue.count(), 5u);
+    ASSERT_FALSE(info.empty());
+    EXPECT_EQ(info.back().name, "levelDescription") << "the description comes last in the header";
+    const TextTable texts(std::string(KORV_SOURCE_DIR) + "/data/config/text.txt");
+
+    Campaign campaign;
+    for (const std::string& name : listed)
+        checkLevel(name, catalogue, info, texts, campaign);
+
+    EXPECT_EQ(campaign.environments, (std::set<std::string>{"EarthDay", "Evening", "Stars", "Underworld"}));
+    EXPECT_EQ(campaign.music, std::set<std::string>(std::begin(MusicPieces), std::end(MusicPieces)));
+    EXPECT_GE(campaign.rainyLevels, 1);
+    EXPECT_GE(campaign.musicTriggers, 1);
+    EXPECT_GE(campaign.goldenBirds, 1);
+}
+
+}  // namespace
