@@ -11,6 +11,8 @@
 //
 // A route is played on hard, the difficulty with the least energy: it must use every unit of it.
 // Its time sets the level's medal: the medal time lies just above the route's time.
+// KORV_ROUTE_TRACE=1 prints the player's position, energy and platform sides every frame, which is
+// how a route is fitted to its level.
 #include "game/hud/EnergyDisplay.h"
 #include "game/hud/TimerDisplay.h"
 #include "game/level/Level.h"
