@@ -338,8 +338,15 @@ TEST(LevelScene, CampaignLevelsFollowTheList) {
     EXPECT_TRUE(level->campaignLevel);
     level->clear();
 
-    level->load(campaign + "level3.klf", true);
-    EXPECT_FALSE(level->loadNextCampaignLevel());  // the last level
+    // The last level of the list leads nowhere.
+    std::ifstream list(campaign + "campaign.maps");
+    std::string line, last;
+    while (std::getline(list, line))
+        if (line.find_first_not_of(" \t\r") != std::string::npos)
+            last = line.substr(0, line.find_first_of(" \t\r"));
+    ASSERT_FALSE(last.empty());
+    level->load(campaign + last, true);
+    EXPECT_FALSE(level->loadNextCampaignLevel());
     level->clear();
 
     // A custom level never leads into the campaign, even under a campaign file's name.
