@@ -8,6 +8,7 @@
 #                            KORV_STAGES="unit sanitize fuzz" picks stages; extra arguments go to
 #                            the first ctest.
 set -euo pipefail
+START=$PWD
 cd "$(dirname "$0")"
 ROOT=$PWD
 BUILD=$ROOT/build
@@ -77,7 +78,9 @@ case "$cmd" in
     cd "$BUILD/bin"
     if [ "${1:-}" = editor ]; then
       shift
-      exec ./editor "$@"
+      # A level named relative to where run.sh was started; the editor finds its data itself.
+      cd "$START"
+      exec "$BUILD/bin/editor" "$@"
     fi
     exec ./Korvanth "$@"
     ;;
