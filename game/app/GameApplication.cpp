@@ -103,6 +103,13 @@ bool GameApplication::frameEnded(const Ogre::FrameEvent& evt) {
     OgreBites::WindowEventUtilities::messagePump();
     if (window->isClosed())
         return false;
+    // A change of screen asked for in this frame has usually loaded a level, and Ogre measures
+    // the next frame from this one's start: the new screen would get the whole load as one long
+    // first frame, which the play screen steps through in full (and Ogre's particle systems and
+    // controllers with it) before its first picture. Forgetting the frame times starts the new
+    // screen from zero.
+    if (currentState->hasNextState())
+        root->clearEventTimes();
     return currentState->frameEnded(evt);
 }
 

@@ -22,6 +22,10 @@ const char* const ScoreMusic = "music/heavens_of_earth.ogg";
 const char* const MedalImages[3] = {"LevelScoreMedal1Image", "LevelScoreMedal2Image", "LevelScoreMedal3Image"};
 const char* const MedalBases[3] = {"CampaignStarMedal", "CampaignTimeMedal", "CampaignBirdMedal"};
 const int MedalLefts[3] = {219, 369, 519};
+const int MedalTop = 400;
+const int ResultLeft = 245;
+const int ResultTop = 170;
+const int ResultMargin = 15;
 
 bool inArea(float x, float y, int left, int top, int right, int bottom) {
     return left < x && x < right && top < y && y < bottom;
@@ -76,18 +80,18 @@ void LevelScoreState::enter(GameState* previous) {
     auto* timePanel = static_cast<Ogre::OverlayContainer*>(
         Ogre::OverlayManager::getSingleton().createOverlayElement("Panel", "TimerTextResult"));
     Ogre::TextAreaOverlayElement* result =
-        text("TextNameForResult", frame.left + 245, frame.top + 170, 800, 600, 24, "");
+        text("TextNameForResult", frame.left + ResultLeft, frame.top + ResultTop, 800, 600, 24, "");
     timePanel->addChild(result);
     Ogre::Overlay* timeOverlay = overlay("OverlayForTimerResult");
     timeOverlay->add2D(timePanel);
     timeOverlay->show();
 
     Ogre::Overlay* medalsOverlay = overlay("LevelScoreMedalsOverlay", 202);
-    Ogre::OverlayContainer* first = panel(MedalImages[0], "", frame.left + MedalLefts[0], frame.top + 400, 62, 83);
+    Ogre::OverlayContainer* first = panel(MedalImages[0], "", frame.left + MedalLefts[0], frame.top + MedalTop, 62, 83);
     Ogre::OverlayElement* images[3] = {first, nullptr, nullptr};
     for (int i = 1; i < 3; ++i) {
         images[i] = first->clone(MedalImages[i]);
-        images[i]->setPosition(frame.left + MedalLefts[i], frame.top + 400);
+        images[i]->setPosition(frame.left + MedalLefts[i], frame.top + MedalTop);
     }
     for (Ogre::OverlayElement* image : images)
         medalsOverlay->add2D(static_cast<Ogre::OverlayContainer*>(image));
@@ -104,19 +108,19 @@ void LevelScoreState::enter(GameState* previous) {
     const ScoreUpdate update = decideScoreUpdate(
         stored, seconds, earnedMedals(seconds, level->getDifficulty(), level->getMedalTime(), level->isGoldBirdFound()));
     if (update.write) {
+        // What the player earned is shown even when it cannot be saved, with the error below it.
+        if (update.newRecord)
+            resultText += "\nNew Record!";
+        const bool improved[3] = {update.starImproved, update.timeImproved, update.birdImproved};
+        const std::int16_t grades[3] = {update.record.starMedal, update.record.timeMedal, update.record.birdMedal};
+        for (int i = 0; i < 3; ++i) {
+            if (!improved[i])
+                continue;
+            medalMaterials[i] = MedalBases[i] + std::to_string(grades[i]);
+            images[i]->setMaterialName(medalMaterials[i]);
+        }
         std::string error;
-        if (profile.store(key, update.record, error)) {
-            if (update.newRecord)
-                resultText += "\nNew Record!";
-            const bool improved[3] = {update.starImproved, update.timeImproved, update.birdImproved};
-            const std::int16_t grades[3] = {update.record.starMedal, update.record.timeMedal, update.record.birdMedal};
-            for (int i = 0; i < 3; ++i) {
-                if (!improved[i])
-                    continue;
-                medalMaterials[i] = MedalBases[i] + std::to_string(grades[i]);
-                images[i]->setMaterialName(medalMaterials[i]);
-            }
-        } else {
+        if (!profile.store(key, update.record, error)) {
             resultText += "\nError: Could not open profile file for writing. ";
             Ogre::LogManager::getSingleton().logMessage(error);
         }
@@ -125,7 +129,9 @@ void LevelScoreState::enter(GameState* previous) {
     for (int i = 0; i < 3; ++i)
         if (medalMaterials[i].empty())
             images[i]->hide();
-    result->setCaption(resultText);
+    // The text stands right of the frame's left edge; a long line (the error) wraps before the
+    // frame's right edge, and the lines stay above the medals.
+    fitCaption(result, resultText, FrameWidth - ResultLeft - ResultMargin, MedalTop - ResultTop - ResultMargin, 24);
 
     gui->init();
     if (level->getMusic())

@@ -1,22 +1,30 @@
 // The campaign and custom-map pages of the main menu, and the two level lists they show.
 #include "game/screens/MainMenuState.h"
 
+#include "game/core/level/LevelFileReader.h"
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
 #include "game/level/Level.h"
 #include "game/screens/PlayState.h"
 #include "game/sound/SoundManager.h"
 
+#include <OgreImage.h>
+#include <OgreLogManager.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreResourceGroupManager.h>
+#include <OgreString.h>
 #include <OgreTechnique.h>
+#include <OgreTextureManager.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
 #include <Overlay/OgreTextAreaOverlayElement.h>
 
 #include <boost/filesystem.hpp>
+
+#include <fstream>
+#include <iterator>
 
 using namespace ScreenOverlays;
 
@@ -29,6 +37,17 @@ const char* const PlacedElements[] = {
     "CampaignThumbnail2", "CampaignThumbnail3", "CampaignEasyMouseover", "CampaignMediumMouseover",
     "CampaignHardMouseover", "CampaignText", "CampaignStaticImages", "CampaignMapScroll",
     "CampaignBar", "CampaignBackground", "CustomMapBar", "CustomMapBackground"};
+
+// Character heights of the page's texts; a text too big for its rectangle wraps and shrinks.
+const float TitleHeight = 30;
+const float DescriptionHeight = 16;
+const float BestTimeHeight = 34;
+const float MedalTextHeight = 24;
+
+void fitOnRect(Ogre::TextAreaOverlayElement* area, const std::string& caption, const LayoutRect& r,
+               float charHeight) {
+    fitCaption(area, caption, r.right - r.left, r.bottom - r.top, charHeight);
+}
 
 bool holds(const LayoutRect& r, float x, float y) {
     return r.left < x && x < r.right && r.top < y && y < r.bottom;
@@ -62,6 +81,37 @@ Ogre::Overlay* backgroundWithBar(const std::string& page, const FrameOrigin& fra
     return result;
 }
 
+// Loads the picture file named by a level's header from the level's own folder as the texture of
+// the given name. False when the name leaves that folder or the file is missing or no picture.
+bool loadPictureBesideLevel(const std::string& levelPath, const std::string& pictureFile,
+                            const std::string& textureName) {
+    if (!LevelFileReader::isSafeRelativeName(pictureFile))
+        return false;
+    const boost::filesystem::path file = boost::filesystem::path(levelPath).parent_path() / pictureFile;
+    std::ifstream in(file.string(), std::ios::binary);
+    if (!in)
+        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty())
+        return false;
+    try {
+        Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(const_cast<char*>(bytes.data()), bytes.size()));
+        Ogre::Image image;
+        // Ogre's codecs go by the file's extension.
+        std::string kind = file.extension().string();
+        kind = Ogre::StringUtil::replaceAll(kind, ".", "");
+        Ogre::StringUtil::toLowerCase(kind);
+        image.load(stream, kind);
+        Ogre::TextureManager::getSingleton().loadImage(
+            textureName, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, image);
+        return true;
+    } catch (const Ogre::Exception& e) {
+        Ogre::LogManager::getSingleton().logMessage("Level picture \"" + file.string() +
+                                                    "\" cannot be shown: " + e.getDescription());
+        return false;
+    }
+}
+
 // The file names of the custom folder in the order the file system gives them; folders are skipped.
 std::vector<std::string> customFolderNames() {
     namespace fs = boost::filesystem;
@@ -84,11 +134,12 @@ void MainMenuState::createCampaignOverlays() {
     campaignBGOverlay = backgroundWithBar("Campaign", frame, campaignBar);
 
     Ogre::OverlayContainer* texts = container("CampaignText");
-    mapTitle = placedText("CampaignMapTitle", frame, l.TitleText, 30, "There is no cow level");
-    mapDescription = placedText("CampaignMapDescription", frame, l.DescriptionText, 16, "There is a cow level");
-    bestTime = placedText("CampaignBestTime", frame, l.BestTimeText, 34, "Best Time: ");
-    medalDescription = placedText("CampaignMedalDescription", frame, l.MedalDescriptionText, 24,
-                                  "This medal does this and that :)");
+    mapTitle = placedText("CampaignMapTitle", frame, l.TitleText, TitleHeight, "There is no cow level");
+    mapDescription =
+        placedText("CampaignMapDescription", frame, l.DescriptionText, DescriptionHeight, "There is a cow level");
+    bestTime = placedText("CampaignBestTime", frame, l.BestTimeText, BestTimeHeight, "Best Time: ");
+    medalDescription = placedText("CampaignMedalDescription", frame, l.MedalDescriptionText, MedalTextHeight, "");
+    fitOnRect(medalDescription, "This medal does this and that :)", l.MedalDescriptionText, MedalTextHeight);
     for (Ogre::OverlayElement* e : {mapTitle, mapDescription, bestTime, medalDescription})
         texts->addChild(e);
     texts->show();
@@ -167,9 +218,15 @@ void MainMenuState::ensurePictureMaterial(MapInfo& map) {
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
     if (materials.resourceExists(map.material))
         return;
-    // A picture the game's folders do not hold would show as a broken texture: the level then
-    // shows the empty picture.
-    if (!Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup(map.pictureFile)) {
+    // The picture beside the level comes first (the custom folder is no resource location); a
+    // name of the game's own textures is found in its folders. Anything else would show as a
+    // broken texture: the level then shows the empty picture.
+    std::string texture;
+    if (loadPictureBesideLevel(map.path, map.pictureFile, map.material))
+        texture = map.material;
+    else if (Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup(map.pictureFile))
+        texture = map.pictureFile;
+    if (texture.empty()) {
         map.material = "EmptyMaterial";
         return;
     }
@@ -178,7 +235,7 @@ void MainMenuState::ensurePictureMaterial(MapInfo& map) {
     Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
     pass->setLightingEnabled(false);
     pass->setDepthCheckEnabled(false);
-    pass->createTextureUnitState(map.pictureFile);
+    pass->createTextureUnitState(texture);
 }
 
 void MainMenuState::loadCampaignMaps() {
@@ -243,9 +300,10 @@ void MainMenuState::updateMapPage(std::vector<MapInfo>& maps, int& index) {
         thumbnails[2]->show();
     }
     mapImage->setMaterialName(map.material);
-    mapTitle->setCaption(map.displayName);
-    mapDescription->setCaption(map.description);
-    bestTime->setCaption(MapList::bestTimeText(map.bestTime));
+    const LayoutConfig& l = *layout;
+    fitOnRect(mapTitle, map.displayName, l.TitleText, TitleHeight);
+    fitOnRect(mapDescription, map.description, l.DescriptionText, DescriptionHeight);
+    fitOnRect(bestTime, MapList::bestTimeText(map.bestTime), l.BestTimeText, BestTimeHeight);
     const std::int16_t grades[3] = {map.starMedal, map.timeMedal, map.birdMedal};
     for (int i = 0; i < 3; ++i)
         medals[i]->setMaterialName(MapList::medalMaterial(MedalBases[i], grades[i]));
@@ -345,10 +403,12 @@ void MainMenuState::showMedalDescription(int x, int y) {
     if (maps.empty())
         return;
     const MapInfo& map = maps[MapList::pageSelection(maps, index)];
+    std::string tooltip;
     switch (medal) {
-    case 0: medalDescription->setCaption(MapList::starMedalTooltip(map.starMedal)); break;
-    case 1: medalDescription->setCaption(MapList::timeMedalTooltip(map.timeMedal, map.medalTime, customPage)); break;
-    default: medalDescription->setCaption(MapList::birdMedalTooltip(map.birdMedal)); break;
+    case 0: tooltip = MapList::starMedalTooltip(map.starMedal); break;
+    case 1: tooltip = MapList::timeMedalTooltip(map.timeMedal, map.medalTime, customPage); break;
+    default: tooltip = MapList::birdMedalTooltip(map.birdMedal); break;
     }
+    fitOnRect(medalDescription, tooltip, l.MedalDescriptionText, MedalTextHeight);
     medalDescription->show();
 }

@@ -1,19 +1,25 @@
 #include "game/screens/ScreenOverlays.h"
 
+#include "game/core/TextFit.h"
 #include "game/hud/LayoutConfig.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 
 #include <OgreViewport.h>
+#include <Overlay/OgreFont.h>
+#include <Overlay/OgreFontManager.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
 #include <Overlay/OgreTextAreaOverlayElement.h>
 
+#include <algorithm>
+
 namespace ScreenOverlays {
 
 const Ogre::ColourValue ButtonText(1.0f, 0.94f, 0.78f);
 const Ogre::ColourValue TitleText(1.0f, 0.83f, 0.35f);
+const int ButtonMargin = 6;
 
 namespace {
 Ogre::OverlayManager& manager() {
@@ -60,6 +66,59 @@ Ogre::TextAreaOverlayElement* text(const std::string& name, int x, int y, int wi
     return area;
 }
 
+namespace {
+Ogre::Font& gameFont() {
+    Ogre::FontPtr font = Ogre::FontManager::getSingleton().getByName("KorvanthFont");
+    font->load();
+    return *font;
+}
+
+// Ogre draws a blank as wide as the digit zero unless told otherwise; every other character as
+// wide as its glyph.
+float unitWidth(const Ogre::Font& font, const std::string& line) {
+    const float space = font.getGlyphAspectRatio('0');
+    float width = 0;
+    for (unsigned char c : line)
+        width += c == ' ' ? space : font.getGlyphAspectRatio(c < 128 ? c : '0');
+    return width;
+}
+}  // namespace
+
+float textWidth(const std::string& line, float charHeight) {
+    return unitWidth(gameFont(), line) * charHeight;
+}
+
+void fitCaption(Ogre::TextAreaOverlayElement* area, const std::string& caption, float width, float height,
+                float charHeight) {
+    const Ogre::Font& font = gameFont();
+    const TextFit::Fitted fitted =
+        TextFit::fit(caption, width, std::max(height, charHeight), charHeight, MinCharHeight,
+                     [&](const std::string& line) { return unitWidth(font, line); });
+    area->setCharHeight(fitted.charHeight);
+    area->setSpaceWidth(font.getGlyphAspectRatio('0') * fitted.charHeight);
+    area->setCaption(fitted.text);
+}
+
+TextBox captionBox(const Ogre::TextAreaOverlayElement* area) {
+    const Ogre::Font& font = gameFont();
+    const std::string caption = area->getCaption();
+    float widest = 0;
+    int lines = 0;
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type end = caption.find('\n', start);
+        widest = std::max(widest, unitWidth(font, caption.substr(start, end == std::string::npos ? end : end - start)));
+        ++lines;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    const float height = area->getCharHeight();
+    const float width = widest * height;
+    const float left = area->getAlignment() == Ogre::TextAreaOverlayElement::Center ? -width / 2 : 0;
+    return {left, 0, left + width, lines * height};
+}
+
 Ogre::Overlay* overlay(const std::string& name, int zOrder) {
     Ogre::Overlay* result = manager().create(name);
     if (zOrder >= 0)
@@ -99,10 +158,11 @@ void Lettering::button(Ogre::OverlayContainer* parent, const LayoutRect& rect, i
                        const std::string& label, float charHeight) {
     Ogre::OverlayContainer* face = panel(nextName(), "MenuButtonFace", rect.left, rect.top, width, height);
     parent->addChild(face);
-    Ogre::TextAreaOverlayElement* area =
-        text(nextName(), width / 2, static_cast<int>((height - charHeight) / 2), width, height,
-             charHeight, label, ButtonText);
+    Ogre::TextAreaOverlayElement* area = text(nextName(), width / 2, 0, width, height, charHeight, "", ButtonText);
     area->setAlignment(Ogre::TextAreaOverlayElement::Center);
+    // A label longer than its face shrinks; a margin keeps it off the face's rim.
+    fitCaption(area, label, width - 2 * ButtonMargin, height, charHeight);
+    area->setTop(static_cast<int>((height - area->getCharHeight()) / 2));
     face->addChild(area);
 }
 

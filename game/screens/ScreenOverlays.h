@@ -34,6 +34,24 @@ Ogre::OverlayContainer* screenPanel(const std::string& name, const std::string& 
 Ogre::TextAreaOverlayElement* text(const std::string& name, int x, int y, int width, int height,
                                    float charHeight, const std::string& caption,
                                    const Ogre::ColourValue& colour = Ogre::ColourValue::Black);
+// Width in pixels of one line of the game font at the character height.
+float textWidth(const std::string& line, float charHeight);
+
+// Gives the area the caption fitted into a box of the given size (wrapped between words and,
+// when still too big, shrunk from the character height down to MinCharHeight); a single line may
+// stand as high as the character height even in a lower box. The area's space width is set so
+// that it draws exactly as measured.
+void fitCaption(Ogre::TextAreaOverlayElement* area, const std::string& caption, float width, float height,
+                float charHeight);
+constexpr float MinCharHeight = 12;
+
+// The box, in pixels relative to the area's own position, that the area's caption covers: left
+// aligned text grows right of it, centred text both ways.
+struct TextBox {
+    float left, top, right, bottom;
+};
+TextBox captionBox(const Ogre::TextAreaOverlayElement* area);
+
 // A new overlay; a z-order of -1 leaves Ogre's default.
 Ogre::Overlay* overlay(const std::string& name, int zOrder = -1);
 

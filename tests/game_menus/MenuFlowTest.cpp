@@ -16,12 +16,6 @@ using namespace menudriver;
 
 namespace {
 
-// A few frames on the same screen, so what it shows has been drawn.
-ScriptedApp::Step waitFrames(int count) {
-    auto left = std::make_shared<int>(count);
-    return [left] { return --*left <= 0; };
-}
-
 TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheMenu) {
     AppSandbox sandbox("menu_flow");
     separateProfiles(sandbox.binDir());
@@ -41,7 +35,7 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
 
     app.steps = {
         [&] { return (menu = dynamic_cast<MainMenuState*>(current())) != nullptr; },
-        waitFrames(5),
+        ScriptedApp::waitFrames(5),
         [&] {
             app.screenshot("menus-main.png");
             EXPECT_TRUE(GuiSystem::instance()->isRunning());
@@ -50,7 +44,7 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
             return true;
         },
         [&] { return dynamic_cast<OptionsState*>(current()) != nullptr; },
-        waitFrames(3),
+        ScriptedApp::waitFrames(3),
         [&] {
             app.screenshot("menus-options.png");
             press(app, OIS::KC_ESCAPE);
@@ -63,7 +57,7 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
             return true;
         },
         [&] { return menu->getPage() == MainMenuState::CreditsPage; },
-        waitFrames(3),
+        ScriptedApp::waitFrames(3),
         [&] {
             app.screenshot("menus-credits.png");
             click(app);   // any click leaves the credits
@@ -76,7 +70,7 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
             return true;
         },
         [&] { return menu->getPage() == MainMenuState::CampaignPage; },
-        waitFrames(5),
+        ScriptedApp::waitFrames(5),
         [&] {
             app.screenshot("menus-campaign.png");
             campaignLevels = menu->getCampaignMaps().size();
@@ -91,12 +85,12 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
             return true;
         },
         [&] { return dynamic_cast<PauseState*>(current()) != nullptr; },
-        waitFrames(5),
+        ScriptedApp::waitFrames(5),
         [&] {
             pointAt(app, 90, 113, PauseState::PanelWidth, PauseState::PanelHeight);   // over Restart
             return true;
         },
-        waitFrames(3),
+        ScriptedApp::waitFrames(3),
         [&] {
             app.screenshot("menus-pause.png");
             pointAt(app, 90, 88, PauseState::PanelWidth, PauseState::PanelHeight);   // Resume
@@ -128,7 +122,7 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
             return true;
         },
         [&] { return dynamic_cast<MainMenuState*>(current()) != nullptr; },
-        waitFrames(3),
+        ScriptedApp::waitFrames(3),
     };
     EXPECT_EQ(runApplication(app), 0);
     setErrorBoxHandler(nullptr);

@@ -1,8 +1,14 @@
 #include "game/core/profile/Profile.h"
 #include "tests/game_menus/ScratchFolder.h"
 
+#include <fstream>
+#include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,28 +120,84 @@ TEST(Profile, AFailedWriteNamesTheFileAndKeepsTheStoredProfile) {
     EXPECT_NE(error.find(dir.file("p.profile")), std::string::npos) << error;
     EXPECT_EQ(dir.read("p.profile"), original);
     rmdir(dir.file("p.profile.tmp").c_str());
+}
 
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind root";
+// Runs the body as a player without privileges and returns what it returned. File permissions do
+// not bind root (as CI runs), so there a child process drops to "nobody" first.
+std::string asPlayer(const std::function<std::string()>& body) {
+    if (geteuid() != 0)
+        return body();
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        const std::string result = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0
+                                       ? body()
+                                       : "could not drop to nobody";
+        const ssize_t written = write(pipeEnds[1], result.data(), result.size());
+        _exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    std::string result;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return result;
+}
 
-    chmod(dir.file("p.profile").c_str(), 0444);   // read-only profile
-    EXPECT_FALSE(profile.store("a.klf", record(0, 3, 3, 3), error));
-    EXPECT_NE(error.find(dir.file("p.profile")), std::string::npos) << error;
-    EXPECT_EQ(dir.read("p.profile"), original);
+// A shared install: the folder may belong to the system while the profile is left writable for
+// the player. Every case is run by an unprivileged player on a real profile file.
+TEST(Profile, StoreWhereverThePlayerMayWriteTheFile) {
+    struct Case {
+        const char* name;
+        mode_t folderMode, fileMode;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"writable folder", 0777, 0666, true},
+        {"read-only folder, writable file", 0555, 0666, true},
+        {"read-only file", 0777, 0444, false},
+        {"read-only folder and file", 0555, 0444, false},
+        {"unreadable file", 0777, 0222, false},   // rewriting it would lose its records
+    };
+    // The record line grows shorter, so an in-place rewrite must also cut the file's old end.
+    const std::string original = "a.klf 1 1 1 0\r\n\r\nb.klf 99999 9 9 9 and old words\nc.klf 3 3 3 3";
+    const std::string updated = "a.klf 1 1 1 0\r\n\r\nb.klf 70 3 2 0\r\nc.klf 3 3 3 3\r\n";
+    // Under /tmp, which an unprivileged player can reach wherever the build tree lies.
+    ScratchFolder top("shared", "/tmp");
+    chmod(top.path.c_str(), 0755);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = top.file(std::to_string(++n));
+        mkdir(folder.c_str(), 0755);
+        const std::string file = folder + "/Default.profile";
+        std::ofstream(file, std::ios::binary) << original;
+        chmod(file.c_str(), c.fileMode);
+        chmod(folder.c_str(), c.folderMode);
 
-    chmod(dir.file("p.profile").c_str(), 0644);
-    chmod(dir.path.c_str(), 0555);                 // no room for the new file beside it
-    error.clear();
-    EXPECT_FALSE(profile.store("a.klf", record(0, 3, 3, 3), error));
-    EXPECT_NE(error.find(dir.file("p.profile")), std::string::npos) << error;
-    EXPECT_EQ(dir.read("p.profile"), original);
-
-    chmod(dir.path.c_str(), 0755);
-    chmod(dir.file("p.profile").c_str(), 0200);    // unreadable: rewriting would lose its records
-    error.clear();
-    EXPECT_FALSE(profile.store("a.klf", record(0, 3, 3, 3), error));
-    chmod(dir.file("p.profile").c_str(), 0644);
-    EXPECT_EQ(dir.read("p.profile"), original);
+        const std::string result = asPlayer([&] {
+            std::string error;
+            return Profile(file).store("b.klf", record(70, 3, 2, 0), error) ? std::string("stored") : error;
+        });
+        chmod(folder.c_str(), 0755);
+        chmod(file.c_str(), 0644);
+        std::ifstream in(file, std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (c.stored) {
+            EXPECT_EQ(result, "stored");
+            EXPECT_EQ(content, updated);
+        } else {
+            EXPECT_NE(result.find("\"" + file + "\""), std::string::npos) << result;
+            EXPECT_EQ(content, original);   // byte for byte
+        }
+        EXPECT_NE(access((file + ".tmp").c_str(), F_OK), 0) << "a temporary file was left behind";
+    }
 }
 
 }  // namespace

@@ -6,11 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// A fresh folder under build/tests for the files one test writes, removed when the test ends.
+// A fresh folder (under build/tests unless another base is given) for the files one test writes,
+// removed when the test ends.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const std::string& name)
-        : path(std::string(KORV_BINARY_DIR) + "/tests/menus-" + name + "-" + std::to_string(getpid())) {
+    explicit ScratchFolder(const std::string& name, const std::string& base = std::string(KORV_BINARY_DIR) + "/tests")
+        : path(base + "/menus-" + name + "-" + std::to_string(getpid())) {
         std::system(("rm -rf '" + path + "'").c_str());
         mkdir(path.c_str(), 0755);
     }

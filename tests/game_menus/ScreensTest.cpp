@@ -2,6 +2,7 @@
 // the centred frames, page changes, the level lists on the pages and the profile the score screen
 // rewrites.
 #include "game/gui/GuiSystem.h"
+#include "game/hud/LayoutConfig.h"
 #include "game/hud/TimerDisplay.h"
 #include "game/level/Level.h"
 #include "game/scene/SceneContext.h"
@@ -15,13 +16,19 @@
 #include "tests/game_menus/MenuDriver.h"
 #include "tests/support/OgreTestHarness.h"
 
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
 #include <OgreRenderWindow.h>
+#include <OgreTechnique.h>
+#include <OgreTextureUnitState.h>
 #include <OgreViewport.h>
 #include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
 #include <Overlay/OgreTextAreaOverlayElement.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sys/stat.h>
@@ -39,6 +46,50 @@ bool visible(const std::string& element) {
 
 std::string caption(const std::string& element) {
     return Ogre::OverlayManager::getSingleton().getOverlayElement(element)->getCaption();
+}
+
+// A caption with the line breaks that fitting it added read as blanks.
+std::string oneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+struct FrameBox {
+    float left, top, right, bottom;
+};
+
+// Where a text area's caption lies in the centred frame of the given size.
+FrameBox textInFrame(const std::string& element, int width = 800, int height = 600) {
+    auto* area = static_cast<Ogre::TextAreaOverlayElement*>(
+        Ogre::OverlayManager::getSingleton().getOverlayElement(element));
+    const ScreenOverlays::FrameOrigin frame = ScreenOverlays::centredFrame(width, height);
+    const ScreenOverlays::TextBox box = ScreenOverlays::captionBox(area);
+    float left = area->getLeft(), top = area->getTop();
+    for (Ogre::OverlayElement* parent = area->getParent(); parent; parent = parent->getParent()) {
+        left += parent->getLeft();   // children are placed from their container
+        top += parent->getTop();
+    }
+    return {left - frame.left + box.left, top - frame.top + box.top, left - frame.left + box.right,
+            top - frame.top + box.bottom};
+}
+
+std::unique_ptr<LevelScoreState> finish(int difficulty, int minutes, int seconds, bool goldBird);
+
+bool meets(const FrameBox& a, const LayoutRect& r) {
+    return a.left < r.right && r.left < a.right && a.top < r.bottom && r.top < a.bottom;
+}
+
+bool inside(const FrameBox& a, const LayoutRect& r) {
+    return r.left <= a.left && a.right <= r.right && r.top <= a.top && a.bottom <= r.bottom;
+}
+
+::testing::AssertionResult fitsIn(const std::string& element, const LayoutRect& r) {
+    const FrameBox b = textInFrame(element);
+    if (inside(b, r))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << element << " \"" << caption(element) << "\" covers (" << b.left << ","
+                                         << b.top << ")-(" << b.right << "," << b.bottom << "), its place is ("
+                                         << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
 }
 
 // Puts the GUI cursor on a point of a centred frame.
@@ -156,7 +207,7 @@ TEST_F(Screens, CampaignPageShowsOpenLevelsRecordsAndDifficulty) {
     EXPECT_EQ(caption("CampaignBestTime"), "Best Time: 1 min 40 sec");
     EXPECT_FALSE(visible("CampaignThumbnail1"));
     EXPECT_TRUE(visible("CampaignThumbnail3"));
-    EXPECT_EQ(caption("CampaignMedalDescription"), "This medal does this and that :)");
+    EXPECT_EQ(oneLine(caption("CampaignMedalDescription")), "This medal does this and that :)");
 
     const OIS::KeyEvent right(nullptr, OIS::KC_RIGHT, 0);
     menu->keyPressed(right);
@@ -198,6 +249,99 @@ TEST_F(Screens, CampaignPageShowsOpenLevelsRecordsAndDifficulty) {
     MenuSelection::selectedDifficulty = 1;
 }
 
+// Every medal text of the campaign page, with the grades that make it longest, against the page's
+// frame and buttons; the longest one is kept as a picture.
+TEST_F(Screens, MedalTextsStayOnThePageAndCoverNoButton) {
+    const LayoutConfig& l = *LayoutConfig::instance();
+    const LayoutRect page{0, 0, 800, 600};
+    const LayoutRect* covered[] = {&l.PrevButton, &l.NextButton, &l.PlayButton, &l.MainMenuButton,
+                                   &l.EasyButton, &l.MediumButton, &l.HardButton, &l.Medal1,
+                                   &l.Medal2, &l.Medal3, &l.ThumbnailImage1, &l.ThumbnailImage2,
+                                   &l.ThumbnailImage3, &l.LargePreviewImage};
+    const LayoutRect* medals[3] = {&l.Medal1, &l.Medal2, &l.Medal3};
+    // Level 1 has a medal time of 150 s: the time texts run to four and five lines.
+    for (const char* record : {"level1.klf 100 0 0 0\r\n", "level1.klf 100 1 1 0\r\n", "level1.klf 100 2 2 3\r\n",
+                               "level1.klf 100 3 3 3\r\n"}) {
+        SCOPED_TRACE(record);
+        writeProfile(record);
+        auto* menu = new MainMenuState();
+        menu->enter(nullptr);
+        menu->switchPage(MainMenuState::CampaignPage);
+        frame(menu);
+        for (int m = 0; m < 3; ++m) {
+            menu->showMedalDescription((medals[m]->left + medals[m]->right) / 2, (medals[m]->top + medals[m]->bottom) / 2);
+            ASSERT_TRUE(visible("CampaignMedalDescription"));
+            const FrameBox text = textInFrame("CampaignMedalDescription");
+            EXPECT_TRUE(inside(text, page)) << caption("CampaignMedalDescription");
+            for (const LayoutRect* r : covered)
+                EXPECT_FALSE(meets(text, *r)) << caption("CampaignMedalDescription") << " meets (" << r->left << ","
+                                              << r->top << ")-(" << r->right << "," << r->bottom << ")";
+            if (m == 1 && std::string(record).find(" 1 1 ") != std::string::npos) {
+                korvtest::OgreTestHarness::instance().renderFrames(2);
+                korvtest::OgreTestHarness::instance().window()->writeContentsToFile(
+                    std::string(KORV_BINARY_DIR) + "/tests/menus-medal-text.png");
+            }
+        }
+        delete menu;
+    }
+}
+
+// Long texts wrap or shrink into their places: a best time of minutes, a long custom level name and
+// description, and the score screen's labels and its error line.
+TEST_F(Screens, PageTextsFitTheirPlaces) {
+    const LayoutConfig& l = *LayoutConfig::instance();
+    const std::string folder = sandbox->binDir() + "/../UserCreated/";
+    std::ofstream(folder + "long.klf", std::ios::binary)
+        << "levelName: A Very Long Name For A Custom Level That Goes On And On Across The Page\r\n"
+           "medalTime: 90\r\nlevelDescription: 1\r\nThis single description line is far wider than the column "
+           "it stands in and would run under the preview picture\r\nWW WW WW WW WW WW WW WW WW WW WW WW WW WW WW\r\n"
+           "blocks:\r\n0 0 0 0\r\n";
+    writeProfile("long.klf 95 1 0 0\n");
+    auto* menu = new MainMenuState();
+    menu->enter(nullptr);
+    menu->switchPage(MainMenuState::CustomMapPage);
+    frame(menu);
+    ASSERT_EQ(menu->getCustomMaps().size(), 1u);
+    EXPECT_EQ(oneLine(caption("CampaignBestTime")), "Best Time: 1 min 35 sec");
+    EXPECT_TRUE(fitsIn("CampaignBestTime", {l.BestTimeText.left, l.BestTimeText.top - 4, l.BestTimeText.right,
+                                            l.BestTimeText.top + 34}));   // one line, at most its first height
+    EXPECT_TRUE(fitsIn("CampaignMapTitle", l.TitleText));
+    EXPECT_TRUE(fitsIn("CampaignMapDescription", l.DescriptionText));
+    EXPECT_NE(oneLine(caption("CampaignMapDescription")).find("run under the preview picture"), std::string::npos);
+    korvtest::OgreTestHarness::instance().renderFrames(2);
+    korvtest::OgreTestHarness::instance().window()->writeContentsToFile(
+        std::string(KORV_BINARY_DIR) + "/tests/menus-long-texts.png");
+    delete menu;
+    std::remove((folder + "long.klf").c_str());
+
+    // Every label on a button face stays on the face; the result text stays in the frame.
+    const std::string stored = "level1.klf 500 1 0 0\r\n";
+    writeProfile(stored);
+    const std::string blocker = profilePath + ".tmp";
+    mkdir(blocker.c_str(), 0755);   // the error line is the longest
+    auto score = finish(3, 1, 0, true);
+    rmdir(blocker.c_str());
+    const auto* bar = static_cast<Ogre::OverlayContainer*>(
+        Ogre::OverlayManager::getSingleton().getOverlayElement("LevelScoreBar"));
+    int labels = 0;
+    for (const auto& child : bar->getChildren()) {
+        const auto* face = dynamic_cast<const Ogre::OverlayContainer*>(child.second);
+        if (!face)
+            continue;
+        for (const auto& grandchild : face->getChildren()) {
+            SCOPED_TRACE(grandchild.second->getCaption());
+            const FrameBox label = textInFrame(grandchild.first);
+            const LayoutRect faceRect{int(face->getLeft()), int(face->getTop()), int(face->getLeft() + face->getWidth()),
+                                      int(face->getTop() + face->getHeight())};
+            EXPECT_TRUE(inside(label, faceRect));
+            ++labels;
+        }
+    }
+    EXPECT_EQ(labels, 2);   // Menu and Continue
+    EXPECT_TRUE(fitsIn("TextNameForResult", {0, 0, 800, 400}));
+    EXPECT_EQ(oneLine(caption("TextNameForResult")), oneLine(score->getResultText()));
+}
+
 TEST_F(Screens, CustomPageListsTheUserFolder) {
     const std::string folder = sandbox->binDir() + "/../UserCreated/";
     std::ofstream(folder + "mine.klf", std::ios::binary)
@@ -220,6 +364,69 @@ TEST_F(Screens, CustomPageListsTheUserFolder) {
     delete menu;
     std::remove((folder + "mine.klf").c_str());
     std::remove((folder + "notes.txt").c_str());
+}
+
+// A custom level's picture is read from beside it; a missing, broken or outside picture leaves the
+// empty one. Campaign levels show the pictures drawn for them at build time.
+TEST_F(Screens, EveryLevelShowsItsOwnPictureOrTheEmptyOne) {
+    const std::string folder = sandbox->binDir() + "/../UserCreated/";
+    struct Custom {
+        const char* file;
+        const char* image;
+        std::string picture;   // content of the picture file beside the level; empty: none
+        bool own;
+    };
+    const std::string png = readFile("../data/levels/Campaign/level2.png");
+    ASSERT_FALSE(png.empty()) << "the build draws the campaign's pictures";
+    const Custom customs[] = {
+        {"a.klf", "a.png", png, true},
+        {"b.klf", "missing.png", "", false},
+        {"c.klf", "broken.png", "not a picture at all", false},
+        {"d.klf", "../data/levels/Campaign/level2.png", "", false},   // only beside the level
+    };
+    for (const Custom& c : customs) {
+        std::ofstream(folder + c.file, std::ios::binary)
+            << "levelName: " << c.file << "\r\nimage: " << c.image << "\r\nblocks:\r\n0 0 0 4\r\n";
+        if (!c.picture.empty())
+            std::ofstream(folder + c.image, std::ios::binary) << c.picture;
+    }
+    auto* menu = new MainMenuState();
+    menu->enter(nullptr);
+    menu->switchPage(MainMenuState::CustomMapPage);
+    frame(menu);
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    ASSERT_EQ(menu->getCustomMaps().size(), 4u);
+    for (const MapInfo& map : menu->getCustomMaps()) {
+        SCOPED_TRACE(map.path);
+        const bool own = map.path == "../UserCreated/a.klf";
+        // Custom pictures are named by the level and its place in the folder's listing.
+        EXPECT_EQ(map.material.rfind(own ? "UserCreated/a.klf" : "EmptyMaterial", 0), 0u) << map.material;
+        if (own) {
+            ASSERT_TRUE(materials.resourceExists(map.material));
+            const Ogre::TexturePtr texture = materials.getByName(map.material)
+                                                 ->getTechnique(0)->getPass(0)->getTextureUnitState(0)->_getTexturePtr();
+            ASSERT_TRUE(texture);
+            EXPECT_EQ(texture->getWidth(), 330u);
+        }
+    }
+    menu->switchPage(MainMenuState::MainPage);
+    frame(menu);
+    menu->switchPage(MainMenuState::CampaignPage);
+    frame(menu);
+    const std::vector<MapInfo>& campaign = menu->getCampaignMaps();
+    for (size_t i = 0; i < campaign.size(); ++i) {
+        if (campaign[i].bestTime != -1) {
+            EXPECT_EQ(campaign[i].material, Profile::keyForLevelPath(campaign[i].path) + std::to_string(i));
+        }
+    }
+    EXPECT_EQ(Ogre::OverlayManager::getSingleton().getOverlayElement("CampaignMapImage")->getMaterialName(),
+              "level1.klf0");
+    delete menu;
+    for (const Custom& c : customs) {
+        std::remove((folder + c.file).c_str());
+        if (!c.picture.empty())
+            std::remove((folder + c.image).c_str());
+    }
 }
 
 TEST_F(Screens, PauseButtonsHitStrictlyInsideTheirRows) {
@@ -375,7 +582,7 @@ TEST_F(Screens, ScoreScreenRewritesTheProfileOnlyWhenTheResultImproves) {
     Level::instance()->clear();
 }
 
-TEST_F(Screens, AnUnwritableProfileIsReportedAndKeptAsItWas) {
+TEST_F(Screens, AnUnwritableProfileIsReportedAndKeptAsItWasWithWhatWasEarnedShown) {
     const std::string stored = "level1.klf 500 1 0 0\r\n";
     writeProfile(stored);
     // A folder where the new profile would be written blocks the write, for root too.
@@ -383,9 +590,14 @@ TEST_F(Screens, AnUnwritableProfileIsReportedAndKeptAsItWas) {
     mkdir(blocker.c_str(), 0755);
     auto score = finish(3, 1, 0, true);
     rmdir(blocker.c_str());
-    EXPECT_EQ(score->getResultText(), "0 hours, 1 minutes and 0 seconds.\nError: Could not open profile file for writing. ");
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(score->getMedalMaterial(i), "");
+    EXPECT_EQ(score->getResultText(),
+              "0 hours, 1 minutes and 0 seconds.\nNew Record!\nError: Could not open profile file for writing. ");
+    const char* shown[3] = {"CampaignStarMedal3", "CampaignTimeMedal3", "CampaignBirdMedal3"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(score->getMedalMaterial(i), shown[i]);
+        EXPECT_TRUE(visible(i == 0 ? "LevelScoreMedal1Image"
+                                   : "LevelScoreMedal" + std::to_string(i + 1) + "Image/LevelScoreMedal1Image"));
+    }
     EXPECT_EQ(readFile(profilePath), stored);
     score->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
     EXPECT_NE(dynamic_cast<MainMenuState*>(score->getNextState()), nullptr);

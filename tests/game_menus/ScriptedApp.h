@@ -7,6 +7,7 @@
 #include <OgreRoot.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ public:
     size_t stepsDone = 0;
     int frames = 0;
     int frameLimit = 1500;
+
+    // A step that waits a few frames on the same screen, so what it shows has been drawn.
+    static Step waitFrames(int count) {
+        auto left = std::make_shared<int>(count);
+        return [left] { return --*left <= 0; };
+    }
 
     // Saves what the window shows to a file under build/tests.
     void screenshot(const std::string& name);

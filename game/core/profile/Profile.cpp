@@ -2,7 +2,10 @@
 
 #include "game/core/TextLines.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <iterator>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -19,6 +22,26 @@ const std::string CustomFolder = "../UserCreated/";
 bool firstWordIs(const std::string& line, const std::string& key) {
     std::string::size_type begin, end;
     return TextLines::firstWord(line, begin, end) && line.compare(begin, end - begin, key) == 0;
+}
+
+// Errors of creating a file that say the folder (not the disk or the name) refused it.
+bool isFolderRefusal(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Writes the whole buffer from the offset on, through short writes and interruptions.
+bool writeAll(int fd, const char* data, size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t n = pwrite(fd, data, size, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+        offset += n;
+    }
+    return true;
 }
 
 bool fileExists(const std::string& path) {
@@ -92,24 +115,59 @@ bool Profile::store(const std::string& key, const ProfileRecord& record, std::st
     if (!replaced)
         recordLine();
 
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out)
-            out << text.str();
-        out.close();
-        if (!out) {
-            unlink(temp.c_str());
-            error = "Could not write profile file \"" + path + "\".";
-            return false;
-        }
+    const std::string content = text.str();
+    // A profile in a folder the player cannot write (a shared install whose profile file alone is
+    // left writable) cannot be replaced, only rewritten where it stands.
+    int tempError = 0;
+    if (writeThroughTemp(content, tempError))
+        return true;
+    if (isFolderRefusal(tempError) && fileExists(path) && access(path.c_str(), W_OK) == 0) {
+        if (rewriteInPlace(content))
+            return true;
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
-        error = "Could not replace profile file \"" + path + "\".";
+    error = "Could not write profile file \"" + path + "\".";
+    return false;
+}
+
+bool Profile::writeThroughTemp(const std::string& content, int& failure) const {
+    const std::string temp = path + ".tmp";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        failure = errno;
         return false;
     }
-    return true;
+    const bool written = writeAll(fd, content.data(), content.size(), 0) && fsync(fd) == 0;
+    const bool closed = close(fd) == 0;
+    if (written && closed && std::rename(temp.c_str(), path.c_str()) == 0)
+        return true;
+    unlink(temp.c_str());
+    failure = 0;   // the folder took the temporary file: no reason to write in place
+    return false;
+}
+
+bool Profile::rewriteInPlace(const std::string& content) const {
+    // The old content as it is on disk, to put back when the new one cannot be written whole.
+    std::string old;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return false;
+        old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool done = writeAll(fd, content.data(), content.size(), 0) &&
+                (content.size() >= old.size() || ftruncate(fd, static_cast<off_t>(content.size())) == 0) &&
+                fsync(fd) == 0;
+    if (!done) {
+        // The old bytes fit where they were: restore them so a full disk loses no record.
+        writeAll(fd, old.data(), old.size(), 0);
+        if (ftruncate(fd, static_cast<off_t>(old.size())) == 0)
+            fsync(fd);
+    }
+    close(fd);
+    return done;
 }
 
 std::string Profile::keyForLevelPath(const std::string& levelPath) {

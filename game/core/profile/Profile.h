@@ -29,8 +29,10 @@ public:
 
     // Puts the record line in place of the key's first line (or after every line when the key is
     // new), keeping all other lines. The file is written whole to a temporary file that then
-    // replaces it, so a failed write leaves the stored profile untouched. On failure returns false
-    // and sets error to a message naming the file.
+    // replaces it, so a failed write leaves the stored profile untouched; when the folder refuses
+    // the temporary file but the profile itself is writable, the profile is rewritten in place
+    // (whole, synced, the old bytes put back on failure). A read-only or unreadable profile is
+    // refused. On failure returns false and sets error to a message naming the file.
     bool store(const std::string& key, const ProfileRecord& record, std::string& error) const;
 
     // The record key of a level path: the path without "../data/levels/Campaign/" or
@@ -38,6 +40,11 @@ public:
     static std::string keyForLevelPath(const std::string& levelPath);
 
 private:
+    // False with failure set to the errno of creating the temporary file when that was refused,
+    // 0 when anything else went wrong.
+    bool writeThroughTemp(const std::string& content, int& failure) const;
+    bool rewriteInPlace(const std::string& content) const;
+
     std::string path;
 };
 

@@ -1,0 +1,111 @@
+#include "tools/levelpictures/LevelPicture.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+Rgba rgb(int r, int g, int b) {
+    return Rgba{r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+}
+
+// How a tile class looks from above: its face, and a mark in its middle (alpha 0: none).
+struct TileLook {
+    Rgba face;
+    Rgba mark;
+    bool raised;   // walls and pillars stand above the floor: drawn with a shadowed edge
+};
+
+TileLook lookOf(int objectClass) {
+    const Rgba none{0, 0, 0, 0};
+    switch (objectClass) {
+    case 0: return {rgb(150, 144, 128), rgb(240, 196, 72), false};    // start
+    case 5: return {rgb(150, 144, 128), rgb(120, 200, 255), false};   // save point
+    case 1: case 22: case 23: case 24: return {rgb(70, 60, 120), rgb(190, 150, 255), false};  // portal
+    case 2: case 7: case 15: return {rgb(200, 168, 110), none, false};  // platform, standing side up
+    case 3: case 8: case 14: return {rgb(96, 70, 44), none, false};     // platform, turned over
+    case 4: return {rgb(150, 144, 128), none, false};                   // ground
+    case 6: return {rgb(140, 112, 84), rgb(70, 52, 36), false};         // cracked
+    case 9: case 17: case 18: case 19: case 20: return {rgb(150, 84, 62), none, true};  // wall
+    case 10: return {rgb(176, 120, 92), none, true};                    // low wall
+    case 11: case 12: return {rgb(110, 180, 190), rgb(230, 250, 255), false};  // tornado
+    case 13: return {rgb(96, 150, 70), rgb(200, 240, 160), false};      // jump platform
+    case 16: case 21: return {rgb(150, 144, 128), rgb(80, 76, 70), true};   // pillar
+    default: return {rgb(128, 128, 128), none, false};
+    }
+}
+
+void fillRect(Image& image, float x0, float y0, float x1, float y1, const Rgba& colour) {
+    const int left = std::max(0, static_cast<int>(std::floor(x0)));
+    const int top = std::max(0, static_cast<int>(std::floor(y0)));
+    const int right = std::min(image.width(), static_cast<int>(std::ceil(x1)));
+    const int bottom = std::min(image.height(), static_cast<int>(std::ceil(y1)));
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            image.at(x, y) = mix(image.at(x, y), colour, colour.a);
+}
+
+void fillDot(Image& image, float cx, float cy, float radius, const Rgba& colour) {
+    for (int y = std::max(0, int(cy - radius - 1)); y < std::min(image.height(), int(cy + radius + 2)); ++y)
+        for (int x = std::max(0, int(cx - radius - 1)); x < std::min(image.width(), int(cx + radius + 2)); ++x) {
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            const float cover = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
+            if (cover > 0)
+                image.at(x, y) = mix(image.at(x, y), colour, cover * colour.a);
+        }
+}
+
+}  // namespace
+
+Image drawLevelPicture(const std::vector<BlockLine>& blocks, int width, int height) {
+    Image image(width, height);
+    // The void around the level: a dusk gradient.
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.at(x, y) = mix(rgb(24, 30, 56), rgb(52, 70, 110), float(y) / height);
+
+    int minCol = INT_MAX, maxCol = INT_MIN, minRow = INT_MAX, maxRow = INT_MIN;
+    for (const BlockLine& b : blocks)
+        if (b.kind == 0) {
+            minCol = std::min(minCol, b.column);
+            maxCol = std::max(maxCol, b.column);
+            minRow = std::min(minRow, b.row);
+            maxRow = std::max(maxRow, b.row);
+        }
+    if (minCol > maxCol)
+        return image;   // no tiles: only the void
+
+    const float margin = 8;
+    const int cols = maxCol - minCol + 1;
+    const int rows = maxRow - minRow + 1;
+    const float cell = std::min((width - 2 * margin) / cols, (height - 2 * margin) / rows);
+    const float originX = (width - cell * cols) / 2;
+    const float originY = (height - cell * rows) / 2;
+    // Cell (column, row) in picture pixels; fine-grid positions are given in fractions of a cell.
+    const auto px = [&](float column) { return originX + (column - minCol) * cell; };
+    const auto py = [&](float row) { return originY + (row - minRow) * cell; };
+    const float gap = std::max(0.5f, cell * 0.06f);
+
+    for (const BlockLine& b : blocks) {
+        if (b.kind != 0)
+            continue;
+        const TileLook look = lookOf(b.objectClass);
+        const float x0 = px(b.column), y0 = py(b.row);
+        if (look.raised)
+            fillRect(image, x0 + cell * 0.15f, y0 + cell * 0.15f, x0 + cell + cell * 0.1f, y0 + cell + cell * 0.1f,
+                     Rgba{0, 0, 0, 0.45f});
+        fillRect(image, x0 + gap, y0 + gap, x0 + cell - gap, y0 + cell - gap, look.face);
+        if (look.mark.a > 0)
+            fillDot(image, x0 + cell / 2, y0 + cell / 2, cell * 0.28f, look.mark);
+    }
+    // Creatures stand on cells; pickups on a grid of tenths of a cell.
+    for (const BlockLine& b : blocks) {
+        if (b.kind == 1)
+            fillDot(image, px(b.column) + cell / 2, py(b.row) + cell / 2, std::max(1.5f, cell * 0.3f), rgb(210, 40, 40));
+        else if (b.kind == 2)
+            fillDot(image, px(b.column * 0.1f + 0.5f), py(b.row * 0.1f + 0.5f), std::max(1.2f, cell * 0.18f),
+                    rgb(250, 220, 60));
+    }
+    return image;
+}

@@ -1,0 +1,59 @@
+// Draws the picture of every level in a folder, named by the level's "image:" key.
+// Usage: levelpictures <level folder> <picture folder>
+#include "game/core/level/LevelFileReader.h"
+#include "game/core/profile/MapList.h"
+#include "tools/levelpictures/LevelPicture.h"
+
+#include <boost/filesystem.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+namespace fs = boost::filesystem;
+
+namespace {
+// The size of the campaign page's large preview; thumbnails show it scaled down.
+constexpr int Width = 330;
+constexpr int Height = 240;
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: levelpictures <level folder> <picture folder>\n";
+        return 2;
+    }
+    const fs::path levels(argv[1]);
+    const fs::path pictures(argv[2]);
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(levels), end; it != end; ++it)
+        if (fs::is_regular_file(it->status()) && it->path().extension() == ".klf")
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    fs::create_directories(pictures);
+    try {
+        for (const fs::path& file : files) {
+            std::ifstream header(file.string(), std::ios::binary);
+            MapInfo info;
+            MapList::scanHeader(header, info, "", 0);
+            // Only a plain PNG name beside the level: never a path out of the folder.
+            if (!LevelFileReader::isSafeRelativeName(info.pictureFile) || !endsWith(info.pictureFile, ".png") ||
+                info.pictureFile.find('/') != std::string::npos) {
+                std::cerr << "levelpictures: " << file.string() << " names no picture of its own (\""
+                          << info.pictureFile << "\"); none drawn\n";
+                continue;
+            }
+            std::ifstream blocks(file.string(), std::ios::binary);
+            drawLevelPicture(LevelFileReader::readBlocks(blocks), Width, Height)
+                .savePng((pictures / info.pictureFile).string());
+        }
+    } catch (const std::string& error) {
+        std::cerr << "levelpictures: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
