@@ -36,19 +36,29 @@ TileLook lookOf(int objectClass) {
     }
 }
 
+// A picture coordinate as a whole pixel index, clamped to the picture (a level may place things
+// far outside it).
+int pixel(float v, int size) {
+    return static_cast<int>(std::clamp(v, -1.0f, static_cast<float>(size) + 1));
+}
+
 void fillRect(Image& image, float x0, float y0, float x1, float y1, const Rgba& colour) {
-    const int left = std::max(0, static_cast<int>(std::floor(x0)));
-    const int top = std::max(0, static_cast<int>(std::floor(y0)));
-    const int right = std::min(image.width(), static_cast<int>(std::ceil(x1)));
-    const int bottom = std::min(image.height(), static_cast<int>(std::ceil(y1)));
+    const int left = std::max(0, pixel(std::floor(x0), image.width()));
+    const int top = std::max(0, pixel(std::floor(y0), image.height()));
+    const int right = std::min(image.width(), pixel(std::ceil(x1), image.width()));
+    const int bottom = std::min(image.height(), pixel(std::ceil(y1), image.height()));
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
             image.at(x, y) = mix(image.at(x, y), colour, colour.a);
 }
 
 void fillDot(Image& image, float cx, float cy, float radius, const Rgba& colour) {
-    for (int y = std::max(0, int(cy - radius - 1)); y < std::min(image.height(), int(cy + radius + 2)); ++y)
-        for (int x = std::max(0, int(cx - radius - 1)); x < std::min(image.width(), int(cx + radius + 2)); ++x) {
+    const int top = std::max(0, pixel(cy - radius - 1, image.height()));
+    const int bottom = std::min(image.height(), pixel(cy + radius + 2, image.height()));
+    const int left = std::max(0, pixel(cx - radius - 1, image.width()));
+    const int right = std::min(image.width(), pixel(cx + radius + 2, image.width()));
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
             const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
             const float cover = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
             if (cover > 0)
@@ -77,14 +87,15 @@ Image drawLevelPicture(const std::vector<BlockLine>& blocks, int width, int heig
         return image;   // no tiles: only the void
 
     const float margin = 8;
-    const int cols = maxCol - minCol + 1;
-    const int rows = maxRow - minRow + 1;
+    // Counted wide: a level may name cells at both ends of the number range.
+    const float cols = static_cast<float>(static_cast<double>(maxCol) - minCol + 1);
+    const float rows = static_cast<float>(static_cast<double>(maxRow) - minRow + 1);
     const float cell = std::min((width - 2 * margin) / cols, (height - 2 * margin) / rows);
     const float originX = (width - cell * cols) / 2;
     const float originY = (height - cell * rows) / 2;
     // Cell (column, row) in picture pixels; fine-grid positions are given in fractions of a cell.
-    const auto px = [&](float column) { return originX + (column - minCol) * cell; };
-    const auto py = [&](float row) { return originY + (row - minRow) * cell; };
+    const auto px = [&](double column) { return static_cast<float>(originX + (column - minCol) * cell); };
+    const auto py = [&](double row) { return static_cast<float>(originY + (row - minRow) * cell); };
     const float gap = std::max(0.5f, cell * 0.06f);
 
     for (const BlockLine& b : blocks) {
@@ -104,7 +115,7 @@ Image drawLevelPicture(const std::vector<BlockLine>& blocks, int width, int heig
         if (b.kind == 1)
             fillDot(image, px(b.column) + cell / 2, py(b.row) + cell / 2, std::max(1.5f, cell * 0.3f), rgb(210, 40, 40));
         else if (b.kind == 2)
-            fillDot(image, px(b.column * 0.1f + 0.5f), py(b.row * 0.1f + 0.5f), std::max(1.2f, cell * 0.18f),
+            fillDot(image, px(b.column * 0.1 + 0.5), py(b.row * 0.1 + 0.5), std::max(1.2f, cell * 0.18f),
                     rgb(250, 220, 60));
     }
     return image;
