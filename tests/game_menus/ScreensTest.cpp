@@ -120,6 +120,14 @@ protected:
     void SetUp() override { std::remove(profilePath.c_str()); }
     void writeProfile(const std::string& text) { std::ofstream(profilePath.c_str(), std::ios::binary) << text; }
     static void frame(GameState* state) { state->frameStarted(korvtest::frameEvent(0.02f)); }
+    // A new main menu, entered and switched to one of its pages.
+    static MainMenuState* menuOnPage(int page) {
+        auto* menu = new MainMenuState();
+        menu->enter(nullptr);
+        menu->switchPage(page);
+        frame(menu);
+        return menu;
+    }
 
     static AppSandbox* sandbox;
     static std::string profilePath;
@@ -195,10 +203,7 @@ TEST_F(Screens, MainPageButtonsHitStrictlyInsideAndPageChangesWaitOneFrame) {
 TEST_F(Screens, CampaignPageShowsOpenLevelsRecordsAndDifficulty) {
     writeProfile("level1.klf 100 1 0 0\r\n");
     MenuSelection::selectedDifficulty = 1;
-    auto* menu = new MainMenuState();
-    menu->enter(nullptr);
-    menu->switchPage(MainMenuState::CampaignPage);
-    frame(menu);
+    auto* menu = menuOnPage(MainMenuState::CampaignPage);
     ASSERT_EQ(menu->getCampaignMaps().size(), 3u);
     EXPECT_EQ(menu->getCampaignMaps()[1].bestTime, 0);    // opened by level 1's record
     EXPECT_EQ(menu->getCampaignMaps()[2].bestTime, -1);
@@ -264,10 +269,7 @@ TEST_F(Screens, MedalTextsStayOnThePageAndCoverNoButton) {
                                "level1.klf 100 3 3 3\r\n"}) {
         SCOPED_TRACE(record);
         writeProfile(record);
-        auto* menu = new MainMenuState();
-        menu->enter(nullptr);
-        menu->switchPage(MainMenuState::CampaignPage);
-        frame(menu);
+        auto* menu = menuOnPage(MainMenuState::CampaignPage);
         for (int m = 0; m < 3; ++m) {
             menu->showMedalDescription((medals[m]->left + medals[m]->right) / 2, (medals[m]->top + medals[m]->bottom) / 2);
             ASSERT_TRUE(visible("CampaignMedalDescription"));
@@ -297,10 +299,7 @@ TEST_F(Screens, PageTextsFitTheirPlaces) {
            "it stands in and would run under the preview picture\r\nWW WW WW WW WW WW WW WW WW WW WW WW WW WW WW\r\n"
            "blocks:\r\n0 0 0 0\r\n";
     writeProfile("long.klf 95 1 0 0\n");
-    auto* menu = new MainMenuState();
-    menu->enter(nullptr);
-    menu->switchPage(MainMenuState::CustomMapPage);
-    frame(menu);
+    auto* menu = menuOnPage(MainMenuState::CustomMapPage);
     ASSERT_EQ(menu->getCustomMaps().size(), 1u);
     EXPECT_EQ(oneLine(caption("CampaignBestTime")), "Best Time: 1 min 35 sec");
     EXPECT_TRUE(fitsIn("CampaignBestTime", {l.BestTimeText.left, l.BestTimeText.top - 4, l.BestTimeText.right,
@@ -348,10 +347,7 @@ TEST_F(Screens, CustomPageListsTheUserFolder) {
         << readFile("../data/levels/Campaign/level2.klf");
     std::ofstream(folder + "notes.txt") << "not a level\n";
     writeProfile("mine.klf 42 2 0 3\n");
-    auto* menu = new MainMenuState();
-    menu->enter(nullptr);
-    menu->switchPage(MainMenuState::CustomMapPage);
-    frame(menu);
+    auto* menu = menuOnPage(MainMenuState::CustomMapPage);
     ASSERT_EQ(menu->getCustomMaps().size(), 1u);
     EXPECT_EQ(menu->getCustomMaps()[0].path, "../UserCreated/mine.klf");
     EXPECT_EQ(MenuSelection::customIndex, 0);   // the start on the second level is lowered
@@ -390,10 +386,7 @@ TEST_F(Screens, EveryLevelShowsItsOwnPictureOrTheEmptyOne) {
         if (!c.picture.empty())
             std::ofstream(folder + c.image, std::ios::binary) << c.picture;
     }
-    auto* menu = new MainMenuState();
-    menu->enter(nullptr);
-    menu->switchPage(MainMenuState::CustomMapPage);
-    frame(menu);
+    auto* menu = menuOnPage(MainMenuState::CustomMapPage);
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
     ASSERT_EQ(menu->getCustomMaps().size(), 4u);
     for (const MapInfo& map : menu->getCustomMaps()) {

@@ -138,10 +138,15 @@ bool Profile::writeThroughTemp(const std::string& content, int& failure) const {
     }
     const bool written = writeAll(fd, content.data(), content.size(), 0) && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
-    if (written && closed && std::rename(temp.c_str(), path.c_str()) == 0)
-        return true;
+    // A failed write is the disk's refusal, not the folder's: no reason to write in place. A
+    // refused rename is the folder's (a temporary file left there writable from an earlier run).
+    failure = 0;
+    if (written && closed) {
+        if (std::rename(temp.c_str(), path.c_str()) == 0)
+            return true;
+        failure = errno;
+    }
     unlink(temp.c_str());
-    failure = 0;   // the folder took the temporary file: no reason to write in place
     return false;
 }
 

@@ -40,8 +40,8 @@ public:
     static std::string keyForLevelPath(const std::string& levelPath);
 
 private:
-    // False with failure set to the errno of creating the temporary file when that was refused,
-    // 0 when anything else went wrong.
+    // False with failure set to the errno of creating or renaming the temporary file when the
+    // folder refused it, 0 when anything else went wrong.
     bool writeThroughTemp(const std::string& content, int& failure) const;
     bool rewriteInPlace(const std::string& content) const;
 
