@@ -2,6 +2,7 @@
 #include "game/app/GameApplication.h"
 
 int main() {
+    enterProgramFolder();
     GameApplication app;
     return runApplication(app);
 }

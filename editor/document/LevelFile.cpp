@@ -371,19 +371,26 @@ std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogu
                            std::vector<LevelBlockLine>& blocks)
 {
     std::size_t skipped = 0;
-    const std::vector<std::string> lines = splitLines(text);
+    // A byte-order mark some text editors put first is no part of the first line.
+    const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    const std::vector<std::string> lines = splitLines(bom ? text.substr(3) : text);
     std::size_t next = 0;
     auto more = [&]() { return next < lines.size(); };
 
-    // Header: up to the first empty line.
+    // Header: up to the line "blocks:", which never counts inside a description's lines. The game
+    // finds its block list by the same rule, so both read every file alike.
+    bool blockList = false;
     while (more()) {
         const std::string& line = lines[next++];
-        if (line.empty())
+        if (line == "blocks:") {
+            blockList = true;
             break;
-        std::size_t begin = line.find_first_not_of(" \t");
+        }
+        const char* const blanks = " \t\r\v\f";
+        std::size_t begin = line.find_first_not_of(blanks);
         if (begin == std::string::npos)
             continue;
-        std::size_t end = line.find_first_of(" \t", begin);
+        std::size_t end = line.find_first_of(blanks, begin);
         const std::string word = line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
         const std::string rest = end == std::string::npos ? std::string() : line.substr(end);
         for (LevelInfoItem& item : header) {
@@ -407,11 +414,8 @@ std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogu
         }
     }
 
-    while (more() && lines[next].empty())
-        ++next;
-    if (!more() || lines[next] != "blocks:")
+    if (!blockList)
         return skipped;
-    ++next;
 
     const std::vector<std::vector<AttrValue>> defaults = defaultBlockValues(catalogue);
     while (more()) {

@@ -5,6 +5,7 @@
 #include <OgreException.h>
 #include <X11/Xlib.h>
 
+#include <climits>
 #include <exception>
 #include <iostream>
 #include <sys/wait.h>
@@ -74,4 +75,17 @@ int runApplication(GameApplication& app) {
     app.releaseInput();
     reportError(error);
     return 0;
+}
+
+bool enterProgramFolder() {
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0)
+        return false;
+    const std::string executable(buffer, static_cast<size_t>(length));
+    const std::string::size_type slash = executable.rfind('/');
+    if (slash == std::string::npos)
+        return false;
+    const std::string folder = slash == 0 ? "/" : executable.substr(0, slash);
+    return chdir(folder.c_str()) == 0;
 }

@@ -15,3 +15,9 @@ void reportError(const std::string& text);
 
 // Tests replace the modal box so that nothing ever waits for a click; an empty function restores it.
 void setErrorBoxHandler(std::function<void(const std::string&)> handler);
+
+// The game names its files relative to the folder of its executable ("../data", "plugins.cfg",
+// "Ogre.log"), so the entry makes that folder the working folder: the game then runs the same
+// wherever it was started from. Returns false (and changes nothing) when the folder cannot be found
+// or entered.
+bool enterProgramFolder();

@@ -2,47 +2,119 @@
 
 #include "game/core/TextLines.h"
 
+#include <ctime>
 #include <fstream>
 #include <locale>
+#include <memory>
+#include <mutex>
 #include <sstream>
+#include <sys/stat.h>
+#include <unordered_map>
 
-ConfigReader::ConfigReader(const std::string& path) : path(path) {
-    std::ifstream file(path.c_str());
-    if (!file.is_open())
-        throw std::string("Config file \"" + path + "\" could not be opened.");
-}
+namespace {
 
-bool ConfigReader::scan(const std::string& key, std::string* rest) const {
+// Declarations of one file: the declaring word (key and colon) to the rest of its line.
+using Declarations = std::unordered_map<std::string, std::string>;
+
+bool parseFile(const std::string& path, Declarations& out) {
     std::ifstream file(path.c_str());
     if (!file.is_open())
         return false;
-    const std::string declaration = key + ":";
+    TextLines::skipBom(file);
     std::string line;
     while (TextLines::next(file, line)) {
         std::string::size_type begin = 0, end = 0;
-        if (!TextLines::firstWord(line, begin, end))
+        if (!TextLines::firstWord(line, begin, end) || line[end - 1] != ':')
             continue;
-        if (line.compare(begin, end - begin, declaration) == 0 && end - begin == declaration.size()) {
-            if (rest)
-                *rest = line.substr(end);
-            return true;
-        }
+        // emplace keeps an existing entry: the first declaration wins.
+        out.emplace(line.substr(begin, end - begin), line.substr(end));
     }
-    return false;
+    return true;
 }
 
-std::string ConfigReader::findValue(const std::string& key) const {
-    std::string rest;
-    if (!scan(key, &rest))
-        throw std::string("Config data \"" + key + "\" not found in file \"" + path + "\".");
-    return rest;
+// What tells a changed file from the one parsed: a rewrite changes the size or the times, a
+// replacement the inode.
+struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const Stamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+bool stampOf(const std::string& path, Stamp& stamp) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    stamp = Stamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    return true;
 }
 
-void ConfigReader::throwBadValue(const std::string& key, const char* kind) const {
-    throw std::string("Config data \"" + key + "\" in file \"" + path + "\" is not " + kind + ".");
+// File times tick in coarse steps, so a file rewritten within the same step as it was parsed keeps
+// its stamp. A parse is trusted only when the file had not changed for a while before it: a file
+// written just now is parsed again on every read until it settles.
+bool settledBefore(const Stamp& stamp, const timespec& parsedAt) {
+    const time_t settleSeconds = 2;
+    const timespec& latest =
+        stamp.changed.tv_sec > stamp.modified.tv_sec ? stamp.changed : stamp.modified;
+    return latest.tv_sec + settleSeconds < parsedAt.tv_sec;
 }
 
-namespace {
+struct CachedFile {
+    Stamp stamp;
+    bool settled = false;
+    std::shared_ptr<const Declarations> declarations;
+};
+
+struct Cache {
+    std::mutex mutex;
+    bool enabled = true;
+    std::unordered_map<std::string, CachedFile> files;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+// The declarations of the file as it is now; null when it cannot be read.
+std::shared_ptr<const Declarations> declarationsOf(const std::string& path) {
+    Cache& c = cache();
+    std::unique_lock<std::mutex> lock(c.mutex);
+    if (!c.enabled) {
+        lock.unlock();
+        auto parsed = std::make_shared<Declarations>();
+        return parseFile(path, *parsed) ? parsed : nullptr;
+    }
+    Stamp stamp;
+    if (!stampOf(path, stamp)) {
+        c.files.erase(path);
+        return nullptr;
+    }
+    auto it = c.files.find(path);
+    if (it != c.files.end() && it->second.settled && it->second.stamp == stamp)
+        return it->second.declarations;
+
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    auto parsed = std::make_shared<Declarations>();
+    if (!parseFile(path, *parsed)) {
+        c.files.erase(path);
+        return nullptr;
+    }
+    CachedFile& entry = c.files[path];
+    entry.stamp = stamp;
+    entry.settled = settledBefore(stamp, now);
+    entry.declarations = parsed;
+    return parsed;
+}
+
 // Values are read as a text stream reads them, always in the classic locale.
 template <typename T>
 bool readValue(const std::string& text, T& value) {
@@ -50,7 +122,49 @@ bool readValue(const std::string& text, T& value) {
     in.imbue(std::locale::classic());
     return static_cast<bool>(in >> value);
 }
+
 }  // namespace
+
+ConfigReader::ConfigReader(const std::string& path) : path(path) {
+    if (!TextLines::isRegularFile(path) || !std::ifstream(path.c_str()).is_open())
+        throw std::string("Config file \"" + path + "\" could not be opened.");
+}
+
+void ConfigReader::setCaching(bool on) {
+    Cache& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.enabled = on;
+    c.files.clear();
+}
+
+bool ConfigReader::isCaching() {
+    Cache& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    return c.enabled;
+}
+
+bool ConfigReader::lookup(const std::string& key, std::string* rest) const {
+    const std::shared_ptr<const Declarations> declarations = declarationsOf(path);
+    if (!declarations)
+        return false;
+    auto it = declarations->find(key + ":");
+    if (it == declarations->end())
+        return false;
+    if (rest)
+        *rest = it->second;
+    return true;
+}
+
+std::string ConfigReader::findValue(const std::string& key) const {
+    std::string rest;
+    if (!lookup(key, &rest))
+        throw std::string("Config data \"" + key + "\" not found in file \"" + path + "\".");
+    return rest;
+}
+
+void ConfigReader::throwBadValue(const std::string& key, const char* kind) const {
+    throw std::string("Config data \"" + key + "\" in file \"" + path + "\" is not " + kind + ".");
+}
 
 float ConfigReader::getFloat(const std::string& key) const {
     float value = 0.0f;
@@ -80,5 +194,5 @@ bool ConfigReader::getBool(const std::string& key) const {
 }
 
 bool ConfigReader::hasKey(const std::string& key) const {
-    return scan(key, nullptr);
+    return lookup(key, nullptr);
 }

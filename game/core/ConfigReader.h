@@ -2,16 +2,19 @@
 
 #include <string>
 
-// Reader of the game's key-and-value text files ("speedRun: 4.5" lines). It keeps only the path and
-// rescans the file for every value: the files are tiny and read only while something is set up, and
-// a reader that caches nothing always sees the file as it is on disk.
+// Reader of the game's key-and-value text files ("speedRun: 4.5" lines).
 //
 // A line declares a key when its first word is the key immediately followed by a colon; the value is
 // the next word(s) on that line. Every other line is ignored, and the first declaration wins.
 // Failures are thrown as std::string messages that name the key and the file.
+//
+// Every getter sees the file as it is on disk. A level load builds hundreds of readers on the same
+// few files, so by default each file is parsed once and its declarations are kept by path; a getter
+// only checks the file's identity, size and times and parses it again when they changed.
 class ConfigReader {
 public:
-    // Throws "Config file \"<path>\" could not be opened." when the file cannot be read.
+    // Throws "Config file \"<path>\" could not be opened." when the path is not a readable regular
+    // file (a folder is refused here rather than read as an empty file).
     explicit ConfigReader(const std::string& path);
 
     float getFloat(const std::string& key) const;
@@ -25,11 +28,16 @@ public:
 
     const std::string& getPath() const { return path; }
 
+    // Keeping parsed files (on by default). Off, every getter reads and parses the file anew; the
+    // load benchmark compares the two.
+    static void setCaching(bool on);
+    static bool isCaching();
+
 private:
-    // Finds the first line declaring the key and returns what follows the key word on it.
-    // Throws the "not found" message when no line declares it.
+    // The rest of the first line declaring the key; false when no line declares it.
+    bool lookup(const std::string& key, std::string* rest) const;
+    // lookup() that throws the "not found" message when no line declares the key.
     std::string findValue(const std::string& key) const;
-    bool scan(const std::string& key, std::string* rest) const;
     [[noreturn]] void throwBadValue(const std::string& key, const char* kind) const;
 
     std::string path;

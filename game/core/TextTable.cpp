@@ -28,9 +28,10 @@ int parseId(const std::string& word) {
 
 void TextTable::load(const std::string& path) {
     std::ifstream file(path.c_str());
-    if (!file.is_open())
+    if (!TextLines::isRegularFile(path) || !file.is_open())
         throw std::string("File \"" + path + "\" couldn't be opened.");
     texts.clear();
+    TextLines::skipBom(file);
 
     std::string line;
     while (TextLines::next(file, line)) {

@@ -1,6 +1,7 @@
 #include "game/level/Level.h"
 
 #include "game/core/ConfigReader.h"
+#include "game/core/TextLines.h"
 #include "game/core/level/LevelFileReader.h"
 #include "game/level/LevelHooks.h"
 #include "game/scene/SceneContext.h"
@@ -41,8 +42,8 @@ void Level::load(const std::string& path, bool campaign) {
     startingEnergy = 0;
     static const char* energyKeys[3] = {"startingAmmoEasy", "startingAmmoMedium", "startingAmmoHard"};
     if (difficulty >= 1 && difficulty <= 3)
-        startingEnergy = static_cast<int>(header.getFloat(energyKeys[difficulty - 1]));
-    medalTime = static_cast<int>(header.getFloat("medalTime"));
+        startingEnergy = LevelFileReader::wholeValue(header.getFloat(energyKeys[difficulty - 1]));
+    medalTime = LevelFileReader::wholeValue(header.getFloat("medalTime"));
     movie = header.hasKey("movie") ? header.getString("movie") : std::string();
 
     for (const BlockLine& line : LevelFileReader::readBlocks(file)) {
@@ -126,7 +127,8 @@ bool Level::loadNextCampaignLevel() {
         if (i + 1 >= entries.size())
             return false;
         const std::string next = CampaignFolder + entries[i + 1];
-        if (!std::ifstream(next))
+        // A folder (an entry such as ".") is no level to open.
+        if (!TextLines::isRegularFile(next) || !std::ifstream(next))
             return false;
         load(next, true);
         return true;

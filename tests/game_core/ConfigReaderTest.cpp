@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+
 namespace {
 
 const char* const Sample =
@@ -104,6 +110,58 @@ TEST(ConfigReader, ValuesFollowAnEditedFile) {
     EXPECT_EQ(reader.getInt("speed"), 1);
     std::ofstream(file.path.c_str()) << "speed: 2\n";
     EXPECT_EQ(reader.getInt("speed"), 2);
+}
+
+// With parsed files kept, a file that has long been on disk is served from memory; an edit, a
+// replacement or a removal is still seen by the next getter. Without caching the same holds.
+TEST(ConfigReader, KeptFilesFollowEditsReplacementsAndRemoval) {
+    for (bool caching : {true, false}) {
+        SCOPED_TRACE(caching ? "caching" : "not caching");
+        ConfigReader::setCaching(caching);
+        auto file = std::make_unique<TempFile>("kept.txt", "speed: 1\nname: a\n");
+        const std::string path = file->path;
+        const timespec lastYear[2] = {{time(nullptr) - 365 * 86400, 0}, {time(nullptr) - 365 * 86400, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), lastYear, 0), 0);
+        ConfigReader reader(path);
+        EXPECT_EQ(reader.getInt("speed"), 1);
+        EXPECT_EQ(ConfigReader(path).getString("name"), "a");
+
+        std::ofstream(path.c_str()) << "speed: 2\nname: b\n";  // same size, new times
+        EXPECT_EQ(reader.getInt("speed"), 2);
+
+        TempFile other("kept_other.txt", "speed: 3\n");
+        ASSERT_EQ(rename(other.path.c_str(), path.c_str()), 0);  // a new file under the old name
+        EXPECT_EQ(reader.getInt("speed"), 3);
+        EXPECT_FALSE(reader.hasKey("name"));
+
+        file.reset();
+        EXPECT_FALSE(reader.hasKey("speed"));
+    }
+    ConfigReader::setCaching(true);
+}
+
+// A byte-order mark at the start of the file is no part of the first key.
+TEST(ConfigReader, ByteOrderMarkIsSkipped) {
+    TempFile file("bom.txt", "\xEF\xBB\xBFmedalTime: 45\r\nmusic: cave.ogg\r\n");
+    ConfigReader reader(file.path);
+    EXPECT_EQ(reader.getInt("medalTime"), 45);
+    EXPECT_EQ(reader.getString("music"), "cave.ogg");
+}
+
+// Only regular files are read: a folder is refused at once, naming it, instead of reading as an
+// empty file whose first getter reports a missing key.
+TEST(ConfigReader, FolderIsRefusedByName) {
+    const std::string folder = std::string(KORV_BINARY_DIR) + "/tests/config_folder_" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    for (const std::string& path : {folder, folder + "/.", std::string(".")}) {
+        try {
+            ConfigReader reader(path);
+            ADD_FAILURE() << "no exception for " << path;
+        } catch (const std::string& message) {
+            EXPECT_EQ(message, "Config file \"" + path + "\" could not be opened.");
+        }
+    }
+    rmdir(folder.c_str());
 }
 
 }  // namespace

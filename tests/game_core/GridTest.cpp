@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(Grid, CellOfTruncatesTowardZero) {
     struct Case {
         float coordinate;
@@ -10,6 +12,10 @@ TEST(Grid, CellOfTruncatesTowardZero) {
         {0.0f, 0},   {7.99f, 0},  {8.0f, 1},     {23.99f, 1},   {24.0f, 2},   {16.0f, 1},
         {-8.0f, 0},  {-23.0f, 0}, {-23.99f, 0},  {-24.0f, -1},  {-39.99f, -1}, {-40.0f, -2},
         {160.0f, 10}, {167.9f, 10}, {168.0f, 11},
+        // far outside any level the cell saturates instead of overflowing
+        {3.4e38f, 2147483647}, {-3.4e38f, -2147483647 - 1}, {1e30f, 2147483647},
+        {std::numeric_limits<float>::infinity(), 2147483647},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Grid::cellOf(c.coordinate), c.cell) << c.coordinate;

@@ -65,6 +65,23 @@ TEST(TextTable, MissingFileIsReportedAndKeepsTheTable) {
     EXPECT_EQ(table.getText(1), "kept");
 }
 
+TEST(TextTable, ByteOrderMarkIsNoPartOfTheFirstId) {
+    TempFile file("bom_text.txt", "\xEF\xBB\xBF" "12 first\n13 second\n");
+    TextTable table(file.path);
+    EXPECT_EQ(table.getText(12), "first");
+    EXPECT_EQ(table.getText(0), "");
+}
+
+TEST(TextTable, FolderIsRefusedByName) {
+    TextTable table;
+    try {
+        table.load(".");
+        FAIL() << "no exception";
+    } catch (const std::string& message) {
+        EXPECT_EQ(message, "File \".\" couldn't be opened.");
+    }
+}
+
 TEST(TextTable, GameTextFileLoads) {
     TextTable table("../data/config/text.txt");
     EXPECT_NE(table.getText(1), "");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace
@@ -53,7 +54,7 @@ TEST(LevelFileReader, BlockLinesAreReadAsWholeNumbers)
     // cut short
     {"2 7", make(2, 7, 0, 0)},
     // signs
-    {"0 -2 +3 4", make(0, -2, 3, 4)},
+    {"0 2 +3 4", make(0, 2, 3, 4)},
     {"0 - 3 4", make(0, 0, 0, 0)},
     // the editor writes large numbers in exponent form: the exponent stops the line
     {"1 2 3 4 1e+06 5", make(1, 2, 3, 4, 1, 0)},
@@ -69,8 +70,6 @@ TEST(LevelFileReader, BlockLinesAreReadAsWholeNumbers)
     {"4 10 2 0 x song", make(4, 10, 2, 0, 0, 0, "")},
     // other kinds are read too; the level builds nothing for them
     {"7 1 2 3 4 5", make(7, 1, 2, 3)},
-    // a number too large for an int stops the line
-    {"0 99999999999 4 5", make(0, 0, 0, 0)},
   };
   for (const LineCase& c : cases)
     expectLine(LevelFileReader::parseBlockLine(c.text), c.expected, "line \"" + c.text + "\"");
@@ -96,12 +95,17 @@ TEST(LevelFileReader, HeaderAndBlockSection)
   };
   const Case cases[] = {
     {"header only, blocks: last", "music: a\nenvironment: Stars\nblocks:", true, 0},
-    {"no blocks word", "music: a\n0 1 2 3\n", false, 0},
-    {"numbers after blocks:", "music: a\nblocks: 0 1 2 3\n0 4 5 6\n", true, 2},
-    {"blocks: in the middle of a line", "medalTime: 3 blocks: 0 1 2 3\n", true, 1},
+    {"no blocks line", "music: a\n0 1 2 3\n", false, 0},
+    // the list starts only at a line that is exactly "blocks:"
+    {"numbers after blocks:", "music: a\nblocks: 0 1 2 3\n0 4 5 6\n", false, 0},
+    {"blocks: in the middle of a line", "medalTime: 3 blocks: 0 1 2 3\n", false, 0},
+    {"a level name holding blocks:", "levelName: Building blocks: part 2\nblocks:\n0 1 2 3\n", true, 1},
+    {"indented blocks:", "  blocks:\n0 1 2 3\n", false, 0},
+    {"CR dropped", "music: a\r\nblocks:\r\n0 1 2 3\r\n", true, 1},
+    {"byte-order mark", "\xEF\xBB\xBF" "blocks:\n0 1 2 3\n", true, 1},
     {"empty lines skipped", "blocks:\n\n0 1 2 3\n\n\n7 1 1 1\n\n", true, 2},
     {"blank lines count as lines", "blocks:\n0 1 2 3\n  \n", true, 2},
-    {"blocks:x is not the word", "blocks:x\n0 1 2 3\n", false, 0},
+    {"blocks:x is not the line", "blocks:x\n0 1 2 3\n", false, 0},
   };
   for (const Case& c : cases)
   {
@@ -110,9 +114,9 @@ TEST(LevelFileReader, HeaderAndBlockSection)
     EXPECT_EQ(found, c.found) << c.name;
     EXPECT_EQ(blocks.size(), c.count) << c.name;
   }
-  auto blocks = readAll("blocks: 0 1 2 3\n\n7 1 1 1\n");
+  auto blocks = readAll("blocks:\n0 1 2 3\n\n7 1 1 1\n");
   ASSERT_EQ(blocks.size(), 2u);
-  expectLine(blocks[0], make(0, 1, 2, 3), "rest of the blocks: line");
+  expectLine(blocks[0], make(0, 1, 2, 3), "first block line");
   expectLine(blocks[1], make(7, 1, 1, 1), "kind 7");
 }
 
@@ -135,13 +139,54 @@ TEST(LevelFileReader, DescriptionLinesNeverBecomeBlocks)
   ASSERT_EQ(blocks.size(), 1u);
   expectLine(blocks[0], make(0, 3, 4, 5), "after the description");
 
-  // N = 0 fills one line; a missing count reads as 0.
-  blocks = readAll("levelDescription: 0\nblocks: 1 1 1 1\nblocks:\n0 1 1 1\n");
-  ASSERT_EQ(blocks.size(), 1u);
-  EXPECT_EQ(blocks[0].kind, 0);
-  blocks = readAll("levelDescription:\nblocks: 1 1 1 1\nblocks:\n0 1 1 1\n");
-  ASSERT_EQ(blocks.size(), 1u);
-  EXPECT_EQ(blocks[0].kind, 0);
+  // N = 0 fills one line; a missing count reads as 0; a negative count fills none; a count beyond
+  // every range takes the lines that exist.
+  const struct
+  {
+    const char* text;
+    size_t blocks;
+  } counts[] = {
+    {"levelDescription: 0\nblocks:\nblocks:\n0 1 1 1\n", 1},
+    {"levelDescription:\nblocks:\nblocks:\n0 1 1 1\n", 1},
+    {"levelDescription: -3\nblocks:\n0 1 1 1\n", 1},
+    {"levelDescription: 99999999999\nblocks:\n0 1 1 1\n", 0},
+    {"levelDescription: 99999999999999999999999\nblocks:\n0 1 1 1\n", 0},
+    {"levelDescription: -99999999999999999999999\nblocks:\n0 1 1 1\n", 1},
+  };
+  for (const auto& c : counts)
+    EXPECT_EQ(readAll(c.text).size(), c.blocks) << c.text;
+}
+
+// Every number of a block line stays within what the game can place: cells 0..100000 as the editor
+// bounds them, other values within a million; a number beyond every range reads as its bound and
+// ends the line, as the editor reads it.
+TEST(LevelFileReader, NumbersAreBounded)
+{
+  const LineCase cases[] = {
+    {"0 2147483647 4 5", make(0, 100000, 4, 5)},
+    {"0 99999999999 4 5", make(0, 100000, 4, 5)},
+    {"0 -2 +3 4", make(0, 0, 3, 4)},
+    {"0 99999999999999999999 4 5", make(0, 100000, 0, 0)},
+    {"0 1 2 -99999999999999999999 5", make(0, 1, 2, -1000000)},
+    {"1 1 2 3 2147483648 -2147483649", make(1, 1, 2, 3, 1000000, -1000000)},
+    {"99999999999 1 2 3", make(1000000, 1, 2, 3)},
+  };
+  for (const LineCase& c : cases)
+    expectLine(LevelFileReader::parseBlockLine(c.text), c.expected, "line \"" + c.text + "\"");
+
+  const struct
+  {
+    float value;
+    int whole;
+  } values[] = {
+    {1e10f, 1000000}, {-1e10f, -1000000}, {12.9f, 12}, {-12.9f, -12}, {999999.9f, 999999},
+    {std::numeric_limits<float>::infinity(), 1000000}, {std::numeric_limits<float>::quiet_NaN(), 0},
+  };
+  for (const auto& v : values)
+    EXPECT_EQ(LevelFileReader::wholeValue(v.value), v.whole) << v.value;
+  EXPECT_EQ(LevelFileReader::leadingWholeValue(" 99999999999"), 1000000);
+  EXPECT_EQ(LevelFileReader::leadingWholeValue(" 1e10"), 1);
+  EXPECT_EQ(LevelFileReader::leadingWholeValue(" x"), 0);
 }
 
 TEST(LevelFileReader, CrLfFilesReadLikeLfFiles)
@@ -190,7 +235,7 @@ TEST(LevelFileReader, EditorFileParsesToThePlacedBlocks)
 
 TEST(LevelFileReader, MapListTakesTheFirstWordOfEachLine)
 {
-  std::istringstream in("level1.klf\r\n\r\n  level2.klf  old name\n\t\nlevel3.klf");
+  std::istringstream in("\xEF\xBB\xBF" "level1.klf\r\n\r\n  level2.klf  old name\n\t\nlevel3.klf");
   auto list = LevelFileReader::readMapList(in);
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[0], "level1.klf");

@@ -4,21 +4,22 @@
 
 #include <cctype>
 #include <climits>
-#include <sstream>
 
 namespace
 {
 using TextLines::isBlank;
 
-// Reads whole numbers the way a text stream does: blanks skipped, optional sign, digits, and
-// the number ends at the first other character. Once one read fails every later read fails,
-// so a value such as 3.5 yields 3 and leaves the rest of the line unread.
+// Reads whole numbers the way a text stream reads a long long: blanks skipped, optional sign,
+// digits, and the number ends at the first other character. Once one read fails every later read
+// fails, so a value such as 3.5 yields 3 and leaves the rest of the line unread. A number beyond
+// the long long range reads as the nearest bound and stops the line after it, as a stream does.
+// The editor reads its level files the same way, so both programs see the same numbers.
 class NumberCursor
 {
 public:
   explicit NumberCursor(const std::string& text) : text_(text) {}
 
-  bool readInt(int& out)
+  bool readWhole(long long& out)
   {
     if (failed_)
       return false;
@@ -27,31 +28,39 @@ public:
     bool negative = false;
     if (p < text_.size() && (text_[p] == '+' || text_[p] == '-'))
       negative = text_[p++] == '-';
-    size_t digits = p;
-    long long value = 0;
+    const size_t digits = p;
+    unsigned long long magnitude = 0;
     bool overflow = false;
+    const unsigned long long limit = negative ? static_cast<unsigned long long>(LLONG_MAX) + 1 : LLONG_MAX;
     while (p < text_.size() && std::isdigit(static_cast<unsigned char>(text_[p])))
     {
+      const unsigned digit = static_cast<unsigned>(text_[p] - '0');
+      if (!overflow && magnitude > (limit - digit) / 10)
+        overflow = true;
       if (!overflow)
-      {
-        value = value * 10 + (text_[p] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-          overflow = true;
-      }
+        magnitude = magnitude * 10 + digit;
       ++p;
     }
     if (p == digits)
       return fail();
-    if (negative)
-      value = -value;
-    if (overflow || value > INT_MAX || value < INT_MIN)
-    {
-      // Like a stream: the number is consumed and the line's reading stops there.
-      pos_ = p;
-      return fail();
-    }
     pos_ = p;
-    out = static_cast<int>(value);
+    if (overflow)
+    {
+      out = negative ? LLONG_MIN : LLONG_MAX;
+      failed_ = true;
+      return true;
+    }
+    out = negative ? static_cast<long long>(0ULL - magnitude) : static_cast<long long>(magnitude);
+    return true;
+  }
+
+  // A whole number kept within [low, high]; false (out untouched) when none could be read.
+  bool readInt(int& out, long long low, long long high)
+  {
+    long long value = 0;
+    if (!readWhole(value))
+      return false;
+    out = static_cast<int>(value < low ? low : value > high ? high : value);
     return true;
   }
 
@@ -103,17 +112,19 @@ BlockLine LevelFileReader::parseBlockLine(const std::string& line)
 {
   BlockLine b;
   NumberCursor c(line);
-  if (!c.readInt(b.kind) || !c.readInt(b.column) || !c.readInt(b.row) || !c.readInt(b.objectClass))
+  const long long low = -MaxWholeValue, high = MaxWholeValue;
+  if (!c.readInt(b.kind, low, high) || !c.readInt(b.column, 0, MaxCell) || !c.readInt(b.row, 0, MaxCell) ||
+      !c.readInt(b.objectClass, low, high))
     return b;
   switch (b.kind)
   {
   case 1: // creature: direction, value E
   case 3: // sign: text id, value E
-    if (c.readInt(b.first))
-      c.readInt(b.second);
+    if (c.readInt(b.first, low, high))
+      c.readInt(b.second, low, high);
     break;
   case 4: // trigger: target, music name
-    if (c.readInt(b.first))
+    if (c.readInt(b.first, low, high))
       c.readWord(b.word);
     break;
   default:
@@ -122,51 +133,63 @@ BlockLine LevelFileReader::parseBlockLine(const std::string& line)
   return b;
 }
 
+long long LevelFileReader::descriptionLines(const std::string& rest)
+{
+  long long count = 0;
+  NumberCursor(rest).readWhole(count);
+  if (count < 0)
+    return 0;
+  return count == LLONG_MAX ? LLONG_MAX : count + 1;
+}
+
+bool LevelFileReader::isBlockListStart(const std::string& line)
+{
+  return line == "blocks:";
+}
+
+bool LevelFileReader::skipDescription(std::istream& in, const std::string& line)
+{
+  size_t end = 0;
+  if (firstWord(line, &end) != "levelDescription:")
+    return false;
+  std::string skipped;
+  for (long long n = descriptionLines(line.substr(end)); n > 0 && TextLines::next(in, skipped); --n)
+  {
+  }
+  return true;
+}
+
+int LevelFileReader::leadingWholeValue(const std::string& text)
+{
+  int value = 0;
+  NumberCursor(text).readInt(value, -MaxWholeValue, MaxWholeValue);
+  return value;
+}
+
+int LevelFileReader::wholeValue(float value)
+{
+  if (!(value == value))
+    return 0;
+  if (value >= static_cast<float>(MaxWholeValue))
+    return MaxWholeValue;
+  if (value <= -static_cast<float>(MaxWholeValue))
+    return -MaxWholeValue;
+  return static_cast<int>(value);
+}
+
 std::vector<BlockLine> LevelFileReader::readBlocks(std::istream& in, bool* foundBlocks)
 {
   std::vector<BlockLine> blocks;
   std::string line;
   bool found = false;
-  std::string firstBlockLine;
+  TextLines::skipBom(in);
   while (!found && TextLines::next(in, line))
-  {
-    size_t end = 0;
-    std::string word = firstWord(line, &end);
-    if (word == "levelDescription:")
-    {
-      // The description's own lines are free text: skip exactly the N + 1 lines it fills.
-      std::istringstream rest(line.substr(end));
-      int n = 0;
-      rest >> n;
-      for (long long i = 0; i < static_cast<long long>(n) + 1 && TextLines::next(in, line); ++i)
-      {
-      }
-      continue;
-    }
-    // "blocks:" may stand anywhere in the header; whatever follows it on its line is a block line.
-    size_t pos = 0;
-    while (pos < line.size())
-    {
-      while (pos < line.size() && isBlank(line[pos]))
-        ++pos;
-      size_t e = pos;
-      while (e < line.size() && !isBlank(line[e]))
-        ++e;
-      if (line.compare(pos, e - pos, "blocks:") == 0 && e - pos == 7)
-      {
-        found = true;
-        firstBlockLine = line.substr(e);
-        break;
-      }
-      pos = e;
-    }
-  }
+    if (!skipDescription(in, line))
+      found = isBlockListStart(line);
   if (foundBlocks)
     *foundBlocks = found;
   if (!found)
     return blocks;
-  if (!firstBlockLine.empty())
-    blocks.push_back(parseBlockLine(firstBlockLine));
   while (TextLines::next(in, line))
     if (!line.empty())
       blocks.push_back(parseBlockLine(line));
@@ -177,6 +200,7 @@ std::vector<std::string> LevelFileReader::readMapList(std::istream& in)
 {
   std::vector<std::string> entries;
   std::string line;
+  TextLines::skipBom(in);
   while (TextLines::next(in, line))
   {
     std::string word = firstWord(line);

@@ -4,8 +4,6 @@
 #include "game/core/level/LevelFileReader.h"
 
 #include <fstream>
-#include <locale>
-#include <sstream>
 
 namespace MapList {
 
@@ -17,15 +15,6 @@ namespace {
 // The text after the key, less the one character (normally a blank) that separates them.
 std::string afterKey(const std::string& line, std::string::size_type keyEnd) {
     return keyEnd + 1 < line.size() ? line.substr(keyEnd + 1) : std::string();
-}
-
-int leadingNumber(const std::string& text) {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    int value = 0;
-    if (!(in >> value))
-        return 0;
-    return value;
 }
 
 // Reads the profile's record of the key into the level's record; true when there is one.
@@ -48,26 +37,26 @@ bool applyRecord(const Profile& profile, const std::string& key, MapInfo& info) 
 
 void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem, int position) {
     std::string line;
+    TextLines::skipBom(in);
     while (TextLines::next(in, line)) {
+        if (LevelFileReader::isBlockListStart(line))
+            return;
         std::string::size_type begin, end;
         if (!TextLines::firstWord(line, begin, end))
             continue;
         const std::string key = line.substr(begin, end - begin);
-        if (key == "blocks:")
-            return;
         if (key == "levelName:") {
             info.displayName = std::to_string(position + 1) + ". " + afterKey(line, end);
         } else if (key == "levelDescription:") {
-            const int count = leadingNumber(line.substr(end));
             std::string text;
-            for (int i = 0; i <= count && TextLines::next(in, text); ++i)
+            for (long long n = LevelFileReader::descriptionLines(line.substr(end)); n > 0 && TextLines::next(in, text); --n)
                 if (!text.empty())
                     info.description += text + "\n";
         } else if (key == "image:") {
             info.pictureFile = afterKey(line, end);
             info.material = pictureStem + std::to_string(position);
         } else if (key == "medalTime:") {
-            info.medalTime = leadingNumber(line.substr(end));
+            info.medalTime = LevelFileReader::leadingWholeValue(line.substr(end));
         }
     }
 }
@@ -81,7 +70,7 @@ std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& lis
         MapInfo info;
         info.path = folder + entry;
         std::ifstream level(info.path, std::ios::binary);
-        if (!level)
+        if (!level || !TextLines::isRegularFile(info.path))
             continue;
         info.material = "EmptyMaterial";
         info.secondMaterial = "Default_transparent";
@@ -111,7 +100,7 @@ std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::s
         MapInfo info;
         info.path = folder + name;
         std::ifstream level(info.path, std::ios::binary);
-        if (!level)
+        if (!level || !TextLines::isRegularFile(info.path))
             continue;
         info.material = "EmptyMaterial";
         scanHeader(level, info, name, static_cast<int>(maps.size()));
