@@ -7,6 +7,8 @@ struct ClockState {
     std::chrono::steady_clock::time_point origin = std::chrono::steady_clock::now();
     bool manual = false;
     unsigned long manualNow = 0;
+    bool paused = false;
+    unsigned long pausedAt = 0;
 };
 
 ClockState& state() {
@@ -22,20 +24,31 @@ unsigned long realNow() {
 }  // namespace
 
 unsigned long GameClock::nowMs() {
-    return state().manual ? state().manualNow : realNow();
+    const ClockState& s = state();
+    if (s.paused)
+        return s.pausedAt;
+    return s.manual ? s.manualNow : realNow();
 }
+
+namespace {
+// Makes the running clock (manual or real) read `reading` now.
+void continueFrom(unsigned long reading) {
+    ClockState& s = state();
+    if (s.manual)
+        s.manualNow = reading;
+    else
+        s.origin = std::chrono::steady_clock::now() - std::chrono::milliseconds(reading);
+}
+}  // namespace
 
 void GameClock::setManual(bool manual) {
     ClockState& s = state();
     if (manual == s.manual)
         return;
-    if (manual) {
-        s.manualNow = realNow();
-    } else {
-        // Move the origin so that real time continues from the manual reading.
-        s.origin = std::chrono::steady_clock::now() - std::chrono::milliseconds(s.manualNow);
-    }
+    // Switching keeps the current reading, so running timers do not jump.
+    const unsigned long reading = nowMs();
     s.manual = manual;
+    continueFrom(reading);
 }
 
 bool GameClock::isManual() {
@@ -43,8 +56,29 @@ bool GameClock::isManual() {
 }
 
 void GameClock::advance(unsigned long ms) {
-    if (state().manual)
-        state().manualNow += ms;
+    ClockState& s = state();
+    if (s.manual && !s.paused)
+        s.manualNow += ms;
+}
+
+void GameClock::pause() {
+    ClockState& s = state();
+    if (s.paused)
+        return;
+    s.pausedAt = nowMs();
+    s.paused = true;
+}
+
+void GameClock::resume() {
+    ClockState& s = state();
+    if (!s.paused)
+        return;
+    s.paused = false;
+    continueFrom(s.pausedAt);
+}
+
+bool GameClock::isPaused() {
+    return state().paused;
 }
 
 GameTimer::GameTimer() : start(GameClock::nowMs()) {}

@@ -12,6 +12,12 @@ public:
     static void setManual(bool manual);
     static bool isManual();
     static void advance(unsigned long ms);
+
+    // The clock stops while the game is paused: nowMs() (and advance()) stand still until resume(),
+    // after which time goes on from the reading at which it stopped. Both do nothing when repeated.
+    static void pause();
+    static void resume();
+    static bool isPaused();
 };
 
 // A millisecond timer on the game clock, used where a rule measures a duration ("more than 500 ms

@@ -1,5 +1,7 @@
 #include "game/creatures/CreatureConfig.h"
 
+#include "game/core/TextLines.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -16,9 +18,10 @@ std::string pathFor(const std::string& folder, const std::string& prefix, int di
 
 std::vector<float> readByPosition(const std::string& path, const std::vector<int>& positions) {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (!file || !TextLines::isRegularFile(path))
         throw "Config file \"" + path + "\" could not be opened.";
     file.imbue(std::locale::classic());
+    TextLines::skipBom(file);
     std::vector<float> values;
     int position = 0;
     std::string word;

@@ -1,5 +1,7 @@
 #include "game/hud/LayoutConfig.h"
 
+#include "game/core/TextLines.h"
+
 #include <fstream>
 #include <functional>
 #include <locale>
@@ -24,6 +26,7 @@ void readWords(const std::string& path, const std::map<std::string, Reader>& key
     if (!in)
         return;
     in.imbue(std::locale::classic());
+    TextLines::skipBom(in);
     std::string word;
     while (in >> word) {
         if (word.empty() || word[0] != '#')

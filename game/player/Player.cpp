@@ -710,5 +710,10 @@ void Player::restoreSavedState() {
     velocity = Ogre::Vector3::ZERO;
     acceleration = Ogre::Vector3::ZERO;
     fallVelocity = Ogre::Vector3::ZERO;
+    // A jump cut short by the restore is over whole: the next Space is an ordinary jump and jump
+    // platforms launch again.
     jumping = false;
+    lastJumpTime = 0;
+    normalJump = true;
+    launched = false;
 }

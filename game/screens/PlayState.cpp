@@ -1,6 +1,7 @@
 #include "game/screens/PlayState.h"
 
 #include "game/camera/FollowCamera.h"
+#include "game/core/GameClock.h"
 #include "game/camera/ShakeEffectList.h"
 #include "game/hud/MessageDisplay.h"
 #include "game/hud/TimerDisplay.h"
@@ -63,6 +64,8 @@ PlayState::PlayState()
 }
 
 PlayState::~PlayState() {
+    // A level left from the pause screen (restart, main menu) must not leave the clock stopped.
+    GameClock::resume();
     delete player;
     timerDisplay->reset();
 }
@@ -71,6 +74,7 @@ void PlayState::enter(GameState* previous) {
     delete previous;
     changeState = false;
     playing = true;
+    GameClock::resume();
 }
 
 void PlayState::step(float dt) {
@@ -99,6 +103,8 @@ void PlayState::step(float dt) {
 }
 
 void PlayState::startPortalFlight() {
+    if (ending)
+        return;
     playing = false;
     ending = true;
     Ogre::Vector3 target;
@@ -124,10 +130,12 @@ bool PlayState::frameStarted(Ogre::FrameEvent evt) {
         if (dt <= 0)
             return true;
         float remaining = dt;
+        // Once a step has started the portal flight the world stands still: later steps of the
+        // same long frame would find the player in the portal again.
         do {
             step(remaining <= MaxStep ? remaining : MaxStep);
             remaining -= MaxStep;
-        } while (remaining > 0);
+        } while (remaining > 0 && playing);
     } else if (ending) {
         camera->update(evt);
         if (camera->isTransitionDone() && !levelFinished) {
@@ -147,6 +155,8 @@ bool PlayState::keyPressed(const OIS::KeyEvent& evt) {
         return true;
     if (evt.key == OIS::KC_ESCAPE && playing) {
         playing = false;
+        // Every timed rule (jumps, respawn waits, bursts) reads the game clock: it stops with the game.
+        GameClock::pause();
         next = ScreenHooks::makePauseScreen(this);
         if (next)
             changeState = true;

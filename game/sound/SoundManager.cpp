@@ -1,5 +1,7 @@
 #include "game/sound/SoundManager.h"
 
+#include "game/core/TextLines.h"
+
 #include <AL/al.h>
 #include <AL/alut.h>
 #include <vorbis/vorbisfile.h>
@@ -23,6 +25,9 @@ SoundManager::SoundManager() : scale(1.0f), musicVolume(1.0f), soundVolume(1.0f)
 void SoundManager::init() {
     if (!alutInit(nullptr, nullptr))
         throw alutErrorMessage(alutGetError());
+    // The manager lives to the end of the process: whichever way the process ends (main returning,
+    // an error, exit), the device and context are closed before OpenAL's own clean-up runs.
+    std::atexit([] { SoundManager::instance()->closeDevice(); });
 
     alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
     alListener3f(AL_VELOCITY, 0.0f, 0.0f, 0.0f);
@@ -49,9 +54,23 @@ void SoundManager::loadSound(const std::string& name, bool loop) {
         loadBuffer(name, loop);
 }
 
+void SoundManager::closeDevice() {
+    stopMusic();
+    for (const ALuint source : sources)
+        if (alIsSource(source))
+            alDeleteSources(1, &source);
+    sources.clear();
+    for (SoundEntry& entry : entries)
+        if (alIsBuffer(entry.buffer))
+            alDeleteBuffers(1, &entry.buffer);
+    entries.clear();
+    alutExit();
+}
+
 void SoundManager::loadBuffer(const std::string& name, bool loop) {
     const std::string path = baseFolder + name;
-    if (!std::ifstream(path.c_str()).is_open())
+    // A folder (a music name such as ".") is no sound: refused by name, like a missing file.
+    if (!TextLines::isRegularFile(path) || !std::ifstream(path.c_str()).is_open())
         throw std::string("File " + path + " could not be opened.");
 
     alGetError();  // a stale error must not be blamed on this load

@@ -54,6 +54,8 @@ public:
 private:
     SoundManager();
     void init();
+    // Deletes every source and buffer and closes the context and the device (at process exit).
+    void closeDevice();
 
     SoundEntry* find(const std::string& name);
     void loadBuffer(const std::string& name, bool loop);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class ManualClock : public ::testing::Test {
@@ -39,6 +42,35 @@ TEST_F(ManualClock, SwitchingBackToRealTimeDoesNotJump) {
     const unsigned long elapsed = timer.getMilliseconds();
     EXPECT_GE(elapsed, 10000u);
     EXPECT_LT(elapsed, 11000u);
+}
+
+// A pause of 5 s changes no timed rule: every timer reads on resume what it read at the pause.
+TEST_F(ManualClock, PauseStopsEveryTimerUntilResume) {
+    GameTimer jump;
+    GameClock::advance(200);
+    GameClock::pause();
+    GameClock::pause();  // repeated: still the first reading
+    GameClock::advance(5000);
+    EXPECT_EQ(jump.getMilliseconds(), 200u);
+    GameTimer startedWhilePaused;
+    GameClock::resume();
+    EXPECT_EQ(jump.getMilliseconds(), 200u);
+    EXPECT_EQ(startedWhilePaused.getMilliseconds(), 0u);
+    GameClock::advance(100);
+    EXPECT_EQ(jump.getMilliseconds(), 300u);
+    GameClock::resume();  // repeated: nothing changes
+    EXPECT_EQ(jump.getMilliseconds(), 300u);
+}
+
+TEST(GameClock, RealClockStandsStillWhilePaused) {
+    ASSERT_FALSE(GameClock::isManual());
+    GameClock::pause();
+    const unsigned long stopped = GameClock::nowMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(GameClock::nowMs(), stopped);
+    GameClock::resume();
+    EXPECT_GE(GameClock::nowMs(), stopped);
+    EXPECT_LT(GameClock::nowMs(), stopped + 25);
 }
 
 TEST(GameClock, RealTimeRuns) {

@@ -104,6 +104,34 @@ TEST_F(PlayScreen, EscapeEndsPlayAndStillReachesThePlayer) {
     EXPECT_EQ(screen->getStepsRun(), 0);
 }
 
+// A pause stops the game clock: a jump paused for 5 s goes on where it stopped on resume.
+TEST_F(PlayScreen, APauseOfFiveSecondsChangesNoTimedRule) {
+    start(writeLevel("course", Course, 3));
+    frame(0.05f);
+    screen->keyPressed(key(OIS::KC_SPACE));
+    frame(0.1f);
+    ASSERT_TRUE(thePlayer()->isJumping());
+    const float height = thePlayer()->getNode()->getPosition().y;
+    screen->keyPressed(key(OIS::KC_ESCAPE));
+    ASSERT_TRUE(screen->hasNextState());
+    advanceClock(5.0f);
+    screen->enter(screen->getNextState());  // Resume: the pause screen goes
+    EXPECT_TRUE(screen->isPlaying());
+    frame(0.02f);
+    EXPECT_TRUE(thePlayer()->isJumping());
+    EXPECT_NEAR(thePlayer()->getNode()->getPosition().y, height + thePlayer()->getJumpSpeed() * 0.02f, 0.05f);
+}
+
+// The step that reaches the portal starts the flight; the rest of a long frame does not run, so the
+// flight (and its sound) starts once.
+TEST_F(PlayScreen, ALongFrameStartsThePortalFlightOnce) {
+    start(writeLevel("portal", "0 0 0 0\r\n0 0 1 4\r\n0 0 2 1\r\n", 3));
+    thePlayer()->getNode()->setPosition(0, 0, 32);  // in the open gate
+    frame(0.5f);
+    EXPECT_TRUE(screen->isEnding());
+    EXPECT_EQ(screen->getStepsRun(), 1);
+}
+
 TEST_F(PlayScreen, ANewPlayScreenOnAReloadedLevelFindsNoNamesTaken) {
     const std::string path = writeLevel("course", Course, 3);
     for (int round = 0; round < 2; ++round) {

@@ -111,6 +111,33 @@ TEST_F(PlayerRules, AJumpPlatformThrowsThePlayerTwiceAsHighForTwiceAsLong) {
     EXPECT_EQ(position().y, 0.0f);
 }
 
+// R in the air of a platform jump ends that jump whole: the next Space is an ordinary jump, and the
+// platform launches the player again.
+TEST_F(PlayerRules, RestoringMidAirEndsAPlatformJumpWhole) {
+    load(writeLevel("launch", field(3, 3, "0 4 0 13\r\n") + "0 3 0 4\r\n"));
+    const float v = player->getJumpSpeed(), T = config.getFloat("Length_of_jump_in_seconds");
+    place(64, 0);
+    step(0.0001f);
+    ASSERT_FALSE(player->isNormalJump());
+    step(T / 4);
+    press(OIS::KC_R);
+    EXPECT_FALSE(player->isJumping());
+    EXPECT_TRUE(player->isNormalJump());
+
+    press(OIS::KC_SPACE);
+    for (int i = 0; i < 6; ++i)
+        step(T / 8);
+    EXPECT_NEAR(position().y, v * T / 4, 0.05f);  // on the way down of an ordinary jump
+    for (int i = 0; i < 3; ++i)
+        step(T / 8);
+    EXPECT_FALSE(player->isJumping());
+
+    place(64, 0);
+    step(0.0001f);
+    EXPECT_TRUE(player->isJumping());
+    EXPECT_FALSE(player->isNormalJump());
+}
+
 TEST_F(PlayerRules, RunningAcceleratesOnTheGroundUntilTheTopSpeedAndRaisesDust) {
     load(writeLevel("track", field(1, 16)));
     const float accel = config.getFloat("AccelerationRun"), top = player->getMaxSpeedRun();

@@ -63,6 +63,7 @@ bool Profile::lookup(const std::string& key, ProfileRecord& record) const {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
+    TextLines::skipBom(in);
     std::string line;
     while (TextLines::next(in, line)) {
         if (!firstWordIs(line, key))
@@ -92,6 +93,7 @@ bool Profile::store(const std::string& key, const ProfileRecord& record, std::st
             error = "Could not open profile file \"" + path + "\" for writing.";
             return false;
         }
+        TextLines::skipBom(in);
         std::string line;
         while (TextLines::next(in, line))
             lines.push_back(line);
