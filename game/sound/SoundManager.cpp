@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <unistd.h>
 #include <utility>
 
 SoundManager* SoundManager::instance() {
@@ -26,8 +27,13 @@ void SoundManager::init() {
     if (!alutInit(nullptr, nullptr))
         throw alutErrorMessage(alutGetError());
     // The manager lives to the end of the process: whichever way the process ends (main returning,
-    // an error, exit), the device and context are closed before OpenAL's own clean-up runs.
-    std::atexit([] { SoundManager::instance()->closeDevice(); });
+    // an error, exit), the device and context are closed before OpenAL's own clean-up runs. A forked
+    // child has no mixer thread to stop and leaves the device to its parent.
+    static const pid_t opener = getpid();
+    std::atexit([] {
+        if (getpid() == opener)
+            SoundManager::instance()->closeDevice();
+    });
 
     alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
     alListener3f(AL_VELOCITY, 0.0f, 0.0f, 0.0f);

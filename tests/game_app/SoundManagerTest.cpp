@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -222,6 +223,15 @@ TEST_F(SoundManagerTest, LoadFailuresAreReportedWithTheirText) {
     } catch (const std::string& message) {
         EXPECT_EQ(message, "File " + SoundRoot + TestFolder + "missing.wav could not be opened.");
     }
+    // A folder is refused by name, not handed to the decoder.
+    for (const std::string name : {std::string("music/."), TestFolder}) {
+        try {
+            sound->loadSound(name, false);
+            ADD_FAILURE() << "no exception for " << name;
+        } catch (const std::string& message) {
+            EXPECT_EQ(message, "File " + SoundRoot + name + " could not be opened.");
+        }
+    }
     const std::string junk = writeBytes("junk.wav", "this is not a sound file at all");
     try {
         sound->loadSound(junk, false);
@@ -239,6 +249,32 @@ TEST_F(SoundManagerTest, TheGamesOwnSoundsAndMusicLoad) {
         ASSERT_NE(sound->findEntry(name), nullptr) << name;
         EXPECT_GT(sound->getSoundLength(*sound->findEntry(name)), 0.1f) << name;
     }
+}
+
+// Run alone in a process of its own by the test below: plays a sound and lets the process end.
+TEST_F(SoundManagerTest, DISABLED_PlayThenEndTheProcess) {
+    sound->playSound(loopName, 1.0f);
+    sound->playMusic(loopName, 1.0f);
+}
+
+// Ending the process closes the context and the device: OpenAL finds none left open.
+TEST(SoundManagerExit, TheDeviceIsClosedWhenTheProcessEnds) {
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    self[length] = '\0';
+    const std::string command = std::string("'") + self +
+                                "' --gtest_also_run_disabled_tests"
+                                " --gtest_filter=SoundManagerTest.DISABLED_PlayThenEndTheProcess 2>&1";
+    FILE* child = popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, child)) > 0;)
+        output.append(buffer, n);
+    EXPECT_EQ(pclose(child), 0) << output;
+    EXPECT_NE(output.find("1 test"), std::string::npos) << output;
+    EXPECT_EQ(output.find("not closed"), std::string::npos) << output;
 }
 
 using SoundManagerDeathTest = SoundManagerTest;

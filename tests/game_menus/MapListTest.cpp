@@ -35,6 +35,13 @@ TEST(MapHeader, DescriptionTakesTheNextNPlusOneLinesWhateverTheyHold) {
     EXPECT_EQ(scan("levelDescription: -1\nmedalTime: 7\n").medalTime, 7);
 }
 
+TEST(MapHeader, NumbersAreBoundedAndAByteOrderMarkIsSkipped) {
+    EXPECT_EQ(scan("medalTime: 99999999999\n").medalTime, 1000000);
+    EXPECT_EQ(scan("\xEF\xBB\xBF" "levelName: Marked\n").displayName, "1. Marked");
+    // Only the exact line ends the header: a level name holding the word does not.
+    EXPECT_EQ(scan("levelName: Building blocks: part 2\nmedalTime: 5\nblocks:\n").medalTime, 5);
+}
+
 class CampaignFolder : public ::testing::Test {
 protected:
     ScratchFolder dir{"campaign"};
@@ -76,6 +83,15 @@ TEST_F(CampaignFolder, OrderPositionsAndUnlocking) {
     EXPECT_EQ(MapList::pageSelection(maps, 1), 0);            // a locked level steps back once
     EXPECT_EQ(MapList::pageSelection(maps, 9), 3);
     EXPECT_EQ(MapList::pageSelection(maps, -4), 0);
+}
+
+// A folder is no level: an entry "." or one naming a folder is left out like a missing file.
+TEST_F(CampaignFolder, FoldersAreNoLevels) {
+    level("a.klf", "A");
+    mkdir((folder + "sub").c_str(), 0755);
+    const auto maps = load("a.klf\n.\nsub\n", "a.klf 10 1 0 0\n");
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0].path, folder + "a.klf");
 }
 
 TEST_F(CampaignFolder, FinishingALevelOpensTheNextAndTheStartIsTwoBeforeTheFirstLocked) {
