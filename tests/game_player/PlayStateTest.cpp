@@ -21,15 +21,15 @@
 
 namespace {
 
-// A walk to the exit portal along +z on column 0: start (row 0), ground (rows 1, 2), a gap (row 3),
+// A walk to the exit portal along +z on column 1: start (row 0), ground (rows 1, 2), a gap (row 3),
 // ground (row 4), a flip platform turned over (row 5: a hole until a bird flips it), ground with
-// the corn (row 6), the gate (row 7). Side cells on columns -1 and 1 dress the path, with two torch
+// the corn (row 6), the gate (row 7). Side cells on columns 0 and 2 dress the path, with two torch
 // walls beside the gate.
 const char* Course =
-    "0 0 0 0\r\n0 0 1 4\r\n0 0 2 4\r\n0 0 4 4\r\n0 0 5 3\r\n0 0 6 4\r\n0 0 7 1\r\n"
-    "0 -1 0 4\r\n0 1 0 4\r\n0 -1 1 4\r\n0 1 1 4\r\n0 -1 2 4\r\n0 1 2 4\r\n"
-    "0 -1 4 4\r\n0 1 4 4\r\n0 -1 6 4\r\n0 1 6 4\r\n0 -1 7 9\r\n0 1 7 9\r\n"
-    "2 5 65 1\r\n";
+    "0 1 0 0\r\n0 1 1 4\r\n0 1 2 4\r\n0 1 4 4\r\n0 1 5 3\r\n0 1 6 4\r\n0 1 7 1\r\n"
+    "0 0 0 4\r\n0 2 0 4\r\n0 0 1 4\r\n0 2 1 4\r\n0 0 2 4\r\n0 2 2 4\r\n"
+    "0 0 4 4\r\n0 2 4 4\r\n0 0 6 4\r\n0 2 6 4\r\n0 0 7 9\r\n0 2 7 9\r\n"
+    "2 15 65 1\r\n";
 
 class PlayScreen : public LevelFixture {
 protected:

@@ -19,8 +19,8 @@ namespace {
 // 4 ground, 7 linked flip platform, 9 wall, 11 left tornado, 12 right tornado.
 class Birds : public LevelFixture {
 protected:
-    std::unique_ptr<Projectile> throwBird(int direction, int owner = 0) {
-        return std::make_unique<Projectile>(0, 0, 0, level->getTiles(), direction, owner);
+    std::unique_ptr<Projectile> throwBird(int direction, int owner = 0, float z = 0) {
+        return std::make_unique<Projectile>(0, 0, z, level->getTiles(), direction, owner);
     }
     // Flies the bird for `seconds` in steps of dt and lets the tiles turn.
     void fly(Projectile& bird, float seconds, float dt = 0.02f) {
@@ -105,10 +105,11 @@ TEST_F(Birds, TornadoesTurnTheBirdIntoANewLane) {
         const char* lane;  // a platform in the new lane
         float laneX, laneZ;
     };
-    const Case cases[] = {{11, 3, "0 3 -2 2\r\n", 48, -32}, {12, 2, "0 3 2 2\r\n", 48, 32}};
+    // Level cells start at 0: the bird flies along row 2 so that both new lanes lie inside the level.
+    const Case cases[] = {{11, 3, "0 3 0 2\r\n", 48, 0}, {12, 2, "0 3 4 2\r\n", 48, 64}};
     for (const Case& c : cases) {
-        load(writeLevel("tornado", "0 0 0 0\r\n0 3 0 " + std::to_string(c.tornadoKind) + "\r\n" + c.lane));
-        auto bird = throwBird(0);
+        load(writeLevel("tornado", "0 0 2 0\r\n0 3 2 " + std::to_string(c.tornadoKind) + "\r\n" + c.lane));
+        auto bird = throwBird(0, 0, 32);
         fly(*bird, 52.0f / config.getFloat("FlightSpeed"));
         EXPECT_EQ(bird->getDirection(), c.newDirection) << c.tornadoKind;
         EXPECT_FLOAT_EQ(bird->getX(), 48.0f);  // put on the tornado's line
