@@ -6,28 +6,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = MemoryFile::shared().fill(data, size);
     ConfigReader::setCaching(size % 2 == 0);
-    try {
+    ignoringRefusal([&] {
         ConfigReader config(path);
         for (const char* key : {"speedRun", "Range", "castShadows", "", "a"}) {
             config.hasKey(key);
-            try {
-                config.getFloat(key);
-            } catch (const std::string&) {
-            }
-            try {
-                config.getInt(key);
-            } catch (const std::string&) {
-            }
-            try {
-                config.getBool(key);
-            } catch (const std::string&) {
-            }
-            try {
-                config.getString(key);
-            } catch (const std::string&) {
-            }
+            ignoringRefusal([&] { config.getFloat(key); });
+            ignoringRefusal([&] { config.getInt(key); });
+            ignoringRefusal([&] { config.getBool(key); });
+            ignoringRefusal([&] { config.getString(key); });
         }
-    } catch (const std::string&) {
-    }
+    });
     return 0;
 }

@@ -5,10 +5,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = MemoryFile::shared().fill(data, size);
-    try {
+    ignoringRefusal([&] {
         for (float value : CreatureConfig::readByPosition(path, {2, 4, 6, 8, 10}))
             CreatureConfig::requirePositive(path, "speed", value);
-    } catch (const std::string&) {
-    }
+    });
     return 0;
 }

@@ -25,25 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         MapList::scanHeader(in, info, "level.klf", 0);
     }
     const std::string& path = MemoryFile::shared().fill(data, size);
-    try {
+    ignoringRefusal([&] {
         ConfigReader header(path);
-        for (const char* key : {"startingAmmoEasy", "medalTime", "diffuseLightRed"}) {
-            try {
-                LevelFileReader::wholeValue(header.getFloat(key));
-            } catch (const std::string&) {
-            }
-        }
-        for (const char* key : {"music", "environment", "movie"}) {
-            try {
-                header.getString(key);
-            } catch (const std::string&) {
-            }
-        }
-        try {
-            header.getBool("rain");
-        } catch (const std::string&) {
-        }
-    } catch (const std::string&) {
-    }
+        for (const char* key : {"startingAmmoEasy", "medalTime", "diffuseLightRed"})
+            ignoringRefusal([&] { LevelFileReader::wholeValue(header.getFloat(key)); });
+        for (const char* key : {"music", "environment", "movie"})
+            ignoringRefusal([&] { header.getString(key); });
+        ignoringRefusal([&] { header.getBool("rain"); });
+    });
     return 0;
 }

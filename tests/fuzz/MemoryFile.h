@@ -35,3 +35,12 @@ private:
     int fd;
     std::string path;
 };
+
+// Runs a reader call whose refusals (thrown as text messages) are expected on fuzzed input.
+template <typename Call>
+void ignoringRefusal(Call call) {
+    try {
+        call();
+    } catch (const std::string&) {
+    }
+}

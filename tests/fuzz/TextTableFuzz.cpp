@@ -5,11 +5,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = MemoryFile::shared().fill(data, size);
-    try {
+    ignoringRefusal([&] {
         TextTable table(path);
         for (int id : {0, 1, -1, 2147483647})
             table.getText(id);
-    } catch (const std::string&) {
-    }
+    });
     return 0;
 }
