@@ -33,6 +33,7 @@ CEngineState::~CEngineState()
 {
     entityNames.clear();
     entityRefs.clear();
+    handlesAimedAt.clear();
 }
 
 void CEngineState::registerEntity(CEntity* entity, const std::string& name)
@@ -74,28 +75,61 @@ void CEngineState::clearEntityNames(std::int32_t code)
         entityNames.clear();
 }
 
+namespace {
+
+void dropAim(std::unordered_map<CEntity*, std::vector<CEntityRef*>>& aimed, CEntity* target, CEntityRef* handle)
+{
+    auto found = aimed.find(target);
+    if (found == aimed.end())
+        return;
+    std::vector<CEntityRef*>& handles = found->second;
+    auto it = std::find(handles.begin(), handles.end(), handle);
+    if (it != handles.end())
+        handles.erase(it);
+    if (handles.empty())
+        aimed.erase(found);
+}
+
+}  // namespace
+
 void CEngineState::registerHandle(CEntityRef* handle)
 {
-    if (std::find(entityRefs.rbegin(), entityRefs.rend(), handle) == entityRefs.rend())
-        entityRefs.push_back(handle);
+    if (!entityRefs.insert(handle).second)
+        return;
+    if (handle->target)
+        handlesAimedAt[handle->target].push_back(handle);
 }
 
 void CEngineState::unregisterHandle(CEntityRef* handle)
 {
-    auto it = std::find(entityRefs.rbegin(), entityRefs.rend(), handle);
-    if (it != entityRefs.rend())
-        entityRefs.erase(std::next(it).base());
+    if (entityRefs.erase(handle) && handle->target)
+        dropAim(handlesAimedAt, handle->target, handle);
+}
+
+void CEngineState::retarget(CEntityRef* handle, CEntity* target)
+{
+    if (handle->target == target)
+        return;
+    const bool listed = entityRefs.count(handle) != 0;
+    if (listed && handle->target)
+        dropAim(handlesAimedAt, handle->target, handle);
+    handle->target = target;
+    if (listed && target)
+        handlesAimedAt[target].push_back(handle);
 }
 
 void CEngineState::invalidateHandles(CEntity* entity)
 {
     if (!entity)
         return;
-    for (std::size_t i = entityRefs.size(); i-- > 0;)
-        if (entityRefs[i]->target == entity) {
-            entityRefs[i]->target = nullptr;
-            entityRefs[i]->valid = false;
-        }
+    auto found = handlesAimedAt.find(entity);
+    if (found == handlesAimedAt.end())
+        return;
+    for (CEntityRef* handle : found->second) {
+        handle->target = nullptr;
+        handle->valid = false;
+    }
+    handlesAimedAt.erase(found);
 }
 
 bool CEngineState::isKeyDown(std::int32_t virtualKey)
@@ -111,4 +145,9 @@ CEntityRef::CEntityRef(CEntity* entity) : target(entity), valid(entity != nullpt
 CEntityRef::~CEntityRef()
 {
     CEngineState::instance()->unregisterHandle(this);
+}
+
+void CEntityRef::aim(CEntity* entity)
+{
+    CEngineState::instance()->retarget(this, entity);
 }

@@ -110,13 +110,13 @@ TEST_F(EditingTest, ErasingASelectedBlockDropsItsMarker)
     sel->selectAt(25, 25);
     sel->selectAt(75, 25);
     ASSERT_EQ(sel->markers.size(), 2u);
-    const std::size_t entities = world->entities.size();
+    const std::size_t entities = world->entityCount();
     pointAt(25, 25);
     sel->eraseBlock();
     ASSERT_EQ(sel->selected.size(), 1u);
     EXPECT_EQ(sel->markers.size(), 1u);
     EXPECT_EQ(sel->selected[0], sel->blocks[0]);
-    EXPECT_EQ(world->entities.size(), entities - 2);  // the block's sprite and the marker's
+    EXPECT_EQ(world->entityCount(), entities - 2);  // the block's sprite and the marker's
 }
 
 TEST_F(EditingTest, RectangleSelectionEitherDirection)
@@ -147,7 +147,7 @@ TEST_F(EditingTest, NewestBlockOfTheCurrentTypeIsSelected)
 {
     click(25, 25);
     // A second block in one cell comes only from a file or a move; put one there directly.
-    sel->blocks.push_back(new MapBlock(30, 30, 0));
+    sel->addBlock(new MapBlock(30, 30, 0));
     selectType(2);
     click(25, 25);
     selectType(0);
@@ -285,7 +285,7 @@ TEST_F(BlockEntityTest, RecordDepthLabelAndMove)
     state->variables.get("snapX")->value = 50;
     state->variables.get("snapY")->value = 50;
     MapBlock* block = new MapBlock(75, 125, 3);
-    sel->blocks.push_back(block);
+    sel->addBlock(block);
     EXPECT_FLOAT_EQ(block->position.z, 394.0f);
     ASSERT_NE(block->label, nullptr);
     EXPECT_EQ(block->label->joined(), "7\n");
@@ -302,9 +302,9 @@ TEST_F(BlockEntityTest, RecordDepthLabelAndMove)
     ASSERT_NE(block->sprite, nullptr);
     EXPECT_FLOAT_EQ(block->sprite->position.x, 175.0f);
 
-    const std::size_t texts = world->texts.size();
+    const std::size_t texts = world->textCount();
     block->detach();
-    EXPECT_EQ(world->texts.size(), texts - 1);
+    EXPECT_EQ(world->textCount(), texts - 1);
     EXPECT_TRUE(state->blocks.empty());
     EXPECT_EQ(block->record, nullptr);
 }

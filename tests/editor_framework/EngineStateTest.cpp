@@ -97,7 +97,7 @@ TEST_F(EngineStateTest, HandlesEmptyWhenTheirEntityDies)
     owner.setHitEntity(target);
     delete target;
     for (const CEntityRef* ref : {&first, &second, &owner.hitEntity}) {
-        EXPECT_EQ(ref->target, nullptr);
+        EXPECT_EQ(ref->get(), nullptr);
         EXPECT_FALSE(ref->valid);
     }
 }

@@ -160,7 +160,7 @@ TEST_F(FrameTest, StartUpLoadsTheFontAndTheEditingEntity)
     EXPECT_EQ(w->getFont(0)->glyphs.size(), 94u);
     CEntity* editing = CEngineState::instance()->findEntity("selection");
     ASSERT_NE(editing, nullptr);
-    EXPECT_NE(std::find(w->entities.begin(), w->entities.end(), editing), w->entities.end());
+    EXPECT_TRUE(w->containsEntity(editing));
     EXPECT_TRUE(messages().empty());
 }
 
