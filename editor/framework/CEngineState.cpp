@@ -33,7 +33,6 @@ CEngineState::~CEngineState()
 {
     entityNames.clear();
     entityRefs.clear();
-    handlesAimedAt.clear();
 }
 
 void CEngineState::registerEntity(CEntity* entity, const std::string& name)
@@ -75,61 +74,49 @@ void CEngineState::clearEntityNames(std::int32_t code)
         entityNames.clear();
 }
 
-namespace {
-
-void dropAim(std::unordered_map<CEntity*, std::vector<CEntityRef*>>& aimed, CEntity* target, CEntityRef* handle)
-{
-    auto found = aimed.find(target);
-    if (found == aimed.end())
-        return;
-    std::vector<CEntityRef*>& handles = found->second;
-    auto it = std::find(handles.begin(), handles.end(), handle);
-    if (it != handles.end())
-        handles.erase(it);
-    if (handles.empty())
-        aimed.erase(found);
-}
-
-}  // namespace
-
 void CEngineState::registerHandle(CEntityRef* handle)
 {
-    if (!entityRefs.insert(handle).second)
+    if (!handle->target)
         return;
-    if (handle->target)
-        handlesAimedAt[handle->target].push_back(handle);
+    std::vector<CEntityRef*>& aimed = entityRefs[handle->target];
+    if (std::find(aimed.begin(), aimed.end(), handle) == aimed.end())
+        aimed.push_back(handle);
 }
 
 void CEngineState::unregisterHandle(CEntityRef* handle)
 {
-    if (entityRefs.erase(handle) && handle->target)
-        dropAim(handlesAimedAt, handle->target, handle);
+    auto found = entityRefs.find(handle->target);
+    if (!handle->target || found == entityRefs.end())
+        return;
+    std::vector<CEntityRef*>& aimed = found->second;
+    auto it = std::find(aimed.begin(), aimed.end(), handle);
+    if (it != aimed.end())
+        aimed.erase(it);
+    if (aimed.empty())
+        entityRefs.erase(found);
 }
 
 void CEngineState::retarget(CEntityRef* handle, CEntity* target)
 {
     if (handle->target == target)
         return;
-    const bool listed = entityRefs.count(handle) != 0;
-    if (listed && handle->target)
-        dropAim(handlesAimedAt, handle->target, handle);
+    unregisterHandle(handle);
     handle->target = target;
-    if (listed && target)
-        handlesAimedAt[target].push_back(handle);
+    registerHandle(handle);
 }
 
 void CEngineState::invalidateHandles(CEntity* entity)
 {
     if (!entity)
         return;
-    auto found = handlesAimedAt.find(entity);
-    if (found == handlesAimedAt.end())
+    auto found = entityRefs.find(entity);
+    if (found == entityRefs.end())
         return;
     for (CEntityRef* handle : found->second) {
         handle->target = nullptr;
         handle->valid = false;
     }
-    handlesAimedAt.erase(found);
+    entityRefs.erase(found);
 }
 
 bool CEngineState::isKeyDown(std::int32_t virtualKey)
@@ -137,7 +124,7 @@ bool CEngineState::isKeyDown(std::int32_t virtualKey)
     return GetAsyncKeyState(virtualKey) < 0;
 }
 
-CEntityRef::CEntityRef(CEntity* entity) : target(entity), valid(entity != nullptr)
+CEntityRef::CEntityRef(CEntity* entity) : valid(entity != nullptr), target(entity)
 {
     CEngineState::instance()->registerHandle(this);
 }

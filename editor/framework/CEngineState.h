@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class CEntity;
@@ -61,18 +60,17 @@ public:
     void registerHandle(CEntityRef* handle);
     void unregisterHandle(CEntityRef* handle);
     void invalidateHandles(CEntity* entity);
-    // Keeps handlesAimedAt in step when a registered handle changes its target.
+    // Keeps entityRefs in step when a handle changes its target.
     void retarget(CEntityRef* handle, CEntity* target);
 
     // True while the key or mouse button (Windows virtual-key code) is held.
     static bool isKeyDown(std::int32_t virtualKey);
 
     std::vector<CEntityName> entityNames;
-    // Every live handle, and the handles aimed at each entity: a level holds tens of thousands
-    // of entities, each with a handle, so neither registering a handle nor an entity's death
-    // may walk them all.
-    std::unordered_set<CEntityRef*> entityRefs;
-    std::unordered_map<CEntity*, std::vector<CEntityRef*>> handlesAimedAt;
+    // The live handles that point at an entity, by that entity. A level holds tens of thousands
+    // of entities, each with a handle that almost always points nowhere, so neither making a
+    // handle nor an entity's death may walk them all: only aimed handles are listed at all.
+    std::unordered_map<CEntity*, std::vector<CEntityRef*>> entityRefs;
     float timeStep = 0.25f;  // sixteenths of a second, smoothed, at most 1
     CVector3 camera;         // view origin in level units
     BrushSetList brushSets;

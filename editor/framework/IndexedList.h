@@ -16,10 +16,11 @@ class IndexedList {
 public:
     void add(T* item)
     {
-        auto found = slots.find(item);
-        if (found != slots.end())
+        auto [slot, added] = slots.try_emplace(item, items.size());
+        if (!added) {
             ++repeats;  // listed twice: removal falls back to searching, see take()
-        slots[item] = items.size();
+            slot->second = items.size();
+        }
         items.push_back(item);
     }
 
