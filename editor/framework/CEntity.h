@@ -7,6 +7,7 @@
 #include "editor/framework/Vector3.h"
 #include "editor/framework/ViewArea.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CRigidBody;
@@ -85,6 +86,7 @@ public:
     bool passive = false;
     CEntityRef hitEntity;
     CVector3 position;
+    std::size_t listSlot = static_cast<std::size_t>(-1);  // its place in the world's list, written by that list
     CRigidBody* body = nullptr;
     float hitNormal[2] = {0.0f, 0.0f};
     float hitPoint[2] = {0.0f, 0.0f};

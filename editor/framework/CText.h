@@ -3,6 +3,7 @@
 // 8, 12, 16, 24, 32 or 42 time units. The world owns texts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ public:
 
     // Every line followed by a line break, the last one included.
     std::string joined() const;
+
+    std::size_t listSlot = static_cast<std::size_t>(-1);  // its place in the world's list, written by that list
 
 private:
     // One step of the reveal; returns after drawing the part shown so far.

@@ -98,6 +98,11 @@ CEntity* CWorld::entityAt(std::size_t index)
     return entities.at(index);
 }
 
+bool CWorld::containsEntity(const CEntity* entity) const
+{
+    return entities.contains(entity);
+}
+
 CParticle* CWorld::addParticle(CParticle* particle)
 {
     particles.push_back(particle);

@@ -30,7 +30,7 @@ public:
     void removeEntityAt(std::size_t index);
     std::size_t entityCount() const { return entities.size(); }
     CEntity* entityAt(std::size_t index);
-    bool containsEntity(const CEntity* entity) const { return entities.contains(entity); }
+    bool containsEntity(const CEntity* entity) const;
 
     CParticle* addParticle(CParticle* particle);
     void removeParticleAt(std::size_t index);

@@ -3,12 +3,12 @@
 // selection or clearing a level takes them out one by one: erasing from the middle of a plain
 // vector, after searching it, made that quadratic.
 //
-// Taking an item out leaves a hole; the holes are closed (in one pass, keeping the order) the
-// next time the list is read by index. Lookups of an item go through a hash from item to slot.
+// Each item carries its own place in the list (a `listSlot` member that only this list
+// writes), so finding it needs no search. Taking an item out leaves a hole; the holes are
+// closed, in one pass that keeps the order, the next time the list is read by index.
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
 
 template <class T>
@@ -16,32 +16,27 @@ class IndexedList {
 public:
     void add(T* item)
     {
-        auto [slot, added] = slots.try_emplace(item, items.size());
-        if (!added) {
-            ++repeats;  // listed twice: removal falls back to searching, see take()
-            slot->second = items.size();
-        }
+        if (listed(item))
+            ++repeats;  // listed twice: its slot names the newer entry, see take()
+        item->listSlot = items.size();
         items.push_back(item);
     }
 
     // Takes the newest entry of the item out of the list; null when it is not listed.
     T* take(T* item)
     {
-        auto found = slots.find(item);
-        if (found == slots.end())
-            return nullptr;
         if (repeats > 0) {
-            // Rare: some item was added more than once. Close the holes and search from the end
-            // so the newest entry goes and the older one stays findable.
+            // Rare: some item was added more than once. Search from the end so the newest
+            // entry goes and an older one stays listed, with its own slot.
             compact();
             for (std::size_t i = items.size(); i-- > 0;)
                 if (items[i] == item)
                     return takeAt(i);
             return nullptr;
         }
-        const std::size_t slot = found->second;
-        slots.erase(found);
-        items[slot] = nullptr;
+        if (!listed(item))
+            return nullptr;
+        items[item->listSlot] = nullptr;
         ++holes;
         return item;
     }
@@ -54,7 +49,7 @@ public:
             return nullptr;
         T* item = items[index];
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
-        reindex();
+        renumber(repeats > 0 ? 0 : index);
         return item;
     }
 
@@ -68,18 +63,22 @@ public:
                 --holes;
                 continue;
             }
-            if (repeats > 0) {
-                compact();
-                reindex();  // an older entry of the item may remain
-            } else {
-                slots.erase(item);
-            }
+            if (repeats > 0)
+                renumber(0);  // an older entry of the item may remain
             return item;
         }
         return nullptr;
     }
 
-    bool contains(const T* item) const { return slots.count(const_cast<T*>(item)) != 0; }
+    bool contains(const T* item) const
+    {
+        if (repeats == 0)
+            return listed(item);
+        for (const T* listedItem : items)
+            if (listedItem == item)
+                return true;
+        return false;
+    }
     std::size_t size() const { return items.size() - holes; }
     bool empty() const { return size() == 0; }
     T* at(std::size_t index)
@@ -89,37 +88,36 @@ public:
     }
 
 private:
+    bool listed(const T* item) const { return item->listSlot < items.size() && items[item->listSlot] == item; }
+
     void compact()
     {
         if (holes == 0)
             return;
         std::size_t out = 0;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            T* item = items[i];
-            if (!item)
-                continue;
-            // In list order, so an item listed twice ends on its newest slot.
-            if (out != i)
-                slots[item] = out;
-            items[out++] = item;
-        }
+        for (T* item : items)
+            if (item)
+                items[out++] = item;
         items.resize(out);
         holes = 0;
+        renumber(0);
     }
 
-    void reindex()
+    // Slots from a position on, in list order so an item listed twice ends on its newest slot;
+    // counts the repeated entries again.
+    void renumber(std::size_t from)
     {
-        slots.clear();
-        repeats = 0;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (slots.count(items[i]))
+        if (from == 0)
+            repeats = 0;
+        for (std::size_t i = from; i < items.size(); ++i) {
+            if (from == 0 && items[i] && listed(items[i]) && items[i]->listSlot < i)
                 ++repeats;
-            slots[items[i]] = i;
+            if (items[i])
+                items[i]->listSlot = i;
         }
     }
 
     std::vector<T*> items;  // null where an item was taken out and the list not yet compacted
-    std::unordered_map<T*, std::size_t> slots;  // item -> its newest slot in items
     std::size_t holes = 0;
     std::size_t repeats = 0;  // entries beyond the first of an item listed more than once
 };

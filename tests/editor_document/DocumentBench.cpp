@@ -163,7 +163,7 @@ void sizes(benchmark::internal::Benchmark* b)
 
 }  // namespace
 
-BENCHMARK(baselineMakeBlocks)->Apply(sizes)->Iterations(3);
+BENCHMARK(baselineMakeBlocks)->Apply(sizes);
 BENCHMARK(place)->Apply(sizes);
 BENCHMARK(selectTiles)->Apply(sizes)->Iterations(5);
 BENCHMARK(selectSigns)->Apply(sizes);
