@@ -21,7 +21,7 @@ void selectBlockType(CEngineState& state, std::uint32_t type)
 }
 
 BenchLevel::BenchLevel(SelectionEnt* editing)
-    : state(CEngineState::instance()), world(CWorld::instance()), sel(editing),
+    : state(CEngineState::instance()), world(CWorld::instance()), sel(editing), ownsWorld(editing == nullptr),
       dialogs(std::make_unique<win32::ScriptedDialogs>())
 {
     dialogs->onUnexpected = [](const win32::DialogCall&) {};
@@ -37,6 +37,8 @@ BenchLevel::BenchLevel(SelectionEnt* editing)
 
 BenchLevel::~BenchLevel()
 {
+    if (!ownsWorld)
+        return;
     CWorld::deleteInstance();
     CEngineState::deleteInstance();
 }

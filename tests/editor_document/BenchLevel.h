@@ -19,7 +19,9 @@ void selectBlockType(CEngineState& state, std::uint32_t type);
 
 class BenchLevel {
 public:
-    // With no editing entity given, one is made and added to the world.
+    // With no editing entity given, one is made and added to the world, and the world and the
+    // engine state are deleted with the level. A given one belongs to whoever made it (the
+    // frame driver), and so do the world and the engine state.
     explicit BenchLevel(SelectionEnt* editing = nullptr);
     ~BenchLevel();
 
@@ -36,5 +38,6 @@ public:
     SelectionEnt* sel;
 
 private:
+    bool ownsWorld;
     std::unique_ptr<win32::ScriptedDialogs> dialogs;
 };

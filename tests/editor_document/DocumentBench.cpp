@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -64,13 +65,11 @@ void place(benchmark::State& run)
     run.counters["blocks"] = static_cast<double>(level.sel->blocks.size());
 }
 
-void selectTiles(benchmark::State& run)
+// Times rectangle selections between two points; each is cleared again outside the timing.
+void timeRectangle(benchmark::State& run, BenchLevel& level, float from, float to)
 {
-    const int n = static_cast<int>(run.range(0));
-    BenchLevel level;
-    const int side = level.fill(0, n, kTile);
     for (auto _ : run) {
-        level.selectRect(25, 25, farCentre(side), farCentre(side));
+        level.selectRect(from, from, to, to);
         run.PauseTiming();
         run.counters["selected"] = static_cast<double>(level.sel->selected.size());
         level.sel->clearSelection();
@@ -78,21 +77,20 @@ void selectTiles(benchmark::State& run)
     }
 }
 
+void selectTiles(benchmark::State& run)
+{
+    BenchLevel level;
+    const int side = level.fill(0, static_cast<int>(run.range(0)), kTile);
+    timeRectangle(run, level, 25, farCentre(side));
+}
+
 void selectSigns(benchmark::State& run)
 {
-    const int n = static_cast<int>(run.range(0));
     BenchLevel level;
     // One sign every 8 units; the rectangle covers 256 x 256 one-unit cells in the level's middle.
-    const int side = level.fill(level.typeNamed("Signs"), n, 8);
-    const float from = static_cast<float>(side * 8 / 2 - 128) + 0.5f;
-    const float corner = from < 0.5f ? 0.5f : from;
-    for (auto _ : run) {
-        level.selectRect(corner, corner, corner + 255, corner + 255);
-        run.PauseTiming();
-        run.counters["selected"] = static_cast<double>(level.sel->selected.size());
-        level.sel->clearSelection();
-        run.ResumeTiming();
-    }
+    const int side = level.fill(level.typeNamed("Signs"), static_cast<int>(run.range(0)), 8);
+    const float corner = std::max(0.5f, static_cast<float>(side * 8 / 2 - 128) + 0.5f);
+    timeRectangle(run, level, corner, corner + 255);
 }
 
 // The left half of the level is selected, moved right by half its width onto the right half and
