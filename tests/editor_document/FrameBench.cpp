@@ -20,18 +20,27 @@ namespace {
 constexpr int kWidth = 1024, kHeight = 768;
 enum View { Normal = 0, Overview = 1, AllSelected = 2 };
 
+// One surface for the whole run: the benchmark calls each case several times, and a display
+// closed after GLX use is not always opened again.
+GlxSurface* sharedSurface()
+{
+    static GlxSurface surface(kWidth, kHeight);
+    static const bool opened = surface.open();
+    return opened ? &surface : nullptr;
+}
+
 void frame(benchmark::State& run)
 {
     const int blocks = static_cast<int>(run.range(0));
     const View view = static_cast<View>(run.range(1));
-    GlxSurface surface(kWidth, kHeight);
-    if (!surface.open()) {
+    GlxSurface* surface = sharedSurface();
+    if (!surface) {
         run.SkipWithError("no X display with GLX");
         return;
     }
-    win32::setGlProvider(&surface);
+    win32::setGlProvider(surface);
     HWND window = nullptr;
-    TarvelGame* game = surface.startFrameDriver(window);
+    TarvelGame* game = surface->startFrameDriver(window);
     if (!game) {
         run.SkipWithError("no GL context");
         win32::setGlProvider(nullptr);
@@ -51,6 +60,7 @@ void frame(benchmark::State& run)
             level.state->camera.x = std::max(0.0f, middle - kWidth / 2.0f);
             level.state->camera.y = std::max(0.0f, middle - kHeight / 2.0f);
         }
+        game->render();  // images reach the GL before the clock starts
         for (auto _ : run)
             game->render();
         run.counters["selected"] = static_cast<double>(level.sel->selected.size());
@@ -65,6 +75,7 @@ void frame(benchmark::State& run)
 BENCHMARK(frame)
     ->ArgNames({"blocks", "view"})
     ->ArgsProduct({{0, 1000, 10000}, {Normal, Overview, AllSelected}})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 BENCHMARK_MAIN();
