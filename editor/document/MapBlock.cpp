@@ -5,7 +5,11 @@
 #include "editor/framework/CText.h"
 #include "editor/framework/CWorld.h"
 
-MapBlock::MapBlock(float x, float y, int blockType) : CSprite(nullptr), type(blockType)
+namespace {
+std::uint64_t g_blocksMade = 0;
+}
+
+MapBlock::MapBlock(float x, float y, int blockType) : CSprite(nullptr), type(blockType), order(++g_blocksMade)
 {
     const float z = 400.0f - static_cast<float>(blockType + blockType);
     setPosition(x, y, z);
@@ -35,6 +39,7 @@ MapBlock::MapBlock(float x, float y, int blockType) : CSprite(nullptr), type(blo
     r.type = blockType;
     r.link = nullptr;
     record = &appendBlock(state->blocks, r);
+    recordAt = std::prev(state->blocks.end());
 }
 
 void MapBlock::placeLabel()
@@ -79,14 +84,8 @@ void MapBlock::detach()
     if (label)
         world->removeText(label);
     label = nullptr;
-    BlockList& blocks = state->blocks;
-    for (auto it = blocks.end(); it != blocks.begin();) {
-        --it;
-        if (&*it == record) {
-            blocks.erase(it);
-            break;
-        }
-    }
+    if (record)
+        state->blocks.erase(recordAt);
     record = nullptr;
 }
 

@@ -3,10 +3,12 @@
 // removes the sprite, the label and the record together.
 #pragma once
 
+#include <cstdint>
+
+#include "editor/document/LevelRecords.h"
 #include "editor/framework/CSprite.h"
 
 class CText;
-class BlockRecord;
 
 class MapBlock : public CSprite {
 public:
@@ -27,8 +29,14 @@ public:
     CText* label = nullptr;      // owned by the world
     BlockRecord* record = nullptr;
     int type = 0;
+    // Rises with every block made: blocks are appended to the level as they are made, so a
+    // higher number is a newer block.
+    std::uint64_t order = 0;
 
 private:
     void placeLabel();
+    // Where the record stands in the level document's list, so detaching needs no search.
+    // Records leave that list only through detach.
+    BlockList::iterator recordAt;
     int snapOfType(bool horizontal) const;
 };

@@ -8,7 +8,8 @@
 SelectBlock::SelectBlock(float x, float y)
 {
     setPosition(x, y, 40.0f);
-    sprite = new CSprite(world->getTexture(dataPath("images/select.png")));
+    static const std::string picture = dataPath("images/select.png");  // the start folder never changes
+    sprite = new CSprite(world->getTexture(picture));
     world->addEntity(sprite);
     sprite->color = CColor{0.5f, 1.0f, 0.5f, 0.75f};
     sprite->setTransparent(true);

@@ -1,7 +1,9 @@
 // The editing entity: cursor, placing and erasing.
 #include "editor/document/SelectionEnt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "editor/document/AttributeDefinitions.h"
 #include "editor/document/MapBlock.h"
@@ -31,6 +33,8 @@ SelectionEnt::~SelectionEnt()
         markers[i]->releaseSprite();
     markers.clear();
     selected.clear();
+    selectedCount.clear();
+    cells.clear();
 }
 
 int SelectionEnt::snapX() const { return effectiveSnap(state->variables.get("snapX")->value); }
@@ -38,26 +42,50 @@ int SelectionEnt::snapY() const { return effectiveSnap(state->variables.get("sna
 
 void SelectionEnt::cellOf(float x, float y, int& column, int& row) const
 {
-    column = static_cast<int>(x) / snapX();
-    row = static_cast<int>(y) / snapY();
-}
-
-bool SelectionEnt::isSelected(const MapBlock* block) const
-{
-    for (std::size_t i = selected.size(); i-- > 0;)
-        if (selected[i] == block)
-            return true;
-    return false;
+    column = BlockCells::cellOf(x, snapX());
+    row = BlockCells::cellOf(y, snapY());
 }
 
 void SelectionEnt::setUnsaved() { state->variables.get("saved")->value = 0; }
 
-void SelectionEnt::destroyBlockAt(std::size_t index)
+void SelectionEnt::addBlock(MapBlock* block)
 {
-    MapBlock* block = blocks[index];
-    blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(index));
-    block->detach();
-    delete block;
+    blocks.push_back(block);
+    cells.add(block);
+}
+
+MapBlock* SelectionEnt::blockIn(int type, int column, int row, bool oldest, bool unselectedOnly)
+{
+    const std::vector<MapBlock*>* here = cells.at(type, snapX(), snapY(), column, row);
+    if (!here)
+        return nullptr;
+    MapBlock* found = nullptr;
+    for (MapBlock* block : *here) {
+        if (unselectedOnly && isSelected(block))
+            continue;
+        if (!found || (oldest ? block->order < found->order : block->order > found->order))
+            found = block;
+    }
+    return found;
+}
+
+void SelectionEnt::destroyBlocks(const std::vector<MapBlock*>& doomed)
+{
+    if (doomed.size() == 1) {
+        auto it = std::find(blocks.rbegin(), blocks.rend(), doomed[0]);
+        if (it != blocks.rend())
+            blocks.erase(std::next(it).base());
+    } else if (!doomed.empty()) {
+        // One pass over the list, however many go.
+        const std::unordered_set<const MapBlock*> gone(doomed.begin(), doomed.end());
+        blocks.erase(std::remove_if(blocks.begin(), blocks.end(), [&](MapBlock* b) { return gone.count(b) != 0; }),
+                     blocks.end());
+    }
+    for (MapBlock* block : doomed) {
+        cells.remove(block);
+        block->detach();
+        delete block;
+    }
 }
 
 void SelectionEnt::update()
@@ -109,7 +137,7 @@ void SelectionEnt::placeBlock()
     if (state->brushSets.count() == 0)
         return;
     eraseBlock();
-    blocks.push_back(new MapBlock(position.x, position.y, static_cast<int>(state->brushSets.currentIndex())));
+    addBlock(new MapBlock(position.x, position.y, static_cast<int>(state->brushSets.currentIndex())));
     setUnsaved();
 }
 
@@ -117,38 +145,36 @@ void SelectionEnt::eraseBlock()
 {
     const int sx = snapX();
     const int sy = snapY();
-    // Small cells are hard to hit exactly: below 20 units a block within 20 units counts.
-    const bool byDistance = sx < 20 || sy < 20;
-    int column, row;
-    cellOf(position.x, position.y, column, row);
     const int current = static_cast<int>(state->brushSets.currentIndex());
-
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        MapBlock* block = blocks[i];
-        if (block->type != current)
-            continue;
-        bool hit;
-        if (byDistance) {
-            const float dx = block->position.x - position.x;
-            const float dy = block->position.y - position.y;
-            hit = std::sqrt(dx * dx + dy * dy) < 20.0f;
-        } else {
-            int c, r;
-            cellOf(block->position.x, block->position.y, c, r);
-            hit = c == column && r == row;
-        }
-        if (!hit)
-            continue;
-        for (std::size_t s = selected.size(); s-- > 0;) {
-            if (selected[s] == block) {
-                selected.erase(selected.begin() + static_cast<std::ptrdiff_t>(s));
-                markers[s]->releaseSprite();
-                markers.erase(markers.begin() + static_cast<std::ptrdiff_t>(s));
-                break;
-            }
-        }
-        destroyBlockAt(i);
-        break;
+    MapBlock* victim = nullptr;
+    // Small cells are hard to hit exactly: below 20 units a block within 20 units counts. Either
+    // way the first placed of the blocks that match goes.
+    if (sx < 20 || sy < 20) {
+        const float px = position.x, py = position.y;
+        cells.forEachCellIn(current, sx, sy, BlockCells::cellOf(px - 20.0f, sx), BlockCells::cellOf(px + 20.0f, sx),
+                            BlockCells::cellOf(py - 20.0f, sy), BlockCells::cellOf(py + 20.0f, sy),
+                            [&](int, int, const std::vector<MapBlock*>& here) {
+                                for (MapBlock* block : here) {
+                                    const float dx = block->position.x - px;
+                                    const float dy = block->position.y - py;
+                                    if (std::sqrt(dx * dx + dy * dy) < 20.0f &&
+                                        (!victim || block->order < victim->order))
+                                        victim = block;
+                                }
+                            });
+    } else {
+        int column, row;
+        cellOf(position.x, position.y, column, row);
+        victim = blockIn(current, column, row, true, false);
+    }
+    if (victim) {
+        if (isSelected(victim))
+            for (std::size_t s = selected.size(); s-- > 0;)
+                if (selected[s] == victim) {
+                    unselectAt(s);
+                    break;
+                }
+        destroyBlocks({victim});
     }
     setUnsaved();
 }

@@ -4,10 +4,13 @@
 // and reads the level file. It registers itself as "selection".
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "editor/document/BlockCells.h"
 #include "editor/framework/CSprite.h"
 
 class MapBlock;
@@ -24,6 +27,8 @@ public:
     void updateCursorImage();
     void placeBlock();
     void eraseBlock();
+    // Appends a block entity (made for the current block type) to the level; the entity owns it.
+    void addBlock(MapBlock* block);
 
     void selectAt(float x, float y);
     void beginRectSelect();
@@ -45,6 +50,8 @@ public:
     bool loadLevel(const std::string& path);
 
     CSprite* cursor = nullptr;  // owned by the world
+    // In placement order. Changed only through the operations here, which keep the cell index
+    // and the selection's set in step with it.
     std::vector<MapBlock*> blocks;
     std::vector<std::unique_ptr<SelectBlock>> markers;
     std::vector<MapBlock*> selected;  // entry i is marked by markers[i]
@@ -57,8 +64,24 @@ private:
     int snapX() const;
     int snapY() const;
     void cellOf(float x, float y, int& column, int& row) const;
-    bool isSelected(const MapBlock* block) const;
+    bool isSelected(const MapBlock* block) const { return selectedCount.count(block) != 0; }
     void setUnsaved();
-    // Detaches and deletes the block at an index of `blocks`.
-    void destroyBlockAt(std::size_t index);
+    // The newest (or, with oldest, the first placed) block of the type in the cell of the
+    // current grid, leaving out selected blocks when asked; null when there is none.
+    MapBlock* blockIn(int type, int column, int row, bool oldest, bool unselectedOnly);
+    void select(MapBlock* block, float x, float y);
+    // Takes entry i out of the selection with its marker.
+    void unselectAt(std::size_t i);
+    bool markerIn(int column, int row);
+    // Takes the blocks out of the level: out of `blocks` and the cell index, detached, deleted.
+    void destroyBlocks(const std::vector<MapBlock*>& doomed);
+
+    BlockCells cells{blocks};
+    // How often each block stands in `selected`, so membership is one lookup.
+    std::unordered_map<const MapBlock*, unsigned> selectedCount;
+    // How many markers stand in each cell of the grid they were counted on; counted again when
+    // markers move or leave, or the grid changes.
+    std::unordered_map<std::uint64_t, unsigned> markerCells;
+    int markerSnapX = 0, markerSnapY = 0;
+    bool markerCellsStale = true;
 };

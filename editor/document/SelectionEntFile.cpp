@@ -91,7 +91,7 @@ bool SelectionEnt::loadLevel(const std::string& path)
         setSnapVariables(state);
         const float sx = static_cast<float>(state->variables.get("snapX")->value);
         const float sy = static_cast<float>(state->variables.get("snapY")->value);
-        blocks.push_back(new MapBlock(static_cast<float>(line.gx) * sx + sx / 2.0f,
+        addBlock(new MapBlock(static_cast<float>(line.gx) * sx + sx / 2.0f,
                                       static_cast<float>(line.gy) * sy + sy / 2.0f, static_cast<int>(line.type)));
     }
     state->levelInfo = header;

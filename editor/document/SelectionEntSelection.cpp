@@ -6,27 +6,73 @@
 #include "editor/document/SelectBlock.h"
 #include "editor/document/SelectionEnt.h"
 
+namespace {
+
+// The first of the points origin + i * snap (i from 0 to count) whose cell is the given one; -1
+// when none is. The cells of those points never fall as i grows, so a binary search finds it.
+int firstPointIn(float origin, int snap, int count, int cell)
+{
+    auto cellAt = [&](int i) { return BlockCells::cellOf(origin + static_cast<float>(i * snap), snap); };
+    int low = 0, high = count;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (cellAt(mid) < cell)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return cellAt(low) == cell ? low : -1;
+}
+
+}  // namespace
+
+void SelectionEnt::select(MapBlock* block, float x, float y)
+{
+    selected.push_back(block);
+    markers.push_back(std::make_unique<SelectBlock>(x, y));
+    ++selectedCount[block];
+    if (!markerCellsStale && markerSnapX == snapX() && markerSnapY == snapY()) {
+        int column, row;
+        cellOf(x, y, column, row);
+        ++markerCells[BlockCells::key(column, row)];
+    }
+}
+
+void SelectionEnt::unselectAt(std::size_t i)
+{
+    auto count = selectedCount.find(selected[i]);
+    if (count != selectedCount.end() && --count->second == 0)
+        selectedCount.erase(count);
+    selected.erase(selected.begin() + static_cast<std::ptrdiff_t>(i));
+    markers[i]->releaseSprite();
+    markers.erase(markers.begin() + static_cast<std::ptrdiff_t>(i));
+    markerCellsStale = true;
+}
+
+bool SelectionEnt::markerIn(int column, int row)
+{
+    if (markerCellsStale || markerSnapX != snapX() || markerSnapY != snapY()) {
+        markerSnapX = snapX();
+        markerSnapY = snapY();
+        markerCells.clear();
+        for (const auto& marker : markers) {
+            int c, r;
+            cellOf(marker->position.x, marker->position.y, c, r);
+            ++markerCells[BlockCells::key(c, r)];
+        }
+        markerCellsStale = false;
+    }
+    return markerCells.count(BlockCells::key(column, row)) != 0;
+}
+
 void SelectionEnt::selectAt(float x, float y)
 {
     int column, row;
     cellOf(x, y, column, row);
-    for (std::size_t i = markers.size(); i-- > 0;) {
-        int c, r;
-        cellOf(markers[i]->position.x, markers[i]->position.y, c, r);
-        if (c == column && r == row)
-            return;
-    }
-    const int current = static_cast<int>(state->brushSets.currentIndex());
-    for (std::size_t i = blocks.size(); i-- > 0;) {
-        MapBlock* block = blocks[i];
-        int c, r;
-        cellOf(block->position.x, block->position.y, c, r);
-        if (block->type == current && c == column && r == row) {
-            selected.push_back(block);
-            markers.push_back(std::make_unique<SelectBlock>(x, y));
-            return;
-        }
-    }
+    if (markerIn(column, row))
+        return;
+    if (MapBlock* block = blockIn(static_cast<int>(state->brushSets.currentIndex()), column, row, false, false))
+        select(block, x, y);
 }
 
 void SelectionEnt::beginRectSelect()
@@ -52,9 +98,26 @@ void SelectionEnt::selectRect()
     const int rows = static_cast<int>(h) / sy;
     const float x0 = std::min(anchor[0], position.x);
     const float y0 = std::min(anchor[1], position.y);
-    for (int i = 0; i <= columns; ++i)
-        for (int j = 0; j <= rows; ++j)
-            selectAt(x0 + static_cast<float>(i * sx), y0 + static_cast<float>(j * sy));
+
+    // The rectangle selects cell by cell, column after column, at the points x0 + i * sx,
+    // y0 + j * sy. Only cells holding a block of the current type can change anything, so those
+    // are found from the block index and taken at their first point, in the same order.
+    struct Point {
+        int i, j;
+    };
+    std::vector<Point> points;
+    cells.forEachCellIn(static_cast<int>(state->brushSets.currentIndex()), sx, sy, BlockCells::cellOf(x0, sx),
+                        BlockCells::cellOf(x0 + static_cast<float>(columns * sx), sx), BlockCells::cellOf(y0, sy),
+                        BlockCells::cellOf(y0 + static_cast<float>(rows * sy), sy),
+                        [&](int column, int row, const std::vector<MapBlock*>&) {
+                            const int i = firstPointIn(x0, sx, columns, column);
+                            const int j = firstPointIn(y0, sy, rows, row);
+                            if (i >= 0 && j >= 0)
+                                points.push_back({i, j});
+                        });
+    std::sort(points.begin(), points.end(), [](Point a, Point b) { return a.i != b.i ? a.i < b.i : a.j < b.j; });
+    for (Point p : points)
+        selectAt(x0 + static_cast<float>(p.i * sx), y0 + static_cast<float>(p.j * sy));
     anchor[0] = anchor[1] = 0.0f;
     rectSelecting = false;
 }
@@ -88,8 +151,11 @@ void SelectionEnt::moveSelection()
         dy = static_cast<float>(snapY()) / 2.0f - my;
     for (std::size_t i = markers.size(); i-- > 0;) {
         markers[i]->move(dx, dy);
+        cells.remove(selected[i]);
         selected[i]->move(dx, dy);
+        cells.add(selected[i]);
     }
+    markerCellsStale = true;
     moved = true;
     anchor[0] = position.x;
     anchor[1] = position.y;
@@ -101,10 +167,21 @@ void SelectionEnt::dropSelection()
         return;
     moving = false;
     const int current = static_cast<int>(state->brushSets.currentIndex());
+    // Each selected block of the current type takes out the newest unselected block of its
+    // cell. Those leave the index at once, so the next one in the same cell is found next; the
+    // block list is then closed up in one pass.
+    std::vector<MapBlock*> doomed;
     for (std::size_t i = selected.size(); i-- > 0;) {
-        if (selected[i]->type == current)
-            removeUnselectedAt(selected[i]->position.x, selected[i]->position.y, current);
+        if (selected[i]->type != current)
+            continue;
+        int column, row;
+        cellOf(selected[i]->position.x, selected[i]->position.y, column, row);
+        if (MapBlock* block = blockIn(current, column, row, false, true)) {
+            cells.remove(block);
+            doomed.push_back(block);
+        }
     }
+    destroyBlocks(doomed);
     moved = false;
     setUnsaved();
 }
@@ -113,17 +190,8 @@ void SelectionEnt::removeUnselectedAt(float x, float y, int type)
 {
     int column, row;
     cellOf(x, y, column, row);
-    for (std::size_t i = blocks.size(); i-- > 0;) {
-        MapBlock* block = blocks[i];
-        if (block->type != type || isSelected(block))
-            continue;
-        int c, r;
-        cellOf(block->position.x, block->position.y, c, r);
-        if (c == column && r == row) {
-            destroyBlockAt(i);
-            return;
-        }
-    }
+    if (MapBlock* block = blockIn(type, column, row, false, true))
+        destroyBlocks({block});
 }
 
 void SelectionEnt::clearSelection()
@@ -134,17 +202,20 @@ void SelectionEnt::clearSelection()
         markers[i]->releaseSprite();
     markers.clear();
     selected.clear();
+    selectedCount.clear();
+    markerCellsStale = true;
 }
 
 void SelectionEnt::deleteSelected()
 {
-    for (std::size_t i = blocks.size(); i-- > 0;) {
-        auto s = std::find(selected.rbegin(), selected.rend(), blocks[i]);
-        if (s == selected.rend())
-            continue;
-        selected.erase(std::next(s).base());
-        destroyBlockAt(i);
-    }
+    std::vector<MapBlock*> doomed;
+    for (std::size_t i = blocks.size(); i-- > 0;)
+        if (isSelected(blocks[i]))
+            doomed.push_back(blocks[i]);
+    // Every entry of the selection names one of those blocks; the markers go with the selection.
+    selected.clear();
+    selectedCount.clear();
+    destroyBlocks(doomed);
     clearSelection();
     setUnsaved();
 }
@@ -157,6 +228,7 @@ void SelectionEnt::clearLevel()
         delete blocks[i];
     }
     blocks.clear();
+    cells.clear();
 }
 
 bool SelectionEnt::findBlock()

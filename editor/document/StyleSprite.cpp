@@ -2,6 +2,7 @@
 
 #include <locale>
 #include <sstream>
+#include <unordered_map>
 
 #include "editor/framework/CSprite.h"
 #include "editor/framework/CWorld.h"
@@ -56,26 +57,56 @@ float styleNumber(const std::string& key, const std::string& style, float fallba
     return in >> number ? number : fallback;
 }
 
-CSprite* createStyledSprite(const std::string& style)
+namespace {
+
+// What a style string says about a sprite, read once per distinct style: a level repeats a
+// handful of styles over thousands of blocks.
+struct SpriteStyle {
+    bool drawn = false;  // the image is of an accepted kind
+    std::string imagePath;
+    float alpha = 1, red = 1, green = 1, blue = 1, scale = 1;
+    float rotation[3] = {0, 0, 0};
+};
+
+SpriteStyle readSpriteStyle(const std::string& style)
 {
+    SpriteStyle s;
     std::string image = styleText("image", style);
     if (image.empty())
         image = kDefaultBlockImage;
     if (!hasAny(image, {".png", ".bmp", ".tga", ".jpg"}))
+        return s;
+    s.drawn = true;
+    s.imagePath = dataPath(image);
+    s.alpha = styleNumber("alpha", style, 1.0f);
+    s.red = styleNumber("red", style, 1.0f);
+    s.green = styleNumber("green", style, 1.0f);
+    s.blue = styleNumber("blue", style, 1.0f);
+    s.scale = styleNumber("scale", style, 1.0f);
+    s.rotation[0] = styleNumber("rotation", style, 0.0f) + styleNumber("rotX", style, 0.0f);
+    s.rotation[1] = styleNumber("rotY", style, 0.0f);
+    s.rotation[2] = styleNumber("rotZ", style, 0.0f);
+    return s;
+}
+
+}  // namespace
+
+CSprite* createStyledSprite(const std::string& style)
+{
+    // Styles come from the block catalogue, so the cache stays as small as that.
+    static std::unordered_map<std::string, SpriteStyle> known;
+    auto found = known.find(style);
+    if (found == known.end())
+        found = known.emplace(style, readSpriteStyle(style)).first;
+    const SpriteStyle& s = found->second;
+    if (!s.drawn)
         return nullptr;
 
-    const float alpha = styleNumber("alpha", style, 1.0f);
-    const float red = styleNumber("red", style, 1.0f);
-    const float green = styleNumber("green", style, 1.0f);
-    const float blue = styleNumber("blue", style, 1.0f);
-    const float scale = styleNumber("scale", style, 1.0f);
-
-    CSprite* sprite = new CSprite(CWorld::instance()->getTexture(dataPath(image)));
-    sprite->color = CColor{red, green, blue, alpha};
-    sprite->setTransparent(alpha < 1.0f);
-    sprite->setColored(red < 1.0f || green < 1.0f || blue < 1.0f);
-    sprite->setRotation(styleNumber("rotation", style, 0.0f) + styleNumber("rotX", style, 0.0f),
-                        styleNumber("rotY", style, 0.0f), styleNumber("rotZ", style, 0.0f));
-    sprite->setScale(scale, scale, scale);
+    CSprite* sprite = new CSprite(CWorld::instance()->getTexture(s.imagePath));
+    sprite->color = CColor{s.red, s.green, s.blue, s.alpha};
+    sprite->setTransparent(s.alpha < 1.0f);
+    sprite->setColored(s.red < 1.0f || s.green < 1.0f || s.blue < 1.0f);
+    sprite->setRotation(s.rotation[0], s.rotation[1], s.rotation[2]);
+    sprite->setScale(s.scale, s.scale, s.scale);
     return sprite;
 }

@@ -76,26 +76,47 @@ void CEngineState::clearEntityNames(std::int32_t code)
 
 void CEngineState::registerHandle(CEntityRef* handle)
 {
-    if (std::find(entityRefs.rbegin(), entityRefs.rend(), handle) == entityRefs.rend())
-        entityRefs.push_back(handle);
+    if (!handle->target)
+        return;
+    std::vector<CEntityRef*>& aimed = entityRefs[handle->target];
+    if (std::find(aimed.begin(), aimed.end(), handle) == aimed.end())
+        aimed.push_back(handle);
 }
 
 void CEngineState::unregisterHandle(CEntityRef* handle)
 {
-    auto it = std::find(entityRefs.rbegin(), entityRefs.rend(), handle);
-    if (it != entityRefs.rend())
-        entityRefs.erase(std::next(it).base());
+    auto found = entityRefs.find(handle->target);
+    if (!handle->target || found == entityRefs.end())
+        return;
+    std::vector<CEntityRef*>& aimed = found->second;
+    auto it = std::find(aimed.begin(), aimed.end(), handle);
+    if (it != aimed.end())
+        aimed.erase(it);
+    if (aimed.empty())
+        entityRefs.erase(found);
+}
+
+void CEngineState::retarget(CEntityRef* handle, CEntity* target)
+{
+    if (handle->target == target)
+        return;
+    unregisterHandle(handle);
+    handle->target = target;
+    registerHandle(handle);
 }
 
 void CEngineState::invalidateHandles(CEntity* entity)
 {
     if (!entity)
         return;
-    for (std::size_t i = entityRefs.size(); i-- > 0;)
-        if (entityRefs[i]->target == entity) {
-            entityRefs[i]->target = nullptr;
-            entityRefs[i]->valid = false;
-        }
+    auto found = entityRefs.find(entity);
+    if (found == entityRefs.end())
+        return;
+    for (CEntityRef* handle : found->second) {
+        handle->target = nullptr;
+        handle->valid = false;
+    }
+    entityRefs.erase(found);
 }
 
 bool CEngineState::isKeyDown(std::int32_t virtualKey)
@@ -103,7 +124,7 @@ bool CEngineState::isKeyDown(std::int32_t virtualKey)
     return GetAsyncKeyState(virtualKey) < 0;
 }
 
-CEntityRef::CEntityRef(CEntity* entity) : target(entity), valid(entity != nullptr)
+CEntityRef::CEntityRef(CEntity* entity) : valid(entity != nullptr), target(entity)
 {
     CEngineState::instance()->registerHandle(this);
 }
@@ -111,4 +132,9 @@ CEntityRef::CEntityRef(CEntity* entity) : target(entity), valid(entity != nullpt
 CEntityRef::~CEntityRef()
 {
     CEngineState::instance()->unregisterHandle(this);
+}
+
+void CEntityRef::aim(CEntity* entity)
+{
+    CEngineState::instance()->retarget(this, entity);
 }

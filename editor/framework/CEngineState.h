@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CEntity;
@@ -21,7 +22,8 @@ struct CEntityName {
 };
 
 // A handle to an entity that becomes empty when the entity dies. It registers its own address
-// with the engine state for its whole life, so it is never copied or moved.
+// with the engine state for its whole life, so it is never copied or moved. Its target changes
+// only through aim, so the engine state knows which handles to empty when an entity dies.
 class CEntityRef {
 public:
     explicit CEntityRef(CEntity* target = nullptr);
@@ -29,8 +31,15 @@ public:
     CEntityRef(const CEntityRef&) = delete;
     CEntityRef& operator=(const CEntityRef&) = delete;
 
-    CEntity* target = nullptr;  // not owned
+    CEntity* get() const { return target; }
+    // Points the handle at the entity, or at none; valid is left as it is.
+    void aim(CEntity* entity);
+
     bool valid = false;
+
+private:
+    friend class CEngineState;
+    CEntity* target = nullptr;  // not owned
 };
 
 class CEngineState {
@@ -51,12 +60,17 @@ public:
     void registerHandle(CEntityRef* handle);
     void unregisterHandle(CEntityRef* handle);
     void invalidateHandles(CEntity* entity);
+    // Keeps entityRefs in step when a handle changes its target.
+    void retarget(CEntityRef* handle, CEntity* target);
 
     // True while the key or mouse button (Windows virtual-key code) is held.
     static bool isKeyDown(std::int32_t virtualKey);
 
     std::vector<CEntityName> entityNames;
-    std::vector<CEntityRef*> entityRefs;
+    // The live handles that point at an entity, by that entity. A level holds tens of thousands
+    // of entities, each with a handle that almost always points nowhere, so neither making a
+    // handle nor an entity's death may walk them all: only aimed handles are listed at all.
+    std::unordered_map<CEntity*, std::vector<CEntityRef*>> entityRefs;
     float timeStep = 0.25f;  // sixteenths of a second, smoothed, at most 1
     CVector3 camera;         // view origin in level units
     BrushSetList brushSets;

@@ -35,8 +35,8 @@ void CEntity::update()
     if (!body)
         return;
     collided = false;
-    CEntity* previousHit = hitEntity.target;
-    hitEntity.target = nullptr;
+    CEntity* previousHit = hitEntity.get();
+    hitEntity.aim(nullptr);
     const float dt = state->timeStep;
 
     if (!ghost && !(collisionFlags & kSkipTest)) {
@@ -131,7 +131,7 @@ void CEntity::setHitEntity(CEntity* entity)
 {
     if (!entity)
         return;
-    hitEntity.target = entity;
+    hitEntity.aim(entity);
     hitEntity.valid = true;
 }
 
@@ -140,8 +140,8 @@ float CEntity::trace(float x0, float y0, float x1, float y1, std::int32_t flags)
     traceHit = false;
     hitPoint[0] = x1;
     hitPoint[1] = y1;
-    CEntity* previousHit = hitEntity.target;
-    hitEntity.target = nullptr;
+    CEntity* previousHit = hitEntity.get();
+    hitEntity.aim(nullptr);
     hitEntity.valid = true;
 
     const float dx = x1 - x0, dy = y1 - y0;

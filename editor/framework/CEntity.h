@@ -5,7 +5,9 @@
 
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/Vector3.h"
+#include "editor/framework/ViewArea.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CRigidBody;
@@ -27,6 +29,9 @@ public:
     virtual void update();
     virtual void draw() {}
     virtual void kill() {}
+    // Whether the next draw can put anything inside the view; an entity that does not know
+    // where it draws says yes.
+    virtual bool meetsView(const ViewArea&) { return true; }
 
     // Sets the current GL colour for drawing this entity: with its alpha when translucent, with
     // its red, green and blue when coloured, untouched otherwise. True when it set one (the
@@ -59,7 +64,7 @@ public:
     float getHeight() const { return static_cast<float>(size[1]) * scale.y; }
     float getDepth() const { return static_cast<float>(size[2]) * scale.z; }
     CRigidBody* getBody() const { return body; }
-    CEntity* getHitEntity() const { return hitEntity.target; }
+    CEntity* getHitEntity() const { return hitEntity.get(); }
 
     bool alive = true;
     CWorld* world = nullptr;
@@ -81,6 +86,7 @@ public:
     bool passive = false;
     CEntityRef hitEntity;
     CVector3 position;
+    std::size_t listSlot = static_cast<std::size_t>(-1);  // its place in the world's list, written by that list
     CRigidBody* body = nullptr;
     float hitNormal[2] = {0.0f, 0.0f};
     float hitPoint[2] = {0.0f, 0.0f};

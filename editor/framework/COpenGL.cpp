@@ -9,8 +9,6 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
-
 std::vector<GridLine> snapGridLines(float cameraX, float cameraY, int w, int h, int sizeX, int sizeY)
 {
     if (w <= 19)
@@ -136,6 +134,9 @@ void COpenGL::render()
     const bool gl = glContextCurrent();
     const CVector3 cam = *camera;  // read once per frame
     const bool zoomed = state->variables.get("zoom")->value == 1;
+    // Only what meets the view is drawn: a level of thousands of blocks shows a few hundred.
+    const ViewArea view = ViewArea::of(cam.x, cam.y, state->variables.get("sizeX")->value,
+                                       state->variables.get("sizeY")->value, zoomed ? 0.2f : 1.0f);
 
     if (gl) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -144,9 +145,9 @@ void COpenGL::render()
         glPushMatrix();
         resetView(zoomed, cam);
     }
-    drawEntities(gl, zoomed, cam);
+    drawEntities(gl, zoomed, cam, view);
     drawParticles(gl);
-    drawTexts(gl, zoomed, cam);
+    drawTexts(gl, zoomed, cam, view);
     if (!gl)
         return;
     if (!zoomed)
@@ -158,7 +159,7 @@ void COpenGL::render()
     SwapBuffers(hdc);
 }
 
-void COpenGL::drawEntities(bool gl, bool zoomed, const CVector3& cam)
+void COpenGL::drawEntities(bool gl, bool zoomed, const CVector3& cam, const ViewArea& view)
 {
     if (gl) {
         glEnable(GL_CULL_FACE);
@@ -167,7 +168,12 @@ void COpenGL::drawEntities(bool gl, bool zoomed, const CVector3& cam)
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_ALPHA_TEST);
     }
+    // An entity out of view is not drawn, but its per-frame work runs all the same.
     auto drawAndUpdate = [&](CEntity* entity) {
+        if (!entity->meetsView(view)) {
+            entity->update();
+            return;
+        }
         entity->draw();
         entity->update();
         if (gl)
@@ -194,7 +200,7 @@ void COpenGL::drawEntities(bool gl, bool zoomed, const CVector3& cam)
     // entity (the editing entity drops selection markers), so each is checked to still be listed.
     for (std::size_t i = deferred.size(); i-- > 0;) {
         CEntity* entity = deferred[i];
-        if (std::find(world->entities.begin(), world->entities.end(), entity) != world->entities.end())
+        if (world->containsEntity(entity))
             drawAndUpdate(entity);
     }
 }
@@ -219,7 +225,7 @@ void COpenGL::drawParticles(bool gl)
     }
 }
 
-void COpenGL::drawTexts(bool gl, bool zoomed, const CVector3& cam)
+void COpenGL::drawTexts(bool gl, bool zoomed, const CVector3& cam, const ViewArea& view)
 {
     if (gl) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -227,7 +233,10 @@ void COpenGL::drawTexts(bool gl, bool zoomed, const CVector3& cam)
         glDisable(GL_CULL_FACE);
     }
     for (std::size_t i = world->textCount(); i-- > 0;) {
-        world->textAt(i)->draw();
+        CText* text = world->textAt(i);
+        if (!text->meetsView(view))
+            continue;
+        text->draw();
         if (gl)
             resetView(zoomed, cam);
     }

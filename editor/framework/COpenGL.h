@@ -3,6 +3,8 @@
 // type. Abstract: the frame driver supplies frame().
 #pragma once
 
+#include "editor/framework/ViewArea.h"
+
 #include "editor/framework/Vector3.h"
 #include "platform/win32/win32.h"
 
@@ -51,8 +53,8 @@ public:
 
 private:
     void resetView(bool zoomed, const CVector3& cam);
-    void drawEntities(bool gl, bool zoomed, const CVector3& cam);
+    void drawEntities(bool gl, bool zoomed, const CVector3& cam, const ViewArea& view);
     void drawParticles(bool gl);
-    void drawTexts(bool gl, bool zoomed, const CVector3& cam);
+    void drawTexts(bool gl, bool zoomed, const CVector3& cam, const ViewArea& view);
     void drawGrid(const CVector3& cam);
 };

@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -172,6 +173,25 @@ bool CSprite::currentQuad(SpriteQuad& q)
     q.yt = oy - hh;
     q.yb = oy + hh;
     return true;
+}
+
+bool CSprite::meetsView(const ViewArea& view)
+{
+    SpriteQuad q;
+    if (!currentQuad(q))
+        return false;  // its draw shows nothing
+    if (view.everything)
+        return true;
+    float left = q.xl, right = q.xr, top = q.yt, bottom = q.yb;
+    if (rotation.x != 0.0f || rotation.y != 0.0f || rotation.z != 0.0f) {
+        // Turned about its position, a corner stays as far from it as it was; turns about the
+        // x and y axes only shorten the quad in the view's orthographic projection.
+        const float reach = std::hypot(std::max(std::fabs(q.xl), std::fabs(q.xr)),
+                                       std::max(std::fabs(q.yt), std::fabs(q.yb)));
+        left = top = -reach;
+        right = bottom = reach;
+    }
+    return view.meets(position.x + left, position.y + top, position.x + right, position.y + bottom);
 }
 
 void CSprite::draw()

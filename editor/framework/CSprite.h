@@ -56,6 +56,7 @@ public:
     void update() override { CEntity::update(); }
     void draw() override;
     void kill() override;
+    bool meetsView(const ViewArea& view) override;
     // Further operations for derived entities; nothing calls or overrides them.
     virtual void reserved1() {}
     virtual int reserved2() { return 0; }

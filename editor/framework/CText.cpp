@@ -3,9 +3,11 @@
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CFont.h"
 #include "editor/framework/GLContext.h"
+#include "editor/framework/ViewArea.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -52,6 +54,43 @@ void CText::setLine(std::size_t index, const std::string& line)
 {
     if (index < lines.size())
         lines[index] = line;
+    extentKnown = false;
+}
+
+void CText::measure() const
+{
+    extentKnown = true;
+    hasGlyphs = false;
+    if (!font)
+        return;
+    for (const CGlyphQuad& q : font->layout(joined(), scale)) {
+        if (!hasGlyphs) {
+            extent[0] = q.left;
+            extent[1] = q.top;
+            extent[2] = q.right;
+            extent[3] = q.bottom;
+            hasGlyphs = true;
+            continue;
+        }
+        extent[0] = std::min(extent[0], q.left);
+        extent[1] = std::min(extent[1], q.top);
+        extent[2] = std::max(extent[2], q.right);
+        extent[3] = std::max(extent[3], q.bottom);
+    }
+}
+
+bool CText::meetsView(const ViewArea& view) const
+{
+    if (!visible)
+        return false;
+    if (revealing)
+        return true;
+    if (!extentKnown)
+        measure();
+    if (!hasGlyphs)
+        return false;
+    const float px = static_cast<float>(x), py = static_cast<float>(y);
+    return view.meets(px + extent[0], py + extent[1], px + extent[2], py + extent[3]);
 }
 
 std::string CText::joined() const
@@ -84,6 +123,7 @@ void CText::startReveal(const std::string& text, float delay)
     revealTimer = 0.0f;
     revealDelay = delay;
     revealing = true;
+    extentKnown = false;
 }
 
 void CText::draw()
@@ -133,6 +173,7 @@ void CText::revealStep()
         if (revealPosition >= src.size() || !joinsPrevious(src[revealPosition]))
             break;
     }
+    extentKnown = false;
     if (!paused) {
         if (revealPosition >= src.size()) {
             revealing = false;

@@ -3,11 +3,13 @@
 // 8, 12, 16, 24, 32 or 42 time units. The world owns texts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class CFont;
+struct ViewArea;
 
 class CText {
 public:
@@ -17,6 +19,10 @@ public:
     CText& operator=(const CText&) = delete;
 
     virtual void draw();
+    // Whether the next draw can put a glyph inside the view. A text that shows no glyph (a block
+    // label with no printed attributes) never does; one being revealed always draws, since its
+    // draw moves the reveal on.
+    bool meetsView(const ViewArea& view) const;
 
     void setVisible(bool on) { visible = on; }
     bool isVisible() const { return visible; }
@@ -26,7 +32,11 @@ public:
     void setPosition(std::int32_t px, std::int32_t py);
     std::int32_t getX() const { return x; }
     std::int32_t getY() const { return y; }
-    void addLine(const std::string& line) { lines.push_back(line); }
+    void addLine(const std::string& line)
+    {
+        lines.push_back(line);
+        extentKnown = false;
+    }
     std::string getLine(std::size_t index) const;
     void setLine(std::size_t index, const std::string& line);
     std::size_t lineCount() const { return lines.size(); }
@@ -39,10 +49,14 @@ public:
     // Every line followed by a line break, the last one included.
     std::string joined() const;
 
+    std::size_t listSlot = static_cast<std::size_t>(-1);  // its place in the world's list, written by that list
+
 private:
     // One step of the reveal; returns after drawing the part shown so far.
     void revealStep();
     void drawString(const std::string& text);
+    // The glyphs' rectangle around the text's position, worked out again after the lines change.
+    void measure() const;
 
     CFont* font;
     std::vector<std::string> lines;
@@ -56,4 +70,7 @@ private:
     std::uint32_t revealPosition = 0;
     float revealTimer = 0.0f;
     std::int16_t tag;
+    mutable bool extentKnown = false;
+    mutable bool hasGlyphs = false;
+    mutable float extent[4] = {0, 0, 0, 0};  // left, top, right, bottom
 };

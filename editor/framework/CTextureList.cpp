@@ -5,9 +5,14 @@
 
 CBitmap* CTextureList::find(const std::string& path) const
 {
+    auto hit = found.find(path);
+    if (hit != found.end() && hit->second->getPath() == path)
+        return hit->second;
     for (CBitmap* image : images)
-        if (image && image->getPath() == path)
+        if (image && image->getPath() == path) {
+            found[path] = image;
             return image;
+        }
     return nullptr;
 }
 
@@ -50,6 +55,7 @@ void CTextureList::removeAt(std::size_t index)
         return;
     CBitmap* image = images[index];
     images.erase(images.begin() + static_cast<std::ptrdiff_t>(index));
+    found.clear();
     delete image;
     --loadCount;
 }
@@ -57,6 +63,7 @@ void CTextureList::removeAt(std::size_t index)
 void CTextureList::clear()
 {
     loadCount = 0;
+    found.clear();
     while (!images.empty()) {
         CBitmap* image = images.back();
         images.pop_back();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CBitmap;
@@ -32,4 +33,7 @@ private:
 
     std::vector<CBitmap*> images;
     std::uint32_t loadCount = 0;
+    // Paths already found, so the thousands of sprites of a level find their image without a
+    // walk over the list; emptied whenever an image leaves the list.
+    mutable std::unordered_map<std::string, CBitmap*> found;
 };

@@ -28,15 +28,6 @@ void eraseAndDelete(std::vector<T*>& list, std::size_t index)
     delete item;
 }
 
-template <class T>
-void removeNewest(std::vector<T*>& list, T* item)
-{
-    for (std::size_t i = list.size(); i-- > 0;)
-        if (list[i] == item) {
-            eraseAndDelete(list, i);
-            return;
-        }
-}
 
 // From the last entry to the first, each item leaving the list before it is deleted, so a
 // destructor that removes other items never meets a freed one.
@@ -48,6 +39,13 @@ void deleteAll(std::vector<T*>& list)
         list.pop_back();
         delete item;
     }
+}
+
+template <class T>
+void deleteAll(IndexedList<T>& list)
+{
+    while (T* item = list.takeLast())
+        delete item;
 }
 
 }  // namespace
@@ -80,23 +78,29 @@ CWorld::~CWorld()
 
 CEntity* CWorld::addEntity(CEntity* entity)
 {
-    entities.push_back(entity);
+    entities.add(entity);
     return entity;
 }
 
+// The entry leaves the list before the destructor runs (see the header).
 void CWorld::removeEntity(CEntity* entity)
 {
-    removeNewest(entities, entity);
+    delete entities.take(entity);
 }
 
 void CWorld::removeEntityAt(std::size_t index)
 {
-    eraseAndDelete(entities, index);
+    delete entities.takeAt(index);
 }
 
-CEntity* CWorld::entityAt(std::size_t index) const
+CEntity* CWorld::entityAt(std::size_t index)
 {
-    return itemAt(entities, index);
+    return entities.at(index);
+}
+
+bool CWorld::containsEntity(const CEntity* entity) const
+{
+    return entities.contains(entity);
 }
 
 CParticle* CWorld::addParticle(CParticle* particle)
@@ -117,23 +121,23 @@ CParticle* CWorld::particleAt(std::size_t index) const
 
 CText* CWorld::addText(CText* text)
 {
-    texts.push_back(text);
+    texts.add(text);
     return text;
 }
 
 void CWorld::removeText(CText* text)
 {
-    removeNewest(texts, text);
+    delete texts.take(text);
 }
 
 void CWorld::removeTextAt(std::size_t index)
 {
-    eraseAndDelete(texts, index);
+    delete texts.takeAt(index);
 }
 
-CText* CWorld::textAt(std::size_t index) const
+CText* CWorld::textAt(std::size_t index)
 {
-    return itemAt(texts, index);
+    return texts.at(index);
 }
 
 CFont* CWorld::loadFont(const std::string& path)

@@ -1,8 +1,9 @@
 // The editor's world: it owns every entity, particle, palette, text, font, image and model of
-// the level view. One object, created on first use. Removals search from the newest entry.
+// the level view. One object, created on first use. Removals take the newest entry of an item.
 #pragma once
 
 #include "editor/framework/CTextureList.h"
+#include "editor/framework/IndexedList.h"
 #include "editor/framework/models/Model.h"
 
 #include <cstddef>
@@ -28,7 +29,8 @@ public:
     void removeEntity(CEntity* entity);
     void removeEntityAt(std::size_t index);
     std::size_t entityCount() const { return entities.size(); }
-    CEntity* entityAt(std::size_t index) const;
+    CEntity* entityAt(std::size_t index);
+    bool containsEntity(const CEntity* entity) const;
 
     CParticle* addParticle(CParticle* particle);
     void removeParticleAt(std::size_t index);
@@ -39,7 +41,7 @@ public:
     void removeText(CText* text);
     void removeTextAt(std::size_t index);
     std::size_t textCount() const { return texts.size(); }
-    CText* textAt(std::size_t index) const;
+    CText* textAt(std::size_t index);
 
     // A font file that cannot be opened still gives an (empty) font, which is listed.
     CFont* loadFont(const std::string& path);
@@ -58,10 +60,10 @@ public:
     unsigned textureCount() const { return textures.getLoadCount(); }
     CBitmap* textureAt(std::size_t index) const;
 
-    std::vector<CEntity*> entities;
+    IndexedList<CEntity> entities;
     std::vector<CParticle*> particles;
     std::vector<ImagePalette*> palettes;
-    std::vector<CText*> texts;
+    IndexedList<CText> texts;
     std::vector<CFont*> fonts;
     CTextureList textures;
     ModelCache models;

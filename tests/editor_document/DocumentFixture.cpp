@@ -1,4 +1,5 @@
 #include "DocumentFixture.h"
+#include "tests/editor_document/BenchLevel.h"
 
 #include <filesystem>
 
@@ -65,11 +66,7 @@ BrushSetList DocumentTest::smallCatalogue()
 
 void DocumentTest::selectType(std::uint32_t type)
 {
-    state->brushSets.setCurrent(type);
-    state->brush.type = static_cast<std::int32_t>(type);
-    state->brush.values() = defaultBlockValues(state->brushSets)[type];
-    state->variables.get("snapX")->value = state->brushSets.at(type).snapX;
-    state->variables.get("snapY")->value = state->brushSets.at(type).snapY;
+    selectBlockType(*state, type);
 }
 
 void DocumentTest::pointAt(int x, int y)

@@ -110,13 +110,13 @@ TEST_F(EditingTest, ErasingASelectedBlockDropsItsMarker)
     sel->selectAt(25, 25);
     sel->selectAt(75, 25);
     ASSERT_EQ(sel->markers.size(), 2u);
-    const std::size_t entities = world->entities.size();
+    const std::size_t entities = world->entityCount();
     pointAt(25, 25);
     sel->eraseBlock();
     ASSERT_EQ(sel->selected.size(), 1u);
     EXPECT_EQ(sel->markers.size(), 1u);
     EXPECT_EQ(sel->selected[0], sel->blocks[0]);
-    EXPECT_EQ(world->entities.size(), entities - 2);  // the block's sprite and the marker's
+    EXPECT_EQ(world->entityCount(), entities - 2);  // the block's sprite and the marker's
 }
 
 TEST_F(EditingTest, RectangleSelectionEitherDirection)
@@ -147,7 +147,7 @@ TEST_F(EditingTest, NewestBlockOfTheCurrentTypeIsSelected)
 {
     click(25, 25);
     // A second block in one cell comes only from a file or a move; put one there directly.
-    sel->blocks.push_back(new MapBlock(30, 30, 0));
+    sel->addBlock(new MapBlock(30, 30, 0));
     selectType(2);
     click(25, 25);
     selectType(0);
@@ -285,7 +285,7 @@ TEST_F(BlockEntityTest, RecordDepthLabelAndMove)
     state->variables.get("snapX")->value = 50;
     state->variables.get("snapY")->value = 50;
     MapBlock* block = new MapBlock(75, 125, 3);
-    sel->blocks.push_back(block);
+    sel->addBlock(block);
     EXPECT_FLOAT_EQ(block->position.z, 394.0f);
     ASSERT_NE(block->label, nullptr);
     EXPECT_EQ(block->label->joined(), "7\n");
@@ -302,9 +302,9 @@ TEST_F(BlockEntityTest, RecordDepthLabelAndMove)
     ASSERT_NE(block->sprite, nullptr);
     EXPECT_FLOAT_EQ(block->sprite->position.x, 175.0f);
 
-    const std::size_t texts = world->texts.size();
+    const std::size_t texts = world->textCount();
     block->detach();
-    EXPECT_EQ(world->texts.size(), texts - 1);
+    EXPECT_EQ(world->textCount(), texts - 1);
     EXPECT_TRUE(state->blocks.empty());
     EXPECT_EQ(block->record, nullptr);
 }
@@ -371,4 +371,89 @@ TEST_F(BlockEntityTest, MarkerScaleAndMove)
         marker.releaseSprite();
         EXPECT_EQ(marker.sprite, nullptr);
     }
+}
+
+TEST_F(EditingTest, RectangleOnAFineGridSelectsCellByCellInColumnOrder)
+{
+    selectType(1);  // 10 x 10
+    // Placed out of order; the rectangle takes them column by column, each row down.
+    for (auto [x, y] : {std::pair{205, 35}, {25, 155}, {25, 35}, {295, 5}, {405, 35}})
+        click(x, y);
+    using Marks = std::vector<std::pair<float, float>>;
+    const Marks inSmall = {{25, 35}, {25, 155}, {205, 35}, {295, 5}};
+    Marks inHuge = inSmall;
+    inHuge.emplace_back(405, 35);
+    struct Case { int fromX, fromY, toX, toY; Marks expected; };
+    // One cell (looked up directly), 600 cells and millions of cells (found from the blocks).
+    for (const Case& c : {Case{25, 35, 25, 35, {{25, 35}}}, Case{5, 5, 295, 195, inSmall},
+                          Case{5, 5, 50000, 50000, inHuge}}) {
+        pointAt(c.fromX, c.fromY);
+        sel->beginRectSelect();
+        pointAt(c.toX, c.toY);
+        sel->selectRect();
+        Marks marks;
+        for (const auto& m : sel->markers)
+            marks.emplace_back(m->position.x, m->position.y);
+        EXPECT_EQ(marks, c.expected) << c.toX;
+        ASSERT_EQ(sel->selected.size(), c.expected.size());
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_FLOAT_EQ(sel->selected[i]->position.x, c.expected[i].first);
+        sel->clearSelection();
+    }
+}
+
+TEST_F(EditingTest, CellsFollowMovesDeletesAndGridChanges)
+{
+    click(25, 25);
+    sel->selectAt(25, 25);
+    pointAt(25, 25);
+    sel->beginMove();
+    pointAt(125, 25);
+    sel->moveSelection();
+    sel->clearSelection();
+    sel->selectAt(25, 25);  // nothing stands there any more
+    EXPECT_FALSE(sel->hasSelection());
+    sel->selectAt(125, 25);
+    ASSERT_EQ(sel->selected.size(), 1u);
+    sel->deleteSelected();
+    sel->selectAt(125, 25);
+    EXPECT_FALSE(sel->hasSelection());
+
+    // The same type on a coarser grid: the block at (75, 75) is now in cell (0, 0).
+    click(75, 75);
+    state->variables.get("snapX")->value = 100;
+    state->variables.get("snapY")->value = 100;
+    sel->selectAt(10, 10);
+    ASSERT_EQ(sel->selected.size(), 1u);
+    sel->selectAt(90, 90);  // the same cell: selected already
+    EXPECT_EQ(sel->selected.size(), 1u);
+    sel->clearSelection();
+    pointAt(10, 10);
+    sel->eraseBlock();
+    EXPECT_TRUE(sel->blocks.empty());
+}
+
+TEST_F(EditingTest, DropTakesTheNewestCoveredBlockForEachLandedBlock)
+{
+    // Three blocks in cell (2, 0), as a file can hold them; two blocks land there, one at a time.
+    std::vector<MapBlock*> covered;
+    for (int i = 0; i < 3; ++i) {
+        covered.push_back(new MapBlock(125, 25, 0));
+        sel->addBlock(covered.back());
+    }
+    click(25, 25);
+    click(75, 25);
+    for (int landing : {75, 25}) {
+        sel->selectAt(static_cast<float>(landing), 25);
+        pointAt(landing, 25);
+        sel->beginMove();
+        pointAt(125, 25);
+        sel->moveSelection();
+        sel->clearSelection();
+    }
+    // Each drop took the newest covered block still there; the landed blocks stay.
+    ASSERT_EQ(sel->blocks.size(), 3u);
+    EXPECT_EQ(sel->blocks[0], covered[0]);
+    EXPECT_FLOAT_EQ(sel->blocks[1]->position.x, 125.0f);
+    EXPECT_FLOAT_EQ(sel->blocks[2]->position.x, 125.0f);
 }

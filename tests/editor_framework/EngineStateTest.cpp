@@ -97,9 +97,21 @@ TEST_F(EngineStateTest, HandlesEmptyWhenTheirEntityDies)
     owner.setHitEntity(target);
     delete target;
     for (const CEntityRef* ref : {&first, &second, &owner.hitEntity}) {
-        EXPECT_EQ(ref->target, nullptr);
+        EXPECT_EQ(ref->get(), nullptr);
         EXPECT_FALSE(ref->valid);
     }
+
+    // A handle aimed elsewhere is left alone by the death of the entity it pointed at before.
+    auto* a = new CEntity();
+    auto* b = new CEntity();
+    CEntityRef moved(a);
+    moved.aim(b);
+    delete a;
+    EXPECT_EQ(moved.get(), b);
+    EXPECT_TRUE(moved.valid);
+    delete b;
+    EXPECT_EQ(moved.get(), nullptr);
+    EXPECT_FALSE(moved.valid);
 }
 
 TEST_F(EngineStateTest, KeyStateIsLive)

@@ -2,9 +2,13 @@
 // pacing, and screenshots.
 #include "tests/editor_framework/Fixture.h"
 
+#include "editor/framework/CBitmap.h"
 #include "editor/framework/CEntity.h"
 #include "editor/framework/CFont.h"
 #include "editor/framework/CParticle.h"
+#include "editor/framework/CSprite.h"
+#include "editor/framework/CText.h"
+#include "editor/framework/DataPath.h"
 #include "editor/framework/CWorld.h"
 #include "editor/framework/TarvelGame.h"
 
@@ -160,7 +164,7 @@ TEST_F(FrameTest, StartUpLoadsTheFontAndTheEditingEntity)
     EXPECT_EQ(w->getFont(0)->glyphs.size(), 94u);
     CEntity* editing = CEngineState::instance()->findEntity("selection");
     ASSERT_NE(editing, nullptr);
-    EXPECT_NE(std::find(w->entities.begin(), w->entities.end(), editing), w->entities.end());
+    EXPECT_TRUE(w->containsEntity(editing));
     EXPECT_TRUE(messages().empty());
 }
 
@@ -248,4 +252,87 @@ TEST_F(FrameTest, ScreenshotNumbering)
     for (int n = 0; n < 999; ++n)
         writeText("shot" + std::to_string(n) + ".tga", "x");
     EXPECT_EQ(nextScreenshotName(dir), dir + "/shot999.tga");
+}
+
+namespace {
+
+struct LoggedSprite : CSprite {
+    LoggedSprite(std::vector<std::string>& log, std::string id, float x, float y)
+        : CSprite(CWorld::instance()->getTexture(dataPath("images/aset.png"))), log(log), id(std::move(id))
+    {
+        setPosition(x, y, 400);
+    }
+    void draw() override { log.push_back("draw " + id); }
+    void update() override { log.push_back("update " + id); }
+    std::vector<std::string>& log;
+    std::string id;
+};
+
+struct LoggedText : CText {
+    LoggedText(std::vector<std::string>& log, std::string id, int x, int y, const std::string& line)
+        : CText(CWorld::instance()->getFont(0), 0), log(log), id(std::move(id))
+    {
+        setPosition(x, y);
+        addLine(line);
+    }
+    void draw() override { log.push_back("draw " + id); }
+    std::vector<std::string>& log;
+    std::string id;
+};
+
+}  // namespace
+
+TEST_F(FrameTest, OnlyWhatMeetsTheViewIsDrawnButEveryEntityIsUpdated)
+{
+    TarvelGame game;
+    game.init();  // the editor's font
+    CWorld* w = CWorld::instance();
+    CEngineState* s = CEngineState::instance();
+    std::vector<std::string> log;
+    // The sprite is as wide and high as its square image, around its position.
+    const int side = w->getTexture(dataPath("images/aset.png"))->getWidth();
+    ASSERT_GT(side, 0);
+    const float half = static_cast<float>(side) / 2.0f;
+    w->addEntity(new LoggedSprite(log, "inside", 300, 200));
+    w->addEntity(new LoggedSprite(log, "edge", 800 + half - 1, 200));  // its left rim reaches in
+    w->addEntity(new LoggedSprite(log, "right", 800 + half + 1, 200));
+    w->addEntity(new LoggedSprite(log, "above", 300, -half - 1));
+    auto* turned = new LoggedSprite(log, "turned", 800 + half + 1, 200);
+    turned->setRotation(45, 0, 0);  // a corner swings into the view
+    w->addEntity(turned);
+    w->addText(new LoggedText(log, "label", 100, 100, "7"));
+    w->addText(new LoggedText(log, "far label", 1500, 100, "7"));
+    w->addText(new LoggedText(log, "empty label", 100, 100, ""));
+
+    game.resize(800, 600);
+    auto drawn = [&] {
+        std::vector<std::string> shown;
+        for (const std::string& line : log)
+            if (line.rfind("draw ", 0) == 0)
+                shown.push_back(line.substr(5));
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    };
+    game.render();
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"edge", "inside", "label", "turned"}));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "update right"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "update above"), 1);
+
+    // Panned right by 1000 the far label comes in; the overview shows five times as much.
+    log.clear();
+    s->camera.x = 1000;
+    game.render();
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"far label"}));
+    log.clear();
+    s->camera.x = 0;
+    s->variables.get("zoom")->value = 1;
+    game.render();
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"edge", "far label", "inside", "label", "right", "turned"}));
+
+    // Before the view has a size nothing is left out but the empty label.
+    log.clear();
+    s->variables.get("zoom")->value = 0;
+    game.resize(0, 0);
+    game.render();
+    EXPECT_EQ(drawn().size(), 7u);
 }

@@ -1,6 +1,7 @@
 // Renders real frames into a GLX context on the X display (Xvfb in CI) and checks the pixels of
 // the screenshot the frame driver writes: sprites, a translucent sprite, a text and the grid.
 #include "tests/editor_framework/Fixture.h"
+#include "tests/editor_framework/GlxSurface.h"
 
 #include "editor/framework/CBitmap.h"
 #include "editor/framework/CFont.h"
@@ -11,64 +12,11 @@
 #include "editor/framework/TarvelGame.h"
 
 #include <GL/gl.h>
-#include <GL/glx.h>
 
 #include <filesystem>
 #include <fstream>
 
 namespace {
-
-// Gives any window handle one off-screen 800 x 600 GLX surface.
-class PbufferProvider : public win32::GlProvider {
-public:
-    bool open()
-    {
-        display = XOpenDisplay(nullptr);
-        if (!display)
-            return false;
-        const int attributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
-                                  GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
-                                  GLX_DEPTH_SIZE, 16, None};
-        int count = 0;
-        GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);
-        if (!configs || count == 0)
-            return false;
-        config = configs[0];
-        XFree(configs);
-        const int size[] = {GLX_PBUFFER_WIDTH, 800, GLX_PBUFFER_HEIGHT, 600, None};
-        surface = glXCreatePbuffer(display, config, size);
-        return surface != 0;
-    }
-    ~PbufferProvider() override
-    {
-        if (surface)
-            glXDestroyPbuffer(display, surface);
-        if (display)
-            XCloseDisplay(display);
-    }
-    int choosePixelFormat(HWND, const PIXELFORMATDESCRIPTOR&) override { return 1; }
-    bool setPixelFormat(HWND, int, const PIXELFORMATDESCRIPTOR&) override { return true; }
-    void* createContext(HWND) override
-    {
-        return glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
-    }
-    bool makeCurrent(HWND, void* native) override
-    {
-        if (!native)
-            return glXMakeContextCurrent(display, None, None, nullptr);
-        return glXMakeContextCurrent(display, surface, surface, static_cast<GLXContext>(native));
-    }
-    void deleteContext(void* native) override { glXDestroyContext(display, static_cast<GLXContext>(native)); }
-    bool swapBuffers(HWND) override
-    {
-        glFinish();  // a single-buffered surface: the frame is already in place
-        return true;
-    }
-
-    Display* display = nullptr;
-    GLXFBConfig config = nullptr;
-    GLXPbuffer surface = 0;
-};
 
 struct Rgb {
     int r, g, b;
@@ -104,26 +52,8 @@ protected:
     // one unit per pixel.
     void start()
     {
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "FrameworkGlView";
-        RegisterClassExA(&wc);
-        view = CreateWindowExA(0, "FrameworkGlView", "", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
-                               nullptr, nullptr);
-        ASSERT_NE(view, nullptr);
-        game = new TarvelGame();
-        HDC dc = nullptr;
-        HGLRC rc = nullptr;
-        game->init(view, dc, rc);
-        ASSERT_NE(rc, nullptr);
-        game->init();
-        glViewport(0, 0, 800, 600);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, 800, 600, 0, -1, 1024);
-        glMatrixMode(GL_MODELVIEW);
-        game->resize(800, 600);
+        game = provider.startFrameDriver(view);
+        ASSERT_NE(game, nullptr);
         CVariableTable& vars = CEngineState::instance()->variables;
         vars.get("snapX")->value = 50;
         vars.get("snapY")->value = 50;
@@ -145,7 +75,7 @@ protected:
         return {bgr[at + 2], bgr[at + 1], bgr[at]};
     }
 
-    PbufferProvider provider;
+    GlxSurface provider{800, 600};
     TarvelGame* game = nullptr;
     HWND view = nullptr;
 };

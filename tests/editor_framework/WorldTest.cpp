@@ -145,3 +145,35 @@ TEST_F(WorldTest, FontsAndTexts)
     w->removeTextAt(3);
     EXPECT_EQ(w->textCount(), 1u);
 }
+
+TEST_F(WorldTest, RemovalKeepsTheOrderAndTakesTheNewestEntry)
+{
+    std::multiset<const Tracked*> died;
+    CWorld* w = CWorld::instance();
+    std::vector<Tracked*> t;
+    for (int i = 0; i < 6; ++i)
+        t.push_back(static_cast<Tracked*>(w->addEntity(new Tracked(died))));
+    w->removeEntity(t[1]);
+    w->removeEntity(t[4]);
+    w->removeEntity(t[1]);  // gone already: nothing happens
+    EXPECT_EQ(died.size(), 2u);
+    ASSERT_EQ(w->entityCount(), 4u);
+    EXPECT_EQ(w->entityAt(0), t[0]);
+    EXPECT_EQ(w->entityAt(1), t[2]);
+    EXPECT_EQ(w->entityAt(2), t[3]);
+    EXPECT_EQ(w->entityAt(3), t[5]);
+    EXPECT_FALSE(w->containsEntity(t[1]));
+    EXPECT_TRUE(w->containsEntity(t[3]));
+
+    // Listed twice: a removal takes the newer entry; the item stays listed at its older place.
+    w->addEntity(t[0]);
+    w->entities.take(t[0]);
+    ASSERT_EQ(w->entityCount(), 4u);
+    EXPECT_EQ(w->entityAt(0), t[0]);
+    EXPECT_TRUE(w->containsEntity(t[0]));
+    w->removeEntityAt(1);  // t[2]
+    EXPECT_EQ(w->entityAt(1), t[3]);
+    EXPECT_EQ(died.count(t[2]), 1u);
+    CWorld::deleteInstance();  // while the log still lives
+    EXPECT_EQ(died.size(), 6u);
+}

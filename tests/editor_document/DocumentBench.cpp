@@ -1,0 +1,173 @@
+// The level document's actions on levels of 1k, 10k and 50k blocks (a benchmark, not a test):
+// placing a block, rectangle selections on the tile grid (the whole level) and on the 1-unit
+// sign grid (256 x 256 units), dropping a moved selection onto blocks, deleting the selection,
+// opening and saving. The baseline, measured in the same run, makes and removes the same number
+// of block entities directly, with no editing entity: the floor under opening and deleting.
+// Run from build/bin:   ../tests/editor_document_bench
+#include "tests/editor_document/BenchLevel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/document/MapBlock.h"
+#include "editor/document/SelectionEnt.h"
+#include "editor/framework/CEngineState.h"
+
+namespace {
+
+constexpr int kTile = 50;  // the tile grid's cell
+
+std::string scratchLevel(int blocks)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "editor_document_bench";
+    std::filesystem::create_directories(dir);
+    return (dir / ("level" + std::to_string(blocks) + ".klf")).string();
+}
+
+// The centre of the last cell of a square of tiles.
+float farCentre(int side) { return static_cast<float>((side - 1) * kTile + kTile / 2); }
+
+void baselineMakeBlocks(benchmark::State& run)
+{
+    const int n = static_cast<int>(run.range(0));
+    BenchLevel level;
+    std::vector<MapBlock*> made;
+    made.reserve(static_cast<std::size_t>(n));
+    for (auto _ : run) {
+        for (int i = 0; i < n; ++i)
+            made.push_back(new MapBlock(static_cast<float>((i % 100) * kTile + 25),
+                                        static_cast<float>((i / 100) * kTile + 25), 0));
+        for (MapBlock* block : made) {
+            block->detach();
+            delete block;
+        }
+        made.clear();
+    }
+}
+
+void place(benchmark::State& run)
+{
+    const int n = static_cast<int>(run.range(0));
+    BenchLevel level;
+    const int side = level.fill(0, n, kTile);
+    int cell = 0;
+    for (auto _ : run) {
+        // Over a block of the same type: the old one is replaced.
+        level.sel->position.x = static_cast<float>((cell % side) * kTile + kTile / 2);
+        level.sel->position.y = static_cast<float>((cell / side % side) * kTile + kTile / 2);
+        level.sel->placeBlock();
+        cell += 7919;
+    }
+    run.counters["blocks"] = static_cast<double>(level.sel->blocks.size());
+}
+
+// Times rectangle selections between two points; each is cleared again outside the timing.
+void timeRectangle(benchmark::State& run, BenchLevel& level, float from, float to)
+{
+    for (auto _ : run) {
+        level.selectRect(from, from, to, to);
+        run.PauseTiming();
+        run.counters["selected"] = static_cast<double>(level.sel->selected.size());
+        level.sel->clearSelection();
+        run.ResumeTiming();
+    }
+}
+
+void selectTiles(benchmark::State& run)
+{
+    BenchLevel level;
+    const int side = level.fill(0, static_cast<int>(run.range(0)), kTile);
+    timeRectangle(run, level, 25, farCentre(side));
+}
+
+void selectSigns(benchmark::State& run)
+{
+    BenchLevel level;
+    // One sign every 8 units; the rectangle covers 256 x 256 one-unit cells in the level's middle.
+    const int side = level.fill(level.typeNamed("Signs"), static_cast<int>(run.range(0)), 8);
+    const float corner = std::max(0.5f, static_cast<float>(side * 8 / 2 - 128) + 0.5f);
+    timeRectangle(run, level, corner, corner + 255);
+}
+
+// The left half of the level is selected, moved right by half its width onto the right half and
+// dropped: every selected block takes out the block it lands on.
+void moveDrop(benchmark::State& run)
+{
+    const int n = static_cast<int>(run.range(0));
+    BenchLevel level;
+    for (auto _ : run) {
+        run.PauseTiming();
+        level.sel->clearLevel();
+        const int side = level.fill(0, n, kTile);
+        const int shift = side / 2;
+        level.selectRect(25, 25, farCentre(shift), farCentre(side));
+        level.sel->position.x = 25;
+        level.sel->beginMove();
+        level.sel->position.x = static_cast<float>(shift * kTile + 25);
+        run.ResumeTiming();
+        level.sel->moveSelection();
+        level.sel->clearSelection();  // drops the moved selection
+        run.PauseTiming();
+        run.counters["blocks left"] = static_cast<double>(level.sel->blocks.size());
+        run.ResumeTiming();
+    }
+}
+
+void deleteAll(benchmark::State& run)
+{
+    const int n = static_cast<int>(run.range(0));
+    BenchLevel level;
+    for (auto _ : run) {
+        run.PauseTiming();
+        const int side = level.fill(0, n, kTile);
+        level.selectRect(25, 25, farCentre(side), farCentre(side));
+        run.ResumeTiming();
+        level.sel->deleteSelected();
+    }
+}
+
+// Opening replaces the level the previous iteration opened: clearing it is part of the time.
+void open(benchmark::State& run)
+{
+    const int n = static_cast<int>(run.range(0));
+    BenchLevel level;
+    level.fill(0, n, kTile);
+    const std::string path = scratchLevel(n);
+    if (!level.sel->saveLevel(path))
+        run.SkipWithError("could not write the level");
+    for (auto _ : run)
+        level.sel->loadLevel(path);
+    run.counters["blocks"] = static_cast<double>(level.sel->blocks.size());
+}
+
+void save(benchmark::State& run)
+{
+    const int n = static_cast<int>(run.range(0));
+    BenchLevel level;
+    level.fill(0, n, kTile);
+    const std::string path = scratchLevel(n);
+    for (auto _ : run)
+        level.sel->saveLevel(path);
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK(baselineMakeBlocks)->Apply(sizes);
+BENCHMARK(place)->Apply(sizes);
+BENCHMARK(selectTiles)->Apply(sizes)->Iterations(5);
+BENCHMARK(selectSigns)->Apply(sizes);
+BENCHMARK(moveDrop)->Apply(sizes)->Iterations(3);
+BENCHMARK(deleteAll)->Apply(sizes)->Iterations(3);
+BENCHMARK(open)->Apply(sizes)->Iterations(3);
+BENCHMARK(save)->Apply(sizes)->Iterations(5);
+
+BENCHMARK_MAIN();
