@@ -128,6 +128,17 @@ std::map<HWND, MenuBar>& menuBars() {
   return bars;
 }
 
+// The menu of the bar whose title underlines the key's letter ("&File" for F), or null.
+const Fl_Menu_Item* menuWithMnemonic(const Fl_Menu_Item* titles, int key) {
+  if (key <= 0 || key >= 128 || !std::isalnum(key)) return nullptr;
+  for (const Fl_Menu_Item* m = titles; m && m->text; m = m->next()) {
+    const char* amp = std::strchr(m->text, '&');
+    while (amp && amp[1] == '&') amp = std::strchr(amp + 2, '&');
+    if (amp && std::tolower(static_cast<unsigned char>(amp[1])) == std::tolower(key)) return m;
+  }
+  return nullptr;
+}
+
 // Alt with a menu's underlined letter, or F10 for the first menu, opens the menu bar of the window
 // with the keyboard; true when a menu was opened (and has closed again).
 bool openMenuByKey(Fl_Window* top) {
@@ -136,7 +147,7 @@ bool openMenuByKey(Fl_Window* top) {
   if (!alt && !f10) return false;
   for (auto& [hwnd, bar] : menuBars()) {
     if (!bar.bar || bar.bar->window() != top || !bar.bar->visible_r() || !bar.bar->menu()) continue;
-    const Fl_Menu_Item* item = f10 ? bar.bar->menu() : bar.bar->menu()->find_shortcut(nullptr, true);
+    const Fl_Menu_Item* item = f10 ? bar.bar->menu() : menuWithMnemonic(bar.bar->menu(), Fl::event_key());
     if (!item || !item->submenu()) return false;
     Fl_Menu_Bar* menuBar = bar.bar;
     const int held = Fl::event_state();

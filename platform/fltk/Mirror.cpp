@@ -53,6 +53,17 @@ Fl_Boxtype frameOf(HWND hwnd) {
   return FL_FLAT_BOX;
 }
 
+// The size of the label font that fits the text into the width: the program lays its buttons and
+// labels out for a narrower font than FLTK's, so a long label is drawn smaller rather than cut off.
+int fittedLabelSize(const std::string& text, int width) {
+  constexpr int kLargest = 12, kSmallest = 8;
+  for (int size = kLargest; size > kSmallest; --size) {
+    fl_font(FL_HELVETICA, size);
+    if (fl_width(text.c_str()) <= width) return size;
+  }
+  return kSmallest;
+}
+
 std::string className(HWND hwnd) {
   char name[64] = "";
   GetClassNameA(hwnd, name, sizeof name);
@@ -411,8 +422,9 @@ class ButtonMirror : public Mirror {
 
  protected:
   void refreshContent() override {
-    button_->copy_label(textOf(hwnd()).c_str());
-    button_->labelsize(12);
+    const std::string text = textOf(hwnd());
+    button_->copy_label(text.c_str());
+    button_->labelsize(fittedLabelSize(text, placementOf(hwnd()).w - 6));
   }
 
  private:
@@ -427,8 +439,9 @@ class StaticMirror : public Mirror {
 
  protected:
   void refreshContent() override {
-    box_->copy_label(textOf(hwnd()).c_str());
-    box_->labelsize(12);
+    const std::string text = textOf(hwnd());
+    box_->copy_label(text.c_str());
+    box_->labelsize(fittedLabelSize(text, placementOf(hwnd()).w - 4));
     box_->box(frameOf(hwnd()) == FL_FLAT_BOX ? FL_NO_BOX : frameOf(hwnd()));
   }
 
