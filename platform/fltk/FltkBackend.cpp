@@ -12,8 +12,9 @@
 #include <FL/x.H>
 #include <GL/glx.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <deque>
