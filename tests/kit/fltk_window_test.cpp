@@ -44,6 +44,9 @@ bool seen(const std::string& event) { return std::find(g_events.begin(), g_event
 class GlView : public WidgetFactory<WidgetChildWindow> {
  public:
   explicit GlView(Widget* parent) : WidgetFactory(parent) {}
+  ~GlView() override {
+    if (context) wglDeleteContext(context);
+  }
   void build() {
     CreationSettings s = defaultSettings();
     s.style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
