@@ -12,11 +12,15 @@
 #include <FL/x.H>
 #include <GL/glx.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <deque>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace win32fltk {
@@ -31,13 +35,39 @@ std::set<Fl_Window*>& ourWindows() {
   return windows;
 }
 
+struct MenuBar;
+std::map<HWND, MenuBar>& menuBars();
+bool openMenuByKey(Fl_Window* top);
+
+// The printable text the user's keyboard layout made of the current key press (composed, UTF-8);
+// empty for editing, control and function keys, whose characters the core makes itself.
+std::string typedText() {
+  const std::string text(Fl::event_text(), static_cast<size_t>(std::max(0, Fl::event_length())));
+  if (text.empty() || static_cast<unsigned char>(text[0]) < 32 || text[0] == 127) return std::string();
+  return text;
+}
+
 // Keys typed into our windows go to the core's focus window; dialogs keep FLTK's own handling.
 int dispatchEvent(int event, Fl_Window* window) {
   // While a list, a menu or a dialog of FLTK's is open, it gets the keys.
   if ((event == FL_KEYDOWN || event == FL_KEYUP) && window && !Fl::grab() && !Fl::modal()) {
     Fl_Window* top = window->top_window() ? window->top_window() : window;
     if (ourWindows().count(top)) {
-      if (const int vk = virtualKey()) win32::key(vk, event == FL_KEYDOWN);
+      const bool down = event == FL_KEYDOWN;
+      if (down && openMenuByKey(top)) return 1;
+      const std::string text = down ? typedText() : std::string();
+      int vk = virtualKey();
+      // A key of another layout that FLTK names by its own symbol (French digits row, accented
+      // letters) still types its text; its release follows.
+      static std::set<int> packetKeys;
+      if (!vk && (down ? !text.empty() : packetKeys.count(Fl::event_key()) > 0)) {
+        vk = VK_PACKET;
+        if (down)
+          packetKeys.insert(Fl::event_key());
+        else
+          packetKeys.erase(Fl::event_key());
+      }
+      if (vk) win32::key(vk, down, text);
       return 1;
     }
   }
@@ -97,6 +127,42 @@ void addMenuItems(HMENU menu, MenuBar& out) {
 std::map<HWND, MenuBar>& menuBars() {
   static std::map<HWND, MenuBar> bars;
   return bars;
+}
+
+// The menu of the bar whose title underlines the key's letter ("&File" for F), or null.
+const Fl_Menu_Item* menuWithMnemonic(const Fl_Menu_Item* titles, int key) {
+  if (key <= 0 || key >= 128 || !std::isalnum(key)) return nullptr;
+  for (const Fl_Menu_Item* m = titles; m && m->text; m = m->next()) {
+    const char* amp = std::strchr(m->text, '&');
+    while (amp && amp[1] == '&') amp = std::strchr(amp + 2, '&');
+    if (amp && std::tolower(static_cast<unsigned char>(amp[1])) == std::tolower(key)) return m;
+  }
+  return nullptr;
+}
+
+// Alt with a menu's underlined letter, or F10 for the first menu, opens the menu bar of the window
+// with the keyboard; true when a menu was opened (and has closed again).
+bool openMenuByKey(Fl_Window* top) {
+  const bool alt = (Fl::event_state() & FL_ALT) != 0;
+  const bool f10 = Fl::event_key() == FL_F + 10 && !(Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT));
+  if (!alt && !f10) return false;
+  for (auto& [hwnd, bar] : menuBars()) {
+    if (!bar.bar || bar.bar->window() != top || !bar.bar->visible_r() || !bar.bar->menu()) continue;
+    const Fl_Menu_Item* item = f10 ? bar.bar->menu() : menuWithMnemonic(bar.bar->menu(), Fl::event_key());
+    if (!item || !item->submenu()) return false;
+    Fl_Menu_Bar* menuBar = bar.bar;
+    const int held = Fl::event_state();
+    const Fl_Menu_Item* picked =
+        menuBar->menu()->pulldown(menuBar->x(), menuBar->y(), menuBar->w(), menuBar->h(), item, menuBar, nullptr, 1);
+    // The menu took the keys while it was open: modifiers let go meanwhile are up for the core too.
+    for (const auto& [state, vk, left, right] : {std::tuple{FL_ALT, VK_MENU, FL_Alt_L, FL_Alt_R},
+                                                 std::tuple{FL_SHIFT, VK_SHIFT, FL_Shift_L, FL_Shift_R},
+                                                 std::tuple{FL_CTRL, VK_CONTROL, FL_Control_L, FL_Control_R}})
+      if ((held & state) && !Fl::get_key(left) && !Fl::get_key(right)) win32::key(vk, false);
+    if (picked) menuBar->picked(picked);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -180,6 +246,8 @@ FltkBackend::FltkBackend() : dialogs_(std::make_unique<Dialogs>()), gl_(std::mak
   g_backend = this;
   Fl::visual(FL_DOUBLE | FL_RGB);
   Fl::visible_focus(0);
+  // The desktop groups and names the windows by their class: the program's own name, not FLTK's.
+  Fl_Window::default_xclass(program_invocation_short_name);
   Fl::event_dispatch(dispatchEvent);
   win32::setBackend(this);
   win32::setBackendDialogProvider(dialogs_.get());
@@ -267,6 +335,18 @@ void FltkBackend::windowChanged(HWND hwnd) {
 }
 
 void FltkBackend::menusChanged() { menusDirty_ = true; }
+
+void FltkBackend::copyText(const std::string& text) {
+  Fl::copy(text.data(), static_cast<int>(text.size()), 1);
+}
+
+bool FltkBackend::pasteInto(HWND hwnd) {
+  Fl_Widget* w = widgetOf(hwnd);
+  if (!w) return false;
+  // The box gets the desktop's clipboard as FLTK's paste event, and hands its text to the core.
+  Fl::paste(*w, 1);
+  return true;
+}
 
 void FltkBackend::focusChanged(HWND hwnd) {
   Fl_Widget* w = widgetOf(hwnd);
@@ -363,12 +443,18 @@ void FltkBackend::applyUserBounds() {
   }
 }
 
-void FltkBackend::pump(bool wait) {
+void FltkBackend::pump(bool wait) { pumpEvents(wait ? -1.0 : 0.0); }
+
+void FltkBackend::pumpFor(DWORD milliseconds) { pumpEvents(milliseconds / 1000.0); }
+
+void FltkBackend::pumpEvents(double seconds) {
   sync();
-  if (wait)
+  if (seconds < 0)
     Fl::wait();
-  else
+  else if (seconds == 0)
     Fl::check();
+  else
+    Fl::wait(seconds);
   applyUserBounds();
   sync();
 }

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 
 class Fl_Widget;
 class Fl_Window;
@@ -40,7 +41,10 @@ class FltkBackend : public win32::Backend {
   void windowChanged(HWND hwnd) override;
   void menusChanged() override;
   void focusChanged(HWND hwnd) override;
+  void copyText(const std::string& text) override;
+  bool pasteInto(HWND hwnd) override;
   void pump(bool wait) override;
+  void pumpFor(DWORD milliseconds) override;
 
   // Brings every changed mirror up to date with the core (pump does this too).
   void sync();
@@ -57,6 +61,8 @@ class FltkBackend : public win32::Backend {
   void syncWindow(HWND hwnd);
   void syncMenus();
   void applyUserBounds();
+  // Reads FLTK's events: waits up to the seconds for one (negative: as long as it takes).
+  void pumpEvents(double seconds);
 
   std::map<HWND, std::unique_ptr<Mirror>> mirrors_;
   std::set<HWND> dirty_;

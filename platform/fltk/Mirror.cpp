@@ -13,6 +13,7 @@
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Tooltip.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <algorithm>
 #include <cctype>
@@ -29,6 +30,9 @@ namespace {
 
 // Set while a mirror takes the core's geometry, so that only other changes count as the user's.
 bool g_refreshing = false;
+
+// The smallest width and height a user can size a top-level window to.
+constexpr int kMinTopSize = 120;
 
 std::string textOf(HWND hwnd) {
   const int n = GetWindowTextLengthA(hwnd);
@@ -47,6 +51,17 @@ Fl_Boxtype frameOf(HWND hwnd) {
   if (ex & WS_EX_STATICEDGE) return FL_THIN_DOWN_BOX;
   if (styleOf(hwnd) & WS_BORDER) return FL_BORDER_BOX;
   return FL_FLAT_BOX;
+}
+
+// The size of the label font that fits the text into the width: the program lays its buttons and
+// labels out for a narrower font than FLTK's, so a long label is drawn smaller rather than cut off.
+int fittedLabelSize(const std::string& text, int width) {
+  constexpr int kLargest = 12, kSmallest = 8;
+  for (int size = kLargest; size > kSmallest; --size) {
+    fl_font(FL_HELVETICA, size);
+    if (fl_width(text.c_str()) <= width) return size;
+  }
+  return kSmallest;
 }
 
 std::string className(HWND hwnd) {
@@ -75,8 +90,22 @@ class TopWindow : public Fl_Double_Window {
   }
   void resize(int x, int y, int w, int h) override {
     const bool changed = x != this->x() || y != this->y() || w != this->w() || h != this->h();
+    // No child is resizable: FLTK leaves the controls where they are, the core places them anew.
     Fl_Double_Window::resize(x, y, w, h);
+    // The menu bar spans the window.
+    for (int i = 0; i < children(); ++i)
+      if (auto* bar = dynamic_cast<Fl_Menu_Bar*>(child(i))) bar->resize(0, 0, w, bar->h());
     if (changed && !g_refreshing && shown() && userMovedWindow) userMovedWindow(hwnd_, x, y, w, h);
+  }
+  void show() override {
+    const bool first = !shown();
+    Fl_Double_Window::show();
+    // An owned window stays above its owner (Level Properties over the main window).
+    Fl_Window* owner = topWindowFor(GetParent(hwnd_));
+    if (first && owner && owner->shown()) {
+      XSetTransientForHint(fl_display, fl_xid(this), fl_xid(owner));
+      XFlush(fl_display);
+    }
   }
 
  private:
@@ -197,8 +226,13 @@ class ToolRow : public Fl_Widget {
     TBBUTTON b{};
     if (index >= 0) SendMessageA(hwnd_, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&b));
     switch (event) {
+      case FL_LEAVE:
+        // The tip goes with the pointer (a pending one is not shown at all).
+        Fl_Tooltip::enter_area(this, 0, 0, 0, 0, nullptr);
+        return 1;
       case FL_ENTER:
       case FL_MOVE:
+        if (index < 0) Fl_Tooltip::enter_area(this, 0, 0, 0, 0, nullptr);
         if (index >= 0) {
           // The tooltip asks the toolbar for its text, as the native one does.
           tip_.clear();
@@ -267,8 +301,8 @@ class ChoiceBox : public Fl_Choice {
   bool picked_ = false;
 };
 
-// A text box: it only shows the core's text and caret; keys go to the core, and edits FLTK makes
-// itself (pasting) are handed over as the user's text.
+// A text box: it shows the core's text and selection; keys go to the core (which edits the text),
+// selections made with the mouse and edits FLTK makes itself (pasting) are handed over to it.
 class EditBox : public Fl_Multiline_Input {
  public:
   EditBox(HWND hwnd) : Fl_Multiline_Input(0, 0, 1, 1), hwnd_(hwnd) {
@@ -281,20 +315,23 @@ class EditBox : public Fl_Multiline_Input {
     }, hwnd);
   }
   int handle(int event) override {
+    const int result = Fl_Multiline_Input::handle(event);
     if (event == FL_PUSH) {
-      const int result = Fl_Multiline_Input::handle(event);
       const POINT p = clientPoint(hwnd_, this);
       win32::mouseButton(hwnd_, p.x, p.y, VK_LBUTTON, true);
       win32::mouseButton(hwnd_, p.x, p.y, VK_LBUTTON, false);
-      PostMessageA(hwnd_, EM_SETSEL, static_cast<WPARAM>(mark()), static_cast<LPARAM>(position()));
-      return result;
     }
-    return Fl_Multiline_Input::handle(event);
+    // A click places the caret, a drag (or a double click) selects: the core takes the selection.
+    if (event == FL_PUSH || event == FL_DRAG || event == FL_RELEASE)
+      PostMessageA(hwnd_, EM_SETSEL, static_cast<WPARAM>(mark()), static_cast<LPARAM>(position()));
+    return result;
   }
   void display(const std::string& text, int from, int to) {
     syncing_ = true;
     if (text != value()) value(text.c_str());
-    position(to, from);
+    // The core reports the selection without its direction: a selection the user is dragging
+    // backwards keeps its anchor.
+    if (std::min(mark(), position()) != from || std::max(mark(), position()) != to) position(to, from);
     syncing_ = false;
   }
   // Posted texts live until the next edit is posted.
@@ -322,6 +359,9 @@ class TopMirror : public Mirror {
   void refreshContent() override {
     const std::string title = textOf(hwnd());
     if (!window_->label() || title != window_->label()) window_->copy_label(title.c_str());
+    // A sizing border lets the user size and maximise the window; the window manager reads the
+    // limits when the window is mapped. Without one it keeps the size it is shown with.
+    if (!window_->shown() && (styleOf(hwnd()) & WS_THICKFRAME)) window_->size_range(kMinTopSize, kMinTopSize);
     refreshIcons();
   }
 
@@ -382,8 +422,9 @@ class ButtonMirror : public Mirror {
 
  protected:
   void refreshContent() override {
-    button_->copy_label(textOf(hwnd()).c_str());
-    button_->labelsize(12);
+    const std::string text = textOf(hwnd());
+    button_->copy_label(text.c_str());
+    button_->labelsize(fittedLabelSize(text, placementOf(hwnd()).w - 6));
   }
 
  private:
@@ -398,8 +439,9 @@ class StaticMirror : public Mirror {
 
  protected:
   void refreshContent() override {
-    box_->copy_label(textOf(hwnd()).c_str());
-    box_->labelsize(12);
+    const std::string text = textOf(hwnd());
+    box_->copy_label(text.c_str());
+    box_->labelsize(fittedLabelSize(text, placementOf(hwnd()).w - 4));
     box_->box(frameOf(hwnd()) == FL_FLAT_BOX ? FL_NO_BOX : frameOf(hwnd()));
   }
 

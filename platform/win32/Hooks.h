@@ -128,6 +128,19 @@ class Backend {
   virtual void focusChanged(HWND hwnd) = 0;
   // Turn pending native events into messages; with wait, block until at least one arrives.
   virtual void pump(bool wait) = 0;
+  // The user copied or cut text in a text box: it goes on the desktop's clipboard.
+  virtual void copyText(const std::string& text) { (void)text; }
+  // The user pastes into a text box: true when the backend delivers the desktop's clipboard later
+  // (as the box's UM_EDIT_USER_TEXT); false pastes what was last copied in this program.
+  virtual bool pasteInto(HWND hwnd) {
+    (void)hwnd;
+    return false;
+  }
+  // As pump(true), but gives up after the milliseconds.
+  virtual void pumpFor(DWORD milliseconds) {
+    (void)milliseconds;
+    pump(false);
+  }
 };
 void setBackend(Backend* backend);
 Backend* backend();
@@ -141,6 +154,10 @@ void mouseMove(HWND target, int x, int y);
 void mouseButton(HWND target, int x, int y, int button, bool down);
 // A key goes to the focus window (WM_SYSKEY* while Alt is held); TranslateMessage makes characters.
 void key(int vk, bool down);
+// A key pressed on the user's keyboard layout, with the text (UTF-8) the layout made of it: that text,
+// not the US layout, becomes the key's characters. Backends pass printable text only; a key without
+// text (editing, control and function keys) is translated as key(vk, down) would be.
+void key(int vk, bool down, const std::string& text);
 // Presses and releases the keys that type text (US layout).
 void typeText(const std::string& text);
 // The close box of a top-level window: WM_SYSCOMMAND SC_CLOSE.

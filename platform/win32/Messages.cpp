@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <string>
+#include <vector>
 
 using namespace win32::detail;
 
@@ -14,12 +16,17 @@ struct Queued {
   MSG msg{};
   int vk = 0;
   bool down = false;
+  // A key pressed on the user's layout: the characters it typed (UTF-8).
+  bool hasText = false;
+  std::string text;
 };
 
 std::deque<Queued> g_queue;
 bool g_quit = false;
 int g_quitCode = 0;
 DWORD g_lastMessageTime = 0;
+// The key message taken last, for TranslateMessage to find the text the user's layout gave it.
+Queued g_lastKey;
 POINT g_cursor{0, 0};
 
 // Double clicks: the last button press.
@@ -43,18 +50,42 @@ bool matches(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
 
 void take(const Queued& q) {
   g_lastMessageTime = q.msg.time;
+  if (q.vk) g_lastKey = q;
   if (q.vk) {
     setSnapshotKey(q.vk, q.down);
     if (q.down && q.vk == VK_CAPITAL) toggleSnapshotKey(VK_CAPITAL);
   }
 }
 
-void post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int vk = 0, bool down = false) {
+Queued& post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int vk = 0, bool down = false) {
   Queued q;
   q.msg = MSG{hwnd, msg, wParam, lParam, timeGetTime(), g_cursor};
   q.vk = vk;
   q.down = down;
   g_queue.push_back(q);
+  return g_queue.back();
+}
+
+bool sameMessage(const MSG& a, const MSG& b) {
+  return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam &&
+         a.time == b.time;
+}
+
+// The code points of UTF-8 text; a broken sequence counts as its bytes.
+std::vector<unsigned> codePoints(const std::string& text) {
+  std::vector<unsigned> out;
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const int more = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    unsigned c = more ? b & (0x3F >> more) : b;
+    int n = 0;
+    while (n < more && i + 1 + n < text.size() && (static_cast<unsigned char>(text[i + 1 + n]) & 0xC0) == 0x80)
+      c = (c << 6) | (static_cast<unsigned char>(text[i + 1 + n++]) & 0x3F);
+    if (n < more) c = b, n = 0;
+    out.push_back(c);
+    i += 1 + n;
+  }
+  return out;
 }
 
 // A visible window that still has to be painted, for the WM_PAINT that an empty queue produces.
@@ -89,6 +120,7 @@ void resetMessages() {
   g_queue.clear();
   g_quit = false;
   g_quitCode = 0;
+  g_lastKey = Queued{};
   g_lastPress = LastPress{};
 }
 
@@ -157,15 +189,47 @@ BOOL GetMessageA(MSG* msg, HWND hwnd, UINT lo, UINT hi) {
   }
 }
 
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD) {
+  if (count != 0) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return WAIT_FAILED;
+  }
+  if (PeekMessageA(nullptr, nullptr, 0, 0, PM_NOREMOVE)) return WAIT_OBJECT_0;
+  if (!hasBackend()) {
+    if (milliseconds == INFINITE) {
+      SetLastError(ERROR_NOT_SUPPORTED);
+      return WAIT_FAILED;
+    }
+    Sleep(milliseconds);
+    return WAIT_TIMEOUT;
+  }
+  if (milliseconds == INFINITE)
+    backendPump(true);
+  else
+    backendPumpFor(milliseconds);
+  return PeekMessageA(nullptr, nullptr, 0, 0, PM_NOREMOVE) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  const UINT charMsg = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+  if (g_lastKey.hasText && sameMessage(g_lastKey.msg, *msg)) {
+    // The characters come next, in order, before any later input.
+    const std::vector<unsigned> chars = codePoints(g_lastKey.text);
+    for (auto it = chars.rbegin(); it != chars.rend(); ++it) {
+      Queued q;
+      q.msg = MSG{msg->hwnd, charMsg, *it, msg->lParam, msg->time, msg->pt};
+      g_queue.push_front(q);
+    }
+    return chars.empty() ? FALSE : TRUE;
+  }
   BYTE state[256];
   GetKeyboardState(state);
   WORD ch = 0;
   if (ToAscii(static_cast<UINT>(msg->wParam), 0, state, &ch, 0) != 1) return FALSE;
   // The character is taken next, before any later input.
   Queued q;
-  q.msg = MSG{msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, ch, msg->lParam, msg->time, msg->pt};
+  q.msg = MSG{msg->hwnd, charMsg, ch, msg->lParam, msg->time, msg->pt};
   g_queue.push_front(q);
   return TRUE;
 }
@@ -224,7 +288,9 @@ void mouseButton(HWND target, int x, int y, int button, bool down) {
   post(target, msg, mouseFlags(), MAKELPARAM(x, y), button, down);
 }
 
-void key(int vk, bool down) {
+void key(int vk, bool down) { key(vk, down, std::string()); }
+
+void key(int vk, bool down, const std::string& text) {
   setLiveKey(vk, down);
   const HWND target = GetFocus();
   const bool alt = liveKeyDown(VK_MENU);
@@ -234,7 +300,9 @@ void key(int vk, bool down) {
   if (alt) lParam |= 1L << 29;
   if (!down) lParam |= (1L << 30) | (1L << 31);
   if (target) {
-    post(target, msg, static_cast<WPARAM>(vk), lParam, vk, down);
+    Queued& q = post(target, msg, static_cast<WPARAM>(vk), lParam, vk, down);
+    q.hasText = down && !text.empty();
+    if (q.hasText) q.text = text;
   } else {
     // No focus window: the state still changes when the input is processed.
     Queued q;

@@ -155,6 +155,13 @@ void backendFocusChanged(HWND hwnd) {
 void backendPump(bool wait) {
   if (g_backend) g_backend->pump(wait);
 }
+void backendCopyText(const std::string& text) {
+  if (g_backend) g_backend->copyText(text);
+}
+bool backendPasteInto(HWND hwnd) { return g_backend && g_backend->pasteInto(hwnd); }
+void backendPumpFor(DWORD milliseconds) {
+  if (g_backend) g_backend->pumpFor(milliseconds);
+}
 bool hasBackend() { return g_backend != nullptr; }
 
 namespace {
@@ -727,6 +734,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
     if (g_focus && isDescendant(hwnd, g_focus)) {
       // A hidden window cannot keep the focus: it goes to the nearest visible ancestor.
       SetFocus(w->parent ? w->parent : w->owner);
+      // The focus window's handlers may have destroyed this window on losing the focus.
+      if (!(w = window(hwnd))) return was ? TRUE : FALSE;
     }
   }
   if (Window* parent = window(w->parent)) parent->needsPaint = parent->needsErase = true;

@@ -27,6 +27,8 @@ constexpr int VK_RIGHT = 0x27;
 constexpr int VK_DOWN = 0x28;
 constexpr int VK_SNAPSHOT = 0x2C;
 constexpr int VK_INSERT = 0x2D;
+// A key of the user's layout that has no key code of its own; its text is all it carries.
+constexpr int VK_PACKET = 0xE7;
 constexpr int VK_DELETE = 0x2E;
 // '0'..'9' and 'A'..'Z' are their ASCII codes.
 constexpr int VK_NUMPAD0 = 0x60;
@@ -243,6 +245,11 @@ constexpr int GWLP_ID = GWL_ID;
 // PeekMessage.
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
+constexpr DWORD QS_ALLINPUT = 0x04FF;
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
+constexpr DWORD WAIT_TIMEOUT = 0x00000102;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 
 // Stock objects.
 constexpr int DEFAULT_GUI_FONT = 17;

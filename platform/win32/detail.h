@@ -114,7 +114,8 @@ State* controlState(HWND hwnd) {
   Window* w = window(hwnd);
   if (!w) return nullptr;
   if (!w->control) w->control = std::make_unique<State>();
-  return static_cast<State*>(w->control.get());
+  // A message of one control kind sent to a window of another finds no state of its kind.
+  return dynamic_cast<State*>(w->control.get());
 }
 
 // Backend notifications (no-ops without a backend).
@@ -124,6 +125,9 @@ void backendWindowChanged(HWND hwnd);
 void backendMenuChanged();
 void backendFocusChanged(HWND hwnd);
 void backendPump(bool wait);
+void backendPumpFor(DWORD milliseconds);
+void backendCopyText(const std::string& text);
+bool backendPasteInto(HWND hwnd);
 bool hasBackend();
 
 // Text width estimate of the stock GUI font, used for control layout when no backend measures.

@@ -460,6 +460,12 @@ void PostQuitMessage(int exitCode);
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 // Blocks through the backend; without a backend an empty queue returns -1 instead of hanging.
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+// Waits until a message is in the queue or the milliseconds are up (no handles: count must be 0):
+// WAIT_OBJECT_0 when a message came, WAIT_TIMEOUT else. Without a backend nothing can come: it
+// sleeps the time out (INFINITE: WAIT_FAILED at once, rather than hang).
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask);
+// A key message whose key the backend's keyboard layout turned into text gives that text, one
+// WM_CHAR per character (the Unicode code point); other keys are translated with the US layout.
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageA(const MSG* msg);
 // Our windows are never dialogs: no dialog keyboard handling, always FALSE.

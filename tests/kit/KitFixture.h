@@ -57,6 +57,11 @@ class Panel : public SmartWin::WidgetFactory<SmartWin::WidgetChildWindow> {
     return false;
   }
   void onUpdate(SmartWin::WidgetRichTextBox* box) { journal().push_back(name_ + " update " + box->getText()); }
+  // Closes the box it handles yet asks for the box's default processing.
+  bool destroysBox(SmartWin::WidgetRichTextBox* box, int) {
+    DestroyWindow(box->handle());
+    return false;
+  }
 
  private:
   std::string name_;

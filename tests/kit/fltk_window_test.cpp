@@ -9,13 +9,17 @@
 #include "platform/fltk/FltkBackend.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Widget.H>
+#include <FL/fl_draw.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <GL/gl.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +44,9 @@ bool seen(const std::string& event) { return std::find(g_events.begin(), g_event
 class GlView : public WidgetFactory<WidgetChildWindow> {
  public:
   explicit GlView(Widget* parent) : WidgetFactory(parent) {}
+  ~GlView() override {
+    if (context) wglDeleteContext(context);
+  }
   void build() {
     CreationSettings s = defaultSettings();
     s.style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
@@ -96,6 +103,12 @@ class Main : public WidgetFactory<WidgetWindow> {
   std::shared_ptr<WidgetMenu> menu;
 };
 
+// A top-level window with an owner, like the Level Properties window.
+class Owned : public WidgetFactory<WidgetWindow> {
+ public:
+  explicit Owned(Widget* owner) : WidgetFactory(owner) {}
+};
+
 class FltkWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -105,6 +118,7 @@ class FltkWindowTest : public ::testing::Test {
     g_events.clear();
   }
   void TearDown() override {
+    finishHelper();
     if (!backend) return;
     win32::resetWindowSystem();
     backend.reset();
@@ -246,6 +260,175 @@ TEST_F(FltkWindowTest, ClicksAndTypingArriveAsKitEvents) {
   EXPECT_EQ(main->clientSize().height, 400 - GetSystemMetrics(SM_CYMENU));
   finishHelper();
   for (const std::string& e : g_events) std::printf("event: %s\n", e.c_str());
+}
+
+// A top-level window with a menu bar and a panel holding two text boxes and a toolbar, for the
+// keyboard, editing and window manager cases.
+struct Desk {
+  Main* main = nullptr;
+  Panel* panel = nullptr;
+  WidgetRichTextBox* first = nullptr;
+  WidgetRichTextBox* second = nullptr;
+  WidgetToolbar* bar = nullptr;
+  WidgetButton* button = nullptr;
+};
+
+Desk buildDesk(const std::string& title) {
+  Desk d;
+  d.main = new Main;
+  d.main->createWindow(WidgetWindow::defaultSettings());
+  d.main->setText(title);
+  d.main->setBounds(20, 20, 480, 360);
+  d.main->menu = d.main->createMenu();
+  std::shared_ptr<WidgetMenu> file = d.main->menu->appendPopup("&File");
+  file->appendItem(1, "Hello", &Main::onMenu);
+  std::shared_ptr<WidgetMenu> view = d.main->menu->appendPopup("&View");
+  view->appendItem(8, "Tools", &Main::onMenu);
+  d.main->menu->attach();
+  d.panel = new Panel(d.main);
+  d.panel->createWindow(WidgetChildWindow::defaultSettings());
+  d.panel->setBounds(0, 0, 400, 300);
+  d.bar = d.panel->createToolbar();
+  d.bar->changeStyle(TBSTYLE_LIST, true);
+  d.bar->setButtonDimensions(24, 22);
+  d.bar->appendButton(2, 0, "Sel", "Select", true, &Panel::onTool);
+  d.bar->refreshPosition();
+  d.first = d.panel->createRichTextBox();
+  d.first->setBounds(10, 100, 300, 22);
+  d.second = d.panel->createRichTextBox();
+  d.second->setBounds(10, 140, 300, 22);
+  d.button = d.panel->createButton();
+  d.button->setText("Select similar");  // laid out for a narrower font than the one shown
+  d.button->setBounds(10, 180, 70, 22);
+  return d;
+}
+
+// Sets the keyboard layout of the test's X server, and back to US at the end of the case.
+class LayoutTest : public FltkWindowTest {
+ protected:
+  void SetUp() override {
+    FltkWindowTest::SetUp();
+    if (!IsSkipped() && std::system("command -v setxkbmap >/dev/null 2>&1") != 0) GTEST_SKIP() << "setxkbmap missing";
+  }
+  void TearDown() override {
+    finishHelper();
+    std::system("setxkbmap us >/dev/null 2>&1");
+    FltkWindowTest::TearDown();
+  }
+};
+
+TEST_F(LayoutTest, TextBoxesTakeWhatEachKeyboardLayoutTypes) {
+  Desk d = buildDesk("Layouts under X");
+  top = backend->topWindowOf(d.main->handle());
+  ASSERT_TRUE(loopUntil([&] { return top->shown() && top->visible(); }));
+  // " 9/A" is Shift+7 for "/" on German keys, the digits are shifted on French keys, and the
+  // accented letters have keys of their own there.
+  for (const std::string layout : {"us", "de", "fr"}) {
+    SCOPED_TRACE(layout);
+    ASSERT_EQ(std::system(("setxkbmap " + layout).c_str()), 0);
+    d.first->setText("");
+    xdotool(pointAt(d.first->handle(), 20 + static_cast<int>(layout[0]) % 7, 8) +
+            " click 1 sleep 0.2 type --delay 60 ' 9/A 12 \xC3\xA9\xC3\xA8\xC3\xA0'");
+    EXPECT_TRUE(loopUntil([&] { return d.first->getText() == " 9/A 12 \xC3\xA9\xC3\xA8\xC3\xA0"; }))
+        << d.first->getText();
+    finishHelper();
+  }
+}
+
+TEST_F(FltkWindowTest, TextBoxesSelectCopyPasteAndTypeOverASelection) {
+  Desk d = buildDesk("Editing under X");
+  d.first->setText("Cave");
+  top = backend->topWindowOf(d.main->handle());
+  ASSERT_TRUE(loopUntil([&] { return top->shown() && top->visible(); }));
+  // Select all, copy, then type over the selection.
+  xdotool(pointAt(d.first->handle(), 40, 8) + " click 1 sleep 0.2 key ctrl+a sleep 0.1 key ctrl+c sleep 0.1 type Lake");
+  EXPECT_TRUE(loopUntil([&] { return d.first->getText() == "Lake"; })) << d.first->getText();
+  // Paste into the other box, twice.
+  xdotool(pointAt(d.second->handle(), 40, 8) + " click 1 sleep 0.2 key ctrl+v sleep 0.2 key ctrl+v");
+  EXPECT_TRUE(loopUntil([&] { return d.second->getText() == "CaveCave"; })) << d.second->getText();
+  // Cut the whole text, paste it back in the first box after what is there.
+  xdotool("key ctrl+a sleep 0.1 key ctrl+x");
+  EXPECT_TRUE(loopUntil([&] { return d.second->getText().empty(); })) << d.second->getText();
+  xdotool(pointAt(d.first->handle(), 250, 8) + " click 1 sleep 0.2 key End ctrl+v");
+  EXPECT_TRUE(loopUntil([&] { return d.first->getText() == "LakeCaveCave"; })) << d.first->getText();
+  // A selection dragged with the mouse, from past the end back to the start, is typed over.
+  const std::string from = pointAt(d.first->handle(), 280, 10), to = pointAt(d.first->handle(), 1, 10);
+  xdotool(from + " mousedown 1 sleep 0.2 " + to + " sleep 0.2 mouseup 1 sleep 0.2 type Sea");
+  EXPECT_TRUE(loopUntil([&] { return d.first->getText() == "Sea"; })) << d.first->getText();
+}
+
+TEST_F(FltkWindowTest, MenusOpenFromTheKeyboard) {
+  Desk d = buildDesk("Menu keys under X");
+  top = backend->topWindowOf(d.main->handle());
+  ASSERT_TRUE(loopUntil([&] { return top->shown() && top->visible(); }));
+  for (const std::string opener : {"alt+f", "F10"}) {
+    SCOPED_TRACE(opener);
+    g_events.clear();
+    xdotool("mousemove --sync --window " + std::to_string(fl_xid(top)) + " 300 " + std::to_string(200 + opener.size()) +
+            " sleep 0.2 key " + opener + " sleep 0.4 key Down sleep 0.1 key Return");
+    EXPECT_TRUE(loopUntil([] { return seen("menu 1"); }));
+    finishHelper();
+  }
+  // Alt, let go while the menu was open, is up for the program too.
+  EXPECT_TRUE(loopUntil([] { return GetKeyState(VK_MENU) >= 0; }));
+}
+
+TEST_F(FltkWindowTest, WindowsSizeFollowTheirOwnersAndNameTheProgram) {
+  Desk d = buildDesk("Frames under X");
+  auto* owned = new Owned(d.main);
+  owned->createWindow(WidgetWindow::defaultSettings());
+  owned->setText("Owned under X");
+  owned->setBounds(60, 60, 200, 120);
+  top = backend->topWindowOf(d.main->handle());
+  Fl_Window* ownedTop = backend->topWindowOf(owned->handle());
+  ASSERT_TRUE(loopUntil([&] { return top->shown() && ownedTop->shown(); }));
+  // The desktop's name for the windows: the program's own.
+  XClassHint hint{};
+  ASSERT_TRUE(XGetClassHint(fl_display, fl_xid(top), &hint));
+  EXPECT_STREQ(hint.res_name, program_invocation_short_name);
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  // A window with a sizing border can be made larger than it was shown.
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(fl_display, fl_xid(top), &hints, &supplied));
+  EXPECT_TRUE(!(hints.flags & PMaxSize) || hints.max_width > top->w());
+  EXPECT_TRUE((hints.flags & PMinSize) && hints.min_width < top->w());
+  // The owned window stays above its owner.
+  ::Window transientFor = 0;
+  ASSERT_TRUE(XGetTransientForHint(fl_display, fl_xid(ownedTop), &transientFor));
+  EXPECT_EQ(transientFor, fl_xid(top));
+  // Sized larger by the user: the core gets the size, the menu bar spans the window.
+  xdotool("windowsize --sync " + std::to_string(fl_xid(top)) + " 700 500");
+  EXPECT_TRUE(loopUntil([&] { return d.main->clientSize().width == 700; }));
+  int menuBarWidth = 0;
+  for (int i = 0; i < top->children(); ++i)
+    if (auto* menuBar = dynamic_cast<Fl_Menu_Bar*>(top->child(i))) menuBarWidth = menuBar->w();
+  EXPECT_EQ(menuBarWidth, 700);
+  finishHelper();
+  // A label fits its control: drawn in a smaller size rather than cut off.
+  Fl_Widget* button = backend->widgetOf(d.button->handle());
+  fl_font(button->labelfont(), button->labelsize());
+  EXPECT_LE(fl_width(button->label()), button->w() - 4) << button->labelsize();
+}
+
+TEST_F(FltkWindowTest, ToolbarTipLeavesWithThePointer) {
+  Desk d = buildDesk("Tips under X");
+  top = backend->topWindowOf(d.main->handle());
+  ASSERT_TRUE(loopUntil([&] { return top->shown() && top->visible(); }));
+  const auto tipShown = [] {
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+      if (w->tooltip_window() && w->visible()) return true;
+    return false;
+  };
+  RECT r{};
+  SendMessageA(d.bar->handle(), TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+  xdotool(pointAt(d.bar->handle(), r.left + 5, r.top + 5) + " sleep 0.1 " + pointAt(d.bar->handle(), r.left + 6, r.top + 6));
+  EXPECT_TRUE(loopUntil(tipShown, 8000));
+  finishHelper();
+  xdotool(pointAt(d.panel->handle(), 200, 250));
+  EXPECT_TRUE(loopUntil([&] { return !tipShown(); }));
+  finishHelper();
 }
 
 // The icons of a window as the window manager reads them: size to the first pixel (ARGB).

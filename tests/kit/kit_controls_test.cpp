@@ -3,6 +3,7 @@
 
 #include "editor/ui/kit/LibraryLoader.h"
 #include "editor/ui/kit/xCeption.h"
+#include "platform/win32/detail.h"
 
 #include <algorithm>
 
@@ -340,3 +341,36 @@ TEST_F(ControlsTest, ImageListsCutStripsAndApplyMasks) {
 }
 
 }  // namespace
+
+TEST_F(ControlsTest, ForwardedNotificationsWithoutASubscriptionLeaveTheParentAlone) {
+  WidgetComboBox* combo = panel->createComboBox();
+  combo->appendItem("one");
+  WidgetToolbar* bar = panel->createToolbar();
+  WidgetTabSheet* tabs = panel->createTabSheet();
+  // The control's notifications reach the parent, which hands them to the control's widget: with no
+  // subscription they end in the parent's default processing, never in the control's class
+  // procedure (which would take the parent for a control of its kind).
+  SendMessageA(panel->handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(combo->handle()));
+  for (HWND from : {bar->handle(), tabs->handle()}) {
+    NMHDR header{from, 0, static_cast<UINT>(NM_CLICK)};
+    SendMessageA(panel->handle(), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+  }
+  EXPECT_EQ(win32::detail::window(panel->handle())->control, nullptr);
+  EXPECT_EQ(SendMessageA(combo->handle(), CB_GETCOUNT, 0, 0), 1);
+}
+
+TEST_F(ControlsTest, AKeyHandlerThatDestroysItsBoxEndsTheKeyThere) {
+  for (UINT kind : {WM_KEYDOWN, WM_CHAR}) {
+    WidgetRichTextBox* box = panel->createRichTextBox();
+    if (kind == WM_KEYDOWN)
+      box->setKeyPressedHandler(&Panel::destroysBox);
+    else
+      box->setCharHandler(&Panel::destroysBox);
+    const HWND handle = box->handle();
+    box->setFocus();
+    win32::typeText("x");
+    pump();
+    EXPECT_FALSE(IsWindow(handle));
+  }
+}

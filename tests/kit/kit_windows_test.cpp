@@ -320,7 +320,13 @@ TEST_F(KitTest, HeartbeatTicksOncePerPassWhetherOrNotAMessageCame) {
   };
   int* ticksSeen = &view->ticks;
   (void)ticksSeen;
+  // A pass that finds no message waits for input (here nothing can come: the time passes) instead
+  // of spinning.
+  win32::useManualClock(0);
   EXPECT_EQ(Application::instance().run(), 0);
+  EXPECT_GE(timeGetTime(), Application::kIdleWaitMs);
+  EXPECT_LE(timeGetTime(), 5 * Application::kIdleWaitMs);
+  win32::useRealClock();
   EXPECT_TRUE(journalHas("~View"));
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -414,3 +415,151 @@ TEST_F(CoreTest, IconResourcesGiveLoadedIconsTheirPicturesAndWindowsKeepTheIcons
 }
 
 }  // namespace
+
+namespace {
+
+// The text and selection of a text box.
+std::string editText(HWND box) {
+  char text[256] = "";
+  GetWindowTextA(box, text, sizeof text);
+  return text;
+}
+std::pair<DWORD, DWORD> selection(HWND box) {
+  DWORD from = 0, to = 0;
+  SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  return {from, to};
+}
+
+}  // namespace
+
+TEST_F(CoreTest, KeysCarryTheTextOfTheUsersLayoutIntoTextBoxes) {
+  LoadLibraryA("riched20.dll");
+  HWND main = make("main");
+  HWND box = control("RichEdit20A", main, ES_MULTILINE);
+  SetFocus(box);
+  // German keys: Shift+7 types "/" and Shift+0 "=", where the US layout would give "&" and ")";
+  // a French key without a key code of its own types "é"; then a key whose layout gives nothing.
+  const struct {
+    int vk;
+    bool shift;
+    const char* text;
+  } keys[] = {{VK_SPACE, false, " "}, {'9', false, "9"}, {'7', true, "/"}, {'A', true, "A"}, {'0', true, "="},
+              {VK_PACKET, false, "\xC3\xA9"}, {VK_PACKET, false, "\xE2\x82\xAC"}, {'Q', false, ""}};
+  for (const auto& k : keys) {
+    if (k.shift) win32::key(VK_SHIFT, true);
+    win32::key(k.vk, true, k.text);
+    win32::key(k.vk, false, "");
+    if (k.shift) win32::key(VK_SHIFT, false);
+  }
+  pump();
+  EXPECT_EQ(editText(box), " 9/A=\xC3\xA9\xE2\x82\xAC" "q");  // a key without text: the US layout's
+  // The caret keys and Backspace step over whole characters.
+  win32::key(VK_LEFT, true);
+  win32::key(VK_BACK, true);
+  win32::key(VK_LEFT, true);
+  win32::key(VK_DELETE, true);
+  pump();
+  EXPECT_EQ(editText(box), " 9/A=q");
+  EXPECT_EQ(selection(box), std::make_pair(DWORD{5}, DWORD{5}));
+  // The characters come as code points to the window's WM_CHAR.
+  HWND recorder = make("recorder");
+  SetFocus(recorder);
+  pump();
+  g_log.clear();
+  win32::key(VK_PACKET, true, "\xC3\xA9");
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_TRUE(TranslateMessage(&msg));
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_CHAR);
+  EXPECT_EQ(msg.wParam, 0xE9u);
+}
+
+TEST_F(CoreTest, TextBoxesSelectAllCopyCutAndPasteWithTheKeyboard) {
+  LoadLibraryA("riched20.dll");
+  HWND main = make("main");
+  HWND box = control("RichEdit20A", main, ES_MULTILINE);
+  HWND other = control("RichEdit20A", main, 0);
+  SetWindowTextA(box, "Cave");
+  const auto chord = [](int modifier, int vk) {
+    win32::key(modifier, true);
+    win32::key(vk, true);
+    win32::key(vk, false);
+    win32::key(modifier, false);
+    pump();
+  };
+  SetFocus(box);
+  chord(VK_CONTROL, 'A');
+  EXPECT_EQ(selection(box), std::make_pair(DWORD{0}, DWORD{4}));
+  chord(VK_CONTROL, 'C');
+  win32::typeText("Lake");  // typing replaces the selection
+  pump();
+  EXPECT_EQ(editText(box), "Lake");
+  SetFocus(other);
+  chord(VK_CONTROL, 'V');
+  chord(VK_SHIFT, VK_INSERT);
+  EXPECT_EQ(editText(other), "CaveCave");
+  SendMessageA(other, EM_SETSEL, 0, 4);
+  chord(VK_CONTROL, 'X');
+  EXPECT_EQ(editText(other), "Cave");
+  SetFocus(box);
+  SendMessageA(box, EM_SETSEL, 4, 4);
+  chord(VK_CONTROL, 'V');
+  EXPECT_EQ(editText(box), "LakeCave");
+  // The controls' characters type nothing.
+  EXPECT_EQ(editText(other), "Cave");
+}
+
+TEST_F(CoreTest, WaitingForInputReturnsAtOnceForQueuedMessagesElseAfterTheTime) {
+  win32::useManualClock(1000);
+  HWND main = make("main");
+  pump();
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(timeGetTime(), 1010u);  // without a backend nothing can come: the time passes
+  PostMessageA(main, WM_USER, 0, 0);
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(timeGetTime(), 1010u);
+  EXPECT_EQ(MsgWaitForMultipleObjects(1, nullptr, FALSE, 10, QS_ALLINPUT), static_cast<DWORD>(WAIT_FAILED));
+  pump();
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT), static_cast<DWORD>(WAIT_FAILED));
+  win32::useRealClock();
+}
+
+namespace {
+HWND g_destroyOnKillFocus = nullptr;
+LRESULT destroysOnKillFocus(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_KILLFOCUS && g_destroyOnKillFocus) DestroyWindow(std::exchange(g_destroyOnKillFocus, nullptr));
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+}  // namespace
+
+TEST_F(CoreTest, HidingAWindowThatAFocusHandlerDestroysEndsQuietly) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = destroysOnKillFocus;
+  wc.lpszClassName = "DestroysOnKillFocus";
+  RegisterClassExA(&wc);
+  HWND main = make("main");
+  HWND panel = make("panel", main);
+  HWND field = CreateWindowExA(0, "DestroysOnKillFocus", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, panel, nullptr,
+                               nullptr, nullptr);
+  SetFocus(field);
+  g_destroyOnKillFocus = panel;
+  // The panel loses the focus it holds, and the field's handler destroys the panel meanwhile.
+  EXPECT_TRUE(ShowWindow(panel, SW_HIDE));
+  EXPECT_FALSE(IsWindow(panel));
+  EXPECT_EQ(GetFocus(), main);
+}
+
+TEST_F(CoreTest, AControlMessageToAWindowOfAnotherKindFindsNoState) {
+  HWND main = make("main");
+  HWND combo = control("COMBOBOX", main, CBS_DROPDOWNLIST);
+  HWND bar = control("ToolbarWindow32", main, 0);
+  SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+  // Each class procedure is handed the other's window: it answers nothing and changes nothing.
+  EXPECT_EQ(CallWindowProcA(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(bar, GWLP_WNDPROC)), combo,
+                            TB_BUTTONCOUNT, 0, 0), 0);
+  EXPECT_EQ(CallWindowProcA(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(combo, GWLP_WNDPROC)), bar,
+                            CB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 1);
+}

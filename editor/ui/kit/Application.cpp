@@ -41,7 +41,8 @@ int Application::run() {
       DispatchMessageA(&msg);
       continue;
     }
-    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    const bool got = PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) != FALSE;
+    if (got) {
       if (msg.message == WM_QUIT) {
         HeartBeat* beat = heartBeat_;
         heartBeat_ = nullptr;
@@ -54,6 +55,9 @@ int Application::run() {
       }
     }
     if (heartBeat_) heartBeat_->tick();
+    // An idle pass waits for input instead of spinning, at most a frame's time so the heartbeat
+    // still ticks at the frame pace.
+    if (!got) MsgWaitForMultipleObjects(0, nullptr, FALSE, kIdleWaitMs, QS_ALLINPUT);
   }
 }
 

@@ -31,12 +31,16 @@ class Application {
   const std::vector<std::string>& getCommandLineParameters() const { return parameters_; }
   void setCommandLineParameters(std::vector<std::string> parameters) { parameters_ = std::move(parameters); }
 
-  // At most one heartbeat; with one the loop never waits.
+  // How long an idle pass of the loop with a heartbeat waits for input: about one frame.
+  static constexpr DWORD kIdleWaitMs = 10;
+
+  // At most one heartbeat; with one the loop waits only while no message is queued.
   void setHeartBeat(HeartBeat* heartBeat) { heartBeat_ = heartBeat; }
   HeartBeat* getHeartBeat() const { return heartBeat_; }
 
   // Runs the message loop until WM_QUIT and returns its exit code. With a heartbeat: at most one
-  // message per pass, then a tick; at WM_QUIT the heartbeat object is deleted.
+  // message per pass, then a tick, then on a pass that found no message a wait for input of at most
+  // kIdleWaitMs; at WM_QUIT the heartbeat object is deleted.
   int run();
 
   HINSTANCE getAppHandle() const { return GetModuleHandleA(nullptr); }

@@ -40,6 +40,10 @@ void MessageMapControl::create(const CreationSettings& settings) {
 }
 
 LRESULT MessageMapControl::callPrevious(const Message& m) {
+  // A notification forwarded from the parent carries the parent's handle: the control's own class
+  // procedure must never see it (it would take the parent for one of its controls), the parent's
+  // default processing gets it instead.
+  if (m.hwnd != handle()) return DefWindowProcA(m.hwnd, m.msg, m.wParam, m.lParam);
   if (passOn_ && previous_) return CallWindowProcA(previous_, m.hwnd, m.msg, m.wParam, m.lParam);
   return DefWindowProcA(m.hwnd, m.msg, m.wParam, m.lParam);
 }
@@ -47,8 +51,12 @@ LRESULT MessageMapControl::callPrevious(const Message& m) {
 LRESULT MessageMapControl::dispatch(const Message& m) {
   LRESULT answer = 0;
   if (answerFirst(m, answer)) return answer;
+  const HWND own = handle();
   if (std::optional<Outcome> outcome = fire(m, keysOnWholeCommand())) {
     if (!outcome->defaultProcessing) return outcome->result;
+    // The handler destroyed the control's window, and with it this object: nothing is left to
+    // pass the message on to.
+    if (!IsWindow(own)) return outcome->result;
   }
   if (m.msg == WM_NCDESTROY) {
     detachFromParent();

@@ -1,6 +1,7 @@
 // "RichEdit20A": an editable text with a caret and a selection. Text is kept with LF line breaks
-// only (CR LF and CR are turned into LF). Changes the user makes are reported with EN_UPDATE and
-// EN_CHANGE when the event mask asks for them.
+// only (CR LF and CR are turned into LF), in UTF-8: positions count bytes, and the caret keys and
+// deletion step over whole characters. Typed characters arrive as WM_CHAR code points. Changes the
+// user makes are reported with EN_UPDATE and EN_CHANGE when the event mask asks for them.
 #include "platform/win32/controls/Controls.h"
 
 #include <algorithm>
@@ -34,6 +35,48 @@ std::string normalized(const char* text, bool multiline) {
   return out;
 }
 
+// The text the program's own copy and cut put there, for pasting where the backend has no clipboard.
+std::string& clipboard() {
+  static std::string text;
+  return text;
+}
+
+bool continuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The start of the character before `at`, and the end of the one at `at`.
+size_t previousChar(const std::string& t, size_t at) {
+  if (at == 0) return 0;
+  do --at;
+  while (at > 0 && continuationByte(t[at]));
+  return at;
+}
+size_t nextChar(const std::string& t, size_t at) {
+  if (at >= t.size()) return t.size();
+  do ++at;
+  while (at < t.size() && continuationByte(t[at]));
+  return at;
+}
+
+std::string utf8(unsigned c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x110000) {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
 size_t selStart(const EditState& s) { return std::min(s.anchor, s.caret); }
 size_t selEnd(const EditState& s) { return std::max(s.anchor, s.caret); }
 
@@ -42,10 +85,12 @@ void setCaret(EditState& s, size_t at, bool extend = false) {
   if (!extend) s.anchor = s.caret;
 }
 
-// Replaces the selection with text typed or pasted by the user, within the text limit.
+// Replaces the selection with text typed or pasted by the user, within the text limit (never
+// cutting a character in two).
 bool replaceSelection(EditState& s, const std::string& text) {
   const size_t from = selStart(s), to = selEnd(s);
-  const size_t room = s.limit - std::min(s.limit, s.text.size() - (to - from));
+  size_t room = s.limit - std::min(s.limit, s.text.size() - (to - from));
+  while (room < text.size() && room > 0 && continuationByte(text[room])) --room;
   const std::string insert = text.substr(0, room);
   if (insert.empty() && from == to) return false;
   s.text.replace(from, to - from, insert);
@@ -70,12 +115,43 @@ size_t lineEnd(const std::string& t, size_t at) {
   return nl == std::string::npos ? t.size() : nl;
 }
 
+// Select all and the clipboard keys (Ctrl+A, C, X, V and Ctrl/Shift+Insert, Shift+Delete); true
+// when the text changed.
+bool handleClipboardKey(HWND hwnd, EditState& s, int key, bool shift, bool ctrl, bool readOnly, bool& taken) {
+  taken = true;
+  const std::string selected = s.text.substr(selStart(s), selEnd(s) - selStart(s));
+  const bool copy = ctrl && (key == 'C' || key == VK_INSERT);
+  const bool cut = (ctrl && key == 'X') || (shift && !ctrl && key == VK_DELETE);
+  const bool paste = (ctrl && key == 'V') || (shift && !ctrl && key == VK_INSERT);
+  if (ctrl && key == 'A') {
+    s.anchor = 0;
+    s.caret = s.text.size();
+    return false;
+  }
+  if (copy || cut) {
+    if (!selected.empty()) {
+      clipboard() = selected;
+      backendCopyText(selected);
+    }
+    return cut && !readOnly && replaceSelection(s, "");
+  }
+  if (paste) {
+    if (readOnly || backendPasteInto(hwnd)) return false;
+    const bool multiline = (GetWindowLongA(hwnd, GWL_STYLE) & ES_MULTILINE) != 0;
+    std::string text = clipboard();
+    if (!multiline) text = text.substr(0, text.find_first_of("\r\n"));
+    return replaceSelection(s, text);
+  }
+  taken = false;
+  return false;
+}
+
 // Caret movement and deletion keys; true when the text changed.
 bool handleKey(EditState& s, int key, bool shift) {
   const std::string& t = s.text;
   switch (key) {
-    case VK_LEFT: setCaret(s, s.caret > 0 ? s.caret - 1 : 0, shift); return false;
-    case VK_RIGHT: setCaret(s, s.caret + 1, shift); return false;
+    case VK_LEFT: setCaret(s, previousChar(t, s.caret), shift); return false;
+    case VK_RIGHT: setCaret(s, nextChar(t, s.caret), shift); return false;
     case VK_HOME: setCaret(s, lineStart(t, s.caret), shift); return false;
     case VK_END: setCaret(s, lineEnd(t, s.caret), shift); return false;
     case VK_UP:
@@ -95,7 +171,7 @@ bool handleKey(EditState& s, int key, bool shift) {
     case VK_DELETE:
       if (selStart(s) == selEnd(s)) {
         if (s.caret >= t.size()) return false;
-        s.anchor = s.caret + 1;
+        s.anchor = nextChar(t, s.caret);
       }
       return replaceSelection(s, "");
     default: return false;
@@ -124,21 +200,25 @@ LRESULT richEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT: return copyText(s->text, wParam, lParam);
     case WM_CHAR: {
       if (style & ES_READONLY) return 0;
-      const char c = static_cast<char>(wParam);
+      const auto c = static_cast<unsigned>(wParam);
       bool changed = false;
       if (c == '\b') {
-        if (selStart(*s) == selEnd(*s) && s->caret > 0) s->anchor = s->caret - 1;
+        if (selStart(*s) == selEnd(*s) && s->caret > 0) s->anchor = previousChar(s->text, s->caret);
         changed = replaceSelection(*s, "");
       } else if (c == '\r' || c == '\n') {
         changed = multiline && replaceSelection(*s, "\n");
-      } else if (static_cast<unsigned char>(c) >= 32 || c == '\t') {
-        changed = replaceSelection(*s, std::string(1, c));
+      } else if ((c >= 32 && c != 127) || c == '\t') {
+        changed = replaceSelection(*s, utf8(c));
       }
       if (changed) userChanged(hwnd, *s);
       return 0;
     }
     case WM_KEYDOWN: {
-      const bool changed = !(style & ES_READONLY) && handleKey(*s, static_cast<int>(wParam), GetKeyState(VK_SHIFT) < 0);
+      const int key = static_cast<int>(wParam);
+      const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+      bool taken = false;
+      bool changed = handleClipboardKey(hwnd, *s, key, shift, ctrl, (style & ES_READONLY) != 0, taken);
+      if (!taken) changed = !(style & ES_READONLY) && handleKey(*s, key, shift);
       if (changed)
         userChanged(hwnd, *s);
       else
