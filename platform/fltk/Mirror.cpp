@@ -574,6 +574,8 @@ POINT clientPoint(HWND hwnd, Fl_Widget* widget) {
   ClientToScreen(hwnd, &origin);
   if (!GetParent(hwnd) || !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
     return POINT{localX, localY - menuBarHeight(hwnd)};
+  // An OpenGL window covers only the client area, which is what the program draws into.
+  if (widget->as_window()) return POINT{localX, localY};
   return POINT{localX - (origin.x - r.left), localY - (origin.y - r.top)};
 }
 
@@ -657,7 +659,17 @@ Mirror::~Mirror() {
 }
 
 void Mirror::refresh() {
-  const Placement p = placementOf(hwnd_);
+  Placement p = placementOf(hwnd_);
+  if (isGl()) {
+    // The program draws (and its mouse input counts) from the client area's corner; the frame
+    // around it stays the parent's background.
+    RECT outer{}, client{};
+    POINT origin{0, 0};
+    GetWindowRect(hwnd_, &outer);
+    GetClientRect(hwnd_, &client);
+    ClientToScreen(hwnd_, &origin);
+    p = Placement{p.x + (origin.x - outer.left), p.y + (origin.y - outer.top), client.right, client.bottom};
+  }
   const bool visible = IsWindowVisible(hwnd_) && p.w > 0 && p.h > 0;
   // FLTK windows must not be zero-sized.
   const int w = std::max(1, p.w), h = std::max(1, p.h);
