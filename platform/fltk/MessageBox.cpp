@@ -56,7 +56,6 @@ class Icon : public Fl_Widget {
     fl_font(FL_TIMES_BOLD, 22);
     fl_draw(sign, x(), y(), w(), h(), FL_ALIGN_CENTER);
   }
-  bool shown() const { return type_ != 0; }
 
  private:
   UINT type_;

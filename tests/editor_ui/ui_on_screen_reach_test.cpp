@@ -82,9 +82,9 @@ TEST_F(OnScreenTest, EscapeAtASaveItPromptKeepsTheLevelAndTheProgram)
 {
     struct Prompt {
         const char* caption;
-        int menuItemY;  // the File menu item, or 0 for the last one (Exit)
+        int menuItemY;  // the File menu item, below the menu bar
     };
-    const Prompt prompts[] = {{"New Level", 10}, {"Open Level", 29}, {"Close", 0}};
+    const Prompt prompts[] = {{"New Level", 10}, {"Open Level", 29}, {"Close", 86}};
     for (const Prompt& prompt : prompts) {
         SCOPED_TRACE(prompt.caption);
         clickCell(main, 1, 1, png);  // an unsaved edit
@@ -93,10 +93,7 @@ TEST_F(OnScreenTest, EscapeAtASaveItPromptKeepsTheLevelAndTheProgram)
         edited.colour(cellX(main, 5) + 10, cellY(main, 5) + 10, empty);
 
         clickScreen(main, main.x + 20, main.y + 9);
-        if (prompt.menuItemY)
-            clickScreen(main, main.x + 40, main.y + kMenuBar + prompt.menuItemY);
-        else
-            xdo("key Up Return");
+        clickScreen(main, main.x + 40, main.y + kMenuBar + prompt.menuItemY);
         Geometry box;
         ASSERT_TRUE(findWindow(prompt.caption, box));
         EXPECT_LE(std::abs((box.x + box.width / 2) - (main.x + main.width / 2)), 2);
@@ -235,10 +232,11 @@ TEST_F(OnScreenTest, TabInLevelPropertiesMovesTheFocusAndAChangedHeaderIsUnsaved
     for (int i = 0; i < 50 && !fs::exists(kept); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::string text = readLevel(kept);
-    EXPECT_NE(text.find("levelName: Cave\n"), std::string::npos) << text;
+    // Lines end in CR LF.
+    EXPECT_NE(text.find("levelName: Cave\r\n"), std::string::npos) << text;
     const std::size_t image = text.find("image: ");
     ASSERT_NE(image, std::string::npos) << text;
-    EXPECT_NE(text.substr(image, text.find('\n', image) - image).find('7'), std::string::npos)
+    EXPECT_NE(text.substr(image, text.find('\r', image) - image).find('7'), std::string::npos)
         << "the key after Tab did not reach the next box: " << text;
     EXPECT_EQ(text.find('\t'), std::string::npos) << text;
 }
