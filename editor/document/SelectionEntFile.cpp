@@ -79,6 +79,14 @@ bool SelectionEnt::loadLevel(const std::string& path)
     BrushSetList& sets = state->brushSets;
     const std::uint32_t rememberedType = sets.currentIndex();
     const BlockRecord rememberedBrush = state->brush;
+    // Each block line sets its type's current choices to draw the block; the brush panel shows,
+    // and the next placed block takes, the choices of before the load.
+    std::vector<std::vector<std::uint32_t>> rememberedChoices;
+    for (std::uint32_t t = 0; t < sets.count(); ++t) {
+        rememberedChoices.emplace_back();
+        for (const BrushAttribute& attribute : sets.at(t).attributes)
+            rememberedChoices.back().push_back(attribute.currentIndex());
+    }
 
     for (const LevelBlockLine& line : lines) {
         sets.setCurrent(line.type);
@@ -96,8 +104,12 @@ bool SelectionEnt::loadLevel(const std::string& path)
     }
     state->levelInfo = header;
 
+    for (std::uint32_t t = 0; t < sets.count(); ++t)
+        for (std::uint32_t a = 0; a < rememberedChoices[t].size(); ++a)
+            sets.at(t).setChoice(a, rememberedChoices[t][a]);
     sets.setCurrent(rememberedType);
     state->brush = rememberedBrush;
     setSnapVariables(state);
+    updateCursorImage();
     return true;
 }

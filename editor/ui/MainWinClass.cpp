@@ -13,6 +13,7 @@
 #include "editor/ui/VersionInfo.h"
 
 #include <GL/gl.h>
+#include <boost/filesystem.hpp>
 
 
 #include <sys/stat.h>
@@ -35,6 +36,22 @@ bool fileExists(const std::string& path)
 {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
+}
+
+// The folder the editor was started from, taken before anything can change the current directory
+// (the entry moves it to the program's folder to find the data).
+const boost::filesystem::path startFolder = [] {
+    boost::system::error_code error;
+    const boost::filesystem::path folder = boost::filesystem::current_path(error);
+    return error ? boost::filesystem::path("/") : folder;
+}();
+
+// Where the file dialogs open: beside the open level, or where the designer started the editor.
+std::string dialogFolder(const std::string& levelPath)
+{
+    if (levelPath.empty())
+        return startFolder.string();
+    return boost::filesystem::absolute(levelPath, startFolder).parent_path().string();
 }
 
 }  // namespace
@@ -176,6 +193,7 @@ bool MainWinClass::saveWithDialog()
     auto dialog = createSaveFile();
     dialog.addFilter(kLevelFilter, kLevelPattern);
     dialog.activeFilter(0);
+    dialog.setInitialDirectory(dialogFolder(state->variables.get("filePath")->text));
     const std::string chosen = dialog.showDialog();
     if (chosen.empty())
         return false;
@@ -225,6 +243,7 @@ void MainWinClass::onOpen(MenuPtr, unsigned)
     auto dialog = createLoadFile();
     dialog.addFilter(kLevelFilter, kLevelPattern);
     dialog.activeFilter(0);
+    dialog.setInitialDirectory(dialogFolder(state->variables.get("filePath")->text));
     const std::string path = dialog.showDialog();
     if (path.empty())
         return;

@@ -26,6 +26,7 @@ void MapProperties::build()
             box->setBounds(140, y, 240, 100, true);
             box->setVerticalScrollBar(true);
             box->setHorizontalScrollBar(true);
+            box->setCharHandler(&MapProperties::multilineKeyFilter);
             y += 80;
         } else if (item.kind == LevelInfoItem::Numeric) {
             box->setBounds(140, y, 100, 20, true);
@@ -55,12 +56,18 @@ void MapProperties::build()
 
 void MapProperties::onOk(SmartWin::WidgetButton*)
 {
+    bool changed = false;
     for (std::size_t i = 0; i < boxes.size() && i < state->levelInfo.size(); ++i) {
         LevelInfoItem& item = state->levelInfo[i];
         const std::string text = boxes[i]->getText();
         // Pasted text can still hold breaks; only multiline items may keep them.
-        item.value = item.kind == LevelInfoItem::Multiline ? text : withoutLineBreaks(text);
+        const std::string value = item.kind == LevelInfoItem::Multiline ? text : withoutLineBreaks(text);
+        changed = changed || value != item.value;
+        item.value = value;
     }
+    // A changed header is an unsaved edit like a placed block: New, Open and Exit must ask.
+    if (changed)
+        state->variables.get("saved")->value = 0;
     close(false);
 }
 
@@ -96,7 +103,14 @@ bool MapProperties::numericKeyFilter(TextBox*, int character)
     return numberCharRejected(static_cast<unsigned>(character));
 }
 
+// Tab only moves the focus (onTabKey): its character, typed into a value, would end up in the
+// level file.
 bool MapProperties::lineKeyFilter(TextBox*, int character)
 {
-    return isLineBreak(static_cast<unsigned>(character));
+    return isLineBreak(static_cast<unsigned>(character)) || character == '\t';
+}
+
+bool MapProperties::multilineKeyFilter(TextBox*, int character)
+{
+    return character == '\t';
 }

@@ -1,6 +1,7 @@
 // The Level Properties window: one row per level header item (a label and a box holding the
-// item's value), then OK, which copies every box back into its item, and Cancel. Tab and
-// Shift+Tab step the focus from box to box. At most one is open (levelPropertiesWindow).
+// item's value), then OK, which copies every box back into its item (a changed value leaves the
+// level unsaved), and Cancel. Tab and Shift+Tab step the focus from box to box and type nothing.
+// At most one is open (levelPropertiesWindow).
 #pragma once
 
 #include "editor/ui/kit/Application.h"
@@ -26,6 +27,7 @@ public:
     bool onTabKey(TextBox* box, int virtualKey);
     bool numericKeyFilter(TextBox* box, int character);
     bool lineKeyFilter(TextBox* box, int character);
+    bool multilineKeyFilter(TextBox* box, int character);
 
     const std::vector<TextBox*>& valueBoxes() const { return boxes; }
 

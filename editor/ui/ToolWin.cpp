@@ -8,6 +8,8 @@
 #include "editor/ui/BrushInfo.h"
 #include "editor/ui/MainWinClass.h"
 
+#include <algorithm>
+
 namespace {
 
 struct ToolButton {
@@ -113,7 +115,12 @@ void ToolWin::placeBrushPanel()
         return;
     RECT client{};
     GetClientRect(handle(), &client);
-    brushPanel->setBounds(0, 70, client.right - client.left, client.bottom - client.top - 90, true);
+    // The panel ends above the status bar, which is taller than the 20 pixels left below it.
+    RECT status{};
+    GetWindowRect(statusBar->handle(), &status);
+    const int statusHeight = status.bottom - status.top;
+    const int bottomGap = std::max(20, statusHeight);
+    brushPanel->setBounds(0, 70, client.right - client.left, client.bottom - client.top - 70 - bottomGap, true);
 }
 
 void ToolWin::onSized(const SmartWin::SizeEventInfo&)

@@ -2,6 +2,7 @@
 // the cursor in front of it, so a typed name comes out scrambled; this small dialog keeps the name box
 // a plain text box and resolves the name only when the user accepts it.
 #include "platform/fltk/FileDialog.h"
+#include "platform/fltk/MessageBox.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -11,7 +12,6 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/filename.H>
-#include <FL/fl_ask.H>
 
 #include <climits>
 #include <cstring>
@@ -262,13 +262,13 @@ class FileDialog {
     if (ofn_.lpstrDefExt && *ofn_.lpstrDefExt && base.find('.') == std::string::npos)
       path += std::string(".") + ofn_.lpstrDefExt;
     if ((ofn_.Flags & OFN_FILEMUSTEXIST) && !isFile(path)) {
-      fl_message_title(window_->label());
-      fl_alert("%s", (path + "\nFile not found.\nCheck the file name and try again.").c_str());
+      runMessageBox(path + "\nFile not found.\nCheck the file name and try again.", window_->label(),
+                    MB_OK | MB_ICONWARNING, window_.get());
       return;
     }
     if ((ofn_.Flags & OFN_OVERWRITEPROMPT) && isFile(path)) {
-      fl_message_title(window_->label());
-      if (fl_choice("%s", "No", "Yes", nullptr, (path + " already exists.\nDo you want to replace it?").c_str()) != 1)
+      if (runMessageBox(path + " already exists.\nDo you want to replace it?", window_->label(),
+                        MB_YESNO | MB_ICONWARNING, window_.get()) != IDYES)
         return;
     }
     result_ = path;

@@ -1,6 +1,7 @@
 #include "platform/fltk/FltkBackend.h"
 
 #include "platform/fltk/FileDialog.h"
+#include "platform/fltk/MessageBox.h"
 #include "platform/fltk/Mirror.h"
 
 #include <FL/Fl.H>
@@ -8,7 +9,6 @@
 #include <FL/Fl_Gl_Window.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
-#include <FL/fl_ask.H>
 #include <FL/x.H>
 #include <GL/glx.h>
 
@@ -173,22 +173,8 @@ Fl_Window* topWindowFor(HWND topLevel) { return g_backend ? g_backend->topWindow
 
 class FltkBackend::Dialogs : public win32::DialogProvider {
  public:
-  int messageBox(HWND, const std::string& text, const std::string& caption, UINT type) override {
-    fl_message_title(caption.c_str());
-    switch (type & MB_TYPEMASK) {
-      case MB_YESNO: return fl_choice("%s", "No", "Yes", nullptr, text.c_str()) == 1 ? IDYES : IDNO;
-      case MB_YESNOCANCEL: {
-        const int r = fl_choice("%s", "Cancel", "No", "Yes", text.c_str());
-        return r == 2 ? IDYES : r == 1 ? IDNO : IDCANCEL;
-      }
-      case MB_OKCANCEL: return fl_choice("%s", "Cancel", "OK", nullptr, text.c_str()) == 1 ? IDOK : IDCANCEL;
-      default:
-        if ((type & MB_ICONMASK) == MB_ICONERROR)
-          fl_alert("%s", text.c_str());
-        else
-          fl_message("%s", text.c_str());
-        return IDOK;
-    }
+  int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override {
+    return runMessageBox(text, caption, type, owner ? topWindowFor(GetAncestor(owner, GA_ROOT)) : nullptr);
   }
 
   bool fileDialog(bool save, OPENFILENAMEA& ofn) override {
@@ -328,10 +314,10 @@ void FltkBackend::windowDestroyed(HWND hwnd) {
 
 void FltkBackend::windowChanged(HWND hwnd) {
   dirty_.insert(hwnd);
-  // A change of a window moves what lies inside it.
-  if (Mirror* m = mirror(hwnd); m && (m->isTopLevel() || !mirror(GetParent(hwnd))))
-    for (HWND other : win32::allWindowHandles())
-      if (IsChild(hwnd, other)) dirty_.insert(other);
+  // A change of a window moves, shows or hides what lies inside it: every control of a hidden panel
+  // must hide with it, or it goes on taking the mouse over whatever is shown there now.
+  for (HWND other : win32::allWindowHandles())
+    if (IsChild(hwnd, other)) dirty_.insert(other);
 }
 
 void FltkBackend::menusChanged() { menusDirty_ = true; }

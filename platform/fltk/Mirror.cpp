@@ -136,6 +136,60 @@ class GlArea : public Fl_Gl_Window {
   HWND hwnd_;
 };
 
+// ---- Scroll arrows of a tab row or toolbar whose items do not fit -------------------------------------
+
+bool scrollerOf(HWND hwnd, RECT& r) { return SendMessageA(hwnd, win32::UM_GET_SCROLLER, 0, reinterpret_cast<LPARAM>(&r)) != 0; }
+
+// The back and forward halves of the scroller, in window coordinates.
+void scrollerHalves(const Fl_Widget* w, const RECT& r, bool vertical, int back[4], int forward[4]) {
+  const int x = w->x() + r.left, y = w->y() + r.top, width = r.right - r.left, height = r.bottom - r.top;
+  if (vertical) {
+    const int half = height / 2;
+    const int b[4] = {x, y, width, half}, f[4] = {x, y + half, width, height - half};
+    std::copy(b, b + 4, back);
+    std::copy(f, f + 4, forward);
+  } else {
+    const int half = width / 2;
+    const int b[4] = {x, y, half, height}, f[4] = {x + half, y, width - half, height};
+    std::copy(b, b + 4, back);
+    std::copy(f, f + 4, forward);
+  }
+}
+
+void drawScroller(const Fl_Widget* w, HWND hwnd, bool vertical) {
+  RECT r{};
+  if (!scrollerOf(hwnd, r)) return;
+  int back[4], forward[4];
+  scrollerHalves(w, r, vertical, back, forward);
+  for (const int* half : {back, forward}) {
+    fl_draw_box(FL_UP_BOX, half[0], half[1], half[2], half[3], FL_BACKGROUND_COLOR);
+    fl_color(FL_FOREGROUND_COLOR);
+    const char* arrow = half == back ? (vertical ? "@8>" : "@4>") : (vertical ? "@2>" : "@6>");
+    const int side = std::min(half[2], half[3]) - 6;
+    fl_draw_symbol(arrow, half[0] + (half[2] - side) / 2, half[1] + (half[3] - side) / 2, side, side, FL_FOREGROUND_COLOR);
+  }
+}
+
+// A press on the scroller scrolls the control one step back or forward; true when it was one.
+bool pressScroller(const Fl_Widget* w, HWND hwnd, bool vertical) {
+  RECT r{};
+  if (!scrollerOf(hwnd, r)) return false;
+  int back[4], forward[4];
+  scrollerHalves(w, r, vertical, back, forward);
+  const auto inside = [](const int* h) {
+    return Fl::event_x() >= h[0] && Fl::event_x() < h[0] + h[2] && Fl::event_y() >= h[1] && Fl::event_y() < h[1] + h[3];
+  };
+  const int step = inside(back) ? -1 : inside(forward) ? 1 : 0;
+  if (step) PostMessageA(hwnd, win32::UM_SCROLL_ITEMS, static_cast<WPARAM>(step), 0);
+  return step != 0;
+}
+
+// Where the items end: the scroller takes the right edge when it is shown.
+int itemsRight(const Fl_Widget* w, HWND hwnd) {
+  RECT r{};
+  return scrollerOf(hwnd, r) ? w->x() + r.left : w->x() + w->w();
+}
+
 class TabRow : public Fl_Widget {
  public:
   TabRow(HWND hwnd) : Fl_Widget(0, 0, 1, 1), hwnd_(hwnd) {}
@@ -146,31 +200,32 @@ class TabRow : public Fl_Widget {
     const int count = static_cast<int>(SendMessageA(hwnd_, TCM_GETITEMCOUNT, 0, 0));
     const int selected = static_cast<int>(SendMessageA(hwnd_, TCM_GETCURSEL, 0, 0));
     fl_font(FL_HELVETICA, 12);
-    int left = x() + 2;
+    fl_push_clip(x(), y(), itemsRight(this, hwnd_) - x(), h());
     for (int i = 0; i < count; ++i) {
-      const std::string text = tab(i);
-      const int tw = static_cast<int>(fl_width(text.c_str())) + 12;
+      RECT r{};
+      SendMessageA(hwnd_, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+      const int left = x() + r.left, tw = r.right - r.left;
       fl_draw_box(i == selected ? FL_UP_BOX : FL_THIN_UP_BOX, left, y() + (i == selected ? 0 : 2), tw, 22,
                   i == selected ? FL_WHITE : FL_BACKGROUND_COLOR);
       fl_color(FL_FOREGROUND_COLOR);
-      fl_draw(text.c_str(), left + 6, y() + 16);
-      left += tw;
+      fl_draw(tab(i).c_str(), left, y(), tw, 22, FL_ALIGN_CENTER | FL_ALIGN_CLIP, nullptr, 0);
     }
+    fl_pop_clip();
+    drawScroller(this, hwnd_, false);
     fl_draw_box(FL_THIN_UP_BOX, x(), y() + 22, w(), h() - 22, FL_BACKGROUND_COLOR);
     fl_pop_clip();
   }
   int handle(int event) override {
     if (event != FL_PUSH) return event == FL_ENTER ? 1 : 0;
-    fl_font(FL_HELVETICA, 12);
+    if (pressScroller(this, hwnd_, false) || Fl::event_x() >= itemsRight(this, hwnd_)) return 1;
     const int count = static_cast<int>(SendMessageA(hwnd_, TCM_GETITEMCOUNT, 0, 0));
-    int left = x() + 2;
     for (int i = 0; i < count; ++i) {
-      const int tw = static_cast<int>(fl_width(tab(i).c_str())) + 12;
-      if (Fl::event_x() >= left && Fl::event_x() < left + tw && Fl::event_y() < y() + 22) {
+      RECT r{};
+      SendMessageA(hwnd_, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+      if (Fl::event_x() >= x() + r.left && Fl::event_x() < x() + r.right && Fl::event_y() < y() + r.bottom) {
         PostMessageA(hwnd_, win32::UM_TAB_CLICK, static_cast<WPARAM>(i), 0);
         return 1;
       }
-      left += tw;
     }
     return 1;
   }
@@ -199,6 +254,7 @@ class ToolRow : public Fl_Widget {
     const bool listStyle = (styleOf(hwnd_) & TBSTYLE_LIST) != 0;
     const int count = static_cast<int>(SendMessageA(hwnd_, TB_BUTTONCOUNT, 0, 0));
     fl_font(FL_HELVETICA, 11);
+    fl_push_clip(x(), y(), itemsRight(this, hwnd_) - x(), h());
     for (int i = 0; i < count; ++i) {
       TBBUTTON b{};
       RECT r{};
@@ -219,6 +275,8 @@ class ToolRow : public Fl_Widget {
                 listStyle ? FL_ALIGN_RIGHT | FL_ALIGN_INSIDE : FL_ALIGN_BOTTOM | FL_ALIGN_INSIDE);
       }
     }
+    fl_pop_clip();
+    drawScroller(this, hwnd_, true);
     fl_pop_clip();
   }
   int handle(int event) override {
@@ -243,7 +301,12 @@ class ToolRow : public Fl_Widget {
                                  tip_.empty() ? nullptr : tip_.c_str());
         }
         return 1;
-      case FL_PUSH: pressed_ = index; return 1;
+      case FL_PUSH:
+        pressed_ = pressScroller(this, hwnd_, true) ? -1 : index;
+        return 1;
+      case FL_MOUSEWHEEL:
+        if (Fl::event_dy()) PostMessageA(hwnd_, win32::UM_SCROLL_ITEMS, static_cast<WPARAM>(Fl::event_dy()), 0);
+        return 1;
       case FL_RELEASE:
         if (index >= 0 && index == pressed_) PostMessageA(hwnd_, win32::UM_TOOLBAR_CLICK, static_cast<WPARAM>(b.idCommand), 0);
         pressed_ = -1;
@@ -553,6 +616,8 @@ POINT clientPoint(HWND hwnd, Fl_Widget* widget) {
   ClientToScreen(hwnd, &origin);
   if (!GetParent(hwnd) || !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
     return POINT{localX, localY - menuBarHeight(hwnd)};
+  // An OpenGL window covers only the client area, which is what the program draws into.
+  if (widget->as_window()) return POINT{localX, localY};
   return POINT{localX - (origin.x - r.left), localY - (origin.y - r.top)};
 }
 
@@ -636,7 +701,17 @@ Mirror::~Mirror() {
 }
 
 void Mirror::refresh() {
-  const Placement p = placementOf(hwnd_);
+  Placement p = placementOf(hwnd_);
+  if (isGl()) {
+    // The program draws (and its mouse input counts) from the client area's corner; the frame
+    // around it stays the parent's background.
+    RECT outer{}, client{};
+    POINT origin{0, 0};
+    GetWindowRect(hwnd_, &outer);
+    GetClientRect(hwnd_, &client);
+    ClientToScreen(hwnd_, &origin);
+    p = Placement{p.x + (origin.x - outer.left), p.y + (origin.y - outer.top), client.right, client.bottom};
+  }
   const bool visible = IsWindowVisible(hwnd_) && p.w > 0 && p.h > 0;
   // FLTK windows must not be zero-sized.
   const int w = std::max(1, p.w), h = std::max(1, p.h);

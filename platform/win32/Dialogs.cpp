@@ -112,6 +112,7 @@ bool ScriptedDialogs::fileDialog(bool save, OPENFILENAMEA& ofn) {
   call.type = ofn.Flags;
   call.filter = filterText(ofn.lpstrFilter);
   call.filterIndex = ofn.nFilterIndex;
+  call.folder = ofn.lpstrInitialDir ? ofn.lpstrInitialDir : "";
   DialogAnswer answer;
   if (!next(call, answer) || !answer.ok || answer.path.empty()) return false;
   if (!ofn.lpstrFile || answer.path.size() + 1 > ofn.nMaxFile) return false;

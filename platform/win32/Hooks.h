@@ -35,6 +35,7 @@ struct DialogCall {
   UINT type = 0;        // message box buttons | icon; file or colour dialog flags
   std::string filter;   // file dialogs: the pairs, NULs replaced by '|'
   DWORD filterIndex = 0;
+  std::string folder;   // file dialogs: the folder they open in (empty: the current directory)
   COLORREF color = 0;   // colour dialog: the initial colour
 };
 
@@ -174,6 +175,12 @@ constexpr UINT UM_TOOLBAR_CLICK = WM_APP + 0x102;  // toolbar: wParam = command 
 constexpr UINT UM_TOOLBAR_TIP = WM_APP + 0x103;
 // Rich edit: the user replaced the whole text (lParam = const char*), caret at wParam.
 constexpr UINT UM_EDIT_USER_TEXT = WM_APP + 0x104;
+// Tab control or toolbar whose items do not all fit: it shows a pair of scroll arrows. This asks
+// where they lie (client coordinates) into *(RECT*)lParam: FALSE when everything fits. The first
+// arrow of the pair scrolls back (left, up), the second forward.
+constexpr UINT UM_GET_SCROLLER = WM_APP + 0x120;
+// The user scrolls such a control by (int)wParam items (tabs) or rows (buttons); negative is back.
+constexpr UINT UM_SCROLL_ITEMS = WM_APP + 0x121;
 
 // ---- Modules -----------------------------------------------------------------------------------------
 // Libraries that LoadLibraryA knows ("riched20.dll", "comctl32.dll"); tests may take one away.

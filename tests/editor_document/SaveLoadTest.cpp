@@ -88,8 +88,9 @@ TEST_F(SaveLoadTest, SaveLoadSaveGivesIdenticalBytes)
     EXPECT_FLOAT_EQ(state->brush.values()[1].number, 7.0f);
     EXPECT_EQ(variable("snapX"), 10);
     EXPECT_EQ(variable("snapY"), 10);
-    // Each type's current choices are those of its last block line.
-    EXPECT_EQ(state->brushSets.at(0).attributes[0].current, 2u);
+    // Each type's current choices are those of before the load, which the brush panel shows:
+    // the loaded blocks do not change what the next placed block is.
+    EXPECT_EQ(state->brushSets.at(0).attributes[0].current, 1u);
     EXPECT_EQ(state->levelInfo[1].value, "First line\nSecond line\n");
     EXPECT_EQ(variable("saved"), 1);  // setting "saved" belongs to the file commands
     EXPECT_TRUE(messages().empty());

@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 
 #include "editor/document/MapBlock.h"
+#include "editor/framework/CBitmap.h"
 
 #include <vector>
 
@@ -418,6 +419,72 @@ TEST_F(EditorTest, PlacedBlocksSurviveSaveOpenAndSaveToTheSameBytes)
     dialogs.expectPath(path("again.klf"));
     menu(4);
     EXPECT_EQ(readFile(path("again.klf")), first);
+}
+
+// Opening draws each loaded block with its own kind, but afterwards the brush panel, every block
+// type's current choices and the cursor are as before, so a block placed next is the kind shown.
+TEST_F(EditorTest, AfterOpeningTheBrushChoicesAndCursorAgreeAndPaintSavesWhatIsShown)
+{
+    const auto pick = [&](int choice) {
+        PostMessageA(brushPanel()->imageButtons()->handle(), win32::UM_TOOLBAR_CLICK, static_cast<WPARAM>(choice), 0);
+        pump();
+    };
+    // A level with another tile kind and another pickup kind than the brush will show.
+    pick(9);
+    click(75, 75);
+    selectTab(2);
+    pick(2);
+    click(7, 9);
+    dialogs.expectPath(path("other"));
+    menu(4);
+    menu(1);
+    selectTab(0);
+    selectTab(2);
+    selectTab(0);
+    pick(4);
+    ASSERT_EQ(state->brush.values()[0].choice, 4);
+    const std::string cursorBefore = selection()->cursor->animations.at(0).image->getPath();
+    std::vector<std::uint32_t> choicesBefore;
+    for (std::uint32_t t = 0; t < state->brushSets.count(); ++t)
+        for (const BrushAttribute& a : state->brushSets.at(t).attributes)
+            choicesBefore.push_back(a.currentIndex());
+
+    dialogs.expectPath(path("other.klf"));
+    menu(2);
+    ASSERT_EQ(selection()->blocks.size(), 2u);
+    std::vector<std::uint32_t> choicesAfter;
+    for (std::uint32_t t = 0; t < state->brushSets.count(); ++t)
+        for (const BrushAttribute& a : state->brushSets.at(t).attributes)
+            choicesAfter.push_back(a.currentIndex());
+    EXPECT_EQ(choicesAfter, choicesBefore);
+    EXPECT_EQ(state->brush.values()[0].choice, 4);
+    EXPECT_EQ(selection()->cursor->animations.at(0).image->getPath(), cursorBefore);
+
+    click(3 * 50 + 5, 3 * 50 + 5);
+    dialogs.expectPath(path("painted.klf"));
+    menu(4);
+    const std::string saved = readFile(path("painted.klf"));
+    EXPECT_NE(saved.find("0 3 3 4"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("0 1 1 9"), std::string::npos) << saved;
+}
+
+// The file dialogs open beside the open level, or where the editor was started for an untitled one.
+TEST_F(EditorTest, FileDialogsOpenInTheLevelsFolder)
+{
+    dialogs.expectPath("");
+    menu(2);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(boost::filesystem::path(dialogs.calls[0].folder), boost::filesystem::current_path());
+
+    dialogs.expectPath(path("here"));
+    menu(4);
+    dialogs.expectPath("");
+    menu(2);
+    dialogs.expectPath("");
+    menu(4);
+    ASSERT_EQ(dialogs.calls.size(), 4u);
+    for (std::size_t i = 2; i < 4; ++i)
+        EXPECT_TRUE(boost::filesystem::equivalent(dialogs.calls[i].folder, folder)) << dialogs.calls[i].folder;
 }
 
 TEST_F(EditorTest, ACommandLineLevelOpensOrStartsEmptyUnderItsName)

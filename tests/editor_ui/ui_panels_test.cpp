@@ -39,17 +39,117 @@ TEST_F(EditorTest, ATabChangeMakesItsTypeCurrentAndRebuildsThePanel)
     EXPECT_EQ(state->brush.type, 1);
     EXPECT_EQ(GetFocus(), mainWindow->handle());
 
-    // The panel spans the tool panel's width from y 70 to 20 pixels above its bottom.
+    // The panel spans the tool panel's width from y 70 down to the 22-pixel status bar.
     const SIZE tools = clientOf(mainWindow->toolPanel()->handle());
     const RECT bounds = boundsOf(brushPanel()->handle());
     EXPECT_EQ(bounds.top, 70);
     EXPECT_EQ(widthOf(bounds), tools.cx);
-    EXPECT_EQ(heightOf(bounds), tools.cy - 90);
+    EXPECT_EQ(heightOf(bounds), tools.cy - 70 - 22);
 
     // Erase tool button.
     PostMessageA(mainWindow->toolPanel()->tools()->handle(), win32::UM_TOOLBAR_CLICK, 1, 0);
     pump();
     EXPECT_EQ(var("mode")->value, 1);
+}
+
+// Clicks a control at a point of its client area, as the mouse would.
+void clickControl(HWND control, int x, int y)
+{
+    win32::advanceClock(1000);  // never the second half of a double click
+    win32::mouseButton(control, x, y, VK_LBUTTON, true);
+    win32::mouseButton(control, x, y, VK_LBUTTON, false);
+}
+
+RECT scrollerOf(HWND control)
+{
+    RECT arrows{};
+    EXPECT_TRUE(SendMessageA(control, win32::UM_GET_SCROLLER, 0, reinterpret_cast<LPARAM>(&arrows)));
+    return arrows;
+}
+
+// The block types do not fit the panel's width: the tab row's arrows bring each one into reach,
+// down to the music triggers (block type 4), which are placed and saved.
+TEST_F(EditorTest, EveryTabIsReachedWithTheArrowsAndATriggerIsPlacedAndSaved)
+{
+    const HWND tabs = mainWindow->toolPanel()->tabs()->handle();
+    const int count = static_cast<int>(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
+    ASSERT_EQ(count, static_cast<int>(state->brushSets.count()));
+    ASSERT_EQ(state->brushSets.at(4).name, "Triggers");
+    const RECT arrows = scrollerOf(tabs);
+    EXPECT_LE(arrows.right, clientOf(tabs).cx);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        RECT tab{};
+        for (int guard = 0; guard < count; ++guard) {
+            SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tab));
+            if (tab.right <= arrows.left)
+                break;
+            clickControl(tabs, arrows.right - 4, (arrows.top + arrows.bottom) / 2);  // the forward arrow
+            pump();
+        }
+        ASSERT_LE(tab.right, arrows.left);
+        ASSERT_GE(tab.left, 0);
+        clickControl(tabs, (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+        pump();
+        EXPECT_EQ(state->brushSets.currentIndex(), static_cast<std::uint32_t>(i));
+        EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), i);
+    }
+    // Back at the first tab with the other arrow.
+    for (int guard = 0; guard < count; ++guard)
+        clickControl(tabs, arrows.left + 4, (arrows.top + arrows.bottom) / 2);
+    pump();
+    RECT first{};
+    SendMessageA(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    EXPECT_EQ(first.left, 2);
+
+    click(12, 12);
+    ASSERT_EQ(selection()->blocks.size(), 1u);
+    dialogs.expectPath(path("music"));
+    menu(4);
+    const std::string saved = readFile(path("music.klf"));
+    EXPECT_NE(saved.find("\n4 "), std::string::npos) << saved;
+}
+
+// Image mode at the start-up size: the picture buttons stay inside the brush panel, above the
+// status bar, and every tile kind can be scrolled into view and picked.
+TEST_F(EditorTest, EveryImageButtonIsReachedInsideThePanel)
+{
+    BrushInfo* panel = brushPanel();
+    ASSERT_NE(panel->imageButtons(), nullptr);
+    const HWND toolbar = panel->imageButtons()->handle();
+    const int count = static_cast<int>(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0));
+    ASSERT_EQ(count, 25);
+
+    RECT bar{}, area{}, status{};
+    GetWindowRect(toolbar, &bar);
+    GetWindowRect(panel->handle(), &area);
+    for (SmartWin::Widget* w : SmartWin::Application::instance().widgets())
+        if (dynamic_cast<SmartWin::WidgetStatusBar*>(w))
+            GetWindowRect(w->handle(), &status);
+    ASSERT_GT(status.bottom, status.top);
+    EXPECT_GE(bar.top, area.top);
+    EXPECT_LE(bar.bottom, area.bottom);
+    EXPECT_LE(area.bottom, status.top);
+
+    const SIZE client = clientOf(toolbar);
+    const RECT arrows = scrollerOf(toolbar);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        RECT button{};
+        for (int guard = 0; guard < 2 * count; ++guard) {
+            SendMessageA(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
+            if (button.top >= 0 && button.bottom <= client.cy)
+                break;
+            PostMessageA(toolbar, win32::UM_SCROLL_ITEMS, button.top < 0 ? static_cast<WPARAM>(-1) : 1, 0);
+            pump();
+        }
+        ASSERT_GE(button.top, 0);
+        ASSERT_LE(button.bottom, client.cy);
+        EXPECT_LE(button.right, arrows.left);
+        clickControl(toolbar, (button.left + button.right) / 2, (button.top + button.bottom) / 2);
+        pump();
+        EXPECT_EQ(state->brush.values()[0].choice, i);
+    }
 }
 
 TEST_F(EditorTest, ListModeLaysOutOneRowPerAttributeWithTheDefaults)
@@ -175,20 +275,30 @@ TEST_F(LevelPropertiesTest, RowsStepDownWithTheMultilineBoxTallerAndTheWindowFit
     EXPECT_EQ(levelPropertiesWindow, window);
 }
 
-TEST_F(LevelPropertiesTest, TabStepsThroughTheBoxesAndWraps)
+// Tab moves the focus only: a tab character in a value would be written into the level file.
+TEST_F(LevelPropertiesTest, TabStepsThroughTheBoxesWrapsAndTypesNothing)
 {
     const auto& boxes = window->valueBoxes();
     boxes[2]->setFocus();
     pressKey(VK_TAB);
     EXPECT_TRUE(boxes[0]->hasFocus());
+    pressKey(VK_TAB);
+    EXPECT_TRUE(boxes[1]->hasFocus());
+    pressKey(VK_TAB);
+    EXPECT_TRUE(boxes[2]->hasFocus());
     win32::key(VK_SHIFT, true);
+    pressKey(VK_TAB);
+    pressKey(VK_TAB);
     pressKey(VK_TAB);
     win32::key(VK_SHIFT, false);
     pump();
     EXPECT_TRUE(boxes[2]->hasFocus());
+    const std::string before[] = {"First", "line one", "90"};
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        EXPECT_EQ(boxes[i]->getText(), before[i]) << "box " << i;
 }
 
-TEST_F(LevelPropertiesTest, OkCopiesTheBoxesBackWithoutMarkingTheLevelUnsaved)
+TEST_F(LevelPropertiesTest, OkCopiesTheBoxesBackAndAChangeLeavesTheLevelUnsaved)
 {
     const auto boxes = window->valueBoxes();
     boxes[2]->setText("");
@@ -216,6 +326,19 @@ TEST_F(LevelPropertiesTest, OkCopiesTheBoxesBackWithoutMarkingTheLevelUnsaved)
     EXPECT_EQ(state->levelInfo[0].value.size(), std::string("Firstmore").size());
     EXPECT_NE(state->levelInfo[1].value.find("line two"), std::string::npos);
     EXPECT_EQ(state->levelInfo[2].value, "120");
+    // A changed header is an unsaved edit: New asks before throwing it away.
+    EXPECT_EQ(var("saved")->value, 0);
+    dialogs.expectButton(IDNO);
+    menu(1);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].caption, "New Level");
+}
+
+TEST_F(LevelPropertiesTest, OkWithNothingChangedLeavesTheLevelSaved)
+{
+    window->onOk(nullptr);
+    pump();
+    EXPECT_EQ(levelPropertiesWindow, nullptr);
     EXPECT_EQ(var("saved")->value, 1);
     menu(1);  // nothing unsaved: New asks nothing
     EXPECT_TRUE(dialogs.calls.empty());
@@ -238,6 +361,7 @@ TEST_F(LevelPropertiesTest, CancelAndTheCloseBoxCopyNothing)
     pump();
     EXPECT_EQ(levelPropertiesWindow, nullptr);
     EXPECT_EQ(state->levelInfo[0].value, "First");
+    EXPECT_EQ(var("saved")->value, 1);
 }
 
 }  // namespace

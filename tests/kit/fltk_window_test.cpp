@@ -217,9 +217,10 @@ TEST_F(FltkWindowTest, ClicksAndTypingArriveAsKitEvents) {
   ASSERT_NE(glView->context, nullptr);
 
   // The GL view: moving the pointer over it and a left click arrive as the view's mouse events, in
-  // client coordinates (inside the sunken edge).
+  // client coordinates. The OpenGL window covers the client area inside the sunken edge, so a
+  // point of it is the same point of the client area.
   xdotool(pointAt(glView->handle(), 50, 50));
-  EXPECT_TRUE(loopUntil([&] { return glView->lastMove.x == 48 && glView->lastMove.y == 48; }))
+  EXPECT_TRUE(loopUntil([&] { return glView->lastMove.x == 50 && glView->lastMove.y == 50; }))
       << glView->lastMove.x << "," << glView->lastMove.y;
   xdotool(pointAt(glView->handle(), 70, 70) + " click 1");  // --sync needs a new place to go to
   EXPECT_TRUE(loopUntil([] { return seen("view left inside"); }));

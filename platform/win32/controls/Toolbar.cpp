@@ -1,6 +1,9 @@
 // "ToolbarWindow32": a row of buttons (wrapping with TBSTYLE_WRAPABLE) that docks itself across the
 // top of its parent. A click reports WM_COMMAND with the button's command id; check buttons keep
-// their checked state, and the buttons of a check group release each other.
+// their checked state, and the buttons of a check group release each other. A docked toolbar never
+// grows past its parent's bottom: rows that do not fit are scrolled into view with a pair of
+// arrows at its right edge, so every button stays reachable and nothing is drawn over the parent's
+// other controls.
 #include "platform/win32/controls/Controls.h"
 
 #include <algorithm>
@@ -24,6 +27,7 @@ struct ToolbarState : ControlState {
   HIMAGELIST images = nullptr;
   HIMAGELIST hotImages = nullptr;
   int pressed = -1;  // index of the button under a press
+  int firstRow = 0;  // rows scrolled out of view at the top
 };
 
 bool listStyle(HWND hwnd) { return (static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & TBSTYLE_LIST) != 0; }
@@ -42,13 +46,15 @@ SIZE buttonExtent(HWND hwnd, const ToolbarState& s, const Button& b) {
   return size;
 }
 
-// Button rectangles in the toolbar's client area; wrapping needs the width available.
-std::vector<RECT> layout(HWND hwnd, const ToolbarState& s, int width) {
+// Button rectangles of all rows from the top, wrapped to the width available.
+std::vector<RECT> wrapped(HWND hwnd, const ToolbarState& s, int width) {
   const bool wrap = (static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & TBSTYLE_WRAPABLE) != 0;
   std::vector<RECT> rects;
   int x = 0, y = 2, rowHeight = 0;
   for (const Button& b : s.buttons) {
-    const SIZE size = buttonExtent(hwnd, s, b);
+    SIZE size = buttonExtent(hwnd, s, b);
+    // A wrapping row is never wider than the toolbar: a long label is cut instead.
+    if (wrap) size.cx = std::max<LONG>(std::min<LONG>(size.cx, width), 1);
     if (wrap && x > 0 && x + size.cx > width) {
       x = 0;
       y += rowHeight;
@@ -63,14 +69,49 @@ std::vector<RECT> layout(HWND hwnd, const ToolbarState& s, int width) {
 
 int heightFor(HWND hwnd, const ToolbarState& s, int width) {
   int bottom = 2 + s.buttonSize.cy;
-  for (const RECT& r : layout(hwnd, s, width)) bottom = std::max<int>(bottom, r.bottom);
+  for (const RECT& r : wrapped(hwnd, s, width)) bottom = std::max<int>(bottom, r.bottom);
   return bottom + 4;
 }
 
-int hit(HWND hwnd, const ToolbarState& s, LPARAM lParam) {
+// The tops of the rows, first to last.
+std::vector<LONG> rowTops(const std::vector<RECT>& rects) {
+  std::vector<LONG> tops;
+  for (const RECT& r : rects)
+    if (std::find(tops.begin(), tops.end(), r.top) == tops.end()) tops.push_back(r.top);
+  return tops;
+}
+
+struct Layout {
+  std::vector<RECT> buttons;  // in the client area, scrolled
+  bool scrolls = false;       // the rows do not fit: arrows at the right edge
+  int lastFirstRow = 0;       // the farthest scroll that still shows something new
+};
+
+Layout layout(HWND hwnd, const ToolbarState& s) {
   RECT client;
   GetClientRect(hwnd, &client);
-  const std::vector<RECT> rects = layout(hwnd, s, client.right);
+  Layout out;
+  out.buttons = wrapped(hwnd, s, client.right);
+  if (heightFor(hwnd, s, client.right) <= client.bottom || client.bottom <= 0) return out;
+  out.scrolls = true;
+  out.buttons = wrapped(hwnd, s, client.right - kScrollerSize);
+  const std::vector<LONG> tops = rowTops(out.buttons);
+  const int bottom = heightFor(hwnd, s, client.right - kScrollerSize);
+  // Scrolling stops once the last row shows whole.
+  while (out.lastFirstRow + 1 < static_cast<int>(tops.size()) &&
+         bottom - (tops[static_cast<size_t>(out.lastFirstRow)] - 2) > client.bottom)
+    ++out.lastFirstRow;
+  const int first = std::min(s.firstRow, out.lastFirstRow);
+  const LONG shift = tops.empty() ? 0 : tops[static_cast<size_t>(first)] - 2;
+  for (RECT& r : out.buttons) {
+    r.top -= shift;
+    r.bottom -= shift;
+  }
+  return out;
+}
+
+int hit(HWND hwnd, const ToolbarState& s, LPARAM lParam) {
+  const std::vector<RECT> rects = layout(hwnd, s).buttons;
   const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
   for (size_t i = 0; i < rects.size(); ++i)
     if (x >= rects[i].left && x < rects[i].right && y >= rects[i].top && y < rects[i].bottom) return static_cast<int>(i);
@@ -115,7 +156,8 @@ LRESULT toolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if ((style & CCS_TOP) && !(style & CCS_NORESIZE) && !(pos->flags & SWP_NOSIZE)) {
         RECT parent{0, 0, 0, 0};
         GetClientRect(GetParent(hwnd), &parent);
-        dockToParent(hwnd, *pos, heightFor(hwnd, *s, parent.right), false);
+        const int height = heightFor(hwnd, *s, parent.right);
+        dockToParent(hwnd, *pos, parent.bottom > 0 ? std::min<int>(height, parent.bottom) : height, false);
       }
       return 0;
     }
@@ -179,20 +221,27 @@ LRESULT toolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case TB_GETITEMRECT: {
       auto* out = reinterpret_cast<RECT*>(lParam);
-      RECT client;
-      GetClientRect(hwnd, &client);
-      const std::vector<RECT> rects = layout(hwnd, *s, client.right);
+      const std::vector<RECT> rects = layout(hwnd, *s).buttons;
       if (!out || wParam >= rects.size()) return FALSE;
       *out = rects[wParam];
       return TRUE;
     }
-    case TB_GETROWS: {
+    case TB_GETROWS: return static_cast<LRESULT>(std::max<size_t>(1, rowTops(layout(hwnd, *s).buttons).size()));
+    case UM_GET_SCROLLER: {
       RECT client;
       GetClientRect(hwnd, &client);
-      std::vector<LONG> tops;
-      for (const RECT& r : layout(hwnd, *s, client.right))
-        if (std::find(tops.begin(), tops.end(), r.top) == tops.end()) tops.push_back(r.top);
-      return static_cast<LRESULT>(std::max<size_t>(1, tops.size()));
+      if (!layout(hwnd, *s).scrolls) return FALSE;
+      if (auto* out = reinterpret_cast<RECT*>(lParam)) *out = RECT{client.right - kScrollerSize, 0, client.right, client.bottom};
+      return TRUE;
+    }
+    case UM_SCROLL_ITEMS: {
+      const Layout now = layout(hwnd, *s);
+      const int first = std::clamp(std::min(s->firstRow, now.lastFirstRow) + static_cast<int>(wParam), 0, now.lastFirstRow);
+      if (first != s->firstRow) {
+        s->firstRow = first;
+        backendWindowChanged(hwnd);
+      }
+      return 0;
     }
     case TB_AUTOSIZE: SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOZORDER); return 0;
     case WM_LBUTTONDOWN: s->pressed = hit(hwnd, *s, lParam); return 0;

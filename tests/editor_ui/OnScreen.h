@@ -1,0 +1,228 @@
+// Driving the real editor on the X display (the tests run under Xvfb) with xdotool, and reading the
+// screen back: the editor process, its windows' geometry, pointer and keys, screenshots.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace onscreen {
+inline std::string output(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe))
+            text += buffer;
+        pclose(pipe);
+    }
+    return text;
+}
+
+// Each step waits for the editor to catch up: it renders a frame for every mouse event, slowly on a
+// software renderer, while the panels' buttons act at once.
+inline void xdo(const std::string& arguments, int waitMs = 400)
+{
+    std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+}
+
+struct Geometry {
+    std::string id;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Other tests' windows may open on the same display at any time: keep ours on top (there is no
+// window manager, so raising is immediate).
+inline void raise(const Geometry& g)
+{
+    std::system(("xdotool windowraise " + g.id + " >/dev/null 2>&1").c_str());
+}
+
+// The first window whose name is exactly the title, waiting up to ten seconds for it.
+inline bool findWindow(const std::string& title, Geometry& g)
+{
+    for (int i = 0; i < 100; ++i) {
+        std::istringstream ids(output("xdotool search --name '^" + title + "$' 2>/dev/null"));
+        std::string id;
+        if (ids >> id) {
+            g.id = id;
+            std::istringstream shell(output("xdotool getwindowgeometry --shell " + id));
+            std::string line;
+            while (std::getline(shell, line)) {
+                const auto eq = line.find('=');
+                if (eq == std::string::npos)
+                    continue;
+                const std::string key = line.substr(0, eq);
+                const int value = std::atoi(line.c_str() + eq + 1);
+                if (key == "X") g.x = value;
+                if (key == "Y") g.y = value;
+                if (key == "WIDTH") g.width = value;
+                if (key == "HEIGHT") g.height = value;
+            }
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+inline bool findWindowNow(const std::string& title)
+{
+    return !output("xdotool search --name '^" + title + "$' 2>/dev/null").empty();
+}
+
+class EditorProcess {
+public:
+    // Started in startFolder when one is given, as a user starts it from a shell there.
+    explicit EditorProcess(const std::string& level, const std::string& startFolder = "")
+    {
+        const std::string program = std::string(KORV_BINARY_DIR) + "/bin/editor";
+        pid = fork();
+        if (pid == 0) {
+            if (!startFolder.empty() && chdir(startFolder.c_str()) != 0)
+                _exit(126);
+            execl(program.c_str(), program.c_str(), level.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~EditorProcess()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    pid_t pid = -1;
+};
+
+// A capture of the whole screen, as a binary PPM (P6) written by ImageMagick from xwd's dump.
+struct Screenshot {
+    explicit Screenshot(const std::string& file)
+    {
+        if (std::system(("xwd -root -silent | convert xwd:- ppm:" + file).c_str()) != 0)
+            return;
+        std::ifstream in(file, std::ios::binary);
+        // Four header fields, with "#" comment lines (ImageMagick names the source) skipped.
+        std::string fields[4];
+        for (std::string& field : fields) {
+            while (in >> std::ws && in.peek() == '#')
+                in.ignore(1 << 16, '\n');
+            in >> field;
+        }
+        in.get();  // the one blank after the header
+        const std::string& magic = fields[0];
+        width = std::atoi(fields[1].c_str());
+        height = std::atoi(fields[2].c_str());
+        const int maxValue = std::atoi(fields[3].c_str());
+        if (magic != "P6" || maxValue != 255 || width <= 0 || height <= 0)
+            return;
+        pixels.resize(std::size_t(width) * height * 3);
+        in.read(&pixels[0], static_cast<std::streamsize>(pixels.size()));
+        if (!in)
+            pixels.clear();
+    }
+    bool valid() const { return !pixels.empty(); }
+    void colour(int x, int y, int out[3]) const
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(pixels.data()) + (std::size_t(y) * width + x) * 3;
+        out[0] = p[0];
+        out[1] = p[1];
+        out[2] = p[2];
+    }
+    // The mean difference from the reference colour over a 30 x 30 square around (x, y).
+    int difference(int x, int y, const int reference[3]) const
+    {
+        long total = 0;
+        for (int dy = -15; dy < 15; ++dy) {
+            for (int dx = -15; dx < 15; ++dx) {
+                int c[3];
+                colour(x + dx, y + dy, c);
+                total += std::abs(c[0] - reference[0]) + std::abs(c[1] - reference[1]) + std::abs(c[2] - reference[2]);
+            }
+        }
+        return static_cast<int>(total / 900);
+    }
+
+    std::string pixels;
+    int width = 0;
+    int height = 0;
+};
+
+inline std::string readLevel(const boost::filesystem::path& path)
+{
+    std::ifstream in(path.string(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+constexpr int kMenuBar = 19;  // the view starts below the menu bar
+constexpr int kCell = 50;     // the first block type's cell
+
+// Screen point at the centre of a view cell.
+inline int cellX(const Geometry& g, int column) { return g.x + 2 + kCell * column + kCell / 2; }
+inline int cellY(const Geometry& g, int row) { return g.y + kMenuBar + 2 + kCell * row + kCell / 2; }
+
+// Three moves into the cell: the first move into a window only enters it, and the editor draws its
+// cursor where the mouse was one event earlier.
+inline void hoverCell(const Geometry& g, int column, int row)
+{
+    raise(g);
+    for (int step = 2; step >= 0; --step)
+        xdo("mousemove " + std::to_string(cellX(g, column) - 3 * step) + " " +
+                std::to_string(cellY(g, row) - 3 * step),
+            100);
+}
+
+// Takes screenshots until the test holds (up to 20 s).
+template <class Test>
+bool waitForScreen(const Geometry& g, const std::string& png, Test test)
+{
+    for (int i = 0; i < 80; ++i) {
+        raise(g);
+        const Screenshot shot(png);
+        if (shot.valid() && test(shot))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return false;
+}
+
+// The editor handles one input event per pass and renders a frame for each mouse event, which a
+// loaded machine makes slow, while its panels' buttons act at once. Before the next step, wait
+// until the editor's red cursor shows in an empty probe cell: every earlier event is handled then.
+constexpr int kProbeColumn = 8;
+constexpr int kProbeRow = 8;
+
+inline bool settle(const Geometry& g, const std::string& png)
+{
+    hoverCell(g, kProbeColumn, kProbeRow);
+    return waitForScreen(g, png, [&](const Screenshot& shot) {
+        int c[3];
+        shot.colour(cellX(g, kProbeColumn) + 10, cellY(g, kProbeRow) + 10, c);
+        return c[0] > c[1] + 30;  // the cursor tints red
+    });
+}
+
+inline void clickCell(const Geometry& g, int column, int row, const std::string& png)
+{
+    hoverCell(g, column, row);
+    xdo("click 1", 100);
+    ASSERT_TRUE(settle(g, png)) << "the editor did not catch up";
+}
+
+}  // namespace onscreen

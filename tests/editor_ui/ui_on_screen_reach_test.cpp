@@ -1,0 +1,244 @@
+// What a designer reaches on the real editor: the unsaved-change prompts survive Escape, every
+// block type and every tile kind can be picked and saved, the whole view takes the pointer while
+// the tool panel is hidden and the panel comes back whole, the pointer meets the drawn grid to the
+// pixel, and Tab in Level Properties only moves the focus.
+#include "OnScreen.h"
+
+#include <boost/filesystem.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using namespace onscreen;
+namespace fs = boost::filesystem;
+
+// The tool panel's client area starts 2 pixels inside its frame, 200 pixels from the window's right.
+constexpr int kPanel = 200;
+
+int panelX(const Geometry& g, int x) { return g.x + g.width - kPanel + 2 + x; }
+int panelY(const Geometry& g, int y) { return g.y + kMenuBar + 2 + y; }
+
+void clickScreen(const Geometry& g, int x, int y, int waitMs = 400)
+{
+    raise(g);
+    xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1", waitMs);
+}
+
+bool running(const EditorProcess& editor) { return waitpid(editor.pid, nullptr, WNOHANG) == 0; }
+
+// A fresh level in a folder of its own, opened by a started editor.
+class OnScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null && command -v xwd >/dev/null && command -v convert >/dev/null") != 0)
+            GTEST_SKIP() << "needs an X display, xdotool, xwd and ImageMagick's convert";
+        folder = fs::temp_directory_path() / fs::unique_path("editor-reach-%%%%%%%%");
+        fs::create_directories(folder);
+        level = (folder / "reach.klf").string();
+        png = (folder / "screen.ppm").string();
+        editor = std::make_unique<EditorProcess>(level);
+        ASSERT_TRUE(findWindow(kTitle, main)) << "the editor did not open a window";
+        // The window opens where the system puts it and moves at once: ask again once it settled.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(findWindow(kTitle, main));
+        ASSERT_TRUE(settle(main, png));
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        boost::system::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    // Ctrl+S with the pointer over the view (the keyboard follows the pointer without a window
+    // manager); waits for the file to change.
+    std::string save()
+    {
+        const std::string before = readLevel(level);
+        EXPECT_TRUE(settle(main, png));
+        xdo("key ctrl+s");
+        for (int i = 0; i < 50 && readLevel(level) == before; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return readLevel(level);
+    }
+
+    static constexpr const char* kTitle = "reach.klf - Ostrelle Level Editor";
+    fs::path folder;
+    std::string level;
+    std::string png;
+    std::unique_ptr<EditorProcess> editor;
+    Geometry main;
+};
+
+// Escape on a Yes/No "Save it?" box does nothing: the box stays, centred on the main window, and
+// the level and the program stay. No then goes on as before.
+TEST_F(OnScreenTest, EscapeAtASaveItPromptKeepsTheLevelAndTheProgram)
+{
+    struct Prompt {
+        const char* caption;
+        int menuItemY;  // the File menu item, below the menu bar
+    };
+    const Prompt prompts[] = {{"New Level", 10}, {"Open Level", 29}, {"Close", 86}};
+    for (const Prompt& prompt : prompts) {
+        SCOPED_TRACE(prompt.caption);
+        clickCell(main, 1, 1, png);  // an unsaved edit
+        const Screenshot edited(png);
+        int empty[3];
+        edited.colour(cellX(main, 5) + 10, cellY(main, 5) + 10, empty);
+
+        clickScreen(main, main.x + 20, main.y + 9);
+        clickScreen(main, main.x + 40, main.y + kMenuBar + prompt.menuItemY);
+        Geometry box;
+        ASSERT_TRUE(findWindow(prompt.caption, box));
+        EXPECT_LE(std::abs((box.x + box.width / 2) - (main.x + main.width / 2)), 2);
+        EXPECT_LE(std::abs((box.y + box.height / 2) - (main.y + main.height / 2)), 2);
+
+        raise(box);
+        xdo("mousemove " + std::to_string(box.x + box.width / 2) + " " + std::to_string(box.y + 10));
+        xdo("key Escape", 1000);
+        EXPECT_TRUE(findWindowNow(prompt.caption)) << "Escape closed the box";
+        EXPECT_TRUE(running(*editor));
+        const Screenshot shot(png);
+        ASSERT_TRUE(shot.valid());
+        EXPECT_GT(shot.difference(cellX(main, 1), cellY(main, 1), empty), 20) << "the level was cleared";
+
+        // No: two buttons of 80 pixels 8 apart, centred along the bottom.
+        const int noX = box.x + (box.width - 168) / 2 + 128;
+        clickScreen(box, noX, box.y + box.height - 28, 1000);
+        EXPECT_FALSE(findWindowNow(prompt.caption));
+        if (std::string(prompt.caption) == "Open Level") {
+            Geometry dialog;
+            ASSERT_TRUE(findWindow("Open", dialog));
+            raise(dialog);
+            xdo("mousemove " + std::to_string(dialog.x + 20) + " " + std::to_string(dialog.y + 10) + " key Escape");
+        }
+    }
+    for (int i = 0; i < 50 && running(*editor); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(running(*editor)) << "No on the Close prompt ends the program";
+}
+
+// The tab row scrolls with its arrows to the music triggers (block type 4); the picture buttons
+// scroll with theirs to the last tile kind. Both are placed and saved.
+TEST_F(OnScreenTest, TheLastBlockTypeAndTheLastTileKindAreReachedAndSaved)
+{
+    // The forward arrow of the tab row, then the last tab. The trigger's cursor is too faint for
+    // the probe: wait for the click instead.
+    for (int i = 0; i < 5; ++i)
+        clickScreen(main, panelX(main, 190), panelY(main, 48 + 11), 150);
+    clickScreen(main, panelX(main, 130), panelY(main, 48 + 11));
+    hoverCell(main, 1, 1);
+    xdo("click 1", 2000);
+
+    // Back to the tiles, then the last tile kind: the down arrow to the end, then the first
+    // button of the last row. Rows are 72 pixels; scrolled to the end, five show and the last
+    // one starts at 290.
+    for (int i = 0; i < 5; ++i)
+        clickScreen(main, panelX(main, 176), panelY(main, 48 + 11), 150);
+    clickScreen(main, panelX(main, 20), panelY(main, 48 + 11));
+    const int toolbarHeight = main.height - kMenuBar - 4 - 70 - 22;
+    for (int i = 0; i < 25; ++i)
+        clickScreen(main, panelX(main, 188), panelY(main, 70 + toolbarHeight * 3 / 4), 100);
+    clickScreen(main, panelX(main, 50), panelY(main, 70 + 290 + 36));
+    clickCell(main, 2, 2, png);
+
+    const std::string text = save();
+    EXPECT_NE(text.find("\n0 2 2 24"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n4 "), std::string::npos) << text;
+}
+
+// View > Tools off: the right part of the view, where the panel was, places blocks; a save while
+// the panel is hidden leaves it whole when it is shown again. The pointer picks the cell it is
+// drawn over, to the pixel.
+TEST_F(OnScreenTest, TheWholeViewTakesThePointerWithToolsHiddenAndThePanelComesBackWhole)
+{
+    const auto toggleTools = [&] {
+        clickScreen(main, main.x + 95, main.y + 9);
+        clickScreen(main, main.x + 120, main.y + kMenuBar + 10);
+    };
+    toggleTools();
+    ASSERT_TRUE(settle(main, png));
+    const int column = (main.width - kPanel / 2) / kCell;  // under where the panel was
+    clickCell(main, column, 2, png);
+    const std::string text = save();
+    EXPECT_NE(text.find("\n0 " + std::to_string(column) + " 2 "), std::string::npos) << text;
+
+    toggleTools();
+    ASSERT_TRUE(settle(main, png));
+    // The selected tab is drawn white; a blank panel has none.
+    const Screenshot shot(png);
+    ASSERT_TRUE(shot.valid());
+    int white = 0;
+    for (int x = panelX(main, 0); x < panelX(main, 60); ++x) {
+        int c[3];
+        shot.colour(x, panelY(main, 48 + 11), c);
+        white += c[0] > 245 && c[1] > 245 && c[2] > 245;
+    }
+    EXPECT_GT(white, 10) << "the tool panel came back blank";
+
+    // The cell boundary lies between client x 49 and 50. The cursor follows one event late: the
+    // last two moves keep to the column.
+    for (const int x : {50, 49}) {
+        raise(main);
+        for (int step = 2; step >= 0; --step)
+            xdo("mousemove " + std::to_string(main.x + 2 + x) + " " + std::to_string(cellY(main, 4) - step), 150);
+        EXPECT_TRUE(waitForScreen(main, png, [&](const Screenshot& s) {
+            int c[3];
+            s.colour(cellX(main, x / kCell) + 10, cellY(main, 4) + 10, c);
+            return c[0] > c[1] + 30;
+        })) << "no cursor in the cell of client x " << x;
+    }
+}
+
+// Tab in Level Properties moves to the next box and types nothing; OK with a changed value leaves
+// the level unsaved, so New asks first.
+TEST_F(OnScreenTest, TabInLevelPropertiesMovesTheFocusAndAChangedHeaderIsUnsaved)
+{
+    clickScreen(main, main.x + 56, main.y + 9);
+    clickScreen(main, main.x + 91, main.y + kMenuBar + 29);
+    Geometry props;
+    ASSERT_TRUE(findWindow("Level Properties", props));
+    clickScreen(props, props.x + 200, props.y + 30);
+    xdo("key End");
+    for (int i = 0; i < 24; ++i)
+        xdo("key BackSpace", 30);
+    xdo("type --delay 40 'Cave'");
+    xdo("key Tab");
+    xdo("type --delay 40 '7'");
+    clickScreen(props, props.x + 25, props.y + props.height - 12);
+    for (int i = 0; i < 80 && findWindowNow("Level Properties"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+
+    // Unsaved: New asks.
+    clickScreen(main, main.x + 20, main.y + 9);
+    clickScreen(main, main.x + 40, main.y + kMenuBar + 10);
+    Geometry box;
+    ASSERT_TRUE(findWindow("New Level", box)) << "a changed header did not leave the level unsaved";
+    // Yes saves it with the save dialog, which opens in the level's folder: the bare name lands there.
+    clickScreen(box, box.x + (box.width - 168) / 2 + 40, box.y + box.height - 28, 1000);
+    Geometry dialog;
+    ASSERT_TRUE(findWindow("Save As", dialog));
+    raise(dialog);
+    xdo("mousemove " + std::to_string(dialog.x + 20) + " " + std::to_string(dialog.y + 10));
+    xdo("type --delay 40 'kept'");
+    xdo("key Return");
+    const std::string kept = (folder / "kept.klf").string();
+    for (int i = 0; i < 50 && !fs::exists(kept); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string text = readLevel(kept);
+    // Lines end in CR LF.
+    EXPECT_NE(text.find("levelName: Cave\r\n"), std::string::npos) << text;
+    const std::size_t image = text.find("image: ");
+    ASSERT_NE(image, std::string::npos) << text;
+    EXPECT_NE(text.substr(image, text.find('\r', image) - image).find('7'), std::string::npos)
+        << "the key after Tab did not reach the next box: " << text;
+    EXPECT_EQ(text.find('\t'), std::string::npos) << text;
+}
+
+}  // namespace
