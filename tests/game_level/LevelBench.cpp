@@ -1,6 +1,7 @@
 // How much the scene's optimisations save, and how long a level takes to load. Not a test; run
 // under a display from build/bin:
-//   ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" ../tests/game_level_bench [rounds]
+//   ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" ../tests/game_level_bench [rounds [level]]
+// (rounds: 5 by default; level: bench only the levels whose label holds this text, e.g. "128x128").
 //
 // Every level is built once and dressed as the play screen dresses it: sky, clouds, sun, stencil
 // shadows, every tile light and effect, and the player with the follow camera attached. The
@@ -110,14 +111,21 @@ Level* level() {
     return Level::instance();
 }
 
-// Deletes the play screen's share (the player) and empties the level.
+// The player of the last load: the play screen's to delete, so here the benchmark's.
+Player* loadedPlayer = nullptr;
+
+void loadLevel(const std::string& path) {
+    level()->load(path, false);
+    loadedPlayer = level()->getPlayer();
+}
+
 void clearLevel() {
-    Level* l = level();
-    if (Player* player = l->getPlayer()) {
-        delete player;
+    if (loadedPlayer) {
+        delete loadedPlayer;
+        loadedPlayer = nullptr;
         MessageDisplay::instance()->createOverlay();
     }
-    l->clear();
+    level()->clear();
 }
 
 void apply(const Variant& v) {
@@ -183,7 +191,7 @@ FrameRow benchFrames(const std::string& label, const std::string& path, const Ca
     clearLevel();
     Level* l = level();
     l->setDifficulty(1);
-    l->load(path, false);
+    loadLevel(path);
     l->setupEnvironment();
     l->getPlayer()->getEntity()->setCastShadows(true);
     camera.use();
@@ -226,7 +234,7 @@ LoadRow benchLoad(const std::string& label, const std::string& path, int rounds)
     for (int round = 0; round < rounds; ++round) {
         clearLevel();
         const Clock::time_point start = Clock::now();
-        l->load(path, false);
+        loadLevel(path);
         row.milliseconds.values.push_back(millisecondsSince(start));
         row.tiles = l->getTiles().size();
     }
@@ -265,6 +273,7 @@ void printLoadTable(const std::vector<LoadRow>& rows, int rounds) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::string only = argc > 2 ? argv[2] : "";
     try {
         struct Bench {
             std::string label;
@@ -278,6 +287,9 @@ int main(int argc, char** argv) {
         }
         for (const std::string& name : campaignLevels())
             levels.push_back({"campaign " + name, "../data/levels/Campaign/" + name});
+        levels.erase(std::remove_if(levels.begin(), levels.end(),
+                                    [&](const Bench& b) { return b.label.find(only) == std::string::npos; }),
+                     levels.end());
 
         std::vector<LoadRow> loads;
         for (const Bench& b : levels)
