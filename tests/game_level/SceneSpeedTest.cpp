@@ -10,6 +10,7 @@
 #include "game/tiles/TornadoTile.h"
 #include "game/tiles/WallTile.h"
 
+#include <OgreCamera.h>
 #include <OgreParticle.h>
 #include <OgreParticleSystem.h>
 #include <OgreStaticGeometry.h>
@@ -71,6 +72,15 @@ struct DefaultEffects {
         Level::instance()->setStaticScenery(true);
     }
 };
+
+// Puts the camera on a node of its own at eye, looking at target (an earlier test may have left it
+// on a node that moves with something else).
+void lookFrom(const Ogre::Vector3& eye, const Ogre::Vector3& target) {
+    Ogre::Camera* camera = SceneContext::instance()->getCamera();
+    if (Ogre::SceneNode* parent = camera->getParentSceneNode())
+        parent->detachObject(camera);
+    leveltest::lookFrom(eye, target);
+}
 
 // The first particle's position, to see whether a system moved on.
 Ogre::Vector3 firstParticle(Ogre::ParticleSystem* system) {
@@ -166,7 +176,7 @@ TEST(SceneSpeed, EffectsOutOfViewFreezeUntilSeen) {
     std::unique_ptr<WallTile> wall(place(new WallTile(0)));
     Ogre::ParticleSystem* torch = wall->getTorch();
     // Looking away, the torch stops within its half second and then stays exactly as it was.
-    leveltest::lookFrom(Ogre::Vector3(0, 10, 100), Ogre::Vector3(0, 10, 300));
+    lookFrom(Ogre::Vector3(0, 10, 100), Ogre::Vector3(0, 10, 300));
     korvtest::OgreTestHarness::instance().renderFrames(2);
     torch->fastForward(1.0f, 0.05f);
     const size_t count = torch->getNumParticles();
@@ -177,13 +187,13 @@ TEST(SceneSpeed, EffectsOutOfViewFreezeUntilSeen) {
     EXPECT_EQ(firstParticle(torch), first);
 
     // Seen again, it moves on at once.
-    leveltest::lookFrom(Ogre::Vector3(0, 10, 100), Ogre::Vector3(0, 10, 0));
+    lookFrom(Ogre::Vector3(0, 10, 100), Ogre::Vector3(0, 10, 0));
     korvtest::OgreTestHarness::instance().renderFrames(1);
     torch->fastForward(0.2f, 0.05f);
     EXPECT_NE(firstParticle(torch), first);
 
     // With freezing switched off, it moves on out of view too.
-    leveltest::lookFrom(Ogre::Vector3(0, 10, 100), Ogre::Vector3(0, 10, 300));
+    lookFrom(Ogre::Vector3(0, 10, 100), Ogre::Vector3(0, 10, 300));
     korvtest::OgreTestHarness::instance().renderFrames(1);
     TileEffects::setFrozenOutOfView(s, false);
     torch->fastForward(1.0f, 0.05f);
