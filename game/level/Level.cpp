@@ -28,7 +28,7 @@ Level::Level()
       difficulty(0), player(nullptr), energyDisplay(nullptr), camera(nullptr), tileCounter(0), creatureCounter(0),
       pickupCounter(0), triggerCounter(0), sceneManager(SceneContext::instance()->getSceneManager()),
       goldBirdFound(false), soundManager(SoundManager::instance()), shadows(true), music(true), sound(true),
-      startingEnergy(0) {}
+      startingEnergy(0), staticScenery(true) {}
 
 void Level::load(const std::string& path, bool campaign) {
     levelPath = path;
@@ -73,6 +73,7 @@ void Level::load(const std::string& path, bool campaign) {
         ++creatureCounter;
     }
     file.close();
+    rebuildStaticScenery();
 
     player = LevelHooks::makePlayer();
     if (!camera)
@@ -98,6 +99,7 @@ void Level::clear() {
     for (Trigger* trigger : triggers)
         delete trigger;
     triggers.clear();
+    destroyStaticScenery();
     SceneContext::instance()->destroyScene();
     // The lights went with the scene: keep no pointers to them.
     lights.clear();

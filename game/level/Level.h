@@ -42,6 +42,15 @@ public:
     // Plays the level's music; false when its "music" value is empty.
     bool startMusic();
 
+    // Draws the scenery tiles (those whose looks never change) from one static batch, on by
+    // default; their entities and nodes stay, hidden, so the game still finds them. Switching
+    // rebuilds the batch or shows the entities again at once.
+    void setStaticScenery(bool on);
+    bool getStaticScenery() const { return staticScenery; }
+    // Builds the batch anew from the scenery tiles: load does, and so must whatever changes how a
+    // scenery tile looks.
+    void rebuildStaticScenery();
+
     std::vector<Tile*> getTiles() const { return tiles; }
     std::vector<Creature*> getCreatures() const { return creatures; }
     std::vector<Pickup*> getPickups() const { return pickups; }
@@ -91,6 +100,7 @@ private:
     void createTrigger(int column, int row, int objectClass, int target, const std::string& musicName);
     // The torch or exit light of a tile, from one of the two light files.
     void createTileLight(const std::string& configFile, const std::string& name, int column, int row);
+    void destroyStaticScenery();
 
     TextTable textTable;
     std::vector<Tile*> tiles;
@@ -117,4 +127,5 @@ private:
     bool music;
     bool sound;
     int startingEnergy;
+    bool staticScenery;
 };

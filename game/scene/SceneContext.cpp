@@ -61,6 +61,8 @@ void SceneContext::loadResources() {
 }
 
 void SceneContext::destroyScene() {
+    // Static batches own nodes under the root: they go first, before the nodes they own.
+    sceneManager->destroyAllStaticGeometry();
     sceneManager->destroyAllEntities();
     sceneManager->destroyAllLights();
     sceneManager->getRootSceneNode()->removeAndDestroyAllChildren();

@@ -25,7 +25,8 @@ public:
     Ogre::RenderWindow* getRenderWindow() const { return renderWindow; }
     Ogre::Viewport* getViewport() const { return viewport; }
 
-    // Removes every entity, light, scene node and particle system; camera, viewport and sky stay.
+    // Removes every static batch, entity, light, scene node and particle system; camera, viewport
+    // and sky stay.
     virtual void destroyScene();
 
     // The steps of setup(), in order.

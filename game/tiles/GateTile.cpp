@@ -1,6 +1,7 @@
 #include "game/tiles/GateTile.h"
 
 #include "game/scene/SceneContext.h"
+#include "game/tiles/TileEffects.h"
 
 #include <OgreParticleEmitter.h>
 #include <OgreParticleSystem.h>
@@ -26,6 +27,7 @@ void GateTile::setup() {
     child->attachObject(portal);
     portalEmitter = portal->getEmitter(0);
     portalEmitter->setEnabled(open);
+    TileEffects::add(portal);
     node->yaw(Ogre::Radian(quarterTurns * 1.57f), Ogre::Node::TS_LOCAL);
 }
 

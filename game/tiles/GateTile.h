@@ -15,6 +15,7 @@ public:
     bool canBeTriggered() override { return false; }
     void setup() override;
     bool isGate() override { return true; }
+    bool isScenery() override { return true; }
     void openGate() override;
     void saveState() override;
     void restoreState() override;

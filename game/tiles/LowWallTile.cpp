@@ -3,6 +3,7 @@
 #include "game/core/ConfigReader.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
+#include "game/tiles/TileEffects.h"
 #include "game/tiles/TileLights.h"
 
 #include <OgreLight.h>
@@ -32,6 +33,7 @@ void LowWallTile::setup() {
     node->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY)->attachObject(fire);
     fireEmitter = fire->getEmitter(0);
     fireEmitter->setEnabled(false);
+    TileEffects::add(fire);
     burnTimer.reset();
     randomQuarterYaw(node);
 

@@ -3,6 +3,7 @@
 #include "game/level/LevelHooks.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
+#include "game/tiles/TileEffects.h"
 
 #include <OgreParticleEmitter.h>
 #include <OgreParticleSystem.h>
@@ -39,6 +40,8 @@ void SavePointTile::setup() {
     startSmokeEmitter->setEnabled(true);
     usedSmokeEmitter->setEnabled(false);
     flashEmitter->setEnabled(false);
+    for (Ogre::ParticleSystem* system : {usedSmoke, startSmoke, flash})
+        TileEffects::add(system);
 }
 
 bool SavePointTile::update(Ogre::FrameEvent) {

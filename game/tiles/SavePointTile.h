@@ -19,6 +19,7 @@ public:
     void setup() override;
     bool isStartSavePoint() override { return startSavePoint; }
     bool isSavePoint() override { return true; }
+    bool isScenery() override { return true; }
     void toggleActive() override;
     bool isActive() override { return active; }
 

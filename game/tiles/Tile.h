@@ -40,6 +40,9 @@ public:
     virtual bool isLowWall();
     virtual bool isJumpPlatform();
     virtual bool turnsLeft();
+    // Whether the tile's entities never move, turn, show or hide during play, so the level may
+    // draw them from one static batch with the other scenery.
+    virtual bool isScenery();
 
     virtual void toggleActive();
     virtual void openGate();

@@ -2,6 +2,7 @@
 
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
+#include "game/tiles/TileEffects.h"
 
 #include <OgreAnimationState.h>
 #include <OgreEntity.h>
@@ -33,6 +34,7 @@ void TornadoTile::setup() {
     windEmitter = wind->getEmitter(0);
     windEmitter->setEnabled(true);
     windEmitter->setPosition(windEmitter->getPosition() + Ogre::Vector3(0, 10, 0));
+    TileEffects::add(wind);
 }
 
 bool TornadoTile::update(Ogre::FrameEvent evt) {

@@ -2,6 +2,7 @@
 
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
+#include "game/tiles/TileEffects.h"
 
 #include <OgreParticleEmitter.h>
 #include <OgreParticleSystem.h>
@@ -35,6 +36,7 @@ void WallTile::setup() {
         child->attachObject(torch);
         torchEmitter = torch->getEmitter(0);
         torchEmitter->setEnabled(true);
+        TileEffects::add(torch);
     }
 }
 

@@ -1,38 +1,109 @@
-// Level loading and drawing speed for 32 x 32, 64 x 64 and 128 x 128 tile levels, beside bare Ogre
-// drawing the same entities in the same run. Not a test; run under a display from build/bin:
-//   ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" ../tests/game_level_bench
+// How much the scene's optimisations save, and how long a level takes to load. Not a test; run
+// under a display from build/bin:
+//   ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" ../tests/game_level_bench [rounds [level]]
+// (rounds: 5 by default; level: bench only the levels whose label holds this text, e.g. "128x128").
+//
+// Every level is built once and dressed as the play screen dresses it: sky, clouds, sun, stencil
+// shadows, every tile light and effect, and the player with the follow camera attached. The
+// variants are then switched in place on that one scene and timed in rounds, each round taking
+// the variants in a rotated order, so that a machine shared with others slows them all alike. A
+// frame is one update of every tile and one rendered frame. Speed-ups are medians of the per-round
+// ratios; min and median are over the rounds' mean frame times. Markdown tables go to the standard
+// output, progress to the standard error.
 
+#include "game/camera/FollowCamera.h"
+#include "game/hud/MessageDisplay.h"
 #include "game/level/Level.h"
+#include "game/player/Player.h"
 #include "game/scene/SceneContext.h"
 #include "game/tiles/Tile.h"
+#include "game/tiles/TileEffects.h"
 #include "tests/game_level/LevelTestSupport.h"
 #include "tests/support/OgreTestHarness.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
-#include <OgreMesh.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
 #include <vector>
 
 namespace {
-// A mix like a played level: mostly floor, some platforms, walls with torches, a few pads.
-const int Mix[20] = {4, 4, 4, 2, 2, 3, 6, 7, 4, 13, 4, 16, 17, 19, 4, 2, 10, 11, 9, 5};
+using Clock = std::chrono::steady_clock;
 
-std::string levelFile(int size) {
-    const std::string path = korvtest::OgreTestHarness::scratchDir() + "/bench_" + std::to_string(size) + ".klf";
+// The scene's optimisations, switched together or alone.
+struct Variant {
+    const char* name;
+    bool staticScenery;
+    bool fixedBounds;
+    bool frozenOutOfView;
+    const char* leavesOut;
+};
+const Variant Variants[] = {
+    {"off", false, false, false, "static batch, fixed particle bounds, freezing hidden effects"},
+    {"static batch", true, false, false, "fixed particle bounds, freezing hidden effects"},
+    {"fixed bounds", false, true, false, "static batch, freezing hidden effects"},
+    {"bounds + freeze", false, true, true, "static batch"},
+    {"optimised", true, true, true, "nothing"},
+};
+const int VariantCount = sizeof(Variants) / sizeof(Variants[0]);
+
+// Block mixes, cycled over the cells; -1 leaves a cell empty. Dense: every cell a tile, many torch
+// pillars, fires and pads, the old benchmark's mix. Realistic: the kinds in the proportions of the
+// campaign levels (half of the tiles ground, a pad every 60 tiles), with a third of the cells empty.
+const std::vector<int> DenseMix = {4, 4, 4, 2, 2, 3, 6, 7, 4, 13, 4, 16, 17, 19, 4, 2, 10, 11, 9, 5};
+const std::vector<int> RealisticMix = {
+    4, -1, 4, 6, 4, -1, 7, 4, 9,  -1, 4,  17, 4, -1, 8, 4, 2,  -1, 4, 13, 4, -1, 19, 4,  7,  -1, 4, 6, 4, -1,
+    4, 10, 4, 9, -1, 4, 11, 4, -1, 20, 4, -1, 7, 4, 16, -1, 4, 6, 4, -1, 5, 4,  -1, 21, 4, -1, 3, 4, -1, 8};
+
+struct Stats {
+    std::vector<double> values;
+    double min() const { return *std::min_element(values.begin(), values.end()); }
+    double median() const {
+        std::vector<double> v = values;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+};
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A square level of the given size with the start pad in its middle.
+std::string levelFile(int size, const std::vector<int>& mix, const std::string& label) {
+    const std::string path =
+        korvtest::OgreTestHarness::scratchDir() + "/bench_" + label + "_" + std::to_string(size) + ".klf";
     std::ofstream out(path, std::ios::binary);
-    out << "medalTime: 300\r\nmusic: level_meadow.ogg\r\nenvironment: EarthDay\r\nrain: 0\r\n\r\nblocks:\r\n";
-    out << "0 0 0 0 \r\n";
+    out << "medalTime: 300\r\nmusic: level_meadow.ogg\r\nenvironment: EarthDay\r\nrain: 0\r\n"
+        << "startingAmmoEasy: 5\r\nstartingAmmoMedium: 3\r\nstartingAmmoHard: 1\r\n\r\nblocks:\r\n";
+    const int middle = size / 2;
+    out << "0 " << middle << ' ' << middle << " 0 \r\n";
     for (int row = 0; row < size; ++row)
-        for (int column = 0; column < size; ++column)
-            if (row || column)
-                out << "0 " << column << ' ' << row << ' ' << Mix[(column * 7 + row * 13) % 20] << " \r\n";
+        for (int column = 0; column < size; ++column) {
+            const int kind = mix[(column * 7 + row * 13) % mix.size()];
+            if (kind >= 0 && (row != middle || column != middle))
+                out << "0 " << column << ' ' << row << ' ' << kind << " \r\n";
+        }
     return path;
+}
+
+std::vector<std::string> campaignLevels() {
+    std::vector<std::string> levels;
+    std::ifstream list("../data/levels/Campaign/campaign.maps");
+    std::string name;
+    while (list >> name)
+        levels.push_back(name);
+    return levels;
 }
 
 Level* level() {
@@ -40,77 +111,203 @@ Level* level() {
     return Level::instance();
 }
 
-// Looks down over the whole level.
-void aimCamera(int size) {
-    const Ogre::Vector3 centre(size * 8.0f, 0, size * 8.0f);
-    leveltest::lookFrom(centre + Ogre::Vector3(0, size * 14.0f, size * 9.0f), centre);
+// The player of the last load: the play screen's to delete, so here the benchmark's.
+Player* loadedPlayer = nullptr;
+
+void loadLevel(const std::string& path) {
+    level()->load(path, false);
+    loadedPlayer = level()->getPlayer();
 }
 
-void loadTime(benchmark::State& state) {
-    const int size = static_cast<int>(state.range(0));
-    const std::string path = levelFile(size);
-    Level* l = level();
-    l->clear();
-    for (auto _ : state) {
-        l->load(path, false);
-        state.PauseTiming();
-        state.counters["tiles"] = static_cast<double>(l->getTiles().size());
-        l->clear();
-        state.ResumeTiming();
+void clearLevel() {
+    if (loadedPlayer) {
+        delete loadedPlayer;
+        loadedPlayer = nullptr;
+        MessageDisplay::instance()->createOverlay();
     }
+    level()->clear();
 }
 
-void levelFrames(benchmark::State& state) {
-    const int size = static_cast<int>(state.range(0));
-    Level* l = level();
-    l->clear();
-    l->load(levelFile(size), false);
-    l->setupEnvironment();
-    aimCamera(size);
-    korvtest::OgreTestHarness::instance().renderFrames(2);
-    const auto tiles = l->getTiles();
-    for (auto _ : state) {
-        for (Tile* tile : tiles)
-            tile->update(korvtest::frameEvent(1.0f / 60));
-        korvtest::OgreTestHarness::instance().renderFrames(1);
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    l->clear();
-}
-
-// The same tile entities, placed straight into the scene: no particles, lights, sky or updates.
-void bareOgreFrames(benchmark::State& state) {
-    const int size = static_cast<int>(state.range(0));
-    Level* l = level();
-    l->clear();
-    l->load(levelFile(size), false);
-    struct Placed {
-        std::string mesh;
-        Ogre::Vector3 position;
-        Ogre::Quaternion orientation;
-    };
-    std::vector<Placed> placed;
-    for (Tile* tile : l->getTiles())
-        placed.push_back({tile->getEntity()->getMesh()->getName(), tile->getNode()->getPosition(),
-                          tile->getNode()->getOrientation()});
-    l->clear();
+void apply(const Variant& v) {
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-    scene->setAmbientLight(Ogre::ColourValue(0.6f, 0.6f, 0.6f));
-    for (const Placed& p : placed) {
-        Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(p.position, p.orientation);
-        node->attachObject(scene->createEntity(p.mesh));
+    level()->setStaticScenery(v.staticScenery);
+    TileEffects::setFixedBounds(scene, v.fixedBounds);
+    TileEffects::setFrozenOutOfView(scene, v.frozenOutOfView);
+}
+
+// One frame as the play screen makes it, without the player's input and the creatures' moves.
+void frame(const std::vector<Tile*>& tiles, float dt) {
+    for (Tile* tile : tiles)
+        tile->update(korvtest::frameEvent(dt));
+    korvtest::OgreTestHarness::instance().renderFrames(1);
+}
+
+// Mean frame time in ms over at least 3 frames and a quarter of a second.
+double timeFrames(const std::vector<Tile*>& tiles) {
+    const Clock::time_point start = Clock::now();
+    int frames = 0;
+    double elapsed = 0;
+    do {
+        frame(tiles, 1.0f / 60);
+        ++frames;
+        elapsed = millisecondsSince(start);
+    } while (frames < 3 || elapsed < 250);
+    return elapsed / frames;
+}
+
+void useFollowCamera() {
+    Level* l = level();
+    l->getCamera()->attach(l->getPlayer());
+}
+
+// Looks down over the whole level from above one side.
+void useOverview() {
+    Ogre::Camera* camera = SceneContext::instance()->getCamera();
+    if (Ogre::SceneNode* parent = camera->getParentSceneNode())
+        parent->detachObject(camera);
+    Ogre::AxisAlignedBox bounds;
+    for (Tile* tile : level()->getTiles())
+        bounds.merge(tile->getNode()->getPosition());
+    const Ogre::Vector3 centre = bounds.getCenter();
+    const float size = std::max({bounds.getSize().x, bounds.getSize().z, 64.0f});
+    leveltest::lookFrom(centre + Ogre::Vector3(0, size * 0.9f, size * 0.6f), centre);
+}
+
+struct Camera {
+    const char* name;
+    void (*use)();
+};
+const Camera Cameras[] = {{"follow", useFollowCamera}, {"overview", useOverview}};
+
+struct FrameRow {
+    std::string level;
+    size_t tiles;
+    std::string camera;
+    Stats variants[VariantCount];
+    Stats speedUp;  // off over optimised, per round
+};
+
+FrameRow benchFrames(const std::string& label, const std::string& path, const Camera& camera, int rounds) {
+    clearLevel();
+    Level* l = level();
+    l->setDifficulty(1);
+    loadLevel(path);
+    l->setupEnvironment();
+    l->getPlayer()->getEntity()->setCastShadows(true);
+    camera.use();
+    const std::vector<Tile*> tiles = l->getTiles();
+    // Let every effect grow to its steady state (the longest lives 2.5 s) before any timing.
+    apply(Variants[0]);
+    const Clock::time_point start = Clock::now();
+    while (millisecondsSince(start) < 3000)
+        frame(tiles, 1.0f / 60);
+
+    FrameRow row{label, tiles.size(), camera.name, {}, {}};
+    for (int round = 0; round < rounds; ++round) {
+        double times[VariantCount];
+        for (int i = 0; i < VariantCount; ++i) {
+            const int v = (round + i) % VariantCount;
+            apply(Variants[v]);
+            for (int warm = 0; warm < 2; ++warm)
+                frame(tiles, 1.0f / 60);
+            times[v] = timeFrames(tiles);
+            row.variants[v].values.push_back(times[v]);
+        }
+        row.speedUp.values.push_back(times[0] / times[VariantCount - 1]);
+        std::cerr << label << ' ' << camera.name << " round " << round + 1 << ": off " << times[0] << " ms, optimised "
+                  << times[VariantCount - 1] << " ms\n";
     }
-    aimCamera(size);
-    korvtest::OgreTestHarness::instance().renderFrames(2);
-    for (auto _ : state)
-        korvtest::OgreTestHarness::instance().renderFrames(1);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    SceneContext::instance()->destroyScene();
+    apply(Variants[VariantCount - 1]);
+    clearLevel();
+    return row;
+}
+
+struct LoadRow {
+    std::string level;
+    size_t tiles;
+    Stats milliseconds;
+};
+
+LoadRow benchLoad(const std::string& label, const std::string& path, int rounds) {
+    Level* l = level();
+    LoadRow row{label, 0, {}};
+    for (int round = 0; round < rounds; ++round) {
+        clearLevel();
+        const Clock::time_point start = Clock::now();
+        loadLevel(path);
+        row.milliseconds.values.push_back(millisecondsSince(start));
+        row.tiles = l->getTiles().size();
+    }
+    clearLevel();
+    return row;
+}
+
+void printFrameTables(const std::vector<FrameRow>& rows, int rounds) {
+    std::printf("\nFrame time in ms (min / median of %d rounds) and what each variant leaves out:\n\n", rounds);
+    std::printf("| variant | leaves out |\n|---|---|\n");
+    for (const Variant& v : Variants)
+        std::printf("| %s | %s |\n", v.name, v.leavesOut);
+    std::printf("\n| level | tiles | camera |");
+    for (const Variant& v : Variants)
+        std::printf(" %s |", v.name);
+    std::printf(" speed-up (median, min) |\n|---|---|---|");
+    for (int i = 0; i <= VariantCount; ++i)
+        std::printf("---|");
+    std::printf("\n");
+    for (const FrameRow& row : rows) {
+        std::printf("| %s | %zu | %s |", row.level.c_str(), row.tiles, row.camera.c_str());
+        for (const Stats& s : row.variants)
+            std::printf(" %.1f / %.1f |", s.min(), s.median());
+        std::printf(" %.2fx (%.2fx) |\n", row.speedUp.median(), row.speedUp.min());
+    }
+}
+
+void printLoadTable(const std::vector<LoadRow>& rows, int rounds) {
+    std::printf("\nLoad time (min / median of %d rounds):\n\n| level | tiles | ms | us per tile |\n|---|---|---|---|\n",
+                rounds);
+    for (const LoadRow& row : rows)
+        std::printf("| %s | %zu | %.1f / %.1f | %.1f |\n", row.level.c_str(), row.tiles, row.milliseconds.min(),
+                    row.milliseconds.median(), 1000 * row.milliseconds.median() / std::max<size_t>(row.tiles, 1));
 }
 }  // namespace
 
-BENCHMARK(loadTime)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(levelFrames)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(bareOgreFrames)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::string only = argc > 2 ? argv[2] : "";
+    try {
+        struct Bench {
+            std::string label;
+            std::string path;
+        };
+        std::vector<Bench> levels;
+        for (int size : {32, 64, 128}) {
+            const std::string side = std::to_string(size) + "x" + std::to_string(size);
+            levels.push_back({side + " realistic", levelFile(size, RealisticMix, "realistic")});
+            levels.push_back({side + " dense", levelFile(size, DenseMix, "dense")});
+        }
+        for (const std::string& name : campaignLevels())
+            levels.push_back({"campaign " + name, "../data/levels/Campaign/" + name});
+        levels.erase(std::remove_if(levels.begin(), levels.end(),
+                                    [&](const Bench& b) { return b.label.find(only) == std::string::npos; }),
+                     levels.end());
 
-BENCHMARK_MAIN();
+        std::vector<LoadRow> loads;
+        for (const Bench& b : levels)
+            loads.push_back(benchLoad(b.label, b.path, rounds));
+        printLoadTable(loads, rounds);
+        std::fflush(stdout);
+
+        std::vector<FrameRow> frames;
+        for (const Bench& b : levels)
+            for (const Camera& camera : Cameras)
+                frames.push_back(benchFrames(b.label, b.path, camera, rounds));
+        printFrameTables(frames, rounds);
+    } catch (const std::string& message) {
+        std::cerr << message << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,204 @@
+// The scene's speed-ups change nothing the game relies on: the static batch of the scenery tiles,
+// the fixed bounds of the tile effects and their freezing out of view, each switched on and off.
+
+#include "tests/game_level/LevelTestSupport.h"
+
+#include "game/tiles/GateTile.h"
+#include "game/tiles/LowWallTile.h"
+#include "game/tiles/SavePointTile.h"
+#include "game/tiles/TileEffects.h"
+#include "game/tiles/TornadoTile.h"
+#include "game/tiles/WallTile.h"
+
+#include <OgreCamera.h>
+#include <OgreParticle.h>
+#include <OgreParticleSystem.h>
+#include <OgreStaticGeometry.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using leveltest::emptyLevel;
+using leveltest::fixture;
+using leveltest::place;
+using leveltest::scene;
+
+namespace {
+const char* Batch = "LevelScenery";
+
+// Block kinds whose tiles never change how they look: ground, jump pad, big pillar, walls, low
+// wall, save pads and gates. Flip, cracked and linked platforms, tornadoes and the hidden pillar
+// move, break, spin or stay hidden, so they keep drawing themselves.
+bool isSceneryKind(int kind) {
+    for (int k : {0, 1, 4, 5, 9, 10, 13, 16, 17, 18, 19, 20, 22, 23, 24})
+        if (k == kind)
+            return true;
+    return false;
+}
+
+// Entities of the scenery kinds are hidden exactly when the batch draws them; every other kind
+// shows as it would without a batch (the invisible flip platforms and the pillar stay hidden).
+void expectDrawnBy(const std::vector<Tile*>& tiles, bool batch) {
+    ASSERT_EQ(scene()->hasStaticGeometry(Batch), batch);
+    for (int kind = 0; kind < 25; ++kind) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        EXPECT_EQ(tiles[kind]->isScenery(), isSceneryKind(kind));
+        const bool hiddenByItself = kind == 14 || kind == 15 || kind == 21;
+        EXPECT_EQ(tiles[kind]->getEntity()->isVisible(), !hiddenByItself && !(batch && isSceneryKind(kind)));
+    }
+}
+
+int regionCount() {
+    int n = 0;
+    for (const auto& region : scene()->getStaticGeometry(Batch)->getRegions())
+        (void)region, ++n;
+    return n;
+}
+
+std::vector<Ogre::ParticleSystem*> particleSystems() {
+    std::vector<Ogre::ParticleSystem*> systems;
+    for (const auto& entry : scene()->getMovableObjects("ParticleSystem"))
+        systems.push_back(static_cast<Ogre::ParticleSystem*>(entry.second));
+    return systems;
+}
+
+// Puts the effect settings back to their defaults however a test ends.
+struct DefaultEffects {
+    ~DefaultEffects() {
+        TileEffects::setFixedBounds(scene(), true);
+        TileEffects::setFrozenOutOfView(scene(), true);
+        Level::instance()->setStaticScenery(true);
+    }
+};
+
+// Puts the camera on a node of its own at eye, looking at target (an earlier test may have left it
+// on a node that moves with something else).
+void lookFrom(const Ogre::Vector3& eye, const Ogre::Vector3& target) {
+    Ogre::Camera* camera = SceneContext::instance()->getCamera();
+    if (Ogre::SceneNode* parent = camera->getParentSceneNode())
+        parent->detachObject(camera);
+    leveltest::lookFrom(eye, target);
+}
+
+// The first particle's position, to see whether a system moved on.
+Ogre::Vector3 firstParticle(Ogre::ParticleSystem* system) {
+    return system->getNumParticles() ? system->getParticle(0)->mPosition : Ogre::Vector3::ZERO;
+}
+}  // namespace
+
+TEST(SceneSpeed, SceneryTilesDrawFromOneBatchThatSwitchesAndClears) {
+    Level* level = emptyLevel();
+    DefaultEffects restore;
+    level->load(fixture("all_tiles.klf"), false);
+    const auto tiles = level->getTiles();
+    ASSERT_EQ(tiles.size(), 26u);
+    expectDrawnBy(tiles, true);
+    // Row 0 from column 0 to 31: two regions of eight cells a side... and the tile at (4, 4).
+    EXPECT_GE(regionCount(), 2);
+
+    // Off: every entity draws itself again; on: the batch comes back.
+    level->setStaticScenery(false);
+    expectDrawnBy(tiles, false);
+    level->setStaticScenery(true);
+    expectDrawnBy(tiles, true);
+    // Switched off before a load, the level builds no batch at all.
+    level->setStaticScenery(false);
+    level->clear();
+    level->load(fixture("all_tiles.klf"), false);
+    expectDrawnBy(level->getTiles(), false);
+    level->setStaticScenery(true);
+
+    // The batch goes with the level, and a scene emptied by itself takes the batch too.
+    level->clear();
+    EXPECT_FALSE(scene()->hasStaticGeometry(Batch));
+    level->load(fixture("all_tiles.klf"), false);
+    ASSERT_TRUE(scene()->hasStaticGeometry(Batch));
+    SceneContext::instance()->destroyScene();
+    EXPECT_FALSE(scene()->hasStaticGeometry(Batch));
+    level->clear();
+    korvtest::OgreTestHarness::instance().renderFrames(1);
+}
+
+TEST(SceneSpeed, TileEffectBoundsHoldEveryParticle) {
+    emptyLevel();
+    DefaultEffects restore;
+    Ogre::SceneManager* s = scene();
+    TileEffects::setFrozenOutOfView(s, false);
+    std::vector<std::unique_ptr<Tile>> tiles;
+    tiles.emplace_back(place(new WallTile(0)));
+    auto* lowWall = place(new LowWallTile(), 16);
+    tiles.emplace_back(lowWall);
+    auto* pad = place(new SavePointTile(1), 32);
+    tiles.emplace_back(pad);
+    auto* gate = place(new GateTile(1.0f), 48);
+    tiles.emplace_back(gate);
+    tiles.emplace_back(place(new TornadoTile(0), 64));
+    lowWall->trigger(0);
+    pad->toggleActive();
+    gate->openGate();
+    s->getRootSceneNode()->_update(true, false);
+
+    const auto systems = particleSystems();
+    ASSERT_EQ(systems.size(), 7u);
+    for (Ogre::ParticleSystem* system : systems) {
+        SCOPED_TRACE(system->getName());
+        const Ogre::AxisAlignedBox fixed = system->getBoundingBox();
+        system->fastForward(3.0f, 0.02f);
+        // The flash and the fire emit only for a moment: look at them while they do.
+        if (system->getNumParticles() == 0)
+            continue;
+        EXPECT_EQ(system->getBoundingBox(), fixed);  // not re-measured
+        Ogre::SceneNode* node = system->getParentSceneNode();
+        for (size_t i = 0; i < system->getNumParticles(); ++i)
+            ASSERT_TRUE(fixed.contains(node->convertWorldToLocalPosition(system->getParticle(i)->mPosition)))
+                << "particle " << i;
+    }
+
+    // Switched off, the systems measure their particles again; switched on, they take their reach
+    // as made.
+    Ogre::ParticleSystem* torch = static_cast<WallTile*>(tiles[0].get())->getTorch();
+    const Ogre::AxisAlignedBox reach = torch->getBoundingBox();
+    TileEffects::setFixedBounds(s, false);
+    torch->setBounds(Ogre::AxisAlignedBox(-1, -1, -1, 1, 1, 1));
+    torch->fastForward(1.0f, 0.02f);
+    EXPECT_NE(torch->getBoundingBox(), Ogre::AxisAlignedBox(-1, -1, -1, 1, 1, 1));
+    TileEffects::setFixedBounds(s, true);
+    EXPECT_EQ(torch->getBoundingBox(), reach);
+    SceneContext::instance()->destroyScene();
+}
+
+TEST(SceneSpeed, EffectsOutOfViewFreezeUntilSeen) {
+    emptyLevel();
+    DefaultEffects restore;
+    Ogre::SceneManager* s = scene();
+    std::unique_ptr<WallTile> wall(place(new WallTile(0)));
+    Ogre::ParticleSystem* torch = wall->getTorch();
+    // Looking away, the torch stops within its half second and then stays exactly as it was.
+    lookFrom(Ogre::Vector3(0, 10, 100), Ogre::Vector3(0, 10, 300));
+    korvtest::OgreTestHarness::instance().renderFrames(2);
+    torch->fastForward(1.0f, 0.05f);
+    const size_t count = torch->getNumParticles();
+    const Ogre::Vector3 first = firstParticle(torch);
+    ASSERT_GT(count, 0u);
+    torch->fastForward(1.0f, 0.05f);
+    EXPECT_EQ(torch->getNumParticles(), count);
+    EXPECT_EQ(firstParticle(torch), first);
+
+    // Seen again, it moves on at once.
+    lookFrom(Ogre::Vector3(0, 10, 100), Ogre::Vector3(0, 10, 0));
+    korvtest::OgreTestHarness::instance().renderFrames(1);
+    torch->fastForward(0.2f, 0.05f);
+    EXPECT_NE(firstParticle(torch), first);
+
+    // With freezing switched off, it moves on out of view too.
+    lookFrom(Ogre::Vector3(0, 10, 100), Ogre::Vector3(0, 10, 300));
+    korvtest::OgreTestHarness::instance().renderFrames(1);
+    TileEffects::setFrozenOutOfView(s, false);
+    torch->fastForward(1.0f, 0.05f);
+    const Ogre::Vector3 later = firstParticle(torch);
+    torch->fastForward(0.2f, 0.05f);
+    EXPECT_NE(firstParticle(torch), later);
+    SceneContext::instance()->destroyScene();
+}
