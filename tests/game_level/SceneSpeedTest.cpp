@@ -13,6 +13,7 @@
 #include <OgreCamera.h>
 #include <OgreParticle.h>
 #include <OgreParticleSystem.h>
+#include <OgreRenderWindow.h>
 #include <OgreStaticGeometry.h>
 
 #include <gtest/gtest.h>
@@ -186,9 +187,11 @@ TEST(SceneSpeed, EffectsOutOfViewFreezeUntilSeen) {
     EXPECT_EQ(torch->getNumParticles(), count);
     EXPECT_EQ(firstParticle(torch), first);
 
-    // Seen again, it moves on at once.
+    // Seen again, it moves on at once. The frame loop skips a window that another test's window
+    // covers on the shared display, so the view is also drawn directly: the torch must be seen.
     lookFrom(Ogre::Vector3(0, 10, 100), Ogre::Vector3(0, 10, 0));
     korvtest::OgreTestHarness::instance().renderFrames(1);
+    korvtest::OgreTestHarness::instance().window()->update(false);
     torch->fastForward(0.2f, 0.05f);
     EXPECT_NE(firstParticle(torch), first);
 
