@@ -45,14 +45,20 @@ std::string headerLine(const std::string& value)
 }
 
 // The LF count written before a multiline value must match the lines that follow it, so the
-// value's CR LF pairs become LF first.
+// value's CR LF pairs become LF first. CRs that end a line are dropped whole: the reader takes one
+// CR off each line it reads, so a run of them would shrink by one on every save.
 std::string multiline(const std::string& value)
 {
     std::string out;
     out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n')
-            continue;
+        if (value[i] == '\r') {
+            const std::size_t next = value.find_first_not_of('\r', i);
+            if (next == std::string::npos || value[next] == '\n') {
+                i = (next == std::string::npos ? value.size() : next) - 1;
+                continue;
+            }
+        }
         out += value[i];
     }
     return out;
