@@ -86,7 +86,6 @@ public:
     bool passive = false;
     CEntityRef hitEntity;
     CVector3 position;
-    std::size_t listSlot = static_cast<std::size_t>(-1);  // its place in the world's list, written by that list
     CRigidBody* body = nullptr;
     float hitNormal[2] = {0.0f, 0.0f};
     float hitPoint[2] = {0.0f, 0.0f};

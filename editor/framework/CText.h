@@ -49,7 +49,6 @@ public:
     // Every line followed by a line break, the last one included.
     std::string joined() const;
 
-    std::size_t listSlot = static_cast<std::size_t>(-1);  // its place in the world's list, written by that list
 
 private:
     // One step of the reveal; returns after drawing the part shown so far.

@@ -3,12 +3,14 @@
 // selection or clearing a level takes them out one by one: erasing from the middle of a plain
 // vector, after searching it, made that quadratic.
 //
-// Each item carries its own place in the list (a `listSlot` member that only this list
-// writes), so finding it needs no search. Taking an item out leaves a hole; the holes are
-// closed, in one pass that keeps the order, the next time the list is read by index.
+// The list keeps each item's place in a hash table keyed by the pointer alone, so finding it needs
+// no search and never reads the item: teardown deletes items whose destructors take out others
+// that may already be gone. Taking an item out leaves a hole; the holes are closed, in one pass
+// that keeps the order, the next time the list is read by index.
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 template <class T>
@@ -18,7 +20,7 @@ public:
     {
         if (listed(item))
             ++repeats;  // listed twice: its slot names the newer entry, see take()
-        item->listSlot = items.size();
+        slots[item] = items.size();
         items.push_back(item);
     }
 
@@ -34,9 +36,11 @@ public:
                     return takeAt(i);
             return nullptr;
         }
-        if (!listed(item))
+        const auto slot = slots.find(item);
+        if (slot == slots.end() || items[slot->second] != item)
             return nullptr;
-        items[item->listSlot] = nullptr;
+        items[slot->second] = nullptr;
+        slots.erase(slot);
         ++holes;
         return item;
     }
@@ -49,6 +53,8 @@ public:
             return nullptr;
         T* item = items[index];
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
+        if (repeats == 0)
+            slots.erase(item);
         renumber(repeats > 0 ? 0 : index);
         return item;
     }
@@ -65,6 +71,8 @@ public:
             }
             if (repeats > 0)
                 renumber(0);  // an older entry of the item may remain
+            else
+                slots.erase(item);
             return item;
         }
         return nullptr;
@@ -88,7 +96,11 @@ public:
     }
 
 private:
-    bool listed(const T* item) const { return item->listSlot < items.size() && items[item->listSlot] == item; }
+    bool listed(const T* item) const
+    {
+        const auto slot = slots.find(item);
+        return slot != slots.end() && slot->second < items.size() && items[slot->second] == item;
+    }
 
     void compact()
     {
@@ -107,17 +119,21 @@ private:
     // counts the repeated entries again.
     void renumber(std::size_t from)
     {
-        if (from == 0)
+        if (from == 0) {
             repeats = 0;
+            slots.clear();
+        }
         for (std::size_t i = from; i < items.size(); ++i) {
-            if (from == 0 && items[i] && listed(items[i]) && items[i]->listSlot < i)
+            if (!items[i])
+                continue;
+            if (from == 0 && slots.count(items[i]))
                 ++repeats;
-            if (items[i])
-                items[i]->listSlot = i;
+            slots[items[i]] = i;
         }
     }
 
     std::vector<T*> items;  // null where an item was taken out and the list not yet compacted
+    std::unordered_map<const T*, std::size_t> slots;  // each listed item's newest place
     std::size_t holes = 0;
     std::size_t repeats = 0;  // entries beyond the first of an item listed more than once
 };

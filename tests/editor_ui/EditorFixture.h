@@ -67,6 +67,7 @@ protected:
         SmartWin::Application& app = SmartWin::Application::instance();
         app.setCommandLineParameters({});
         mainWindow = startEditor(app);
+        mainHandle = mainWindow->handle();
         view = mainWindow->levelView();
         app.setHeartBeat(nullptr);  // the test plays the loop
         state = CEngineState::instance();
@@ -76,8 +77,10 @@ protected:
 
     void TearDown() override
     {
-        if (IsWindow(mainWindow->handle()))
-            DestroyWindow(mainWindow->handle());
+        // File > Exit or the close box may have deleted the window object already: only its
+        // handle is asked about.
+        if (IsWindow(mainHandle))
+            DestroyWindow(mainHandle);
         pump();
         // As at the end of a run, but also ending the frame driver and both singletons, so the
         // next test starts afresh.
@@ -115,7 +118,7 @@ protected:
 
     void menu(UINT id)
     {
-        ASSERT_TRUE(win32::chooseMenuItem(mainWindow->handle(), id));
+        ASSERT_TRUE(win32::chooseMenuItem(mainHandle, id));
         pump();
     }
 
@@ -152,6 +155,7 @@ protected:
 
     win32::ScriptedDialogs dialogs;
     MainWinClass* mainWindow = nullptr;
+    HWND mainHandle = nullptr;
     OpenGLWin* view = nullptr;
     CEngineState* state = nullptr;
     boost::filesystem::path folder;

@@ -30,14 +30,14 @@ TEST_F(EditorTest, StartsUntitledAndCleanWithTheFirstBlockTypeCurrent)
     EXPECT_EQ(SendMessageA(mainWindow->toolPanel()->tabs()->handle(), TCM_GETITEMCOUNT, 0, 0),
               static_cast<LRESULT>(state->brushSets.count()));
 
-    const RECT outer = boundsOf(mainWindow->handle());
+    const RECT outer = boundsOf(mainHandle);
     EXPECT_EQ(outer.left, 50);
     EXPECT_EQ(outer.top, 50);
     EXPECT_EQ(widthOf(outer), 720);
     EXPECT_EQ(heightOf(outer), 564);
 
     // The view and the tool panel share the client area; the size reached the renderer.
-    const SIZE client = clientOf(mainWindow->handle());
+    const SIZE client = clientOf(mainHandle);
     const RECT viewBounds = boundsOf(view->handle());
     const RECT toolBounds = boundsOf(mainWindow->toolPanel()->handle());
     EXPECT_EQ(viewBounds.left, 0);
@@ -73,7 +73,7 @@ TEST_F(EditorTest, TheMenuBarHoldsExactlyTheCommandsInOrder)
                    {"Background", 12, false}}},
         {"&Help", {{"About", 13, false}}},
     };
-    HMENU bar = GetMenu(mainWindow->handle());
+    HMENU bar = GetMenu(mainHandle);
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(expected.size()));
     char text[64];
@@ -99,7 +99,7 @@ TEST_F(EditorTest, TheMenuBarHoldsExactlyTheCommandsInOrder)
 
 TEST_F(EditorTest, ToolsTogglesThePanelAndTheViewTakesItsPlace)
 {
-    const SIZE client = clientOf(mainWindow->handle());
+    const SIZE client = clientOf(mainHandle);
     menu(8);
     EXPECT_FALSE(IsWindowVisible(mainWindow->toolPanel()->handle()));
     EXPECT_EQ(widthOf(boundsOf(view->handle())), client.cx);
@@ -108,9 +108,9 @@ TEST_F(EditorTest, ToolsTogglesThePanelAndTheViewTakesItsPlace)
     EXPECT_EQ(widthOf(boundsOf(view->handle())), client.cx - 200);
 
     // A client area narrower than the panel: the panel takes all of it from x 0.
-    MoveWindow(mainWindow->handle(), 50, 50, 150, 300, TRUE);
+    MoveWindow(mainHandle, 50, 50, 150, 300, TRUE);
     pump();
-    const SIZE narrow = clientOf(mainWindow->handle());
+    const SIZE narrow = clientOf(mainHandle);
     const RECT tools = boundsOf(mainWindow->toolPanel()->handle());
     EXPECT_EQ(tools.left, 0);
     EXPECT_EQ(widthOf(tools), narrow.cx);
@@ -156,7 +156,7 @@ TEST_F(EditorTest, CtrlSSavesUnderTheCurrentNameWithoutAsking)
     menu(4);
     click(30, 30);
     ASSERT_EQ(var("saved")->value, 0);
-    SetFocus(mainWindow->handle());
+    SetFocus(mainHandle);
     win32::key(VK_CONTROL, true);
     pressKey('S');
     win32::key(VK_CONTROL, false);
@@ -241,7 +241,7 @@ TEST_F(EditorTest, PromptsAskOnlyForUnsavedEditsAndACancelledSaveStopsTheCommand
         EXPECT_EQ(dialogs.calls[0].caption, c.caption);
         EXPECT_EQ(dialogs.calls[0].type, static_cast<UINT>(MB_YESNO | MB_ICONINFORMATION));
         EXPECT_EQ(dialogs.calls.size(), 2u);
-        EXPECT_TRUE(IsWindow(mainWindow->handle()));
+        EXPECT_TRUE(IsWindow(mainHandle));
         EXPECT_EQ(selection()->blocks.size(), 1u);
         EXPECT_EQ(var("saved")->value, 0);
         // Yes and a save: the level is written, then the command goes on.
@@ -263,18 +263,18 @@ TEST_F(EditorTest, PromptsAskOnlyForUnsavedEditsAndACancelledSaveStopsTheCommand
     }
     click(90, 90);
     dialogs.expectButton(IDNO);
-    menu(5);
-    EXPECT_FALSE(IsWindow(mainWindow->handle()));
+    menu(5);  // Exit deletes the window object with its window
+    EXPECT_FALSE(IsWindow(mainHandle));
     EXPECT_TRUE(quitSeen);
 }
 
 TEST_F(EditorTest, TheCloseBoxNeverAsks)
 {
     click(30, 30);
-    win32::clickCloseBox(mainWindow->handle());
+    win32::clickCloseBox(mainHandle);
     pump();
     EXPECT_TRUE(dialogs.calls.empty());
-    EXPECT_FALSE(IsWindow(mainWindow->handle()));
+    EXPECT_FALSE(IsWindow(mainHandle));
     EXPECT_TRUE(quitSeen);
 }
 
@@ -298,7 +298,7 @@ TEST_F(EditorTest, FindBlockCentresTheLastStartBlockOrSaysThereIsNone)
     EXPECT_EQ(dialogs.calls[0].caption, "Find block");
 
     // Tiles with the first choice are start blocks; the last placed one wins.
-    const SIZE client = clientOf(mainWindow->handle());
+    const SIZE client = clientOf(mainHandle);
     state->camera.x = 2000;
     state->camera.y = 2000;
     click(10, 10);

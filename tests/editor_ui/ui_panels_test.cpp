@@ -37,7 +37,7 @@ TEST_F(EditorTest, ATabChangeMakesItsTypeCurrentAndRebuildsThePanel)
     EXPECT_EQ(var("snapX")->value, second.snapX);
     EXPECT_EQ(var("snapY")->value, second.snapY);
     EXPECT_EQ(state->brush.type, 1);
-    EXPECT_EQ(GetFocus(), mainWindow->handle());
+    EXPECT_EQ(GetFocus(), mainHandle);
 
     // The panel spans the tool panel's width from y 70 down to the 22-pixel status bar.
     const SIZE tools = clientOf(mainWindow->toolPanel()->handle());
@@ -351,7 +351,7 @@ TEST_F(LevelPropertiesTest, CancelAndTheCloseBoxCopyNothing)
     pump();
     EXPECT_EQ(levelPropertiesWindow, nullptr);
     EXPECT_EQ(state->levelInfo[0].value, "First");
-    EXPECT_TRUE(IsWindow(mainWindow->handle()));
+    EXPECT_TRUE(IsWindow(mainHandle));
     EXPECT_FALSE(quitSeen);
 
     menu(7);
