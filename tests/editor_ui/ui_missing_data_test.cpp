@@ -41,6 +41,7 @@ protected:
         SmartWin::Application& app = SmartWin::Application::instance();
         app.setCommandLineParameters({});
         mainWindow = startEditor(app);
+        mainHandle = mainWindow->handle();
         view = mainWindow->levelView();
         app.setHeartBeat(nullptr);
         state = CEngineState::instance();

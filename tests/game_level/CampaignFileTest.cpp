@@ -8,6 +8,8 @@
 #include "game/core/TextTable.h"
 #include "game/core/level/LevelFileReader.h"
 
+#include "tests/support/CampaignList.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -26,18 +28,7 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> listedLevels() {
-    std::vector<std::string> names;
-    std::istringstream list(readFile(Folder + "campaign.maps"));
-    std::string line;
-    while (std::getline(list, line)) {
-        std::istringstream words(line);
-        std::string name;
-        if (words >> name)
-            names.push_back(name);
-    }
-    return names;
-}
+std::vector<std::string> listedLevels() { return korvtest::campaignListNames(Folder + "campaign.maps"); }
 
 // Tile kinds a player, a demon or a pickup can stand on when the level starts.
 const std::set<int> StandableKinds = {0, 2, 4, 5, 6, 7, 13, 15, 16};

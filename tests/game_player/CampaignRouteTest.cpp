@@ -23,6 +23,8 @@
 #include "tests/support/OgreTestHarness.h"
 
 #include <Ogre.h>
+#include "tests/support/CampaignList.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,16 +41,7 @@ const std::string CampaignFolder = "../data/levels/Campaign/";
 const float FrameTime = 0.04f;
 
 std::vector<std::string> campaignLevels() {
-    std::vector<std::string> names;
-    std::ifstream list(std::string(KORV_SOURCE_DIR) + "/data/levels/Campaign/campaign.maps");
-    std::string line;
-    while (std::getline(list, line)) {
-        std::istringstream words(line);
-        std::string name;
-        if (words >> name)
-            names.push_back(name);
-    }
-    return names;
+    return korvtest::campaignListNames(std::string(KORV_SOURCE_DIR) + "/data/levels/Campaign/campaign.maps");
 }
 
 OIS::KeyCode keyNamed(const std::string& name) {
