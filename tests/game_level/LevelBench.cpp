@@ -165,6 +165,10 @@ void useOverview() {
     Ogre::Camera* camera = SceneContext::instance()->getCamera();
     if (Ogre::SceneNode* parent = camera->getParentSceneNode())
         parent->detachObject(camera);
+    // The follow camera placed the camera itself behind the player; left so, it would look past the
+    // level from the overview's node.
+    camera->setPosition(Ogre::Vector3::ZERO);
+    camera->setOrientation(Ogre::Quaternion::IDENTITY);
     Ogre::AxisAlignedBox bounds;
     for (Tile* tile : level()->getTiles())
         bounds.merge(tile->getNode()->getPosition());
