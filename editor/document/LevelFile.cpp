@@ -270,7 +270,7 @@ bool writeAll(int fd, const std::string& bytes)
 
 }  // namespace
 
-bool writeDocumentFile(const std::string& path, const std::string& lfText, std::string& error)
+std::string crlfBytes(const std::string& lfText)
 {
     std::string bytes;
     bytes.reserve(lfText.size() + lfText.size() / 16);
@@ -279,6 +279,12 @@ bool writeDocumentFile(const std::string& path, const std::string& lfText, std::
             bytes += '\r';
         bytes += c;
     }
+    return bytes;
+}
+
+bool writeDocumentFile(const std::string& path, const std::string& lfText, std::string& error)
+{
+    const std::string bytes = crlfBytes(lfText);
 
     const std::string target = replacedFile(path);
     struct stat old {};

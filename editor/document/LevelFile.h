@@ -31,6 +31,9 @@ std::string exportText(const std::vector<LevelInfoItem>& header, const BlockList
 // `error` says what went wrong, naming the path.
 bool writeDocumentFile(const std::string& path, const std::string& lfText, std::string& error);
 
+// The bytes a document file holds on disk for a text with LF line ends: each LF becomes CR LF.
+std::string crlfBytes(const std::string& lfText);
+
 // The values a block of each type starts with when read from a file, per type in catalogue order.
 std::vector<std::vector<AttrValue>> defaultBlockValues(const BrushSetList& catalogue);
 

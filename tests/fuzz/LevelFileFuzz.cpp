@@ -74,18 +74,6 @@ std::string readAndWrite(const std::string& text, const BrushSetList& types)
     return levelFileText(items, blocks);
 }
 
-// The file's bytes as the reader sees them: writeDocumentFile puts CR LF on disk.
-std::string onDisk(const std::string& lfText)
-{
-    std::string bytes;
-    for (char c : lfText) {
-        if (c == '\n')
-            bytes += '\r';
-        bytes += c;
-    }
-    return bytes;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -93,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const BrushSetList types = catalogue();
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::string first = readAndWrite(text, types);
-    const std::string second = readAndWrite(onDisk(first), types);
+    const std::string second = readAndWrite(crlfBytes(first), types);
     if (first != second) {
         std::fprintf(stderr, "a saved level does not save to the same bytes again\n");
         std::abort();

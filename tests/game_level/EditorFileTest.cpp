@@ -92,16 +92,6 @@ BrushSetList fiveTypes() {
     }
     return list;
 }
-
-std::string withCrLf(const std::string& lf) {
-    std::string out;
-    for (char c : lf) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 }  // namespace
 
 // The game's loader, the menu's header scan and the editor's reader split a file into header,
@@ -141,7 +131,7 @@ TEST(EditorFile, GameMenuAndEditorAgreeOnHeaderAndBlocks) {
          ""},
     };
     for (const Case& c : cases) {
-        for (const std::string& text : {c.text, withCrLf(c.text)}) {
+        for (const std::string& text : {c.text, crlfBytes(c.text)}) {
             SCOPED_TRACE(std::string(c.name) + (text == c.text ? " (LF)" : " (CR LF)"));
             std::istringstream game(text);
             const std::vector<BlockLine> gameBlocks = LevelFileReader::readBlocks(game);
