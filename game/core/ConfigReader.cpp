@@ -69,13 +69,26 @@ bool settledBefore(const Stamp& stamp, const timespec& parsedAt) {
 struct CachedFile {
     Stamp stamp;
     bool settled = false;
+    // The load scope in which the stamp was last checked; 0 for none.
+    unsigned long checkedInScope = 0;
     std::shared_ptr<const Declarations> declarations;
 };
 
 struct Cache {
     std::mutex mutex;
     bool enabled = true;
+    int openScopes = 0;
+    // Numbers the outermost scopes, so that a file checked in an earlier load is checked again.
+    unsigned long scope = 0;
     std::unordered_map<std::string, CachedFile> files;
+
+    // The entry already checked in the open scope; null outside a scope or when there is none.
+    const CachedFile* trusted(const std::string& path) const {
+        if (!enabled || openScopes == 0)
+            return nullptr;
+        auto it = files.find(path);
+        return it != files.end() && it->second.checkedInScope == scope ? &it->second : nullptr;
+    }
 };
 
 Cache& cache() {
@@ -92,14 +105,19 @@ std::shared_ptr<const Declarations> declarationsOf(const std::string& path) {
         auto parsed = std::make_shared<Declarations>();
         return parseFile(path, *parsed) ? parsed : nullptr;
     }
+    if (const CachedFile* entry = c.trusted(path))
+        return entry->declarations;
+    const unsigned long checkedInScope = c.openScopes > 0 ? c.scope : 0;
     Stamp stamp;
     if (!stampOf(path, stamp)) {
         c.files.erase(path);
         return nullptr;
     }
     auto it = c.files.find(path);
-    if (it != c.files.end() && it->second.settled && it->second.stamp == stamp)
+    if (it != c.files.end() && it->second.settled && it->second.stamp == stamp) {
+        it->second.checkedInScope = checkedInScope;
         return it->second.declarations;
+    }
 
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -111,6 +129,7 @@ std::shared_ptr<const Declarations> declarationsOf(const std::string& path) {
     CachedFile& entry = c.files[path];
     entry.stamp = stamp;
     entry.settled = settledBefore(stamp, now);
+    entry.checkedInScope = checkedInScope;
     entry.declarations = parsed;
     return parsed;
 }
@@ -126,6 +145,12 @@ bool readValue(const std::string& text, T& value) {
 }  // namespace
 
 ConfigReader::ConfigReader(const std::string& path) : path(path) {
+    {
+        Cache& c = cache();
+        std::lock_guard<std::mutex> lock(c.mutex);
+        if (c.trusted(path))
+            return;
+    }
     if (!TextLines::isRegularFile(path) || !std::ifstream(path.c_str()).is_open())
         throw std::string("Config file \"" + path + "\" could not be opened.");
 }
@@ -135,6 +160,19 @@ void ConfigReader::setCaching(bool on) {
     std::lock_guard<std::mutex> lock(c.mutex);
     c.enabled = on;
     c.files.clear();
+}
+
+ConfigReader::LoadScope::LoadScope() {
+    Cache& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    if (c.openScopes++ == 0)
+        ++c.scope;
+}
+
+ConfigReader::LoadScope::~LoadScope() {
+    Cache& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    --c.openScopes;
 }
 
 bool ConfigReader::isCaching() {

@@ -10,7 +10,8 @@
 //
 // Every getter sees the file as it is on disk. A level load builds hundreds of readers on the same
 // few files, so by default each file is parsed once and its declarations are kept by path; a getter
-// only checks the file's identity, size and times and parses it again when they changed.
+// only checks the file's identity, size and times and parses it again when they changed. Inside a
+// LoadScope even that check is made once per file.
 class ConfigReader {
 public:
     // Throws "Config file \"<path>\" could not be opened." when the path is not a readable regular
@@ -32,6 +33,17 @@ public:
     // load benchmark compares the two.
     static void setCaching(bool on);
     static bool isCaching();
+
+    // While one is alive, a file checked or parsed once is taken as it was, without asking the disk
+    // again: a level load reads the same few files thousands of times and none of them changes under
+    // it. Scopes nest; with caching off they change nothing.
+    class LoadScope {
+    public:
+        LoadScope();
+        ~LoadScope();
+        LoadScope(const LoadScope&) = delete;
+        LoadScope& operator=(const LoadScope&) = delete;
+    };
 
 private:
     // The rest of the first line declaring the key; false when no line declares it.

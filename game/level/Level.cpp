@@ -28,9 +28,11 @@ Level::Level()
       difficulty(0), player(nullptr), energyDisplay(nullptr), camera(nullptr), tileCounter(0), creatureCounter(0),
       pickupCounter(0), triggerCounter(0), sceneManager(SceneContext::instance()->getSceneManager()),
       goldBirdFound(false), soundManager(SoundManager::instance()), shadows(true), music(true), sound(true),
-      startingEnergy(0), staticScenery(true) {}
+      startingEnergy(0), staticScenery(true), scenery(sceneManager) {}
 
 void Level::load(const std::string& path, bool campaign) {
+    // Tiles read their settings file by file as they are made; each file is read once per load.
+    ConfigReader::LoadScope configFiles;
     levelPath = path;
     campaignLevel = campaign;
     std::ifstream file(path, std::ios::binary);
@@ -73,7 +75,8 @@ void Level::load(const std::string& path, bool campaign) {
         ++creatureCounter;
     }
     file.close();
-    rebuildStaticScenery();
+    if (staticScenery)
+        scenery.queue(tiles);
 
     player = LevelHooks::makePlayer();
     if (!camera)
@@ -82,6 +85,19 @@ void Level::load(const std::string& path, bool campaign) {
     LevelHooks::initPlayer(player, energyDisplay);
     for (Creature* creature : creatures)
         LevelHooks::setupCreature(creature, tiles);
+}
+
+void Level::setStaticScenery(bool on) {
+    staticScenery = on;
+    rebuildStaticScenery();
+}
+
+void Level::rebuildStaticScenery() {
+    scenery.unbuild();
+    if (!staticScenery)
+        return;
+    scenery.queue(tiles);
+    scenery.buildAll();
 }
 
 void Level::clear() {
@@ -99,7 +115,8 @@ void Level::clear() {
     for (Trigger* trigger : triggers)
         delete trigger;
     triggers.clear();
-    destroyStaticScenery();
+    // The tiles are gone: drop the batches without showing them again.
+    scenery.forget();
     SceneContext::instance()->destroyScene();
     // The lights went with the scene: keep no pointers to them.
     lights.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/TextTable.h"
+#include "game/level/LevelScenery.h"
 #include "game/objects/TileMap.h"
 #include "game/sound/SoundEntry.h"
 
@@ -42,14 +43,15 @@ public:
     // Plays the level's music; false when its "music" value is empty.
     bool startMusic();
 
-    // Draws the scenery tiles (those whose looks never change) from one static batch, on by
-    // default; their entities and nodes stay, hidden, so the game still finds them. Switching
-    // rebuilds the batch or shows the entities again at once.
+    // Draws the scenery tiles (those whose looks never change) from static batches, on by default
+    // (see LevelScenery). A load leaves the batches to the frames after it; switching builds them
+    // or shows the entities again at once.
     void setStaticScenery(bool on);
     bool getStaticScenery() const { return staticScenery; }
-    // Builds the batch anew from the scenery tiles: load does, and so must whatever changes how a
-    // scenery tile looks.
+    // Builds the batches anew from the scenery tiles at once: whatever changes how a scenery tile
+    // looks must call it.
     void rebuildStaticScenery();
+    LevelScenery& getScenery() { return scenery; }
 
     std::vector<Tile*> getTiles() const { return tiles; }
     std::vector<Creature*> getCreatures() const { return creatures; }
@@ -100,7 +102,6 @@ private:
     void createTrigger(int column, int row, int objectClass, int target, const std::string& musicName);
     // The torch or exit light of a tile, from one of the two light files.
     void createTileLight(const std::string& configFile, const std::string& name, int column, int row);
-    void destroyStaticScenery();
 
     TextTable textTable;
     std::vector<Tile*> tiles;
@@ -128,4 +129,5 @@ private:
     bool sound;
     int startingEnergy;
     bool staticScenery;
+    LevelScenery scenery;
 };

@@ -1,52 +1,166 @@
-// The level's static batch: the tiles whose looks never change drawn as a few large meshes, one per
-// region of the level, instead of one entity each.
+#include "game/level/LevelScenery.h"
 
-#include "game/level/Level.h"
+#include "game/scene/SceneContext.h"
 #include "game/tiles/Tile.h"
 
+#include <OgreCamera.h>
 #include <OgreEntity.h>
+#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreStaticGeometry.h>
 
+#include <chrono>
+#include <cmath>
+#include <limits>
+
 namespace {
-const char* BatchName = "LevelScenery";
-// Eight cells a side: large enough to cut the draw calls, small enough that the view still culls
-// most of a big level and each region's nearest lights are those of its own tiles.
-const float RegionSize = 128.0f;
+// Cells are 16 units; eight a side keeps the view culling most of a big level and each square's
+// nearest lights those of its own tiles, and still cuts the draw calls about tenfold.
+const float CellSize = 16.0f;
+const int CellsPerSquare = 8;
+// One region per batch: the square itself decides what goes together.
+const float WholeSquare = 100000.0f;
+// What the frames after a load spend on building, at most (plus one square).
+const double FrameBudgetMs = 4.0;
+
+// The tile's entities that draw its looks (the node may also carry lights and effects).
+template <typename F>
+void forEachEntity(Tile* tile, F f) {
+    for (Ogre::MovableObject* object : tile->getNode()->getAttachedObjects())
+        if (object->getMovableType() == Ogre::EntityFactory::FACTORY_TYPE_NAME)
+            f(static_cast<Ogre::Entity*>(object));
+}
 }  // namespace
 
-void Level::setStaticScenery(bool on) {
-    staticScenery = on;
-    rebuildStaticScenery();
+const char* const LevelScenery::NamePrefix = "LevelScenery";
+
+LevelScenery::LevelScenery(Ogre::SceneManager* sceneManager) : sceneManager(sceneManager) {}
+
+LevelScenery::~LevelScenery() {
+    listen(false);
 }
 
-void Level::destroyStaticScenery() {
-    if (sceneManager->hasStaticGeometry(BatchName))
-        sceneManager->destroyStaticGeometry(BatchName);
+std::string LevelScenery::nameOf(const Key& key) {
+    return std::string(NamePrefix) + " " + std::to_string(key.first) + " " + std::to_string(key.second);
 }
 
-void Level::rebuildStaticScenery() {
-    destroyStaticScenery();
-    Ogre::StaticGeometry* batch = nullptr;
+void LevelScenery::queue(const std::vector<Tile*>& tiles) {
+    forget();
     for (Tile* tile : tiles) {
         if (!tile->isScenery())
             continue;
+        const Key key(static_cast<int>(std::floor(tile->getX() / CellSize / CellsPerSquare)),
+                      static_cast<int>(std::floor(tile->getZ() / CellSize / CellsPerSquare)));
+        squares[key].tiles.push_back(tile);
+    }
+    for (auto& entry : squares) {
+        const float side = CellSize * CellsPerSquare;
+        entry.second.centre = Ogre::Vector3((entry.first.first + 0.5f) * side, 0, (entry.first.second + 0.5f) * side);
+    }
+    listen(!squares.empty());
+}
+
+void LevelScenery::build(const Key& key, Square& square) {
+    Ogre::StaticGeometry* batch = nullptr;
+    for (Tile* tile : square.tiles) {
         Ogre::SceneNode* node = tile->getNode();
-        for (Ogre::MovableObject* object : node->getAttachedObjects()) {
-            if (object->getMovableType() != Ogre::EntityFactory::FACTORY_TYPE_NAME)
-                continue;
-            object->setVisible(!staticScenery);
-            if (!staticScenery)
-                continue;
+        forEachEntity(tile, [&](Ogre::Entity* entity) {
+            if (!entity->isVisible())
+                return;
+            square.hidden.push_back(entity);
             if (!batch) {
-                batch = sceneManager->createStaticGeometry(BatchName);
-                batch->setRegionDimensions(Ogre::Vector3(RegionSize));
+                batch = sceneManager->createStaticGeometry(nameOf(key));
+                batch->setRegionDimensions(Ogre::Vector3(WholeSquare));
             }
-            batch->addEntity(static_cast<Ogre::Entity*>(object), node->_getDerivedPosition(),
-                             node->_getDerivedOrientation(), node->_getDerivedScale());
-        }
+            batch->addEntity(entity, node->_getDerivedPosition(), node->_getDerivedOrientation(),
+                             node->_getDerivedScale());
+        });
     }
     if (batch)
         batch->build();
+    // Hidden only once the batch draws them, so no frame misses a tile.
+    for (Ogre::Entity* entity : square.hidden)
+        entity->setVisible(false);
+    square.built = true;
+}
+
+void LevelScenery::buildAll() {
+    for (auto& entry : squares)
+        if (!entry.second.built)
+            build(entry.first, entry.second);
+    listen(false);
+}
+
+void LevelScenery::buildSome(double budgetMs) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const Ogre::Camera* camera = SceneContext::instance()->getCamera();
+    const Ogre::Vector3 eye = camera ? camera->getDerivedPosition() : Ogre::Vector3::ZERO;
+    for (;;) {
+        std::pair<const Key, Square>* nearest = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (auto& entry : squares) {
+            const float distance = entry.second.centre.squaredDistance(Ogre::Vector3(eye.x, 0, eye.z));
+            if (!entry.second.built && distance < best) {
+                best = distance;
+                nearest = &entry;
+            }
+        }
+        if (!nearest) {
+            listen(false);
+            return;
+        }
+        build(nearest->first, nearest->second);
+        if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs)
+            return;
+    }
+}
+
+void LevelScenery::unbuild() {
+    for (auto& entry : squares) {
+        // A scene emptied by itself took the entities along with the batch.
+        if (!sceneManager->hasStaticGeometry(nameOf(entry.first)))
+            continue;
+        for (Ogre::Entity* entity : entry.second.hidden)
+            entity->setVisible(true);
+    }
+    forget();
+}
+
+void LevelScenery::forget() {
+    for (const auto& entry : squares) {
+        const std::string name = nameOf(entry.first);
+        if (entry.second.built && sceneManager->hasStaticGeometry(name))
+            sceneManager->destroyStaticGeometry(name);
+    }
+    squares.clear();
+    listen(false);
+}
+
+int LevelScenery::builtCount() const {
+    int n = 0;
+    for (const auto& entry : squares)
+        n += entry.second.built;
+    return n;
+}
+
+int LevelScenery::queuedCount() const {
+    return static_cast<int>(squares.size()) - builtCount();
+}
+
+bool LevelScenery::frameStarted(const Ogre::FrameEvent&) {
+    buildSome(FrameBudgetMs);
+    return true;
+}
+
+void LevelScenery::listen(bool on) {
+    Ogre::Root* root = Ogre::Root::getSingletonPtr();
+    if (on == listening || !root)
+        return;
+    if (on)
+        root->addFrameListener(this);
+    else
+        root->removeFrameListener(this);
+    listening = on;
 }

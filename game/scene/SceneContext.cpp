@@ -5,12 +5,27 @@
 #include <Overlay/OgreFontManager.h>
 #include <Overlay/OgreOverlaySystem.h>
 
+#include <malloc.h>
+
+namespace {
+// Drawing a frame makes the GL driver allocate and free megabytes of scratch memory. With the C
+// library's default, self-adjusting thresholds, whether that memory is handed back to the system
+// at each free depends on what the process allocated before, so the same scene drew either smoothly
+// or up to twice as slowly, with ten times the page faults, from one run to the next. Fixed
+// thresholds keep up to 256 MB of freed memory for reuse and serve blocks under 32 MB from the heap.
+void keepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+}
+}  // namespace
+
 SceneContext* SceneContext::instance() {
     static SceneContext* context = new SceneContext();
     return context;
 }
 
 void SceneContext::setup(Ogre::Root* ogreRoot, Ogre::RenderWindow* window) {
+    keepFreedMemory();
     root = ogreRoot;
     renderWindow = window;
     chooseSceneManager();

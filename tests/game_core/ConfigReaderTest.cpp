@@ -140,6 +140,45 @@ TEST(ConfigReader, KeptFilesFollowEditsReplacementsAndRemoval) {
     ConfigReader::setCaching(true);
 }
 
+// Inside a load scope a file read once stays as it was read, even when it changes or goes; the next
+// scope (or the end of this one) sees the disk again. Without caching a scope changes nothing.
+TEST(ConfigReader, LoadScopeReadsEachFileOnce) {
+    for (bool caching : {true, false}) {
+        SCOPED_TRACE(caching ? "caching" : "not caching");
+        ConfigReader::setCaching(caching);
+        auto file = std::make_unique<TempFile>("scoped.txt", "speed: 1\n");
+        const std::string path = file->path;
+        {
+            ConfigReader::LoadScope load;
+            EXPECT_EQ(ConfigReader(path).getInt("speed"), 1);
+            std::ofstream(path.c_str()) << "speed: 22\n";
+            {
+                ConfigReader::LoadScope nested;
+                EXPECT_EQ(ConfigReader(path).getInt("speed"), caching ? 1 : 22);
+            }
+            EXPECT_EQ(ConfigReader(path).getInt("speed"), caching ? 1 : 22);
+        }
+        EXPECT_EQ(ConfigReader(path).getInt("speed"), 22);
+        {
+            ConfigReader::LoadScope load;
+            EXPECT_EQ(ConfigReader(path).getInt("speed"), 22);
+            file.reset();
+            if (caching) {
+                EXPECT_EQ(ConfigReader(path).getInt("speed"), 22);
+            } else {
+                EXPECT_THROW(ConfigReader{path}, std::string);
+            }
+        }
+        try {
+            ConfigReader reader(path);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::string& message) {
+            EXPECT_EQ(message, "Config file \"" + path + "\" could not be opened.");
+        }
+    }
+    ConfigReader::setCaching(true);
+}
+
 // A byte-order mark at the start of the file is no part of the first key.
 TEST(ConfigReader, ByteOrderMarkIsSkipped) {
     TempFile file("bom.txt", "\xEF\xBB\xBFmedalTime: 45\r\nmusic: cave.ogg\r\n");

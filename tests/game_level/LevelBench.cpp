@@ -12,6 +12,7 @@
 // output, progress to the standard error.
 
 #include "game/camera/FollowCamera.h"
+#include "game/core/ConfigReader.h"
 #include "game/hud/MessageDisplay.h"
 #include "game/level/Level.h"
 #include "game/player/Player.h"
@@ -226,23 +227,54 @@ FrameRow benchFrames(const std::string& label, const std::string& path, const Ca
     return row;
 }
 
+// What a load can leave out: keeping parsed settings files, and building the static batch.
+struct LoadVariant {
+    const char* name;
+    bool caching;
+    bool staticScenery;
+    const char* leavesOut;
+};
+const LoadVariant LoadVariants[] = {
+    {"off", false, false, "kept settings files, static batch"},
+    {"kept files", true, false, "static batch"},
+    {"optimised", true, true, "nothing"},
+};
+const int LoadVariantCount = sizeof(LoadVariants) / sizeof(LoadVariants[0]);
+
 struct LoadRow {
     std::string level;
     size_t tiles;
-    Stats milliseconds;
+    Stats variants[LoadVariantCount];
+    Stats speedUp;  // off over optimised, per round
+    Stats batchBuild;  // what the optimised load leaves to the frames after it
 };
 
 LoadRow benchLoad(const std::string& label, const std::string& path, int rounds) {
     Level* l = level();
-    LoadRow row{label, 0, {}};
+    LoadRow row{label, 0, {}, {}};
     for (int round = 0; round < rounds; ++round) {
-        clearLevel();
-        const Clock::time_point start = Clock::now();
-        loadLevel(path);
-        row.milliseconds.values.push_back(millisecondsSince(start));
-        row.tiles = l->getTiles().size();
+        double times[LoadVariantCount];
+        for (int i = 0; i < LoadVariantCount; ++i) {
+            const int v = (round + i) % LoadVariantCount;
+            clearLevel();
+            ConfigReader::setCaching(LoadVariants[v].caching);
+            l->setStaticScenery(LoadVariants[v].staticScenery);
+            const Clock::time_point start = Clock::now();
+            loadLevel(path);
+            times[v] = millisecondsSince(start);
+            row.variants[v].values.push_back(times[v]);
+            row.tiles = l->getTiles().size();
+            if (LoadVariants[v].staticScenery) {
+                const Clock::time_point built = Clock::now();
+                l->getScenery().buildAll();
+                row.batchBuild.values.push_back(millisecondsSince(built));
+            }
+        }
+        row.speedUp.values.push_back(times[0] / times[LoadVariantCount - 1]);
     }
     clearLevel();
+    ConfigReader::setCaching(true);
+    l->setStaticScenery(true);
     return row;
 }
 
@@ -267,11 +299,25 @@ void printFrameTables(const std::vector<FrameRow>& rows, int rounds) {
 }
 
 void printLoadTable(const std::vector<LoadRow>& rows, int rounds) {
-    std::printf("\nLoad time (min / median of %d rounds):\n\n| level | tiles | ms | us per tile |\n|---|---|---|---|\n",
-                rounds);
-    for (const LoadRow& row : rows)
-        std::printf("| %s | %zu | %.1f / %.1f | %.1f |\n", row.level.c_str(), row.tiles, row.milliseconds.min(),
-                    row.milliseconds.median(), 1000 * row.milliseconds.median() / std::max<size_t>(row.tiles, 1));
+    std::printf("\nLoad time in ms (min / median of %d rounds) and what each variant leaves out:\n\n", rounds);
+    std::printf("| variant | leaves out |\n|---|---|\n");
+    for (const LoadVariant& v : LoadVariants)
+        std::printf("| %s | %s |\n", v.name, v.leavesOut);
+    std::printf("\n| level | tiles |");
+    for (const LoadVariant& v : LoadVariants)
+        std::printf(" %s |", v.name);
+    std::printf(" us per tile (optimised) | speed-up (median, min) | batch built in later frames |\n|---|---|");
+    for (int i = 0; i <= LoadVariantCount + 2; ++i)
+        std::printf("---|");
+    std::printf("\n");
+    for (const LoadRow& row : rows) {
+        std::printf("| %s | %zu |", row.level.c_str(), row.tiles);
+        for (const Stats& s : row.variants)
+            std::printf(" %.1f / %.1f |", s.min(), s.median());
+        std::printf(" %.1f | %.2fx (%.2fx) | %.1f / %.1f |\n",
+                    1000 * row.variants[LoadVariantCount - 1].median() / std::max<size_t>(row.tiles, 1),
+                    row.speedUp.median(), row.speedUp.min(), row.batchBuild.min(), row.batchBuild.median());
+    }
 }
 }  // namespace
 

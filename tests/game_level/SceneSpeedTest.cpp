@@ -27,8 +27,6 @@ using leveltest::place;
 using leveltest::scene;
 
 namespace {
-const char* Batch = "LevelScenery";
-
 // Block kinds whose tiles never change how they look: ground, jump pad, big pillar, walls, low
 // wall, save pads and gates. Flip, cracked and linked platforms, tornadoes and the hidden pillar
 // move, break, spin or stay hidden, so they keep drawing themselves.
@@ -39,10 +37,20 @@ bool isSceneryKind(int kind) {
     return false;
 }
 
+// The level's batches in the scene.
+int batchCount() {
+    int n = 0;
+    const std::string prefix = LevelScenery::NamePrefix;
+    for (int x = -1; x < 16; ++x)
+        for (int z = -1; z < 16; ++z)
+            n += scene()->hasStaticGeometry(prefix + " " + std::to_string(x) + " " + std::to_string(z));
+    return n;
+}
+
 // Entities of the scenery kinds are hidden exactly when the batch draws them; every other kind
 // shows as it would without a batch (the invisible flip platforms and the pillar stay hidden).
 void expectDrawnBy(const std::vector<Tile*>& tiles, bool batch) {
-    ASSERT_EQ(scene()->hasStaticGeometry(Batch), batch);
+    ASSERT_EQ(batchCount() > 0, batch);
     for (int kind = 0; kind < 25; ++kind) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         EXPECT_EQ(tiles[kind]->isScenery(), isSceneryKind(kind));
@@ -51,11 +59,11 @@ void expectDrawnBy(const std::vector<Tile*>& tiles, bool batch) {
     }
 }
 
-int regionCount() {
-    int n = 0;
-    for (const auto& region : scene()->getStaticGeometry(Batch)->getRegions())
-        (void)region, ++n;
-    return n;
+// Draws frames until the frames after a load have built every queued batch.
+void finishBatches() {
+    for (int frame = 0; frame < 20 && Level::instance()->getScenery().queuedCount() > 0; ++frame)
+        korvtest::OgreTestHarness::instance().renderFrames(1);
+    ASSERT_EQ(Level::instance()->getScenery().queuedCount(), 0);
 }
 
 std::vector<Ogre::ParticleSystem*> particleSystems() {
@@ -89,35 +97,47 @@ Ogre::Vector3 firstParticle(Ogre::ParticleSystem* system) {
 }
 }  // namespace
 
-TEST(SceneSpeed, SceneryTilesDrawFromOneBatchThatSwitchesAndClears) {
+TEST(SceneSpeed, SceneryTilesDrawFromBatchesBuiltAfterTheLoadThatSwitchAndClear) {
     Level* level = emptyLevel();
     DefaultEffects restore;
     level->load(fixture("all_tiles.klf"), false);
     const auto tiles = level->getTiles();
     ASSERT_EQ(tiles.size(), 26u);
+    // The load only queues the squares: until the frames after it build them, every tile draws itself.
+    EXPECT_EQ(level->getScenery().queuedCount(), 4);
+    expectDrawnBy(tiles, false);
+    // The square nearest the camera comes first: here the one of columns 24 to 31.
+    lookFrom(Ogre::Vector3(16 * 30, 50, 0), Ogre::Vector3(16 * 30, 0, 16));
+    level->getScenery().buildSome(0);
+    EXPECT_EQ(level->getScenery().builtCount(), 1);
+    EXPECT_TRUE(scene()->hasStaticGeometry(std::string(LevelScenery::NamePrefix) + " 3 0"));
+    finishBatches();
     expectDrawnBy(tiles, true);
-    // Row 0 from column 0 to 31: two regions of eight cells a side... and the tile at (4, 4).
-    EXPECT_GE(regionCount(), 2);
+    // Row 0 from column 0 to 31: four squares of eight cells a side; and the tile at (4, 4).
+    EXPECT_EQ(batchCount(), 4);
 
-    // Off: every entity draws itself again; on: the batch comes back.
+    // Off: every entity draws itself again; on: the batches come back at once.
     level->setStaticScenery(false);
     expectDrawnBy(tiles, false);
     level->setStaticScenery(true);
     expectDrawnBy(tiles, true);
-    // Switched off before a load, the level builds no batch at all.
+    // Switched off before a load, the level queues no batch at all.
     level->setStaticScenery(false);
     level->clear();
     level->load(fixture("all_tiles.klf"), false);
+    EXPECT_EQ(level->getScenery().queuedCount(), 0);
+    korvtest::OgreTestHarness::instance().renderFrames(1);
     expectDrawnBy(level->getTiles(), false);
     level->setStaticScenery(true);
 
-    // The batch goes with the level, and a scene emptied by itself takes the batch too.
+    // The batches go with the level, and a scene emptied by itself takes them too.
     level->clear();
-    EXPECT_FALSE(scene()->hasStaticGeometry(Batch));
+    EXPECT_EQ(batchCount(), 0);
     level->load(fixture("all_tiles.klf"), false);
-    ASSERT_TRUE(scene()->hasStaticGeometry(Batch));
+    finishBatches();
+    ASSERT_GT(batchCount(), 0);
     SceneContext::instance()->destroyScene();
-    EXPECT_FALSE(scene()->hasStaticGeometry(Batch));
+    EXPECT_EQ(batchCount(), 0);
     level->clear();
     korvtest::OgreTestHarness::instance().renderFrames(1);
 }
