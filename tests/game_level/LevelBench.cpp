@@ -251,7 +251,7 @@ struct LoadRow {
 
 LoadRow benchLoad(const std::string& label, const std::string& path, int rounds) {
     Level* l = level();
-    LoadRow row{label, 0, {}, {}};
+    LoadRow row{label, 0, {}, {}, {}};
     for (int round = 0; round < rounds; ++round) {
         double times[LoadVariantCount];
         for (int i = 0; i < LoadVariantCount; ++i) {
@@ -278,14 +278,20 @@ LoadRow benchLoad(const std::string& label, const std::string& path, int rounds)
     return row;
 }
 
-void printFrameTables(const std::vector<FrameRow>& rows, int rounds) {
-    std::printf("\nFrame time in ms (min / median of %d rounds) and what each variant leaves out:\n\n", rounds);
+// The table of what each variant leaves out, and the variants' column heads of the next table.
+template <typename V, size_t N>
+void printVariants(const char* what, int rounds, const V (&variants)[N], const char* firstHeads) {
+    std::printf("\n%s in ms (min / median of %d rounds) and what each variant leaves out:\n\n", what, rounds);
     std::printf("| variant | leaves out |\n|---|---|\n");
-    for (const Variant& v : Variants)
+    for (const V& v : variants)
         std::printf("| %s | %s |\n", v.name, v.leavesOut);
-    std::printf("\n| level | tiles | camera |");
-    for (const Variant& v : Variants)
+    std::printf("\n%s", firstHeads);
+    for (const V& v : variants)
         std::printf(" %s |", v.name);
+}
+
+void printFrameTables(const std::vector<FrameRow>& rows, int rounds) {
+    printVariants("Frame time", rounds, Variants, "| level | tiles | camera |");
     std::printf(" speed-up (median, min) |\n|---|---|---|");
     for (int i = 0; i <= VariantCount; ++i)
         std::printf("---|");
@@ -299,13 +305,7 @@ void printFrameTables(const std::vector<FrameRow>& rows, int rounds) {
 }
 
 void printLoadTable(const std::vector<LoadRow>& rows, int rounds) {
-    std::printf("\nLoad time in ms (min / median of %d rounds) and what each variant leaves out:\n\n", rounds);
-    std::printf("| variant | leaves out |\n|---|---|\n");
-    for (const LoadVariant& v : LoadVariants)
-        std::printf("| %s | %s |\n", v.name, v.leavesOut);
-    std::printf("\n| level | tiles |");
-    for (const LoadVariant& v : LoadVariants)
-        std::printf(" %s |", v.name);
+    printVariants("Load time", rounds, LoadVariants, "| level | tiles |");
     std::printf(" us per tile (optimised) | speed-up (median, min) | batch built in later frames |\n|---|---|");
     for (int i = 0; i <= LoadVariantCount + 2; ++i)
         std::printf("---|");
