@@ -19,6 +19,15 @@ void eachLine(const std::string& text, Visit visit) {
 }
 }  // namespace
 
+Extent measure(const std::string& text, const UnitWidth& unitWidth) {
+    Extent extent;
+    eachLine(text, [&](const std::string& line) {
+        ++extent.lines;
+        extent.unitWidth = std::max(extent.unitWidth, unitWidth(line));
+    });
+    return extent;
+}
+
 std::string wrap(const std::string& text, float maxWidth, float charHeight, const UnitWidth& unitWidth) {
     std::string result;
     bool firstLine = true;
@@ -59,13 +68,9 @@ Fitted fit(const std::string& text, float maxWidth, float maxHeight, float charH
             height = minCharHeight;
         fitted.text = wrap(text, maxWidth, height, unitWidth);
         fitted.charHeight = height;
-        fitted.lines = 0;
-        float widest = 0;
-        eachLine(fitted.text, [&](const std::string& line) {
-            ++fitted.lines;
-            widest = std::max(widest, unitWidth(line));
-        });
-        fitted.width = widest * height;
+        const Extent extent = measure(fitted.text, unitWidth);
+        fitted.lines = extent.lines;
+        fitted.width = extent.unitWidth * height;
         if ((fitted.width <= maxWidth && fitted.lines * height <= maxHeight) || height <= minCharHeight)
             return fitted;
     }

@@ -17,6 +17,13 @@ struct Fitted {
     float width = 0;        // the widest line at that height
 };
 
+// How many lines the text has (lines end at "\n") and how wide the widest is at character height 1.
+struct Extent {
+    int lines = 0;
+    float unitWidth = 0;
+};
+Extent measure(const std::string& text, const UnitWidth& unitWidth);
+
 // Breaks every line of the text (lines end at "\n") between words so that no line is wider than
 // maxWidth at the character height; a word wider than that keeps a line of its own.
 std::string wrap(const std::string& text, float maxWidth, float charHeight, const UnitWidth& unitWidth);

@@ -1,5 +1,6 @@
 #include "game/level/LevelScenery.h"
 
+#include "game/core/Grid.h"
 #include "game/scene/SceneContext.h"
 #include "game/tiles/Tile.h"
 
@@ -15,10 +16,10 @@
 #include <limits>
 
 namespace {
-// Cells are 16 units; eight a side keeps the view culling most of a big level and each square's
-// nearest lights those of its own tiles, and still cuts the draw calls about tenfold.
-const float CellSize = 16.0f;
+// Eight cells a side keeps the view culling most of a big level and each square's nearest lights
+// those of its own tiles, and still cuts the draw calls about tenfold.
 const int CellsPerSquare = 8;
+const float SquareSide = Grid::CellSize * CellsPerSquare;
 // One region per batch: the square itself decides what goes together.
 const float WholeSquare = 100000.0f;
 // What the frames after a load spend on building, at most (plus one square).
@@ -45,18 +46,18 @@ std::string LevelScenery::nameOf(const Key& key) {
     return std::string(NamePrefix) + " " + std::to_string(key.first) + " " + std::to_string(key.second);
 }
 
+Ogre::Vector3 LevelScenery::centreOf(const Key& key) {
+    return Ogre::Vector3((key.first + 0.5f) * SquareSide, 0, (key.second + 0.5f) * SquareSide);
+}
+
 void LevelScenery::queue(const std::vector<Tile*>& tiles) {
     forget();
     for (Tile* tile : tiles) {
         if (!tile->isScenery())
             continue;
-        const Key key(static_cast<int>(std::floor(tile->getX() / CellSize / CellsPerSquare)),
-                      static_cast<int>(std::floor(tile->getZ() / CellSize / CellsPerSquare)));
+        const Key key(static_cast<int>(std::floor(tile->getX() / SquareSide)),
+                      static_cast<int>(std::floor(tile->getZ() / SquareSide)));
         squares[key].tiles.push_back(tile);
-    }
-    for (auto& entry : squares) {
-        const float side = CellSize * CellsPerSquare;
-        entry.second.centre = Ogre::Vector3((entry.first.first + 0.5f) * side, 0, (entry.first.second + 0.5f) * side);
     }
     listen(!squares.empty());
 }
@@ -96,12 +97,13 @@ void LevelScenery::buildSome(double budgetMs) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     const Ogre::Camera* camera = SceneContext::instance()->getCamera();
-    const Ogre::Vector3 eye = camera ? camera->getDerivedPosition() : Ogre::Vector3::ZERO;
+    Ogre::Vector3 eye = camera ? camera->getDerivedPosition() : Ogre::Vector3::ZERO;
+    eye.y = 0;
     for (;;) {
         std::pair<const Key, Square>* nearest = nullptr;
         float best = std::numeric_limits<float>::max();
         for (auto& entry : squares) {
-            const float distance = entry.second.centre.squaredDistance(Ogre::Vector3(eye.x, 0, eye.z));
+            const float distance = centreOf(entry.first).squaredDistance(eye);
             if (!entry.second.built && distance < best) {
                 best = distance;
                 nearest = &entry;

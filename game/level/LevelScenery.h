@@ -12,7 +12,6 @@ class Tile;
 namespace Ogre {
 class Entity;
 class SceneManager;
-class StaticGeometry;
 }  // namespace Ogre
 
 // The level's static batch: the tiles whose looks never change (Tile::isScenery) drawn as one
@@ -52,12 +51,12 @@ private:
         std::vector<Tile*> tiles;
         // What the batch draws in their place: their entities that were showing.
         std::vector<Ogre::Entity*> hidden;
-        Ogre::Vector3 centre;
         bool built = false;
     };
     using Key = std::pair<int, int>;
 
     static std::string nameOf(const Key& key);
+    static Ogre::Vector3 centreOf(const Key& key);
     void build(const Key& key, Square& square);
     void listen(bool on);
 

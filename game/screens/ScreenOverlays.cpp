@@ -84,10 +84,6 @@ float unitWidth(const Ogre::Font& font, const std::string& line) {
 }
 }  // namespace
 
-float textWidth(const std::string& line, float charHeight) {
-    return unitWidth(gameFont(), line) * charHeight;
-}
-
 void fitCaption(Ogre::TextAreaOverlayElement* area, const std::string& caption, float width, float height,
                 float charHeight) {
     const Ogre::Font& font = gameFont();
@@ -101,22 +97,12 @@ void fitCaption(Ogre::TextAreaOverlayElement* area, const std::string& caption, 
 
 TextBox captionBox(const Ogre::TextAreaOverlayElement* area) {
     const Ogre::Font& font = gameFont();
-    const std::string caption = area->getCaption();
-    float widest = 0;
-    int lines = 0;
-    std::string::size_type start = 0;
-    for (;;) {
-        const std::string::size_type end = caption.find('\n', start);
-        widest = std::max(widest, unitWidth(font, caption.substr(start, end == std::string::npos ? end : end - start)));
-        ++lines;
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
+    const TextFit::Extent extent =
+        TextFit::measure(area->getCaption(), [&](const std::string& line) { return unitWidth(font, line); });
     const float height = area->getCharHeight();
-    const float width = widest * height;
+    const float width = extent.unitWidth * height;
     const float left = area->getAlignment() == Ogre::TextAreaOverlayElement::Center ? -width / 2 : 0;
-    return {left, 0, left + width, lines * height};
+    return {left, 0, left + width, extent.lines * height};
 }
 
 Ogre::Overlay* overlay(const std::string& name, int zOrder) {

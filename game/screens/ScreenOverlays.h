@@ -34,8 +34,6 @@ Ogre::OverlayContainer* screenPanel(const std::string& name, const std::string& 
 Ogre::TextAreaOverlayElement* text(const std::string& name, int x, int y, int width, int height,
                                    float charHeight, const std::string& caption,
                                    const Ogre::ColourValue& colour = Ogre::ColourValue::Black);
-// Width in pixels of one line of the game font at the character height.
-float textWidth(const std::string& line, float charHeight);
 
 // Gives the area the caption fitted into a box of the given size (wrapped between words and,
 // when still too big, shrunk from the character height down to MinCharHeight); a single line may
