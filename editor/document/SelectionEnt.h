@@ -69,6 +69,9 @@ private:
     // The newest (or, with oldest, the first placed) block of the type in the cell of the
     // current grid, leaving out selected blocks when asked; null when there is none.
     MapBlock* blockIn(int type, int column, int row, bool oldest, bool unselectedOnly);
+    // The newest unselected block of the type in the cell of (x, y), already out of the cell
+    // index so that the next look-up in that cell finds the one before it; null when there is none.
+    MapBlock* unindexUnselectedAt(float x, float y, int type);
     void select(MapBlock* block, float x, float y);
     // Takes entry i out of the selection with its marker.
     void unselectAt(std::size_t i);

@@ -174,23 +174,27 @@ void SelectionEnt::dropSelection()
     for (std::size_t i = selected.size(); i-- > 0;) {
         if (selected[i]->type != current)
             continue;
-        int column, row;
-        cellOf(selected[i]->position.x, selected[i]->position.y, column, row);
-        if (MapBlock* block = blockIn(current, column, row, false, true)) {
-            cells.remove(block);
+        if (MapBlock* block = unindexUnselectedAt(selected[i]->position.x, selected[i]->position.y, current))
             doomed.push_back(block);
-        }
     }
     destroyBlocks(doomed);
     moved = false;
     setUnsaved();
 }
 
-void SelectionEnt::removeUnselectedAt(float x, float y, int type)
+MapBlock* SelectionEnt::unindexUnselectedAt(float x, float y, int type)
 {
     int column, row;
     cellOf(x, y, column, row);
-    if (MapBlock* block = blockIn(type, column, row, false, true))
+    MapBlock* block = blockIn(type, column, row, false, true);
+    if (block)
+        cells.remove(block);
+    return block;
+}
+
+void SelectionEnt::removeUnselectedAt(float x, float y, int type)
+{
+    if (MapBlock* block = unindexUnselectedAt(x, y, type))
         destroyBlocks({block});
 }
 

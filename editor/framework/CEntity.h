@@ -7,7 +7,6 @@
 #include "editor/framework/Vector3.h"
 #include "editor/framework/ViewArea.h"
 
-#include <cstddef>
 #include <cstdint>
 
 class CRigidBody;

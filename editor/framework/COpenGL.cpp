@@ -119,11 +119,16 @@ int COpenGL::particleCount() const
     return static_cast<int>(world->particleCount());
 }
 
+namespace {
+// The zoomed-out view shows five times as much level; culling uses the same scale as drawing.
+const float OverviewScale = 0.2f;
+}  // namespace
+
 void COpenGL::resetView(bool zoomed, const CVector3& cam)
 {
     glLoadIdentity();
     if (zoomed)
-        glScalef(0.2f, 0.2f, 0.2f);
+        glScalef(OverviewScale, OverviewScale, OverviewScale);
     glTranslatef(-cam.x, -cam.y, 0.0f);
 }
 
@@ -136,7 +141,7 @@ void COpenGL::render()
     const bool zoomed = state->variables.get("zoom")->value == 1;
     // Only what meets the view is drawn: a level of thousands of blocks shows a few hundred.
     const ViewArea view = ViewArea::of(cam.x, cam.y, state->variables.get("sizeX")->value,
-                                       state->variables.get("sizeY")->value, zoomed ? 0.2f : 1.0f);
+                                       state->variables.get("sizeY")->value, zoomed ? OverviewScale : 1.0f);
 
     if (gl) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

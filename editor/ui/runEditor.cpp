@@ -22,13 +22,7 @@ std::string fromStartFolder(const std::string& path)
 
 MainWinClass* startEditor(SmartWin::Application& application)
 {
-    std::vector<std::string> params = application.getCommandLineParameters();
-    if (!params.empty()) {
-        // The level is named from the folder the user started in, so it is resolved before the
-        // folder changes; the editor's data files are then found beside its executable.
-        params.front() = fromStartFolder(params.front());
-        SetCurrentDirectoryA(executableFolder().c_str());
-    }
+    const std::vector<std::string>& params = application.getCommandLineParameters();
     boost::filesystem::initial_path();  // fixes the initial directory from here on
     FreeImage_Initialise(TRUE);
 

@@ -8,7 +8,8 @@
 
 class MainWinClass;
 
-// Prepares the process (current and initial directory, FreeImage), builds the main window,
+// Prepares the process (initial directory, FreeImage; main() has already moved to the executable's
+// folder and made the level's path absolute), builds the main window,
 // makes the level view the loop's heartbeat, opens the level named first on the command line and
 // runs the message loop. Returns the exit code.
 int runEditor(SmartWin::Application& application);

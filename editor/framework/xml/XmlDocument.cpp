@@ -2,8 +2,6 @@
 #include "editor/framework/xml/Xml.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <sstream>
 
