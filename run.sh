@@ -20,7 +20,7 @@ PACKAGES=(
   libfreeimage-dev libfltk1.3-dev libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth xdotool x11-apps x11-utils fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev
+  libfreetype-dev zlib1g-dev x11-xkb-utils
   imagemagick
   clang libclang-rt-14-dev
 )

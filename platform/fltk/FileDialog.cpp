@@ -153,11 +153,7 @@ class FileDialog {
     window_->end();
     // The close box and Escape cancel.
     window_->callback(act<Pending::Cancel>, this);
-    window_->set_modal();
-    if (owner && owner->shown())
-      window_->position(owner->x() + (owner->w() - W) / 2, owner->y() + (owner->h() - H) / 2);
-    else
-      window_->position((Fl::w() - W) / 2, (Fl::h() - H) / 2);
+    centreModal(*window_, owner);
 
     std::string folder = ofn.lpstrInitialDir && *ofn.lpstrInitialDir ? resolve(currentDirectory(), ofn.lpstrInitialDir)
                                                                      : currentDirectory();

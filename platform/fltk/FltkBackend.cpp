@@ -169,16 +169,19 @@ bool openMenuByKey(Fl_Window* top) {
 
 Fl_Window* topWindowFor(HWND topLevel) { return g_backend ? g_backend->topWindowOf(topLevel) : nullptr; }
 
+// The FLTK window of the top-level window that owns a dialog; null without an owner.
+Fl_Window* ownerWindow(HWND owner) { return owner ? topWindowFor(GetAncestor(owner, GA_ROOT)) : nullptr; }
+
 // ---- Dialogs -----------------------------------------------------------------------------------------
 
 class FltkBackend::Dialogs : public win32::DialogProvider {
  public:
   int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override {
-    return runMessageBox(text, caption, type, owner ? topWindowFor(GetAncestor(owner, GA_ROOT)) : nullptr);
+    return runMessageBox(text, caption, type, ownerWindow(owner));
   }
 
   bool fileDialog(bool save, OPENFILENAMEA& ofn) override {
-    return runFileDialog(save, ofn, ofn.hwndOwner ? topWindowFor(GetAncestor(ofn.hwndOwner, GA_ROOT)) : nullptr);
+    return runFileDialog(save, ofn, ownerWindow(ofn.hwndOwner));
   }
 
   bool chooseColor(CHOOSECOLORA& cc) override {
@@ -316,8 +319,9 @@ void FltkBackend::windowChanged(HWND hwnd) {
   dirty_.insert(hwnd);
   // A change of a window moves, shows or hides what lies inside it: every control of a hidden panel
   // must hide with it, or it goes on taking the mouse over whatever is shown there now.
-  for (HWND other : win32::allWindowHandles())
-    if (IsChild(hwnd, other)) dirty_.insert(other);
+  // Only mirrored windows are ever synced, so only they need marking.
+  for (const auto& entry : mirrors_)
+    if (IsChild(hwnd, entry.first)) dirty_.insert(entry.first);
 }
 
 void FltkBackend::menusChanged() { menusDirty_ = true; }

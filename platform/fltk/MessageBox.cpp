@@ -7,7 +7,6 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace win32fltk {
@@ -112,11 +111,7 @@ class Box : public Fl_Double_Window {
       auto* box = static_cast<Box*>(w);
       if (box->escape_) box->answer_ = box->escape_;
     });
-    set_modal();
-    if (owner && owner->shown())
-      position(owner->x() + (owner->w() - W) / 2, owner->y() + (owner->h() - H) / 2);
-    else
-      position((Fl::w() - W) / 2, (Fl::h() - H) / 2);
+    centreModal(*this, owner);
   }
 
   int run() {
@@ -134,6 +129,14 @@ class Box : public Fl_Double_Window {
 };
 
 }  // namespace
+
+void centreModal(Fl_Window& dialog, Fl_Window* owner) {
+  dialog.set_modal();
+  if (owner && owner->shown())
+    dialog.position(owner->x() + (owner->w() - dialog.w()) / 2, owner->y() + (owner->h() - dialog.h()) / 2);
+  else
+    dialog.position((Fl::w() - dialog.w()) / 2, (Fl::h() - dialog.h()) / 2);
+}
 
 int runMessageBox(const std::string& text, const std::string& caption, UINT type, Fl_Window* owner) {
   Box box(text, caption, type, owner);

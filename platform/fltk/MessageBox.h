@@ -14,4 +14,7 @@ namespace win32fltk {
 // Runs the box modally and returns the pressed button's id (IDOK, IDYES, IDNO, IDCANCEL ...).
 int runMessageBox(const std::string& text, const std::string& caption, UINT type, Fl_Window* owner);
 
+// Makes a dialog window modal and centres it on its owner when that is shown, else on the screen.
+void centreModal(Fl_Window& dialog, Fl_Window* owner);
+
 }  // namespace win32fltk

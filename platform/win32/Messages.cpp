@@ -149,8 +149,9 @@ void PostQuitMessage(int exitCode) {
   g_quitCode = exitCode;
 }
 
-BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT lo, UINT hi, UINT remove) {
-  backendPump(false);
+namespace {
+// PeekMessageA without handing the backend a turn first.
+BOOL findMessage(MSG* msg, HWND hwnd, UINT lo, UINT hi, UINT remove) {
   for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
     if (!matches(it->msg, hwnd, lo, hi)) continue;
     if (msg) *msg = it->msg;
@@ -176,6 +177,12 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT lo, UINT hi, UINT remove) {
   }
   return FALSE;
 }
+}  // namespace
+
+BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT lo, UINT hi, UINT remove) {
+  backendPump(false);
+  return findMessage(msg, hwnd, lo, hi, remove);
+}
 
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT lo, UINT hi) {
   for (;;) {
@@ -194,7 +201,8 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD millisec
     SetLastError(ERROR_NOT_SUPPORTED);
     return WAIT_FAILED;
   }
-  if (PeekMessageA(nullptr, nullptr, 0, 0, PM_NOREMOVE)) return WAIT_OBJECT_0;
+  // The backend's turn is the wait itself, which returns as soon as it has handled an event.
+  if (findMessage(nullptr, nullptr, 0, 0, PM_NOREMOVE)) return WAIT_OBJECT_0;
   if (!hasBackend()) {
     if (milliseconds == INFINITE) {
       SetLastError(ERROR_NOT_SUPPORTED);
@@ -207,7 +215,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD millisec
     backendPump(true);
   else
     backendPumpFor(milliseconds);
-  return PeekMessageA(nullptr, nullptr, 0, 0, PM_NOREMOVE) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+  return findMessage(nullptr, nullptr, 0, 0, PM_NOREMOVE) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 
 BOOL TranslateMessage(const MSG* msg) {

@@ -2,6 +2,7 @@
 #include "editor/framework/ImagePalette.h"
 #include "editor/framework/TVFImage.h"
 
+#include "MemoryFile.h"
 #include "QuietReports.h"
 
 #include <cstdint>
@@ -15,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         p.entries.assign(256 * 4, 0x80);
         return p;
     }();
-    const fuzzsupport::MemoryFile file(data, size);
-    TVFImage image(file.path(), CBitmap::Report::Silent);
+    const std::string& path = MemoryFile::shared().fill(data, size);
+    TVFImage image(path, CBitmap::Report::Silent);
     image.expand(palette);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "editor/document/AttributeDefinitions.h"
 #include "editor/framework/xml/Xml.h"
 
+#include "MemoryFile.h"
 #include "QuietReports.h"
 
 #include <cstdint>
@@ -17,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out;
     document.dump(out);
 
-    const fuzzsupport::MemoryFile file(data, size);
+    const std::string& path = MemoryFile::shared().fill(data, size);
     BrushSetList types;
     std::vector<LevelInfoItem> items;
     std::vector<std::string> images;
-    readAttributeDefinitions(file.path(), types, items, images);
+    readAttributeDefinitions(path, types, items, images);
     for (std::uint32_t t = 0; t < types.count(); ++t)
         types.at(t).styleString();
     return 0;

@@ -20,6 +20,7 @@
 #include "game/tiles/Tile.h"
 #include "game/tiles/TileEffects.h"
 #include "tests/game_level/LevelTestSupport.h"
+#include "tests/support/CampaignList.h"
 #include "tests/support/OgreTestHarness.h"
 
 #include <OgreCamera.h>
@@ -96,15 +97,6 @@ std::string levelFile(int size, const std::vector<int>& mix, const std::string& 
                 out << "0 " << column << ' ' << row << ' ' << kind << " \r\n";
         }
     return path;
-}
-
-std::vector<std::string> campaignLevels() {
-    std::vector<std::string> levels;
-    std::ifstream list("../data/levels/Campaign/campaign.maps");
-    std::string name;
-    while (list >> name)
-        levels.push_back(name);
-    return levels;
 }
 
 Level* level() {
@@ -335,7 +327,7 @@ int main(int argc, char** argv) {
             levels.push_back({side + " realistic", levelFile(size, RealisticMix, "realistic")});
             levels.push_back({side + " dense", levelFile(size, DenseMix, "dense")});
         }
-        for (const std::string& name : campaignLevels())
+        for (const std::string& name : korvtest::campaignListNames("../data/levels/Campaign/campaign.maps"))
             levels.push_back({"campaign " + name, "../data/levels/Campaign/" + name});
         levels.erase(std::remove_if(levels.begin(), levels.end(),
                                     [&](const Bench& b) { return b.label.find(only) == std::string::npos; }),

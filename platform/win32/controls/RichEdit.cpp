@@ -119,7 +119,6 @@ size_t lineEnd(const std::string& t, size_t at) {
 // when the text changed.
 bool handleClipboardKey(HWND hwnd, EditState& s, int key, bool shift, bool ctrl, bool readOnly, bool& taken) {
   taken = true;
-  const std::string selected = s.text.substr(selStart(s), selEnd(s) - selStart(s));
   const bool copy = ctrl && (key == 'C' || key == VK_INSERT);
   const bool cut = (ctrl && key == 'X') || (shift && !ctrl && key == VK_DELETE);
   const bool paste = (ctrl && key == 'V') || (shift && !ctrl && key == VK_INSERT);
@@ -129,6 +128,7 @@ bool handleClipboardKey(HWND hwnd, EditState& s, int key, bool shift, bool ctrl,
     return false;
   }
   if (copy || cut) {
+    const std::string selected = s.text.substr(selStart(s), selEnd(s) - selStart(s));
     if (!selected.empty()) {
       clipboard() = selected;
       backendCopyText(selected);

@@ -67,11 +67,14 @@ std::vector<RECT> wrapped(HWND hwnd, const ToolbarState& s, int width) {
   return rects;
 }
 
-int heightFor(HWND hwnd, const ToolbarState& s, int width) {
+// The height the toolbar needs to show these rectangles whole.
+int heightOf(const ToolbarState& s, const std::vector<RECT>& rects) {
   int bottom = 2 + s.buttonSize.cy;
-  for (const RECT& r : wrapped(hwnd, s, width)) bottom = std::max<int>(bottom, r.bottom);
+  for (const RECT& r : rects) bottom = std::max<int>(bottom, r.bottom);
   return bottom + 4;
 }
+
+int heightFor(HWND hwnd, const ToolbarState& s, int width) { return heightOf(s, wrapped(hwnd, s, width)); }
 
 // The tops of the rows, first to last.
 std::vector<LONG> rowTops(const std::vector<RECT>& rects) {
@@ -92,11 +95,11 @@ Layout layout(HWND hwnd, const ToolbarState& s) {
   GetClientRect(hwnd, &client);
   Layout out;
   out.buttons = wrapped(hwnd, s, client.right);
-  if (heightFor(hwnd, s, client.right) <= client.bottom || client.bottom <= 0) return out;
+  if (heightOf(s, out.buttons) <= client.bottom || client.bottom <= 0) return out;
   out.scrolls = true;
   out.buttons = wrapped(hwnd, s, client.right - kScrollerSize);
   const std::vector<LONG> tops = rowTops(out.buttons);
-  const int bottom = heightFor(hwnd, s, client.right - kScrollerSize);
+  const int bottom = heightOf(s, out.buttons);
   // Scrolling stops once the last row shows whole.
   while (out.lastFirstRow + 1 < static_cast<int>(tops.size()) &&
          bottom - (tops[static_cast<size_t>(out.lastFirstRow)] - 2) > client.bottom)
