@@ -20,8 +20,15 @@ namespace {
 // those of its own tiles, and still cuts the draw calls about tenfold.
 const int CellsPerSquare = 8;
 const float SquareSide = Grid::CellSize * CellsPerSquare;
-// One region per batch: the square itself decides what goes together.
-const float WholeSquare = 100000.0f;
+// Ogre lights each region of a batch by the lights nearest the region's centre, and places its
+// regions on a grid of its own. So each batch is one region exactly the size of its square, on a
+// grid whose lines run along the cells' edges: the region's centre is then the square's centre, and
+// its tiles are lit by their own square's lights. (A region of any other place, such as the far
+// corner of one huge region, takes the same few distant lights for every square and draws the
+// tiles' lit sides black.) Upwards a region holds everything.
+const float RegionHeight = 100000.0f;
+const Ogre::Vector3 RegionSize(SquareSide, RegionHeight, SquareSide);
+const Ogre::Vector3 RegionOrigin(-Grid::CellSize / 2, -RegionHeight / 2, -Grid::CellSize / 2);
 // What the frames after a load spend on building, at most (plus one square).
 const double FrameBudgetMs = 4.0;
 
@@ -47,7 +54,7 @@ std::string LevelScenery::nameOf(const Key& key) {
 }
 
 Ogre::Vector3 LevelScenery::centreOf(const Key& key) {
-    return Ogre::Vector3((key.first + 0.5f) * SquareSide, 0, (key.second + 0.5f) * SquareSide);
+    return RegionOrigin + Ogre::Vector3(key.first + 0.5f, 0.5f, key.second + 0.5f) * RegionSize;
 }
 
 void LevelScenery::queue(const std::vector<Tile*>& tiles) {
@@ -55,8 +62,8 @@ void LevelScenery::queue(const std::vector<Tile*>& tiles) {
     for (Tile* tile : tiles) {
         if (!tile->isScenery())
             continue;
-        const Key key(static_cast<int>(std::floor(tile->getX() / SquareSide)),
-                      static_cast<int>(std::floor(tile->getZ() / SquareSide)));
+        const Key key(static_cast<int>(std::floor((tile->getX() - RegionOrigin.x) / SquareSide)),
+                      static_cast<int>(std::floor((tile->getZ() - RegionOrigin.z) / SquareSide)));
         squares[key].tiles.push_back(tile);
     }
     listen(!squares.empty());
@@ -72,7 +79,8 @@ void LevelScenery::build(const Key& key, Square& square) {
             square.hidden.push_back(entity);
             if (!batch) {
                 batch = sceneManager->createStaticGeometry(nameOf(key));
-                batch->setRegionDimensions(Ogre::Vector3(WholeSquare));
+                batch->setRegionDimensions(RegionSize);
+                batch->setOrigin(RegionOrigin);
             }
             batch->addEntity(entity, node->_getDerivedPosition(), node->_getDerivedOrientation(),
                              node->_getDerivedScale());

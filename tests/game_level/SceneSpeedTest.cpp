@@ -142,6 +142,40 @@ TEST(SceneSpeed, SceneryTilesDrawFromBatchesBuiltAfterTheLoadThatSwitchAndClear)
     korvtest::OgreTestHarness::instance().renderFrames(1);
 }
 
+// Ogre lights a batch by the lights nearest the middle of its region: each square's region must be
+// the square itself, or every square is lit by the same few lights somewhere else.
+TEST(SceneSpeed, EachBatchIsLitByTheLightsOfItsOwnSquare) {
+    Level* level = emptyLevel();
+    DefaultEffects restore;
+    level->load(fixture("all_tiles.klf"), false);
+    finishBatches();
+    lookFrom(Ogre::Vector3(16 * 16, 500, 300), Ogre::Vector3(16 * 16, 0, 0));
+    korvtest::OgreTestHarness::instance().renderFrames(1);
+
+    int lit = 0;
+    for (int square = 0; square < 4; ++square) {
+        SCOPED_TRACE("square " + std::to_string(square));
+        const std::string name = std::string(LevelScenery::NamePrefix) + " " + std::to_string(square) + " 0";
+        ASSERT_TRUE(scene()->hasStaticGeometry(name));
+        const auto& regions = scene()->getStaticGeometry(name)->getRegions();
+        ASSERT_EQ(regions.size(), 1u);
+        Ogre::StaticGeometry::Region* region = regions.begin()->second;
+        // Cells 8 * square to 8 * square + 7 of row 0, each 16 units wide and centred on a multiple of 16.
+        EXPECT_FLOAT_EQ(region->getCentre().x, 16 * (8 * square + 3.5f));
+        EXPECT_FLOAT_EQ(region->getCentre().z, 16 * 3.5f);
+        for (Ogre::Light* light : region->queryLights()) {
+            if (light->getType() == Ogre::Light::LT_DIRECTIONAL)
+                continue;
+            ++lit;
+            // Only lights that reach the square light it.
+            EXPECT_LE(light->getDerivedPosition().distance(region->getCentre()),
+                      light->getAttenuationRange() + region->getBoundingRadius())
+                << light->getName();
+        }
+    }
+    EXPECT_GT(lit, 0);
+}
+
 TEST(SceneSpeed, TileEffectBoundsHoldEveryParticle) {
     emptyLevel();
     DefaultEffects restore;
