@@ -8,8 +8,9 @@
 // variants are then switched in place on that one scene and timed in rounds, each round taking
 // the variants in a rotated order, so that a machine shared with others slows them all alike. A
 // frame is one update of every tile and one rendered frame. Speed-ups are medians of the per-round
-// ratios; min and median are over the rounds' mean frame times. Markdown tables go to the standard
-// output, progress to the standard error.
+// ratios; min and median are over the rounds' mean frame times. Each level and camera is also drawn
+// once with the speed-ups and once without, to show how far the pictures differ. Markdown tables go
+// to the standard output, progress to the standard error.
 
 #include "game/camera/FollowCamera.h"
 #include "game/core/ConfigReader.h"
@@ -25,11 +26,14 @@
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
+#include <OgreParticleSystemManager.h>
+#include <OgreRenderWindow.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -182,7 +186,52 @@ struct FrameRow {
     std::string camera;
     Stats variants[VariantCount];
     Stats speedUp;  // off over optimised, per round
+    // Per cent of the pixels the optimised picture changes, and what drawing "off" twice changes.
+    double pictureChanged;
+    double pictureNoise;
 };
+
+// One frame in which no tile moves, read back as RGBA bytes.
+std::vector<std::uint8_t> picture(const std::vector<Tile*>& tiles) {
+    frame(tiles, 0);
+    Ogre::RenderWindow* window = korvtest::OgreTestHarness::instance().window();
+    std::vector<std::uint8_t> pixels(size_t(window->getWidth()) * window->getHeight() * 4);
+    const Ogre::PixelBox box(window->getWidth(), window->getHeight(), 1, Ogre::PF_BYTE_RGBA, pixels.data());
+    window->copyContentsToMemory(box, box);
+    return pixels;
+}
+
+// Per cent of the pixels whose colour differs by more than 5% in any channel.
+double percentChanged(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    size_t changed = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int(a[i + c]) - int(b[i + c])) > 13) {
+                ++changed;
+                break;
+            }
+    return 100.0 * changed / std::max<size_t>(a.size() / 4, 1);
+}
+
+// Draws the scene without the speed-ups, with them, and without them again, the tile effects hidden
+// (their particles are random). The clouds and the player's pose move on with the clock between any
+// two frames; the second "off" picture shows how much that alone changes.
+void comparePictures(const std::vector<Tile*>& tiles, FrameRow& row) {
+    std::vector<std::pair<Ogre::MovableObject*, bool>> effects;
+    for (const auto& entry : SceneContext::instance()->getSceneManager()->getMovableObjects(
+             Ogre::ParticleSystemFactory::FACTORY_TYPE_NAME)) {
+        effects.emplace_back(entry.second, entry.second->getVisible());
+        entry.second->setVisible(false);
+    }
+    apply(Variants[0]);
+    const std::vector<std::uint8_t> off = picture(tiles);
+    apply(Variants[VariantCount - 1]);
+    row.pictureChanged = percentChanged(off, picture(tiles));
+    apply(Variants[0]);
+    row.pictureNoise = percentChanged(off, picture(tiles));
+    for (const auto& effect : effects)
+        effect.first->setVisible(effect.second);
+}
 
 FrameRow benchFrames(const std::string& label, const std::string& path, const Camera& camera, int rounds) {
     clearLevel();
@@ -199,7 +248,8 @@ FrameRow benchFrames(const std::string& label, const std::string& path, const Ca
     while (millisecondsSince(start) < 3000)
         frame(tiles, 1.0f / 60);
 
-    FrameRow row{label, tiles.size(), camera.name, {}, {}};
+    FrameRow row{label, tiles.size(), camera.name, {}, {}, 0, 0};
+    comparePictures(tiles, row);
     for (int round = 0; round < rounds; ++round) {
         double times[VariantCount];
         for (int i = 0; i < VariantCount; ++i) {
@@ -294,6 +344,12 @@ void printFrameTables(const std::vector<FrameRow>& rows, int rounds) {
             std::printf(" %.1f / %.1f |", s.min(), s.median());
         std::printf(" %.2fx (%.2fx) |\n", row.speedUp.median(), row.speedUp.min());
     }
+    std::printf("\nPictures: per cent of the pixels that differ by more than 5%% from \"off\" (tile effects "
+                "hidden; \"off again\" is what the moving clouds and player change on their own):\n\n"
+                "| level | camera | optimised | off again |\n|---|---|---|---|\n");
+    for (const FrameRow& row : rows)
+        std::printf("| %s | %s | %.2f | %.2f |\n", row.level.c_str(), row.camera.c_str(), row.pictureChanged,
+                    row.pictureNoise);
 }
 
 void printLoadTable(const std::vector<LoadRow>& rows, int rounds) {
