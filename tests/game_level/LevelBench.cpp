@@ -27,7 +27,6 @@
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreParticleSystemManager.h>
-#include <OgreRenderWindow.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -194,23 +193,7 @@ struct FrameRow {
 // One frame in which no tile moves, read back as RGBA bytes.
 std::vector<std::uint8_t> picture(const std::vector<Tile*>& tiles) {
     frame(tiles, 0);
-    Ogre::RenderWindow* window = korvtest::OgreTestHarness::instance().window();
-    std::vector<std::uint8_t> pixels(size_t(window->getWidth()) * window->getHeight() * 4);
-    const Ogre::PixelBox box(window->getWidth(), window->getHeight(), 1, Ogre::PF_BYTE_RGBA, pixels.data());
-    window->copyContentsToMemory(box, box);
-    return pixels;
-}
-
-// Per cent of the pixels whose colour differs by more than 5% in any channel.
-double percentChanged(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-    size_t changed = 0;
-    for (size_t i = 0; i + 3 < a.size(); i += 4)
-        for (size_t c = 0; c < 3; ++c)
-            if (std::abs(int(a[i + c]) - int(b[i + c])) > 13) {
-                ++changed;
-                break;
-            }
-    return 100.0 * changed / std::max<size_t>(a.size() / 4, 1);
+    return leveltest::windowPixels();
 }
 
 // Draws the scene without the speed-ups, with them, and without them again, the tile effects hidden
@@ -226,9 +209,9 @@ void comparePictures(const std::vector<Tile*>& tiles, FrameRow& row) {
     apply(Variants[0]);
     const std::vector<std::uint8_t> off = picture(tiles);
     apply(Variants[VariantCount - 1]);
-    row.pictureChanged = percentChanged(off, picture(tiles));
+    row.pictureChanged = leveltest::percentChanged(off, picture(tiles));
     apply(Variants[0]);
-    row.pictureNoise = percentChanged(off, picture(tiles));
+    row.pictureNoise = leveltest::percentChanged(off, picture(tiles));
     for (const auto& effect : effects)
         effect.first->setVisible(effect.second);
 }

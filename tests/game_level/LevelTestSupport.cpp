@@ -1,7 +1,9 @@
 #include "tests/game_level/LevelTestSupport.h"
 
 #include <OgreCamera.h>
+#include <OgreRenderWindow.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace leveltest {
@@ -47,6 +49,26 @@ void lookFrom(const Ogre::Vector3& eye, const Ogre::Vector3& target) {
     node->setPosition(eye);
     node->lookAt(target, Ogre::Node::TS_WORLD);
     camera->setFarClipDistance(0);
+}
+
+std::vector<std::uint8_t> windowPixels() {
+    Ogre::RenderWindow* window = korvtest::OgreTestHarness::instance().window();
+    std::vector<std::uint8_t> pixels(size_t(window->getWidth()) * window->getHeight() * 4);
+    const Ogre::PixelBox box(window->getWidth(), window->getHeight(), 1, Ogre::PF_BYTE_RGBA, pixels.data());
+    window->copyContentsToMemory(box, box);
+    return pixels;
+}
+
+double percentChanged(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    const size_t pixels = std::min(a.size(), b.size()) / 4;
+    size_t changed = 0;
+    for (size_t i = 0; i < pixels * 4; i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int(a[i + c]) - int(b[i + c])) > 13) {
+                ++changed;
+                break;
+            }
+    return 100.0 * changed / std::max<size_t>(pixels, 1);
 }
 
 void seedForQuarterTurn(int wanted) {

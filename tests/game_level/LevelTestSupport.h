@@ -11,7 +11,9 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace leveltest {
 
@@ -43,6 +45,12 @@ void run(GameObject& object, float seconds, float dt = 0.05f);
 
 // Puts the camera "PlayerCam" at eye, upright, looking at target, with no far clip.
 void lookFrom(const Ogre::Vector3& eye, const Ogre::Vector3& target);
+
+// The render window's last frame as RGBA bytes, row by row.
+std::vector<std::uint8_t> windowPixels();
+// Per cent of the pixels whose colour differs by more than 5% in any channel between two pictures
+// of the same size.
+double percentChanged(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
 
 // Reseeds rand() so that the next rand() % 4 is the wanted quarter turn.
 void seedForQuarterTurn(int wanted);

@@ -15,9 +15,12 @@
 #include <OgreParticleSystem.h>
 #include <OgreRenderWindow.h>
 #include <OgreStaticGeometry.h>
+#include <OgreStringConverter.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -174,6 +177,46 @@ TEST(SceneSpeed, EachBatchIsLitByTheLightsOfItsOwnSquare) {
         }
     }
     EXPECT_GT(lit, 0);
+}
+
+// One square of scenery tiles round a torch that reaches every one of them, and no other light: the
+// batch lights each tile as the tile lit itself, so it must draw the same picture.
+TEST(SceneSpeed, BatchedSquareLitByOneTorchLooksAsItsTilesDid) {
+    const std::string path = korvtest::OgreTestHarness::scratchDir() + "/one_square.klf";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "medalTime: 300\r\nmusic: level_meadow.ogg\r\nenvironment: EarthDay\r\nrain: 0\r\n"
+            << "startingAmmoEasy: 5\r\nstartingAmmoMedium: 3\r\nstartingAmmoHard: 1\r\n\r\nblocks:\r\n";
+        const int mix[] = {4, 4, 17, 4, 13, 4, 16, 4, 5, 4, 22};
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 8; ++column) {
+                const int kind = row == 0 && column == 0 ? 0 : row == 4 && column == 4 ? 9 : mix[(row * 8 + column) % 11];
+                out << "0 " << column << ' ' << row << ' ' << kind << " \r\n";
+            }
+    }
+    Level* level = emptyLevel();
+    DefaultEffects restore;
+    // The same ground variants and pillar angles every run.
+    std::srand(7);
+    level->load(path, false);
+    level->setupEnvironment();
+    finishBatches();
+    ASSERT_EQ(batchCount(), 1);
+    ASSERT_EQ(level->getLights().size(), 1u);
+    // The torch's flame and smoke are random from frame to frame.
+    for (Ogre::ParticleSystem* system : particleSystems())
+        system->setVisible(false);
+    korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
+    for (const Ogre::Vector3& eye : {Ogre::Vector3(56, 90, 200), Ogre::Vector3(-90, 70, -60)}) {
+        SCOPED_TRACE("from " + Ogre::StringConverter::toString(eye));
+        lookFrom(eye, Ogre::Vector3(56, 0, 56));
+        level->setStaticScenery(false);
+        ogre.renderFrames(1);
+        const std::vector<std::uint8_t> tilesAlone = leveltest::windowPixels();
+        level->setStaticScenery(true);
+        ogre.renderFrames(1);
+        EXPECT_EQ(leveltest::percentChanged(tilesAlone, leveltest::windowPixels()), 0.0);
+    }
 }
 
 TEST(SceneSpeed, TileEffectBoundsHoldEveryParticle) {

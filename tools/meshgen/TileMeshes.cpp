@@ -234,10 +234,12 @@ void pillars(const MediaOutput& out)
     m.save(out.meshDir);
   }
   {
-    // A huge column rising from the depths, its capital is the walkable cell.
+    // A huge column rising from the depths, its capital is the walkable cell. The capital stands at
+    // any angle, so its corners reach over the neighbouring cells: its top lies a hair below theirs,
+    // or the two tops would fight for the same pixels.
     MeshBuilder m("big_pillar.mesh");
     m.material("Tiles/Stone");
-    m.box({-H, -3, -H}, {H, 0, H});
+    m.box({-H, -3, -H}, {H, -0.02f, H});
     m.material("Tiles/Door");
     m.prism({0, -140, 0}, 5.5f, 6.5f, 137, 10, false, 8);
     m.prism({0, -9, 0}, 6.5f, 9.0f, 6, 10, false);
