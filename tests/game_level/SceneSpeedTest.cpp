@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 using leveltest::emptyLevel;
@@ -182,7 +183,7 @@ TEST(SceneSpeed, EachBatchIsLitByTheLightsOfItsOwnSquare) {
 // One square of scenery tiles round a torch that reaches every one of them, and no other light: the
 // batch lights each tile as the tile lit itself, so it must draw the same picture.
 TEST(SceneSpeed, BatchedSquareLitByOneTorchLooksAsItsTilesDid) {
-    const std::string path = korvtest::OgreTestHarness::scratchDir() + "/one_square.klf";
+    const std::string path = korvtest::OgreTestHarness::scratchDir() + "/one_square-" + std::to_string(getpid()) + ".klf";
     {
         std::ofstream out(path, std::ios::binary);
         out << "medalTime: 300\r\nmusic: level_meadow.ogg\r\nenvironment: EarthDay\r\nrain: 0\r\n"

@@ -59,6 +59,10 @@ OgreTestHarness::OgreTestHarness() {
 void OgreTestHarness::renderFrames(int n) {
     for (int i = 0; i < n; ++i) {
         OgreBites::WindowEventUtilities::messagePump();
+        // Suites run side by side on one X server, and a window another one covers reads as hidden
+        // and would not be drawn; a test's frames must be drawn all the same.
+        renderWindow->setVisible(true);
+        renderWindow->setActive(true);
         ogreRoot->renderOneFrame();
     }
 }
