@@ -20,7 +20,11 @@ class SceneManager;
 //
 // A load only queues the squares; the frames after it build them, nearest the camera first and a
 // few milliseconds' worth each, so the level shows at once (until its square is built a tile draws
-// itself, and looks the same either way).
+// itself).
+//
+// A batch is lit by the eight lights nearest its square's centre, a tile alone by the eight nearest
+// itself: the two look the same where the lights that reach the square reach each of its tiles, and
+// are lit differently where more lights reach a square than a pass takes.
 class LevelScenery : public Ogre::FrameListener {
 public:
     explicit LevelScenery(Ogre::SceneManager* sceneManager);
