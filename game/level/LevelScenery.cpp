@@ -6,31 +6,32 @@
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
+#include <OgreManualObject.h>
+#include <OgreMesh.h>
+#include <OgreMaterialManager.h>
+#include <OgreMath.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
-#include <OgreStaticGeometry.h>
+#include <OgreSubEntity.h>
+#include <OgreSubMesh.h>
+#include <OgreTechnique.h>
 
 #include <chrono>
 #include <cmath>
 #include <limits>
 
 namespace {
-// Eight cells a side keeps the view culling most of a big level and each square's nearest lights
-// those of its own tiles, and still cuts the draw calls about tenfold.
+// Eight cells a side keeps the view culling most of a big level and still cuts the draw calls
+// about tenfold.
 const int CellsPerSquare = 8;
 const float SquareSide = Grid::CellSize * CellsPerSquare;
-// Ogre lights each region of a batch by the lights nearest the region's centre, and places its
-// regions on a grid of its own. So each batch is one region exactly the size of its square, on a
-// grid whose lines run along the cells' edges: the region's centre is then the square's centre, and
-// its tiles are lit by their own square's lights. (A region of any other place, such as the far
-// corner of one huge region, takes the same few distant lights for every square and draws the
-// tiles' lit sides black.) Upwards a region holds everything.
-const float RegionHeight = 100000.0f;
-const Ogre::Vector3 RegionSize(SquareSide, RegionHeight, SquareSide);
-const Ogre::Vector3 RegionOrigin(-Grid::CellSize / 2, -RegionHeight / 2, -Grid::CellSize / 2);
+// Squares run along the cells' edges.
+const Ogre::Vector3 SquareOrigin(-Grid::CellSize / 2, 0, -Grid::CellSize / 2);
 // What the frames after a load spend on building, at most (plus one square).
 const double FrameBudgetMs = 4.0;
+// A batch's copy of a material: the same pass, taking its emission from the vertex colours.
+const char* const BakedSuffix = "/Baked";
 
 // The tile's entities that draw its looks (the node may also carry lights and effects).
 template <typename F>
@@ -39,11 +40,58 @@ void forEachEntity(Tile* tile, F f) {
         if (object->getMovableType() == Ogre::EntityFactory::FACTORY_TYPE_NAME)
             f(static_cast<Ogre::Entity*>(object));
 }
+
+// The one lit pass of a material a batch can draw, or null: a material of several techniques or
+// passes, unlit or lit light by light, keeps drawing itself.
+Ogre::Pass* bakeablePass(const Ogre::MaterialPtr& material) {
+    if (!material || material->getNumTechniques() != 1)
+        return nullptr;
+    Ogre::Technique* technique = material->getTechnique(0);
+    if (technique->getNumPasses() != 1)
+        return nullptr;
+    Ogre::Pass* pass = technique->getPass(0);
+    if (!pass->getLightingEnabled() || pass->getIteratePerLight() || pass->getStartLight() != 0 ||
+        pass->getVertexColourTracking() != Ogre::TVC_NONE)
+        return nullptr;
+    return pass;
+}
+
+Ogre::MaterialPtr bakedCopyOf(const Ogre::MaterialPtr& material) {
+    const std::string name = material->getName() + BakedSuffix;
+    Ogre::MaterialPtr copy = Ogre::MaterialManager::getSingleton().getByName(name, material->getGroup());
+    if (!copy) {
+        copy = material->clone(name);
+        copy->getTechnique(0)->getPass(0)->setVertexColourTracking(Ogre::TVC_EMISSIVE);
+        copy->load();
+    }
+    return copy;
+}
+
+// One element of every vertex of a buffer, as floats.
+template <typename T>
+std::vector<T> readElement(const Ogre::VertexData* data, Ogre::VertexElementSemantic semantic) {
+    std::vector<T> values;
+    const Ogre::VertexElement* element = data->vertexDeclaration->findElementBySemantic(semantic);
+    if (!element)
+        return values;
+    const Ogre::HardwareVertexBufferSharedPtr& buffer = data->vertexBufferBinding->getBuffer(element->getSource());
+    Ogre::HardwareBufferLockGuard lock(buffer, Ogre::HardwareBuffer::HBL_READ_ONLY);
+    const auto* base = static_cast<const unsigned char*>(lock.pData) + data->vertexStart * buffer->getVertexSize();
+    for (size_t i = 0; i < data->vertexCount; ++i) {
+        float* value;
+        element->baseVertexPointerToElement(const_cast<unsigned char*>(base + i * buffer->getVertexSize()), &value);
+        T v;
+        for (size_t k = 0; k < sizeof(T) / sizeof(float); ++k)
+            v.ptr()[k] = value[k];
+        values.push_back(v);
+    }
+    return values;
+}
 }  // namespace
 
 const char* const LevelScenery::NamePrefix = "LevelScenery";
 
-LevelScenery::LevelScenery(Ogre::SceneManager* sceneManager) : sceneManager(sceneManager) {}
+LevelScenery::LevelScenery(Ogre::SceneManager* sceneManager) : sceneManager(sceneManager), lighting(sceneManager) {}
 
 LevelScenery::~LevelScenery() {
     listen(false);
@@ -54,51 +102,185 @@ std::string LevelScenery::nameOf(const Key& key) {
 }
 
 Ogre::Vector3 LevelScenery::centreOf(const Key& key) {
-    return RegionOrigin + Ogre::Vector3(key.first + 0.5f, 0.5f, key.second + 0.5f) * RegionSize;
+    return SquareOrigin + Ogre::Vector3(key.first + 0.5f, 0, key.second + 0.5f) * SquareSide;
+}
+
+LevelScenery::Key LevelScenery::keyOf(float x, float z) {
+    return Key(static_cast<int>(std::floor((x - SquareOrigin.x) / SquareSide)),
+               static_cast<int>(std::floor((z - SquareOrigin.z) / SquareSide)));
 }
 
 void LevelScenery::queue(const std::vector<Tile*>& tiles) {
     forget();
-    for (Tile* tile : tiles) {
-        if (!tile->isScenery())
-            continue;
-        const Key key(static_cast<int>(std::floor((tile->getX() - RegionOrigin.x) / SquareSide)),
-                      static_cast<int>(std::floor((tile->getZ() - RegionOrigin.z) / SquareSide)));
-        squares[key].tiles.push_back(tile);
-    }
+    for (Tile* tile : tiles)
+        if (tile->isScenery())
+            squares[keyOf(tile->getX(), tile->getZ())].tiles.push_back(tile);
+    // The lights as they are now: a batch built from here on is lit by them, and later changes
+    // light its square anew.
+    lighting.update();
     listen(!squares.empty());
 }
 
-void LevelScenery::build(const Key& key, Square& square) {
-    Ogre::StaticGeometry* batch = nullptr;
-    for (Tile* tile : square.tiles) {
-        Ogre::SceneNode* node = tile->getNode();
-        forEachEntity(tile, [&](Ogre::Entity* entity) {
-            if (!entity->isVisible())
-                return;
-            square.hidden.push_back(entity);
-            if (!batch) {
-                batch = sceneManager->createStaticGeometry(nameOf(key));
-                batch->setRegionDimensions(RegionSize);
-                batch->setOrigin(RegionOrigin);
-            }
-            batch->addEntity(entity, node->_getDerivedPosition(), node->_getDerivedOrientation(),
-                             node->_getDerivedScale());
-        });
+const LevelScenery::MeshPart* LevelScenery::partOf(const Ogre::SubMesh* subMesh) {
+    std::unique_ptr<MeshPart>& part = meshParts[subMesh];
+    if (part)
+        return part.get();
+    const Ogre::VertexData* data = subMesh->useSharedVertices ? subMesh->parent->sharedVertexData : subMesh->vertexData;
+    const Ogre::IndexData* indexData = subMesh->indexData;
+    if (subMesh->operationType != Ogre::RenderOperation::OT_TRIANGLE_LIST || !data || !indexData ||
+        !indexData->indexBuffer)
+        return nullptr;
+    part.reset(new MeshPart);
+    part->positions = readElement<Ogre::Vector3>(data, Ogre::VES_POSITION);
+    part->normals = readElement<Ogre::Vector3>(data, Ogre::VES_NORMAL);
+    part->uvs = readElement<Ogre::Vector2>(data, Ogre::VES_TEXTURE_COORDINATES);
+    part->normals.resize(part->positions.size(), Ogre::Vector3::UNIT_Y);
+    part->uvs.resize(part->positions.size(), Ogre::Vector2::ZERO);
+    const Ogre::HardwareIndexBufferSharedPtr& buffer = indexData->indexBuffer;
+    Ogre::HardwareBufferLockGuard lock(buffer, Ogre::HardwareBuffer::HBL_READ_ONLY);
+    for (size_t i = indexData->indexStart; i < indexData->indexStart + indexData->indexCount; ++i) {
+        const Ogre::uint32 index = buffer->getType() == Ogre::HardwareIndexBuffer::IT_32BIT
+                                       ? static_cast<const Ogre::uint32*>(lock.pData)[i]
+                                       : static_cast<const Ogre::uint16*>(lock.pData)[i];
+        if (index >= part->positions.size()) {
+            // A broken mesh: it keeps drawing itself.
+            part->indices.clear();
+            break;
+        }
+        part->indices.push_back(index);
     }
-    if (batch)
-        batch->build();
+    return part.get();
+}
+
+void LevelScenery::build(const Key& key, Square& square) {
+    // Each material's pieces: the vertices' baked colours and where they come from.
+    struct Piece {
+        const MeshPart* part;
+        const Ogre::Pass* pass;
+        // The tile's place, as the renderer would have applied it.
+        Ogre::Affine3 transform;
+        Ogre::Matrix3 normalTransform;
+        std::vector<const SceneryLighting::PointLight*> lights;
+    };
+    std::map<std::string, std::pair<Ogre::MaterialPtr, std::vector<Piece>>> byMaterial;
+    // Only what shows is batched (a hidden part of a tile stays hidden), and an entity is batched
+    // whole or not at all.
+    std::vector<Ogre::Entity*> candidates;
+    square.reach.setNull();
+    for (Tile* tile : square.tiles)
+        forEachEntity(tile, [&](Ogre::Entity* entity) {
+            const bool showing = entity->isVisible() ||
+                                 std::find(square.hidden.begin(), square.hidden.end(), entity) != square.hidden.end();
+            if (!showing || entity->hasSkeleton())
+                return;
+            candidates.push_back(entity);
+            const Ogre::Sphere bounds(entity->getParentSceneNode()->_getDerivedPosition(), entity->getBoundingRadius());
+            square.reach.merge(Ogre::AxisAlignedBox(bounds.getCenter() - bounds.getRadius(),
+                                                    bounds.getCenter() + bounds.getRadius()));
+        });
+    const SceneryLighting::Nearby nearby = lighting.lightsNear(square.reach);
+    std::vector<Ogre::Entity*> batched;
+    for (Ogre::Entity* entity : candidates) {
+        Ogre::SceneNode* node = entity->getParentSceneNode();
+        const Ogre::Sphere bounds(node->_getDerivedPosition(), entity->getBoundingRadius());
+        std::vector<Piece> pieces;
+        bool bakeable = true;
+        for (size_t i = 0; i < entity->getNumSubEntities() && bakeable; ++i) {
+            Ogre::SubEntity* sub = entity->getSubEntity(i);
+            if (!sub->isVisible())
+                continue;
+            const Ogre::Pass* pass = bakeablePass(sub->getMaterial());
+            const MeshPart* part = partOf(sub->getSubMesh());
+            bakeable = pass && part && !part->indices.empty();
+            if (!bakeable)
+                break;
+            const size_t maxLights = std::min<size_t>(pass->getMaxSimultaneousLights(), SceneryLighting::MaxLights);
+            const Ogre::Affine3& transform = node->_getFullTransform();
+            pieces.push_back({part, pass, transform, transform.linear().inverse().transpose(),
+                              SceneryLighting::pointLightsOf(nearby, bounds, maxLights)});
+        }
+        if (!bakeable)
+            continue;
+        for (size_t i = 0, p = 0; i < entity->getNumSubEntities(); ++i) {
+            Ogre::SubEntity* sub = entity->getSubEntity(i);
+            if (!sub->isVisible())
+                continue;
+            auto& slot = byMaterial[sub->getMaterialName()];
+            slot.first = sub->getMaterial();
+            slot.second.push_back(pieces[p++]);
+        }
+        batched.push_back(entity);
+    }
+
+    const std::string name = nameOf(key);
+    Ogre::ManualObject* batch = nullptr;
+    if (!batched.empty()) {
+        batch = sceneManager->hasManualObject(name) ? sceneManager->getManualObject(name)
+                                                    : sceneManager->createManualObject(name);
+        batch->clear();
+        batch->setCastShadows(false);
+        batch->setListener(this);
+        for (auto& entry : byMaterial) {
+            size_t vertices = 0, indices = 0;
+            for (const Piece& piece : entry.second.second) {
+                vertices += piece.part->positions.size();
+                indices += piece.part->indices.size();
+            }
+            batch->estimateVertexCount(vertices);
+            batch->estimateIndexCount(indices);
+            batch->begin(bakedCopyOf(entry.second.first), Ogre::RenderOperation::OT_TRIANGLE_LIST);
+            Ogre::uint32 base = 0;
+            for (const Piece& piece : entry.second.second) {
+                const MeshPart& part = *piece.part;
+                for (size_t v = 0; v < part.positions.size(); ++v) {
+                    const Ogre::Vector3 position = piece.transform * part.positions[v];
+                    const Ogre::Vector3 normal = (piece.normalTransform * part.normals[v]).normalisedCopy();
+                    Ogre::ColourValue colour = SceneryLighting::emission(*piece.pass, piece.lights, position, normal);
+                    // The vertex colour keeps 8 bits a channel, cut off: aim at the middle of each step.
+                    for (int c = 0; c < 3; ++c)
+                        colour[c] = std::min(1.0f, colour[c] + 0.5f / 255);
+                    batch->position(position);
+                    batch->normal(normal);
+                    batch->colour(colour);
+                    batch->textureCoord(part.uvs[v]);
+                }
+                for (Ogre::uint32 index : part.indices)
+                    batch->index(base + index);
+                base += static_cast<Ogre::uint32>(part.positions.size());
+            }
+            batch->end();
+        }
+        if (!batch->isAttached())
+            sceneManager->getRootSceneNode()->createChildSceneNode(name)->attachObject(batch);
+    }
     // Hidden only once the batch draws them, so no frame misses a tile.
     for (Ogre::Entity* entity : square.hidden)
+        if (std::find(batched.begin(), batched.end(), entity) == batched.end())
+            entity->setVisible(true);
+    for (Ogre::Entity* entity : batched)
         entity->setVisible(false);
+    square.hidden = batched;
+    if (!batch)
+        drop(key, square, false);
     square.built = true;
+}
+
+void LevelScenery::drop(const Key& key, Square& square, bool showTiles) {
+    const std::string name = nameOf(key);
+    if (sceneManager->hasManualObject(name))
+        sceneManager->destroyManualObject(name);
+    if (sceneManager->hasSceneNode(name))
+        sceneManager->destroySceneNode(name);
+    if (showTiles)
+        for (Ogre::Entity* entity : square.hidden)
+            entity->setVisible(true);
+    square.hidden.clear();
 }
 
 void LevelScenery::buildAll() {
     for (auto& entry : squares)
         if (!entry.second.built)
             build(entry.first, entry.second);
-    listen(false);
 }
 
 void LevelScenery::buildSome(double budgetMs) {
@@ -117,34 +299,42 @@ void LevelScenery::buildSome(double budgetMs) {
                 nearest = &entry;
             }
         }
-        if (!nearest) {
-            listen(false);
+        if (!nearest)
             return;
-        }
         build(nearest->first, nearest->second);
         if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs)
             return;
     }
 }
 
-void LevelScenery::unbuild() {
+void LevelScenery::relight() {
+    const std::vector<Ogre::Sphere> changes = lighting.update();
+    if (changes.empty())
+        return;
     for (auto& entry : squares) {
-        // A scene emptied by itself took the entities along with the batch.
-        if (!sceneManager->hasStaticGeometry(nameOf(entry.first)))
+        Square& square = entry.second;
+        if (!square.built || square.reach.isNull())
             continue;
-        for (Ogre::Entity* entity : entry.second.hidden)
-            entity->setVisible(true);
+        for (const Ogre::Sphere& change : changes)
+            if (Ogre::Math::intersects(change, square.reach)) {
+                build(entry.first, square);
+                break;
+            }
     }
+}
+
+void LevelScenery::unbuild() {
+    for (auto& entry : squares)
+        // A scene emptied by itself took the entities along with the batch.
+        drop(entry.first, entry.second, sceneManager->hasManualObject(nameOf(entry.first)));
     forget();
 }
 
 void LevelScenery::forget() {
-    for (const auto& entry : squares) {
-        const std::string name = nameOf(entry.first);
-        if (entry.second.built && sceneManager->hasStaticGeometry(name))
-            sceneManager->destroyStaticGeometry(name);
-    }
+    for (auto& entry : squares)
+        drop(entry.first, entry.second, false);
     squares.clear();
+    meshParts.clear();
     listen(false);
 }
 
@@ -159,9 +349,20 @@ int LevelScenery::queuedCount() const {
     return static_cast<int>(squares.size()) - builtCount();
 }
 
+Ogre::ManualObject* LevelScenery::batchAt(float x, float z) const {
+    const std::string name = nameOf(keyOf(x, z));
+    return sceneManager->hasManualObject(name) ? sceneManager->getManualObject(name) : nullptr;
+}
+
 bool LevelScenery::frameStarted(const Ogre::FrameEvent&) {
-    buildSome(FrameBudgetMs);
+    relight();
+    if (queuedCount() > 0)
+        buildSome(FrameBudgetMs);
     return true;
+}
+
+const Ogre::LightList* LevelScenery::objectQueryLights(const Ogre::MovableObject*) {
+    return &lighting.directionalLights();
 }
 
 void LevelScenery::listen(bool on) {

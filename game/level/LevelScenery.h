@@ -1,9 +1,14 @@
 #pragma once
 
+#include "game/level/SceneryLighting.h"
+
+#include <OgreAxisAlignedBox.h>
 #include <OgreFrameListener.h>
+#include <OgreMovableObject.h>
 #include <OgreVector.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +16,9 @@
 class Tile;
 namespace Ogre {
 class Entity;
+class ManualObject;
 class SceneManager;
+class SubMesh;
 }  // namespace Ogre
 
 // The level's static batch: the tiles whose looks never change (Tile::isScenery) drawn as one
@@ -22,10 +29,12 @@ class SceneManager;
 // few milliseconds' worth each, so the level shows at once (until its square is built a tile draws
 // itself).
 //
-// A batch is lit by the eight lights nearest its square's centre, a tile alone by the eight nearest
-// itself: the two look the same where the lights that reach the square reach each of its tiles, and
-// are lit differently where more lights reach a square than a pass takes.
-class LevelScenery : public Ogre::FrameListener {
+// A batch carries in its vertex colours what the point lights add to each of its tiles, as each
+// tile drawn alone would have been lit (see SceneryLighting), and is lit by the renderer only by
+// the sun: so it looks as its tiles did, and the renderer works out one light per vertex instead
+// of up to eight. When a light that reaches a square appears, goes, moves or changes, the square
+// is built anew in the next frame.
+class LevelScenery : public Ogre::FrameListener, private Ogre::MovableObject::Listener {
 public:
     explicit LevelScenery(Ogre::SceneManager* sceneManager);
     ~LevelScenery() override;
@@ -47,6 +56,9 @@ public:
 
     bool frameStarted(const Ogre::FrameEvent& evt) override;
 
+    // The batch drawing the square of the cell at (x, z), or null while it draws none.
+    Ogre::ManualObject* batchAt(float x, float z) const;
+
     // Every batch's name starts so.
     static const char* const NamePrefix;
 
@@ -56,15 +68,31 @@ private:
         // What the batch draws in their place: their entities that were showing.
         std::vector<Ogre::Entity*> hidden;
         bool built = false;
+        // Holds every batched tile's bounds: the lights that reach none of it change nothing.
+        Ogre::AxisAlignedBox reach;
     };
     using Key = std::pair<int, int>;
+    // What a batch needs of a part of a tile's mesh, read from the renderer's buffers once.
+    struct MeshPart {
+        std::vector<Ogre::Vector3> positions, normals;
+        std::vector<Ogre::Vector2> uvs;
+        std::vector<Ogre::uint32> indices;
+    };
 
     static std::string nameOf(const Key& key);
     static Ogre::Vector3 centreOf(const Key& key);
+    static Key keyOf(float x, float z);
+    const MeshPart* partOf(const Ogre::SubMesh* subMesh);
     void build(const Key& key, Square& square);
+    // Drops the square's batch; its tiles stay hidden unless told.
+    void drop(const Key& key, Square& square, bool showTiles);
+    void relight();
     void listen(bool on);
+    const Ogre::LightList* objectQueryLights(const Ogre::MovableObject*) override;
 
     Ogre::SceneManager* sceneManager;
+    SceneryLighting lighting;
     std::map<Key, Square> squares;
+    std::map<const Ogre::SubMesh*, std::unique_ptr<MeshPart>> meshParts;
     bool listening = false;
 };

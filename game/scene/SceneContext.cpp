@@ -76,8 +76,8 @@ void SceneContext::loadResources() {
 }
 
 void SceneContext::destroyScene() {
-    // Static batches own nodes under the root: they go first, before the nodes they own.
-    sceneManager->destroyAllStaticGeometry();
+    // The level's static batches (the sky draws through objects of its own, not in this list).
+    sceneManager->destroyAllManualObjects();
     sceneManager->destroyAllEntities();
     sceneManager->destroyAllLights();
     sceneManager->getRootSceneNode()->removeAndDestroyAllChildren();

@@ -14,7 +14,8 @@
 #include <OgreParticle.h>
 #include <OgreParticleSystem.h>
 #include <OgreRenderWindow.h>
-#include <OgreStaticGeometry.h>
+#include <OgreLight.h>
+#include <OgreManualObject.h>
 #include <OgreStringConverter.h>
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ int batchCount() {
     const std::string prefix = LevelScenery::NamePrefix;
     for (int x = -1; x < 16; ++x)
         for (int z = -1; z < 16; ++z)
-            n += scene()->hasStaticGeometry(prefix + " " + std::to_string(x) + " " + std::to_string(z));
+            n += scene()->hasManualObject(prefix + " " + std::to_string(x) + " " + std::to_string(z));
     return n;
 }
 
@@ -114,7 +115,7 @@ TEST(SceneSpeed, SceneryTilesDrawFromBatchesBuiltAfterTheLoadThatSwitchAndClear)
     lookFrom(Ogre::Vector3(16 * 30, 50, 0), Ogre::Vector3(16 * 30, 0, 16));
     level->getScenery().buildSome(0);
     EXPECT_EQ(level->getScenery().builtCount(), 1);
-    EXPECT_TRUE(scene()->hasStaticGeometry(std::string(LevelScenery::NamePrefix) + " 3 0"));
+    EXPECT_TRUE(scene()->hasManualObject(std::string(LevelScenery::NamePrefix) + " 3 0"));
     finishBatches();
     expectDrawnBy(tiles, true);
     // Row 0 from column 0 to 31: four squares of eight cells a side; and the tile at (4, 4).
@@ -146,78 +147,111 @@ TEST(SceneSpeed, SceneryTilesDrawFromBatchesBuiltAfterTheLoadThatSwitchAndClear)
     korvtest::OgreTestHarness::instance().renderFrames(1);
 }
 
-// Ogre lights a batch by the lights nearest the middle of its region: each square's region must be
-// the square itself, or every square is lit by the same few lights somewhere else.
-TEST(SceneSpeed, EachBatchIsLitByTheLightsOfItsOwnSquare) {
-    Level* level = emptyLevel();
-    DefaultEffects restore;
-    level->load(fixture("all_tiles.klf"), false);
-    finishBatches();
-    lookFrom(Ogre::Vector3(16 * 16, 500, 300), Ogre::Vector3(16 * 16, 0, 0));
-    korvtest::OgreTestHarness::instance().renderFrames(1);
-
-    int lit = 0;
-    for (int square = 0; square < 4; ++square) {
-        SCOPED_TRACE("square " + std::to_string(square));
-        const std::string name = std::string(LevelScenery::NamePrefix) + " " + std::to_string(square) + " 0";
-        ASSERT_TRUE(scene()->hasStaticGeometry(name));
-        const auto& regions = scene()->getStaticGeometry(name)->getRegions();
-        ASSERT_EQ(regions.size(), 1u);
-        Ogre::StaticGeometry::Region* region = regions.begin()->second;
-        // Cells 8 * square to 8 * square + 7 of row 0, each 16 units wide and centred on a multiple of 16.
-        EXPECT_FLOAT_EQ(region->getCentre().x, 16 * (8 * square + 3.5f));
-        EXPECT_FLOAT_EQ(region->getCentre().z, 16 * 3.5f);
-        for (Ogre::Light* light : region->queryLights()) {
-            if (light->getType() == Ogre::Light::LT_DIRECTIONAL)
-                continue;
-            ++lit;
-            // Only lights that reach the square light it.
-            EXPECT_LE(light->getDerivedPosition().distance(region->getCentre()),
-                      light->getAttenuationRange() + region->getBoundingRadius())
-                << light->getName();
-        }
-    }
-    EXPECT_GT(lit, 0);
+namespace {
+// Writes a level of `columns` x `rows` cells whose block kinds `kindAt(column, row)` gives, and
+// returns its path (named per process: suites may run side by side).
+template <typename F>
+std::string writeLevel(const std::string& name, int columns, int rows, F kindAt) {
+    const std::string path = korvtest::OgreTestHarness::scratchDir() + "/" + name + "-" + std::to_string(getpid()) + ".klf";
+    std::ofstream out(path, std::ios::binary);
+    out << "medalTime: 300\r\nmusic: level_meadow.ogg\r\nenvironment: EarthDay\r\nrain: 0\r\n"
+        << "startingAmmoEasy: 5\r\nstartingAmmoMedium: 3\r\nstartingAmmoHard: 1\r\n\r\nblocks:\r\n";
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            out << "0 " << column << ' ' << row << ' ' << kindAt(column, row) << " \r\n";
+    return path;
 }
 
-// One square of scenery tiles round a torch that reaches every one of them, and no other light: the
-// batch lights each tile as the tile lit itself, so it must draw the same picture.
-TEST(SceneSpeed, BatchedSquareLitByOneTorchLooksAsItsTilesDid) {
-    const std::string path = korvtest::OgreTestHarness::scratchDir() + "/one_square-" + std::to_string(getpid()) + ".klf";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "medalTime: 300\r\nmusic: level_meadow.ogg\r\nenvironment: EarthDay\r\nrain: 0\r\n"
-            << "startingAmmoEasy: 5\r\nstartingAmmoMedium: 3\r\nstartingAmmoHard: 1\r\n\r\nblocks:\r\n";
-        const int mix[] = {4, 4, 17, 4, 13, 4, 16, 4, 5, 4, 22};
-        for (int row = 0; row < 8; ++row)
-            for (int column = 0; column < 8; ++column) {
-                const int kind = row == 0 && column == 0 ? 0 : row == 4 && column == 4 ? 9 : mix[(row * 8 + column) % 11];
-                out << "0 " << column << ' ' << row << ' ' << kind << " \r\n";
-            }
-    }
+// Loads the level as the play screen does, with its batches built and the tile effects hidden
+// (their particles are random from frame to frame).
+Level* loadForPictures(const std::string& path) {
     Level* level = emptyLevel();
-    DefaultEffects restore;
     // The same ground variants and pillar angles every run.
     std::srand(7);
     level->load(path, false);
     level->setupEnvironment();
     finishBatches();
-    ASSERT_EQ(batchCount(), 1);
-    ASSERT_EQ(level->getLights().size(), 1u);
-    // The torch's flame and smoke are random from frame to frame.
     for (Ogre::ParticleSystem* system : particleSystems())
         system->setVisible(false);
+    return level;
+}
+
+// From each eye (looking at target), the batches must draw the picture the tiles drew alone. A
+// batch works out its corners' places in another order than the renderer does for a tile, so a
+// lone pixel on an edge two faces share may fall to the other face; a change in lighting or in
+// which of two surfaces shows moves hundreds.
+void expectBatchesLookAsTheirTiles(const std::vector<Ogre::Vector3>& eyes, const Ogre::Vector3& target) {
+    Level* level = Level::instance();
     korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
-    for (const Ogre::Vector3& eye : {Ogre::Vector3(56, 90, 200), Ogre::Vector3(-90, 70, -60)}) {
+    for (const Ogre::Vector3& eye : eyes) {
         SCOPED_TRACE("from " + Ogre::StringConverter::toString(eye));
-        lookFrom(eye, Ogre::Vector3(56, 0, 56));
+        lookFrom(eye, target);
         level->setStaticScenery(false);
         ogre.renderFrames(1);
         const std::vector<std::uint8_t> tilesAlone = leveltest::windowPixels();
         level->setStaticScenery(true);
         ogre.renderFrames(1);
-        EXPECT_EQ(leveltest::percentChanged(tilesAlone, leveltest::windowPixels()), 0.0);
+        EXPECT_LT(leveltest::percentChanged(tilesAlone, leveltest::windowPixels()), 0.002);
     }
+}
+}  // namespace
+
+// Far more lights reach each square than a pass takes, and each tile is lit by its own nearest
+// ones: the batches must still look as their tiles did, the renderer lighting them by the sun
+// alone. A light that comes on later (a low wall catching fire) lights the batch at once.
+TEST(SceneSpeed, BatchesUnderManyLightsLookAsTheirTilesDid) {
+    const int kinds[] = {4, 13, 4, 16, 10, 4, 17, 5};
+    const std::string path = writeLevel("many_lights", 16, 8, [&](int column, int row) {
+        return (column + 2 * row) % 3 == 0 ? 9 : kinds[(column * 5 + row * 3) % 8];
+    });
+    DefaultEffects restore;
+    Level* level = loadForPictures(path);
+    ASSERT_EQ(batchCount(), 2);
+    ASSERT_GT(level->getLights().size(), 40u);
+    for (float x : {56.0f, 184.0f}) {
+        Ogre::ManualObject* batch = level->getScenery().batchAt(x, 56);
+        ASSERT_NE(batch, nullptr);
+        ASSERT_FALSE(batch->queryLights().empty());
+        for (Ogre::Light* light : batch->queryLights())
+            EXPECT_EQ(light->getType(), Ogre::Light::LT_DIRECTIONAL) << light->getName();
+    }
+    // Both views take in the whole level, so every light shines into them.
+    const Ogre::Vector3 middle(120, 0, 56);
+    expectBatchesLookAsTheirTiles({Ogre::Vector3(120, 260, 330), Ogre::Vector3(-120, 200, -140)}, middle);
+
+    // A low wall catches fire under the batch: its light comes on, and the batch must show it as the
+    // tiles alone do.
+    LowWallTile* wall = nullptr;
+    for (Tile* tile : level->getTiles())
+        if (!wall && tile->isLowWall())
+            wall = static_cast<LowWallTile*>(tile);
+    ASSERT_NE(wall, nullptr);
+    korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
+    lookFrom(Ogre::Vector3(120, 260, 330), middle);
+    ogre.renderFrames(1);
+    wall->trigger(0);
+    ASSERT_TRUE(wall->isBurning());
+    for (Ogre::ParticleSystem* system : particleSystems())
+        system->setVisible(false);
+    ogre.renderFrames(1);
+    const std::vector<std::uint8_t> batched = leveltest::windowPixels();
+    level->setStaticScenery(false);
+    ogre.renderFrames(1);
+    EXPECT_LT(leveltest::percentChanged(leveltest::windowPixels(), batched), 0.002);
+}
+
+// One square of scenery tiles round a torch that reaches every one of them, and no other light:
+// surfaces that only the draw order told apart would show here.
+TEST(SceneSpeed, BatchedSquareLitByOneTorchLooksAsItsTilesDid) {
+    const int mix[] = {4, 4, 17, 4, 13, 4, 16, 4, 5, 4, 22};
+    const std::string path = writeLevel("one_square", 8, 8, [&](int column, int row) {
+        return row == 0 && column == 0 ? 0 : row == 4 && column == 4 ? 9 : mix[(row * 8 + column) % 11];
+    });
+    DefaultEffects restore;
+    Level* level = loadForPictures(path);
+    ASSERT_EQ(batchCount(), 1);
+    ASSERT_EQ(level->getLights().size(), 1u);
+    expectBatchesLookAsTheirTiles({Ogre::Vector3(56, 90, 200), Ogre::Vector3(-90, 70, -60)}, Ogre::Vector3(56, 0, 56));
 }
 
 TEST(SceneSpeed, TileEffectBoundsHoldEveryParticle) {

@@ -51,7 +51,8 @@ void MeshBuilder::box(const Vector3& lo, const Vector3& hi, float s)
 void MeshBuilder::slab(const Vector3& lo, const Vector3& hi, const float t[4], const float s[4], const float b[4])
 {
   const float x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
-  quad({x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, {x0, y1, z0}, t[0], t[1], t[2], t[3]); // top
+  if (t)
+    quad({x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, {x0, y1, z0}, t[0], t[1], t[2], t[3]); // top
   quad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}, b[0], b[1], b[2], b[3]); // bottom
   quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, s[0], s[1], s[2], s[3]); // +z
   quad({x1, y0, z0}, {x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, s[0], s[1], s[2], s[3]); // -z

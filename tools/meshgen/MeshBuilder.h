@@ -27,7 +27,8 @@ public:
             float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
   // Axis-aligned box from min to max, textured per face by its size times uvScale.
   void box(const Ogre::Vector3& min, const Ogre::Vector3& max, float uvScale = 1.0f / 16);
-  // Box whose top face uses one UV rectangle and the other faces another (atlas textures).
+  // Box whose top face uses one UV rectangle and the other faces another (atlas textures); a null
+  // topUv leaves the top open (for a top drawn in another material).
   void slab(const Ogre::Vector3& min, const Ogre::Vector3& max, const float topUv[4], const float sideUv[4],
             const float bottomUv[4]);
   // A prism around the vertical axis at centre (base height), radius r0 at the bottom and r1 at

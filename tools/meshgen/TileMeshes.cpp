@@ -22,8 +22,9 @@ void floorSlab(MeshBuilder& m, const std::string& top, const std::string& side, 
   m.quad({-H, 0, H}, {H, 0, H}, {H, 0, -H}, {-H, 0, -H});
   m.material(side);
   const float s[4] = {0, 0, 1, depth / 16};
-  // The top of the box is hidden just under the textured top quad.
-  m.slab({-H, -depth, -H}, {H, -0.01f, H}, full, s, full);
+  // Open at the top, under the textured top quad: a face just below it would show through it
+  // from afar, where the depth buffer can no longer tell the two apart.
+  m.slab({-H, -depth, -H}, {H, 0, H}, nullptr, s, full);
 }
 
 Quaternion about(const Vector3& axis, float degrees)
