@@ -183,7 +183,9 @@ void LevelScenery::build(const Key& key, Square& square) {
     for (Ogre::Entity* entity : candidates) {
         Ogre::SceneNode* node = entity->getParentSceneNode();
         const Ogre::Sphere bounds(node->_getDerivedPosition(), entity->getBoundingRadius());
-        std::vector<Piece> pieces;
+        const Ogre::Affine3& transform = node->_getFullTransform();
+        const Ogre::Matrix3 normalTransform = transform.linear().inverse().transpose();
+        std::vector<std::pair<Ogre::SubEntity*, Piece>> pieces;
         bool bakeable = true;
         for (size_t i = 0; i < entity->getNumSubEntities() && bakeable; ++i) {
             Ogre::SubEntity* sub = entity->getSubEntity(i);
@@ -195,19 +197,15 @@ void LevelScenery::build(const Key& key, Square& square) {
             if (!bakeable)
                 break;
             const size_t maxLights = std::min<size_t>(pass->getMaxSimultaneousLights(), SceneryLighting::MaxLights);
-            const Ogre::Affine3& transform = node->_getFullTransform();
-            pieces.push_back({part, pass, transform, transform.linear().inverse().transpose(),
-                              SceneryLighting::pointLightsOf(nearby, bounds, maxLights)});
+            pieces.push_back({sub, {part, pass, transform, normalTransform,
+                                    SceneryLighting::pointLightsOf(nearby, bounds, maxLights)}});
         }
         if (!bakeable)
             continue;
-        for (size_t i = 0, p = 0; i < entity->getNumSubEntities(); ++i) {
-            Ogre::SubEntity* sub = entity->getSubEntity(i);
-            if (!sub->isVisible())
-                continue;
-            auto& slot = byMaterial[sub->getMaterialName()];
-            slot.first = sub->getMaterial();
-            slot.second.push_back(pieces[p++]);
+        for (auto& piece : pieces) {
+            auto& slot = byMaterial[piece.first->getMaterialName()];
+            slot.first = piece.first->getMaterial();
+            slot.second.push_back(std::move(piece.second));
         }
         batched.push_back(entity);
     }

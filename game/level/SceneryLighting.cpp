@@ -77,9 +77,10 @@ std::vector<Ogre::Sphere> SceneryLighting::update() {
     ++generation;
     directional.clear();
     std::vector<Ogre::Sphere> changed;
-    auto reach = [](const State& s) {
-        // A light switched off or shining everywhere reaches nothing a bounded change could name.
-        return Ogre::Sphere(s.position, s.type == Ogre::Light::LT_DIRECTIONAL ? 0.0f : s.attenuation[0]);
+    // Where a point light that shines shone or shines: what it reaches there needs lighting anew.
+    auto noteReach = [&changed](const State& s) {
+        if (s.visible && s.type != Ogre::Light::LT_DIRECTIONAL)
+            changed.emplace_back(s.position, s.attenuation[0]);
     };
     for (const auto& entry : sceneManager->getMovableObjects(Ogre::LightFactory::FACTORY_TYPE_NAME)) {
         const Ogre::Light* light = static_cast<const Ogre::Light*>(entry.second);
@@ -89,14 +90,11 @@ std::vector<Ogre::Sphere> SceneryLighting::update() {
             directional.push_back(const_cast<Ogre::Light*>(light));
         auto found = known.find(light);
         if (found == known.end()) {
-            if (now.visible && now.type != Ogre::Light::LT_DIRECTIONAL)
-                changed.push_back(reach(now));
+            noteReach(now);
             known.emplace(light, now);
         } else if (!(found->second == now)) {
-            if (found->second.visible && found->second.type != Ogre::Light::LT_DIRECTIONAL)
-                changed.push_back(reach(found->second));
-            if (now.visible && now.type != Ogre::Light::LT_DIRECTIONAL)
-                changed.push_back(reach(now));
+            noteReach(found->second);
+            noteReach(now);
             found->second = now;
         } else {
             found->second.seen = generation;
@@ -104,8 +102,7 @@ std::vector<Ogre::Sphere> SceneryLighting::update() {
     }
     for (auto it = known.begin(); it != known.end();) {
         if (it->second.seen != generation) {
-            if (it->second.visible && it->second.type != Ogre::Light::LT_DIRECTIONAL)
-                changed.push_back(reach(it->second));
+            noteReach(it->second);
             it = known.erase(it);
         } else {
             ++it;

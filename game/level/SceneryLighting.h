@@ -31,8 +31,6 @@ public:
 
     explicit SceneryLighting(Ogre::SceneManager* sceneManager);
 
-    // The visible lights that may reach into `area`, in the scene's order, and how many of them
-    // are directional: what pointLightsOf needs to look through for anything in that area.
     struct PointLight {
         const Ogre::Light* light;
         // What the lighting needs of it, read once.
@@ -44,6 +42,8 @@ public:
         std::vector<PointLight> points;
         size_t directionalCount = 0;
     };
+    // The visible lights that may reach into `area`, in the scene's order, and how many of them
+    // are directional: what pointLightsOf needs to look through for anything in that area.
     Nearby lightsNear(const Ogre::AxisAlignedBox& area) const;
 
     // The point lights among `nearby` that light a surface of bounding sphere `bounds` drawn alone
