@@ -4,6 +4,7 @@
 #include "game/core/ConfigReader.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
+#include "game/scene/TileEntity.h"
 #include "game/tiles/CrackedPlatformTile.h"
 #include "game/tiles/FlipPlatformTile.h"
 #include "game/tiles/GateTile.h"
@@ -87,14 +88,14 @@ void Level::createBlock(int column, int row, int kind) {
     const std::string name = "Tile" + std::to_string(tileCounter);
     const std::string mesh = tile->getMeshName();
     prepareMesh(mesh);
-    Ogre::Entity* entity = sceneManager->createEntity(name, mesh);
+    Ogre::Entity* entity = TileEntity::create(sceneManager, name, mesh);
     Ogre::SceneNode* node =
         sceneManager->getRootSceneNode()->createChildSceneNode(name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     node->attachObject(entity);
     tile->setEntity(entity);
     tile->setNode(node);
     if (mesh == StalactiteBase) {
-        Ogre::Entity* alpha = sceneManager->createEntity(name + " alpha", StalactiteAlpha);
+        Ogre::Entity* alpha = TileEntity::create(sceneManager, name + " alpha", StalactiteAlpha);
         node->attachObject(alpha);
         alpha->setCastShadows(false);
     }

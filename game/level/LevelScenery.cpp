@@ -2,6 +2,7 @@
 
 #include "game/core/Grid.h"
 #include "game/scene/SceneContext.h"
+#include "game/scene/TileEntity.h"
 #include "game/tiles/Tile.h"
 
 #include <OgreCamera.h>
@@ -37,7 +38,7 @@ const char* const BakedSuffix = "/Baked";
 template <typename F>
 void forEachEntity(Tile* tile, F f) {
     for (Ogre::MovableObject* object : tile->getNode()->getAttachedObjects())
-        if (object->getMovableType() == Ogre::EntityFactory::FACTORY_TYPE_NAME)
+        if (TileEntity::isEntity(object))
             f(static_cast<Ogre::Entity*>(object));
 }
 

@@ -28,6 +28,8 @@ void SceneContext::setup(Ogre::Root* ogreRoot, Ogre::RenderWindow* window) {
     keepFreedMemory();
     root = ogreRoot;
     renderWindow = window;
+    if (!root->hasMovableObjectFactory(TileEntity::TypeName))
+        root->addMovableObjectFactory(&tileEntities);
     chooseSceneManager();
     createCamera();
     createViewports();
@@ -79,6 +81,7 @@ void SceneContext::destroyScene() {
     // The level's static batches (the sky draws through objects of its own, not in this list).
     sceneManager->destroyAllManualObjects();
     sceneManager->destroyAllEntities();
+    sceneManager->destroyAllMovableObjectsByType(TileEntity::TypeName);
     sceneManager->destroyAllLights();
     sceneManager->getRootSceneNode()->removeAndDestroyAllChildren();
     sceneManager->destroyAllParticleSystems();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/scene/TileEntity.h"
+
 namespace Ogre {
 class Root;
 class SceneManager;
@@ -24,8 +26,9 @@ public:
     Ogre::Camera* getCamera() const { return camera; }
     Ogre::RenderWindow* getRenderWindow() const { return renderWindow; }
     Ogre::Viewport* getViewport() const { return viewport; }
+    TileEntityFactory& getTileEntityFactory() { return tileEntities; }
 
-    // Removes every static batch, entity, light, scene node and particle system; camera, viewport
+    // Removes every static batch, entity (a tile's or another), light, scene node and particle system; camera, viewport
     // and sky stay.
     virtual void destroyScene();
 
@@ -45,4 +48,6 @@ private:
     Ogre::Camera* camera = nullptr;
     Ogre::RenderWindow* renderWindow = nullptr;
     Ogre::Viewport* viewport = nullptr;
+    // Lives as long as the process: Ogre's root asks it to delete the tile entities it still holds.
+    TileEntityFactory tileEntities;
 };

@@ -23,12 +23,14 @@ TEST_F(Scene, ClearingTheSceneKeepsCameraAndViewport) {
     Ogre::Viewport* viewport = context->getViewport();
     Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode();
     node->attachObject(scene->createEntity(Ogre::SceneManager::PT_CUBE));
+    node->attachObject(TileEntity::create(scene, "Tile0", "Prefab_Cube"));
     scene->createLight();
     korvtest::OgreTestHarness::instance().renderFrames(2);
 
     context->destroyScene();
     EXPECT_EQ(scene->getRootSceneNode()->numChildren(), 0u);
     EXPECT_TRUE(scene->getMovableObjects("Entity").empty());
+    EXPECT_TRUE(scene->getMovableObjects(TileEntity::TypeName).empty());
     EXPECT_TRUE(scene->getMovableObjects("Light").empty());
     EXPECT_EQ(context->getCamera(), camera);
     EXPECT_EQ(scene->getCamera("PlayerCam"), camera);

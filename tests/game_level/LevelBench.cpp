@@ -50,14 +50,19 @@ struct Variant {
     bool staticScenery;
     bool fixedBounds;
     bool frozenOutOfView;
+    bool tilesOutOfQueries;
     const char* leavesOut;
 };
 const Variant Variants[] = {
-    {"off", false, false, false, "static batch, fixed particle bounds, freezing hidden effects"},
-    {"static batch", true, false, false, "fixed particle bounds, freezing hidden effects"},
-    {"fixed bounds", false, true, false, "static batch, freezing hidden effects"},
-    {"bounds + freeze", false, true, true, "static batch"},
-    {"optimised", true, true, true, "nothing"},
+    {"off", false, false, false, false,
+     "static batch, fixed particle bounds, freezing hidden effects, shadow search passing over the tiles"},
+    {"static batch", true, false, false, false,
+     "fixed particle bounds, freezing hidden effects, shadow search passing over the tiles"},
+    {"fixed bounds", false, true, false, false,
+     "static batch, freezing hidden effects, shadow search passing over the tiles"},
+    {"bounds + freeze", false, true, true, false, "static batch, shadow search passing over the tiles"},
+    {"shadow search", false, false, false, true, "static batch, fixed particle bounds, freezing hidden effects"},
+    {"optimised", true, true, true, true, "nothing"},
 };
 const int VariantCount = sizeof(Variants) / sizeof(Variants[0]);
 
@@ -129,6 +134,7 @@ void apply(const Variant& v) {
     level()->setStaticScenery(v.staticScenery);
     TileEffects::setFixedBounds(scene, v.fixedBounds);
     TileEffects::setFrozenOutOfView(scene, v.frozenOutOfView);
+    SceneContext::instance()->getTileEntityFactory().setQueried(!v.tilesOutOfQueries);
 }
 
 // One frame as the play screen makes it, without the player's input and the creatures' moves.

@@ -4,6 +4,7 @@
 #include "tests/game_level/LevelTestSupport.h"
 
 #include "game/pickups/Pickup.h"
+#include "game/scene/TileEntity.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/GateTile.h"
 #include "game/triggers/Trigger.h"
@@ -50,11 +51,9 @@ Ogre::Quaternion yaw(float radians) {
     return Ogre::Quaternion(Ogre::Radian(radians), Ogre::Vector3::UNIT_Y);
 }
 
+// Entities of every kind: the tiles' own and the others.
 size_t entityCount() {
-    size_t n = 0;
-    for (auto& it : scene()->getMovableObjects("Entity"))
-        (void)it, ++n;
-    return n;
+    return scene()->getMovableObjects("Entity").size() + scene()->getMovableObjects(TileEntity::TypeName).size();
 }
 
 std::string thrownText(const std::function<void()>& f) {
@@ -87,7 +86,7 @@ TEST(LevelScene, EveryTileKindIsBuiltAndPlaced) {
     // Kind 4 is grass ground; its rock variant carries a second entity of tufts.
     const std::string ground = meshOf(tiles[4]);
     EXPECT_TRUE(ground == "platform_ground_stalaktit_base.mesh" || ground == "platform_ground_sp.mesh");
-    EXPECT_EQ(scene()->hasEntity("Tile" + std::to_string(first + 4) + " alpha"),
+    EXPECT_EQ(scene()->hasMovableObject("Tile" + std::to_string(first + 4) + " alpha", TileEntity::TypeName),
               ground == "platform_ground_stalaktit_base.mesh");
 
     // Empty lines are not counted; every other line is, whatever it holds.

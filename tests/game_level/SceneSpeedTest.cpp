@@ -1,8 +1,10 @@
 // The scene's speed-ups change nothing the game relies on: the static batch of the scenery tiles,
-// the fixed bounds of the tile effects and their freezing out of view, each switched on and off.
+// the fixed bounds of the tile effects and their freezing out of view, and the shadow search that
+// passes over the tiles, each switched on and off.
 
 #include "tests/game_level/LevelTestSupport.h"
 
+#include "game/scene/TileEntity.h"
 #include "game/tiles/GateTile.h"
 #include "game/tiles/LowWallTile.h"
 #include "game/tiles/SavePointTile.h"
@@ -13,6 +15,7 @@
 #include <OgreCamera.h>
 #include <OgreParticle.h>
 #include <OgreParticleSystem.h>
+#include <OgreSceneQuery.h>
 #include <OgreRenderWindow.h>
 #include <OgreLight.h>
 #include <OgreManualObject.h>
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -252,6 +256,72 @@ TEST(SceneSpeed, BatchedSquareLitByOneTorchLooksAsItsTilesDid) {
     ASSERT_EQ(batchCount(), 1);
     ASSERT_EQ(level->getLights().size(), 1u);
     expectBatchesLookAsTheirTiles({Ogre::Vector3(56, 90, 200), Ogre::Vector3(-90, 70, -60)}, Ogre::Vector3(56, 0, 56));
+}
+
+namespace {
+// Every object a box query round the whole scene finds.
+std::vector<Ogre::MovableObject*> queryEverything() {
+    struct Collect : Ogre::SceneQueryListener {
+        std::vector<Ogre::MovableObject*> found;
+        bool queryResult(Ogre::MovableObject* object) override {
+            found.push_back(object);
+            return true;
+        }
+        bool queryResult(Ogre::SceneQuery::WorldFragment*) override { return true; }
+    } collect;
+    Ogre::AxisAlignedBoxSceneQuery* query = scene()->createAABBQuery(Ogre::AxisAlignedBox::BOX_INFINITE);
+    query->execute(&collect);
+    scene()->destroyQuery(query);
+    return collect.found;
+}
+
+size_t tileEntitiesIn(const std::vector<Ogre::MovableObject*>& objects) {
+    return std::count_if(objects.begin(), objects.end(),
+                         [](Ogre::MovableObject* o) { return o->getMovableType() == TileEntity::TypeName; });
+}
+}  // namespace
+
+// The sun's search for shadow casters is a box query: it passes over the tiles, which cast no
+// shadow, and still finds what does, so the shadows on the tiles are the ones it drew before.
+TEST(SceneSpeed, ShadowSearchPassesOverTheTilesAndFindsTheCasters) {
+    const std::string path = writeLevel("shadow_search", 8, 8, [](int column, int row) {
+        return (column + row) % 4 == 1 ? 17 : 4;
+    });
+    DefaultEffects restore;
+    Level* level = loadForPictures(path);
+    level->setShadows(true);
+    TileEntityFactory& tileEntities = SceneContext::instance()->getTileEntityFactory();
+    struct Unqueried {
+        TileEntityFactory& factory;
+        ~Unqueried() { factory.setQueried(false); }
+    } unqueried{tileEntities};
+    // A caster over the middle of the level, where the sun throws its shadow onto the tiles.
+    Ogre::Entity* caster = scene()->createEntity("ShadowCaster", Ogre::SceneManager::PT_CUBE);
+    Ogre::SceneNode* node = scene()->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(56, 60, 56));
+    node->setScale(0.3f, 0.6f, 0.3f);
+    node->attachObject(caster);
+    caster->setCastShadows(true);
+    korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
+    ogre.renderFrames(1);
+
+    const std::vector<Ogre::MovableObject*> passing = queryEverything();
+    EXPECT_EQ(tileEntitiesIn(passing), 0u);
+    EXPECT_NE(std::find(passing.begin(), passing.end(), caster), passing.end());
+    tileEntities.setQueried(true);
+    EXPECT_EQ(tileEntitiesIn(queryEverything()), scene()->getMovableObjects(TileEntity::TypeName).size());
+    EXPECT_GE(tileEntitiesIn(queryEverything()), level->getTiles().size());
+
+    lookFrom(Ogre::Vector3(56, 160, 200), Ogre::Vector3(56, 0, 56));
+    ogre.renderFrames(1);
+    const std::vector<std::uint8_t> visitingTiles = leveltest::windowPixels();
+    tileEntities.setQueried(false);
+    ogre.renderFrames(1);
+    const std::vector<std::uint8_t> passingTiles = leveltest::windowPixels();
+    EXPECT_EQ(leveltest::percentChanged(visitingTiles, passingTiles), 0.0);
+    // The shadow is in the picture.
+    level->setShadows(false);
+    ogre.renderFrames(1);
+    EXPECT_GT(leveltest::percentChanged(leveltest::windowPixels(), passingTiles), 0.5);
 }
 
 TEST(SceneSpeed, TileEffectBoundsHoldEveryParticle) {
