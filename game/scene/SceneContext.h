@@ -28,8 +28,8 @@ public:
     Ogre::Viewport* getViewport() const { return viewport; }
     TileEntityFactory& getTileEntityFactory() { return tileEntities; }
 
-    // Removes every static batch, entity (a tile's or another), light, scene node and particle system; camera, viewport
-    // and sky stay.
+    // Removes every static batch, entity (a tile's or another), light, scene node and particle
+    // system; camera, viewport and sky stay.
     virtual void destroyScene();
 
     // The steps of setup(), in order.
