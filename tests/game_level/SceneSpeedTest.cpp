@@ -82,12 +82,14 @@ std::vector<Ogre::ParticleSystem*> particleSystems() {
     return systems;
 }
 
-// Puts the effect settings back to their defaults however a test ends.
+// Puts the scene's speed-ups and the shadows option back to their defaults however a test ends.
 struct DefaultEffects {
     ~DefaultEffects() {
         TileEffects::setFixedBounds(scene(), true);
         TileEffects::setFrozenOutOfView(scene(), true);
         Level::instance()->setStaticScenery(true);
+        SceneContext::instance()->getTileEntityFactory().setQueried(false);
+        Level::instance()->setShadows(true);
     }
 };
 
@@ -291,10 +293,6 @@ TEST(SceneSpeed, ShadowSearchPassesOverTheTilesAndFindsTheCasters) {
     Level* level = loadForPictures(path);
     level->setShadows(true);
     TileEntityFactory& tileEntities = SceneContext::instance()->getTileEntityFactory();
-    struct Unqueried {
-        TileEntityFactory& factory;
-        ~Unqueried() { factory.setQueried(false); }
-    } unqueried{tileEntities};
     // A caster over the middle of the level, where the sun throws its shadow onto the tiles.
     Ogre::Entity* caster = scene()->createEntity("ShadowCaster", Ogre::SceneManager::PT_CUBE);
     Ogre::SceneNode* node = scene()->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(56, 60, 56));
