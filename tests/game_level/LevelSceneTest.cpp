@@ -11,6 +11,8 @@
 
 #include <OgreLight.h>
 #include <OgreMesh.h>
+#include <OgreMeshManager.h>
+#include <OgreSubMesh.h>
 #include <OgreSubEntity.h>
 #include <OgreManualObject.h>
 #include <OgreMovableObject.h>
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -163,6 +166,33 @@ TEST(LevelScene, EveryTileKindIsBuiltAndPlaced) {
     EXPECT_EQ(level->getTiles()[0]->getEntity()->getName(), "Tile" + std::to_string(first + 36));
     EXPECT_EQ(level->getTriggers()[0]->getNode()->getName(), "Trigger" + std::to_string(t0 + 4));
     level->clear();
+}
+
+// The renderer poses an animated mesh in a scratch copy of the buffer that holds its positions and
+// normals, copying nothing else of that buffer: texture coordinates kept there would be lost, and
+// the mesh would draw in one flat colour.
+TEST(LevelScene, AnimatedMeshesKeepTheirTextureCoordinatesApart) {
+    emptyLevel();
+    int animated = 0;
+    for (const auto& file : std::filesystem::directory_iterator("../data/meshes")) {
+        if (file.path().extension() != ".mesh")
+            continue;
+        Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().load(
+            file.path().filename().string(), Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+        if (!mesh->hasSkeleton())
+            continue;
+        ++animated;
+        for (const Ogre::SubMesh* sub : mesh->getSubMeshes()) {
+            const Ogre::VertexDeclaration* declaration =
+                (sub->useSharedVertices ? mesh->sharedVertexData : sub->vertexData)->vertexDeclaration;
+            const Ogre::VertexElement* position = declaration->findElementBySemantic(Ogre::VES_POSITION);
+            const Ogre::VertexElement* uv = declaration->findElementBySemantic(Ogre::VES_TEXTURE_COORDINATES);
+            ASSERT_TRUE(position && uv) << mesh->getName();
+            EXPECT_NE(position->getSource(), uv->getSource()) << mesh->getName();
+        }
+    }
+    // The platforms, the tornadoes, the player and the creatures at least.
+    EXPECT_GE(animated, 8);
 }
 
 TEST(LevelScene, CrLfAndLfFilesBuildTheSameLevel) {

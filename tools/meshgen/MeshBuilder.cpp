@@ -145,20 +145,36 @@ void MeshBuilder::save(const std::string& dir) const
     sm->useSharedVertices = false;
     sm->vertexData = new VertexData();
     VertexDeclaration* decl = sm->vertexData->vertexDeclaration;
+    // A skinned mesh keeps its texture coordinates in a buffer of their own: the renderer poses it
+    // in a scratch copy of the buffer that holds positions and normals, and nothing else of that
+    // buffer is copied along.
+    const unsigned short uvSource = skeleton_.empty() ? 0 : 1;
     size_t off = 0;
     off += decl->addElement(0, off, VET_FLOAT3, VES_POSITION).getSize();
     off += decl->addElement(0, off, VET_FLOAT3, VES_NORMAL).getSize();
-    off += decl->addElement(0, off, VET_FLOAT2, VES_TEXTURE_COORDINATES, 0).getSize();
-    std::vector<float> data;
+    size_t uvOff = uvSource == 0 ? off : 0;
+    uvOff += decl->addElement(uvSource, uvOff, VET_FLOAT2, VES_TEXTURE_COORDINATES, 0).getSize();
+    if (uvSource == 0)
+      off = uvOff;
+    std::vector<float> data, uvs;
+    std::vector<float>& uvData = uvSource == 0 ? data : uvs;
     for (const Vertex& v : part.vertices)
     {
-      data.insert(data.end(), {v.p.x, v.p.y, v.p.z, v.n.x, v.n.y, v.n.z, v.u, v.v});
+      data.insert(data.end(), {v.p.x, v.p.y, v.p.z, v.n.x, v.n.y, v.n.z});
+      uvData.insert(uvData.end(), {v.u, v.v});
       bounds.merge(v.p);
     }
     auto vb = HardwareBufferManager::getSingleton().createVertexBuffer(off, part.vertices.size(),
                                                                        HardwareBuffer::HBU_STATIC_WRITE_ONLY);
     vb->writeData(0, data.size() * sizeof(float), data.data());
     sm->vertexData->vertexBufferBinding->setBinding(0, vb);
+    if (uvSource != 0)
+    {
+      auto uvb = HardwareBufferManager::getSingleton().createVertexBuffer(uvOff, part.vertices.size(),
+                                                                          HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+      uvb->writeData(0, uvs.size() * sizeof(float), uvs.data());
+      sm->vertexData->vertexBufferBinding->setBinding(uvSource, uvb);
+    }
     sm->vertexData->vertexCount = part.vertices.size();
     const bool wide = part.vertices.size() > 65535;
     auto ib = HardwareBufferManager::getSingleton().createIndexBuffer(
