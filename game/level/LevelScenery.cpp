@@ -5,6 +5,7 @@
 #include "game/scene/TileEntity.h"
 #include "game/tiles/Tile.h"
 
+#include <OgreBone.h>
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreManualObject.h>
@@ -14,6 +15,7 @@
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreSkeletonInstance.h>
 #include <OgreSubEntity.h>
 #include <OgreSubMesh.h>
 #include <OgreTechnique.h>
@@ -55,6 +57,28 @@ Ogre::Pass* bakeablePass(const Ogre::MaterialPtr& material) {
         pass->getVertexColourTracking() != Ogre::TVC_NONE)
         return nullptr;
     return pass;
+}
+
+// Where a platform's clip holds its mesh now, as the renderer poses it before drawing: false for a
+// pose the batch cannot copy (more than one bone, or a vertex left to no bone).
+bool poseOf(Ogre::Entity* entity, Ogre::Affine3& pose) {
+    pose = Ogre::Affine3::IDENTITY;
+    if (!entity->hasSkeleton())
+        return true;
+    Ogre::SkeletonInstance* skeleton = entity->getSkeleton();
+    if (skeleton->getNumBones() != 1)
+        return false;
+    const Ogre::Mesh* mesh = entity->getMesh().get();
+    if (mesh->sharedVertexData && mesh->getBoneAssignments().size() != mesh->sharedVertexData->vertexCount)
+        return false;
+    for (const Ogre::SubMesh* subMesh : mesh->getSubMeshes())
+        if (!subMesh->useSharedVertices &&
+            (!subMesh->vertexData || subMesh->getBoneAssignments().size() != subMesh->vertexData->vertexCount))
+            return false;
+    if (Ogre::AnimationStateSet* states = entity->getAllAnimationStates())
+        skeleton->setAnimationState(*states);
+    skeleton->getBone(0)->_getOffsetTransform(pose);
+    return true;
 }
 
 Ogre::MaterialPtr bakedCopyOf(const Ogre::MaterialPtr& material) {
@@ -111,11 +135,39 @@ LevelScenery::Key LevelScenery::keyOf(float x, float z) {
                static_cast<int>(std::floor((z - SquareOrigin.z) / SquareSide)));
 }
 
+bool LevelScenery::Look::operator==(const Look& other) const {
+    return position == other.position && orientation == other.orientation && scale == other.scale &&
+           shown == other.shown && posed == other.posed;
+}
+
+LevelScenery::Look LevelScenery::lookOf(const Mover& mover) {
+    Look look;
+    Ogre::SceneNode* node = mover.tile->getNode();
+    look.position = node->_getDerivedPosition();
+    look.orientation = node->_getDerivedOrientation();
+    look.scale = node->_getDerivedScale();
+    unsigned long bit = 1;
+    for (Ogre::Entity* entity : mover.entities) {
+        if (entity->getVisible())
+            look.shown |= bit;
+        bit <<= 1;
+        if (const Ogre::AnimationStateSet* states = entity->getAllAnimationStates())
+            look.posed = std::max(look.posed, states->getDirtyFrameNumber());
+    }
+    return look;
+}
+
 void LevelScenery::queue(const std::vector<Tile*>& tiles) {
     forget();
     for (Tile* tile : tiles)
         if (tile->isScenery())
             squares[keyOf(tile->getX(), tile->getZ())].tiles.push_back(tile);
+        else if (tile->restsBetweenMoves()) {
+            Mover mover{tile, {}, {}, RestFrames};  // at rest since it was made
+            forEachEntity(tile, [&](Ogre::Entity* entity) { mover.entities.push_back(entity); });
+            mover.look = lookOf(mover);
+            squares[keyOf(tile->getX(), tile->getZ())].movers.push_back(std::move(mover));
+        }
     // The lights as they are now: a batch built from here on is lit by them, and later changes
     // light its square anew.
     lighting.update();
@@ -175,16 +227,29 @@ void LevelScenery::build(const Key& key, Square& square) {
             if (!showing || entity->hasSkeleton())
                 return;
             candidates.push_back(entity);
-            const Ogre::Sphere bounds(entity->getParentSceneNode()->_getDerivedPosition(), entity->getBoundingRadius());
-            square.reach.merge(Ogre::AxisAlignedBox(bounds.getCenter() - bounds.getRadius(),
-                                                    bounds.getCenter() + bounds.getRadius()));
         });
-    const SceneryLighting::Nearby nearby = lighting.lightsNear(square.reach);
-    std::vector<Ogre::Entity*> batched;
+    // A mover's entities as its tile shows them (the batch's mask aside).
+    const size_t sceneryCandidates = candidates.size();
+    for (Mover& mover : square.movers)
+        if (mover.stillFrames >= RestFrames)
+            for (Ogre::Entity* entity : mover.entities)
+                if (entity->getVisible())
+                    candidates.push_back(entity);
     for (Ogre::Entity* entity : candidates) {
+        const Ogre::Sphere bounds(entity->getParentSceneNode()->_getDerivedPosition(), entity->getBoundingRadius());
+        square.reach.merge(Ogre::AxisAlignedBox(bounds.getCenter() - bounds.getRadius(),
+                                                bounds.getCenter() + bounds.getRadius()));
+    }
+    const SceneryLighting::Nearby nearby = lighting.lightsNear(square.reach);
+    std::vector<Ogre::Entity*> batched, masked;
+    for (size_t c = 0; c < candidates.size(); ++c) {
+        Ogre::Entity* entity = candidates[c];
         Ogre::SceneNode* node = entity->getParentSceneNode();
         const Ogre::Sphere bounds(node->_getDerivedPosition(), entity->getBoundingRadius());
-        const Ogre::Affine3& transform = node->_getFullTransform();
+        Ogre::Affine3 pose;
+        if (!poseOf(entity, pose))
+            continue;
+        const Ogre::Affine3 transform = node->_getFullTransform() * pose;
         const Ogre::Matrix3 normalTransform = transform.linear().inverse().transpose();
         std::vector<std::pair<Ogre::SubEntity*, Piece>> pieces;
         bool bakeable = true;
@@ -208,7 +273,7 @@ void LevelScenery::build(const Key& key, Square& square) {
             slot.first = piece.first->getMaterial();
             slot.second.push_back(std::move(piece.second));
         }
-        batched.push_back(entity);
+        (c < sceneryCandidates ? batched : masked).push_back(entity);
     }
 
     const std::string name = nameOf(key);
@@ -259,9 +324,16 @@ void LevelScenery::build(const Key& key, Square& square) {
     for (Ogre::Entity* entity : batched)
         entity->setVisible(false);
     square.hidden = batched;
+    for (Ogre::Entity* entity : square.masked)
+        if (std::find(masked.begin(), masked.end(), entity) == masked.end())
+            entity->setVisibilityFlags(Ogre::MovableObject::getDefaultVisibilityFlags());
+    for (Ogre::Entity* entity : masked)
+        entity->setVisibilityFlags(0);
+    square.masked = masked;
     if (!batch)
         drop(key, square, false);
     square.built = true;
+    square.rebake = false;
 }
 
 void LevelScenery::drop(const Key& key, Square& square, bool showTiles) {
@@ -270,15 +342,19 @@ void LevelScenery::drop(const Key& key, Square& square, bool showTiles) {
         sceneManager->destroyManualObject(name);
     if (sceneManager->hasSceneNode(name))
         sceneManager->destroySceneNode(name);
-    if (showTiles)
+    if (showTiles) {
         for (Ogre::Entity* entity : square.hidden)
             entity->setVisible(true);
+        for (Ogre::Entity* entity : square.masked)
+            entity->setVisibilityFlags(Ogre::MovableObject::getDefaultVisibilityFlags());
+    }
     square.hidden.clear();
+    square.masked.clear();
 }
 
 void LevelScenery::buildAll() {
     for (auto& entry : squares)
-        if (!entry.second.built)
+        if (!entry.second.built || entry.second.rebake)
             build(entry.first, entry.second);
 }
 
@@ -293,7 +369,7 @@ void LevelScenery::buildSome(double budgetMs) {
         float best = std::numeric_limits<float>::max();
         for (auto& entry : squares) {
             const float distance = centreOf(entry.first).squaredDistance(eye);
-            if (!entry.second.built && distance < best) {
+            if ((!entry.second.built || entry.second.rebake) && distance < best) {
                 best = distance;
                 nearest = &entry;
             }
@@ -345,7 +421,10 @@ int LevelScenery::builtCount() const {
 }
 
 int LevelScenery::queuedCount() const {
-    return static_cast<int>(squares.size()) - builtCount();
+    int n = 0;
+    for (const auto& entry : squares)
+        n += !entry.second.built || entry.second.rebake;
+    return n;
 }
 
 Ogre::ManualObject* LevelScenery::batchAt(float x, float z) const {
@@ -360,6 +439,38 @@ bool LevelScenery::frameStarted(const Ogre::FrameEvent&) {
     return true;
 }
 
+void LevelScenery::watchMovers() {
+    for (auto& entry : squares) {
+        Square& square = entry.second;
+        bool handBack = false;
+        for (Mover& mover : square.movers) {
+            const Look now = lookOf(mover);
+            if (now == mover.look) {
+                if (mover.stillFrames < RestFrames && ++mover.stillFrames == RestFrames && square.built)
+                    square.rebake = true;
+                continue;
+            }
+            mover.look = now;
+            mover.stillFrames = 0;
+            for (Ogre::Entity* entity : mover.entities)
+                handBack =
+                    handBack || std::find(square.masked.begin(), square.masked.end(), entity) != square.masked.end();
+        }
+        if (!handBack)
+            continue;
+        build(entry.first, square);
+        // The scene's bounds were worked out before this change: the batch's own are brought up to
+        // date for this frame's view culling.
+        if (Ogre::ManualObject* batch = batchAt(centreOf(entry.first).x, centreOf(entry.first).z))
+            if (Ogre::SceneNode* node = batch->getParentSceneNode())
+                node->_update(false, false);
+    }
+}
+
+void LevelScenery::postUpdateSceneGraph(Ogre::SceneManager*, Ogre::Camera*) {
+    watchMovers();
+}
+
 const Ogre::LightList* LevelScenery::objectQueryLights(const Ogre::MovableObject*) {
     return &lighting.directionalLights();
 }
@@ -368,9 +479,12 @@ void LevelScenery::listen(bool on) {
     Ogre::Root* root = Ogre::Root::getSingletonPtr();
     if (on == listening || !root)
         return;
-    if (on)
+    if (on) {
         root->addFrameListener(this);
-    else
+        sceneManager->addListener(this);
+    } else {
         root->removeFrameListener(this);
+        sceneManager->removeListener(this);
+    }
     listening = on;
 }

@@ -5,6 +5,8 @@
 #include <OgreAxisAlignedBox.h>
 #include <OgreFrameListener.h>
 #include <OgreMovableObject.h>
+#include <OgreQuaternion.h>
+#include <OgreSceneManager.h>
 #include <OgreVector.h>
 
 #include <map>
@@ -17,7 +19,6 @@ class Tile;
 namespace Ogre {
 class Entity;
 class ManualObject;
-class SceneManager;
 class SubMesh;
 }  // namespace Ogre
 
@@ -34,7 +35,17 @@ class SubMesh;
 // the sun: so it looks as its tiles did, and the renderer works out one light per vertex instead
 // of up to eight. When a light that reaches a square appears, goes, moves or changes, the square
 // is built anew in the next frame.
-class LevelScenery : public Ogre::FrameListener, private Ogre::MovableObject::Listener {
+//
+// The platforms that rest between moves (Tile::restsBetweenMoves) join the batch while they rest.
+// Every frame, once the tiles have moved and before the scene is drawn, the batch compares each
+// such tile with how it looked the frame before: the moment it turns, breaks, plays a clip, shows or
+// hides a part, its square is built anew without it, so it draws itself in that very frame. Kept
+// still for RestFrames frames, it joins its square's batch again as the frames' budget allows. Its
+// entities are kept from the renderer by their visibility flags, which the tile never touches, so
+// the tile shows and hides them as it always did.
+class LevelScenery : public Ogre::FrameListener,
+                     private Ogre::MovableObject::Listener,
+                     private Ogre::SceneManager::Listener {
 public:
     explicit LevelScenery(Ogre::SceneManager* sceneManager);
     ~LevelScenery() override;
@@ -61,13 +72,37 @@ public:
 
     // Every batch's name starts so.
     static const char* const NamePrefix;
+    // The frames a platform keeps still before the batch takes it again.
+    static const int RestFrames = 30;
 
 private:
+    // What a platform that rests between moves looks like: its node's place, which of its entities
+    // show (by their own flags, one bit each) and the frame their clips last changed.
+    struct Look {
+        Ogre::Vector3 position, scale;
+        Ogre::Quaternion orientation;
+        unsigned long shown = 0;
+        unsigned long posed = 0;
+        bool operator==(const Look& other) const;
+    };
+    struct Mover {
+        Tile* tile;
+        // Its entities, as its node carried them when the level was made.
+        std::vector<Ogre::Entity*> entities;
+        Look look;
+        // Frames in a row it looked the same.
+        int stillFrames;
+    };
     struct Square {
         std::vector<Tile*> tiles;
+        std::vector<Mover> movers;
         // What the batch draws in their place: their entities that were showing.
         std::vector<Ogre::Entity*> hidden;
+        // The movers' entities the batch draws, kept from the renderer by their visibility flags.
+        std::vector<Ogre::Entity*> masked;
         bool built = false;
+        // A mover came to rest: the square is built anew as the frames' budget allows.
+        bool rebake = false;
         // Holds every batched tile's bounds: the lights that reach none of it change nothing.
         Ogre::AxisAlignedBox reach;
     };
@@ -87,6 +122,11 @@ private:
     // Drops the square's batch; its tiles stay hidden unless told.
     void drop(const Key& key, Square& square, bool showTiles);
     void relight();
+    static Look lookOf(const Mover& mover);
+    // Hands each mover that changed back to its entities, and queues the squares whose movers
+    // came to rest.
+    void watchMovers();
+    void postUpdateSceneGraph(Ogre::SceneManager* source, Ogre::Camera* camera) override;
     void listen(bool on);
     const Ogre::LightList* objectQueryLights(const Ogre::MovableObject*) override;
 

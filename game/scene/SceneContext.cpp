@@ -30,6 +30,12 @@ void SceneContext::setup(Ogre::Root* ogreRoot, Ogre::RenderWindow* window) {
     renderWindow = window;
     if (!root->hasMovableObjectFactory(TileEntity::TypeName))
         root->addMovableObjectFactory(&tileEntities);
+    Ogre::MovableObjectFactory* particles = root->getMovableObjectFactory(particleEffects.getType());
+    if (particles != &particleEffects) {
+        // Queries pass over the kind as they passed over Ogre's own particle systems.
+        particleEffects._notifyTypeFlags(particles->getTypeFlags());
+        root->addMovableObjectFactory(&particleEffects, true);
+    }
     chooseSceneManager();
     createCamera();
     createViewports();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/scene/ParticleEffect.h"
 #include "game/scene/TileEntity.h"
 
 namespace Ogre {
@@ -27,6 +28,7 @@ public:
     Ogre::RenderWindow* getRenderWindow() const { return renderWindow; }
     Ogre::Viewport* getViewport() const { return viewport; }
     TileEntityFactory& getTileEntityFactory() { return tileEntities; }
+    ParticleEffectFactory& getParticleEffectFactory() { return particleEffects; }
 
     // Removes every static batch, entity (a tile's or another), light, scene node and particle
     // system; camera, viewport and sky stay.
@@ -50,4 +52,5 @@ private:
     Ogre::Viewport* viewport = nullptr;
     // Lives as long as the process: Ogre's root asks it to delete the tile entities it still holds.
     TileEntityFactory tileEntities;
+    ParticleEffectFactory particleEffects;
 };

@@ -51,18 +51,25 @@ struct Variant {
     bool fixedBounds;
     bool frozenOutOfView;
     bool tilesOutOfQueries;
+    bool emptyEffectsSkipped;
     const char* leavesOut;
 };
 const Variant Variants[] = {
-    {"off", false, false, false, false,
+    {"off", false, false, false, false, false,
+     "static batch, fixed particle bounds, freezing hidden effects, shadow search passing over the tiles, "
+     "skipping empty effects"},
+    {"static batch", true, false, false, false, false,
+     "fixed particle bounds, freezing hidden effects, shadow search passing over the tiles, skipping empty "
+     "effects"},
+    {"fixed bounds", false, true, false, false, false,
+     "static batch, freezing hidden effects, shadow search passing over the tiles, skipping empty effects"},
+    {"bounds + freeze", false, true, true, false, false,
+     "static batch, shadow search passing over the tiles, skipping empty effects"},
+    {"shadow search", false, false, false, true, false,
+     "static batch, fixed particle bounds, freezing hidden effects, skipping empty effects"},
+    {"empty effects", false, false, false, false, true,
      "static batch, fixed particle bounds, freezing hidden effects, shadow search passing over the tiles"},
-    {"static batch", true, false, false, false,
-     "fixed particle bounds, freezing hidden effects, shadow search passing over the tiles"},
-    {"fixed bounds", false, true, false, false,
-     "static batch, freezing hidden effects, shadow search passing over the tiles"},
-    {"bounds + freeze", false, true, true, false, "static batch, shadow search passing over the tiles"},
-    {"shadow search", false, false, false, true, "static batch, fixed particle bounds, freezing hidden effects"},
-    {"optimised", true, true, true, true, "nothing"},
+    {"optimised", true, true, true, true, true, "nothing"},
 };
 const int VariantCount = sizeof(Variants) / sizeof(Variants[0]);
 
@@ -135,6 +142,7 @@ void apply(const Variant& v) {
     TileEffects::setFixedBounds(scene, v.fixedBounds);
     TileEffects::setFrozenOutOfView(scene, v.frozenOutOfView);
     SceneContext::instance()->getTileEntityFactory().setQueried(!v.tilesOutOfQueries);
+    SceneContext::instance()->getParticleEffectFactory().setSkippingEmpty(v.emptyEffectsSkipped);
 }
 
 // One frame as the play screen makes it, without the player's input and the creatures' moves.

@@ -1,6 +1,7 @@
 // The scene's speed-ups change nothing the game relies on: the static batch of the scenery tiles,
-// the fixed bounds of the tile effects and their freezing out of view, and the shadow search that
-// passes over the tiles, each switched on and off.
+// the fixed bounds of the tile effects and their freezing out of view, the shadow search that
+// passes over the tiles, the resting platforms in the batch and the idle effects left out of the
+// frame, each switched on and off.
 
 #include "tests/game_level/LevelTestSupport.h"
 
@@ -13,7 +14,9 @@
 #include "game/tiles/WallTile.h"
 
 #include <OgreCamera.h>
+#include <OgreBillboardSet.h>
 #include <OgreParticle.h>
+#include <OgreRenderObjectListener.h>
 #include <OgreParticleSystem.h>
 #include <OgreSceneQuery.h>
 #include <OgreRenderWindow.h>
@@ -89,6 +92,7 @@ struct DefaultEffects {
         TileEffects::setFrozenOutOfView(scene(), true);
         Level::instance()->setStaticScenery(true);
         SceneContext::instance()->getTileEntityFactory().setQueried(false);
+        SceneContext::instance()->getParticleEffectFactory().setSkippingEmpty(true);
         Level::instance()->setShadows(true);
     }
 };
@@ -261,6 +265,94 @@ TEST(SceneSpeed, BatchedSquareLitByOneTorchLooksAsItsTilesDid) {
 }
 
 namespace {
+// Whether the renderer is kept from drawing the entity because a batch draws it.
+bool masked(Ogre::Entity* entity) {
+    return entity->getVisibilityFlags() == 0;
+}
+
+// One frame of play: every tile moves on, then the scene is drawn.
+void playFrame(const std::vector<Tile*>& tiles, float dt) {
+    for (Tile* tile : tiles)
+        tile->update(korvtest::frameEvent(dt));
+    korvtest::OgreTestHarness::instance().renderFrames(1);
+}
+
+// The picture of the frame just drawn must be the one the tiles draw alone.
+void expectAsTheTilesAlone() {
+    Level* level = Level::instance();
+    korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
+    const std::vector<std::uint8_t> batched = leveltest::windowPixels();
+    level->setStaticScenery(false);
+    ogre.renderFrames(1);
+    EXPECT_LT(leveltest::percentChanged(batched, leveltest::windowPixels()), 0.002);
+    level->setStaticScenery(true);
+    ogre.renderFrames(1);
+}
+}  // namespace
+
+// Flip, linked and cracked platforms join the batch while they rest (a tornado never rests) and
+// draw themselves again from the very frame they move; kept still, they join it again.
+TEST(SceneSpeed, RestingPlatformsJoinTheBatchUntilTheyMove) {
+    // Flip platforms on either face, linked platforms at either end of their clip, cracked ones.
+    const int mix[] = {2, 4, 3, 6, 7, 4, 8, 9, 2, 11, 3, 4, 6, 8, 7};
+    const std::string path = writeLevel("resting_platforms", 8, 8, [&](int column, int row) {
+        return mix[(row * 8 + column) % 15];
+    });
+    DefaultEffects restore;
+    Level* level = loadForPictures(path);
+    const std::vector<Tile*> tiles = level->getTiles();
+    Tile* flip = nullptr;
+    Tile* linked = nullptr;
+    Tile* cracked = nullptr;
+    for (Tile* tile : tiles) {
+        SCOPED_TRACE(tile->getMeshName());
+        EXPECT_EQ(masked(tile->getEntity()), tile->restsBetweenMoves());
+        if (tile->isFlipPlatform() && !flip)
+            flip = tile;
+        if (tile->isLinkedFlipPlatform() && !linked)
+            linked = tile;
+        if (tile->getMeshName() == "platform_cracked.mesh" && !cracked)
+            cracked = tile;
+    }
+    ASSERT_TRUE(flip && linked && cracked);
+    const Ogre::Vector3 eye(56, 140, 220), middle(56, 0, 56);
+    expectBatchesLookAsTheirTiles({eye, Ogre::Vector3(-60, 90, -50)}, middle);
+
+    // Set off, each draws itself in the same frame, and the picture is the one without the batch.
+    lookFrom(eye, middle);
+    for (Tile* tile : {flip, linked, cracked}) {
+        SCOPED_TRACE(tile->getMeshName());
+        ASSERT_TRUE(tile->trigger(0));
+        playFrame(tiles, 0.1f);
+        EXPECT_FALSE(masked(tile->getEntity()));
+        expectAsTheTilesAlone();
+    }
+    // Halfway through and at rest again, still its own.
+    for (int frame = 0; frame < 20; ++frame)
+        playFrame(tiles, 0.1f);
+    EXPECT_FALSE(masked(flip->getEntity()));
+    expectAsTheTilesAlone();
+    // Kept still, the flip and linked platforms join the batch again, turned over; the broken one
+    // stays hidden.
+    for (int frame = 0; frame <= LevelScenery::RestFrames; ++frame)
+        playFrame(tiles, 0.1f);
+    finishBatches();
+    EXPECT_TRUE(masked(flip->getEntity()));
+    EXPECT_TRUE(masked(linked->getEntity()));
+    EXPECT_FALSE(cracked->getEntity()->getVisible());
+    playFrame(tiles, 0.1f);
+    expectAsTheTilesAlone();
+
+    // A restore turns them back at once.
+    for (Tile* tile : tiles)
+        tile->restoreState();
+    playFrame(tiles, 0.1f);
+    EXPECT_FALSE(masked(flip->getEntity()));
+    EXPECT_TRUE(cracked->getEntity()->getVisible());
+    expectAsTheTilesAlone();
+}
+
+namespace {
 // Every object a box query round the whole scene finds.
 std::vector<Ogre::MovableObject*> queryEverything() {
     struct Collect : Ogre::SceneQueryListener {
@@ -320,6 +412,64 @@ TEST(SceneSpeed, ShadowSearchPassesOverTheTilesAndFindsTheCasters) {
     level->setShadows(false);
     ogre.renderFrames(1);
     EXPECT_GT(leveltest::percentChanged(leveltest::windowPixels(), passingTiles), 0.5);
+}
+
+namespace {
+// Counts the particle systems' draws of each frame.
+struct BillboardDraws : Ogre::RenderObjectListener {
+    int count = 0;
+    void notifyRenderSingleObject(Ogre::Renderable* renderable, const Ogre::Pass*, const Ogre::AutoParamDataSource*,
+                                  const Ogre::LightList*, bool) override {
+        count += dynamic_cast<Ogre::BillboardSet*>(renderable) != nullptr;
+    }
+    int frame() {
+        count = 0;
+        korvtest::OgreTestHarness::instance().window()->update(false);
+        return count;
+    }
+};
+}  // namespace
+
+// A save pad's three effects: an idle one (no particle) is left out of the frame, which draws the
+// same picture; the moment it emits, it is drawn again.
+TEST(SceneSpeed, EffectsWithNoParticleStayOutOfTheFrame) {
+    emptyLevel();
+    DefaultEffects restore;
+    ParticleEffectFactory& factory = SceneContext::instance()->getParticleEffectFactory();
+    std::unique_ptr<SavePointTile> pad(place(new SavePointTile(0)));
+    const std::vector<Ogre::ParticleSystem*> systems = particleSystems();
+    ASSERT_EQ(systems.size(), 3u);
+    lookFrom(Ogre::Vector3(0, 40, 80), Ogre::Vector3::ZERO);
+    for (Ogre::ParticleSystem* system : systems)
+        system->fastForward(1.0f, 0.05f);
+    // Held still, so that two frames draw the same particles.
+    for (Ogre::ParticleSystem* system : systems)
+        system->setSpeedFactor(0);
+    const auto holding = [&] {
+        return std::count_if(systems.begin(), systems.end(),
+                             [](Ogre::ParticleSystem* s) { return s->getNumParticles() > 0; });
+    };
+    ASSERT_EQ(holding(), 1);  // the start pad's smoke
+
+    BillboardDraws draws;
+    scene()->addRenderObjectListener(&draws);
+    EXPECT_EQ(draws.frame(), 1);
+    const std::vector<std::uint8_t> skipping = leveltest::windowPixels();
+    factory.setSkippingEmpty(false);
+    EXPECT_EQ(draws.frame(), 3);
+    EXPECT_EQ(leveltest::percentChanged(skipping, leveltest::windowPixels()), 0.0);
+    factory.setSkippingEmpty(true);
+
+    // Used: the flash and the other smoke emit, and all three are drawn.
+    pad->toggleActive();
+    for (Ogre::ParticleSystem* system : systems) {
+        system->setSpeedFactor(1);
+        system->fastForward(0.2f, 0.05f);
+    }
+    ASSERT_EQ(holding(), 3);
+    EXPECT_EQ(draws.frame(), 3);
+    scene()->removeRenderObjectListener(&draws);
+    SceneContext::instance()->destroyScene();
 }
 
 TEST(SceneSpeed, TileEffectBoundsHoldEveryParticle) {

@@ -1,0 +1,43 @@
+#include "game/scene/ParticleEffect.h"
+
+#include <OgreException.h>
+#include <OgreParticleSystemManager.h>
+#include <OgreStringConverter.h>
+
+void ParticleEffect::_updateRenderQueue(Ogre::RenderQueue* queue) {
+    const auto* factory = static_cast<const ParticleEffectFactory*>(_getCreator());
+    if (getNumParticles() == 0 && factory && factory->isSkippingEmpty())
+        return;
+    Ogre::ParticleSystem::_updateRenderQueue(queue);
+}
+
+const Ogre::String& ParticleEffectFactory::getType() const {
+    return Ogre::ParticleSystemFactory::FACTORY_TYPE_NAME;
+}
+
+// The two ways Ogre's own factory makes a system: a copy of a named template, or an empty system of
+// a given quota.
+Ogre::MovableObject* ParticleEffectFactory::createInstanceImpl(const Ogre::String& name,
+                                                               const Ogre::NameValuePairList* params) {
+    const auto value = [params](const char* key) -> const Ogre::String* {
+        if (!params)
+            return nullptr;
+        const auto found = params->find(key);
+        return found == params->end() ? nullptr : &found->second;
+    };
+    if (const Ogre::String* templateName = value("templateName")) {
+        Ogre::ParticleSystem* pattern = Ogre::ParticleSystemManager::getSingleton().getTemplate(*templateName);
+        if (!pattern)
+            OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "Cannot find required template '" + *templateName + "'",
+                        "ParticleEffectFactory::createInstance");
+        auto* effect = new ParticleEffect(name, pattern->getResourceGroupName());
+        static_cast<Ogre::ParticleSystem&>(*effect) = *pattern;
+        return effect;
+    }
+    const Ogre::String* quota = value("quota");
+    const Ogre::String* group = value("resourceGroup");
+    auto* effect = new ParticleEffect(
+        name, group ? *group : Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    effect->setParticleQuota(quota ? Ogre::StringConverter::parseUnsignedInt(*quota) : 500);
+    return effect;
+}
