@@ -461,9 +461,9 @@ void LevelScenery::watchMovers() {
         build(entry.first, square);
         // The scene's bounds were worked out before this change: the batch's own are brought up to
         // date for this frame's view culling.
-        if (Ogre::ManualObject* batch = batchAt(centreOf(entry.first).x, centreOf(entry.first).z))
-            if (Ogre::SceneNode* node = batch->getParentSceneNode())
-                node->_update(false, false);
+        const std::string name = nameOf(entry.first);
+        if (sceneManager->hasSceneNode(name))
+            sceneManager->getSceneNode(name)->_update(false, false);
     }
 }
 
