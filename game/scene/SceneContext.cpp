@@ -49,6 +49,8 @@ void SceneContext::chooseSceneManager() {
     // The generic scene manager. Overlays draw through the overlay system, which must listen to the scene's render queue.
     if (Ogre::OverlaySystem* overlays = Ogre::OverlaySystem::getSingletonPtr())
         sceneManager->addRenderQueueListener(overlays);
+    if (root->getRenderSystem()->getName() == "OpenGL Rendering Subsystem")
+        sceneManager->addRenderObjectListener(&solidsFlush);
 }
 
 void SceneContext::createCamera() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/scene/ParticleEffect.h"
+#include "game/scene/SolidsFlush.h"
 #include "game/scene/TileEntity.h"
 
 namespace Ogre {
@@ -29,6 +30,7 @@ public:
     Ogre::Viewport* getViewport() const { return viewport; }
     TileEntityFactory& getTileEntityFactory() { return tileEntities; }
     ParticleEffectFactory& getParticleEffectFactory() { return particleEffects; }
+    SolidsFlush& getSolidsFlush() { return solidsFlush; }
 
     // Removes every static batch, entity (a tile's or another), light, scene node and particle
     // system; camera, viewport and sky stay.
@@ -53,4 +55,5 @@ private:
     // Lives as long as the process: Ogre's root asks it to delete the tile entities it still holds.
     TileEntityFactory tileEntities;
     ParticleEffectFactory particleEffects;
+    SolidsFlush solidsFlush;
 };

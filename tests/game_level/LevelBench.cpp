@@ -52,24 +52,30 @@ struct Variant {
     bool frozenOutOfView;
     bool tilesOutOfQueries;
     bool emptyEffectsSkipped;
+    bool solidsFlushed;
     const char* leavesOut;
 };
 const Variant Variants[] = {
-    {"off", false, false, false, false, false,
+    {"off", false, false, false, false, false, false,
+     "static batch, fixed particle bounds, freezing hidden effects, shadow search passing over the tiles, "
+     "skipping empty effects, flushing the solids"},
+    {"static batch", true, false, false, false, false, false,
+     "fixed particle bounds, freezing hidden effects, shadow search passing over the tiles, skipping empty "
+     "effects, flushing the solids"},
+    {"fixed bounds", false, true, false, false, false, false,
+     "static batch, freezing hidden effects, shadow search passing over the tiles, skipping empty effects, "
+     "flushing the solids"},
+    {"bounds + freeze", false, true, true, false, false, false,
+     "static batch, shadow search passing over the tiles, skipping empty effects, flushing the solids"},
+    {"shadow search", false, false, false, true, false, false,
+     "static batch, fixed particle bounds, freezing hidden effects, skipping empty effects, flushing the solids"},
+    {"empty effects", false, false, false, false, true, false,
+     "static batch, fixed particle bounds, freezing hidden effects, shadow search passing over the tiles, "
+     "flushing the solids"},
+    {"solids flush", false, false, false, false, false, true,
      "static batch, fixed particle bounds, freezing hidden effects, shadow search passing over the tiles, "
      "skipping empty effects"},
-    {"static batch", true, false, false, false, false,
-     "fixed particle bounds, freezing hidden effects, shadow search passing over the tiles, skipping empty "
-     "effects"},
-    {"fixed bounds", false, true, false, false, false,
-     "static batch, freezing hidden effects, shadow search passing over the tiles, skipping empty effects"},
-    {"bounds + freeze", false, true, true, false, false,
-     "static batch, shadow search passing over the tiles, skipping empty effects"},
-    {"shadow search", false, false, false, true, false,
-     "static batch, fixed particle bounds, freezing hidden effects, skipping empty effects"},
-    {"empty effects", false, false, false, false, true,
-     "static batch, fixed particle bounds, freezing hidden effects, shadow search passing over the tiles"},
-    {"optimised", true, true, true, true, true, "nothing"},
+    {"optimised", true, true, true, true, true, true, "nothing"},
 };
 const int VariantCount = sizeof(Variants) / sizeof(Variants[0]);
 
@@ -143,6 +149,7 @@ void apply(const Variant& v) {
     TileEffects::setFrozenOutOfView(scene, v.frozenOutOfView);
     SceneContext::instance()->getTileEntityFactory().setQueried(!v.tilesOutOfQueries);
     SceneContext::instance()->getParticleEffectFactory().setSkippingEmpty(v.emptyEffectsSkipped);
+    SceneContext::instance()->getSolidsFlush().setEnabled(v.solidsFlushed);
 }
 
 // One frame as the play screen makes it, without the player's input and the creatures' moves.

@@ -1,7 +1,7 @@
 // The scene's speed-ups change nothing the game relies on: the static batch of the scenery tiles,
 // the fixed bounds of the tile effects and their freezing out of view, the shadow search that
-// passes over the tiles, the resting platforms in the batch and the idle effects left out of the
-// frame, each switched on and off.
+// passes over the tiles, the resting platforms in the batch, the idle effects left out of the
+// frame and the flush of the solids, each switched on and off.
 
 #include "tests/game_level/LevelTestSupport.h"
 
@@ -22,6 +22,7 @@
 #include <OgreRenderWindow.h>
 #include <OgreLight.h>
 #include <OgreManualObject.h>
+#include <OgrePass.h>
 #include <OgreStringConverter.h>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,7 @@ struct DefaultEffects {
         Level::instance()->setStaticScenery(true);
         SceneContext::instance()->getTileEntityFactory().setQueried(false);
         SceneContext::instance()->getParticleEffectFactory().setSkippingEmpty(true);
+        SceneContext::instance()->getSolidsFlush().setEnabled(true);
         Level::instance()->setShadows(true);
     }
 };
@@ -553,5 +555,69 @@ TEST(SceneSpeed, EffectsOutOfViewFreezeUntilSeen) {
     const Ogre::Vector3 later = firstParticle(torch);
     torch->fastForward(0.2f, 0.05f);
     EXPECT_NE(firstParticle(torch), later);
+    SceneContext::instance()->destroyScene();
+}
+
+namespace {
+// Notes, for each draw of a frame, whether it blends and how many flushes came before it. Added
+// after the scene's own flush, it hears of each draw after the flush has.
+struct FlushOrder : Ogre::RenderObjectListener {
+    std::vector<std::pair<bool, unsigned long>> draws;
+    void notifyRenderSingleObject(Ogre::Renderable*, const Ogre::Pass* pass, const Ogre::AutoParamDataSource*,
+                                  const Ogre::LightList*, bool) override {
+        draws.emplace_back(pass->isTransparent(), SceneContext::instance()->getSolidsFlush().getFlushCount());
+    }
+    // Draws a frame; the flushes it made.
+    unsigned long frame() {
+        draws.clear();
+        const unsigned long before = SceneContext::instance()->getSolidsFlush().getFlushCount();
+        korvtest::OgreTestHarness::instance().renderFrames(1);
+        return SceneContext::instance()->getSolidsFlush().getFlushCount() - before;
+    }
+};
+}  // namespace
+
+// A frame flushes its solids once, right before its first blended draw, and the flush changes no
+// pixel. A frame with nothing blended, or with the flush off, flushes nothing.
+TEST(SceneSpeed, SolidsAreFlushedOnceAFrameBeforeTheFirstBlendedDraw) {
+    emptyLevel();
+    DefaultEffects restore;
+    SolidsFlush& flush = SceneContext::instance()->getSolidsFlush();
+    Level::instance()->setShadows(false);  // the shadows' modulation would blend on its own
+    std::unique_ptr<SavePointTile> pad(place(new SavePointTile(0)));
+    std::unique_ptr<Tile> wall(place(new WallTile(0), 16));
+    lookFrom(Ogre::Vector3(8, 40, 80), Ogre::Vector3(8, 0, 0));
+    const std::vector<Ogre::ParticleSystem*> systems = particleSystems();
+    for (Ogre::ParticleSystem* system : systems) {
+        system->fastForward(1.0f, 0.05f);
+        system->setSpeedFactor(0);  // two frames draw the same particles
+    }
+
+    FlushOrder order;
+    scene()->addRenderObjectListener(&order);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const unsigned long before = flush.getFlushCount();
+        EXPECT_EQ(order.frame(), 1u);
+        const auto firstBlended = std::find_if(order.draws.begin(), order.draws.end(),
+                                               [](const std::pair<bool, unsigned long>& d) { return d.first; });
+        ASSERT_NE(firstBlended, order.draws.end());
+        ASSERT_NE(firstBlended, order.draws.begin());  // the solids come first
+        for (auto draw = order.draws.begin(); draw != order.draws.end(); ++draw)
+            EXPECT_EQ(draw->second, before + (draw < firstBlended ? 0 : 1));
+    }
+    const std::vector<std::uint8_t> flushed = leveltest::windowPixels();
+
+    flush.setEnabled(false);
+    EXPECT_EQ(order.frame(), 0u);
+    EXPECT_EQ(leveltest::percentChanged(flushed, leveltest::windowPixels()), 0.0);
+    flush.setEnabled(true);
+
+    for (Ogre::ParticleSystem* system : systems)
+        system->setVisible(false);
+    EXPECT_EQ(order.frame(), 0u);
+    for (const auto& draw : order.draws)
+        EXPECT_FALSE(draw.first);
+    scene()->removeRenderObjectListener(&order);
     SceneContext::instance()->destroyScene();
 }
