@@ -20,6 +20,7 @@
 #include <OgreSubMesh.h>
 #include <OgreTechnique.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -166,7 +167,18 @@ void LevelScenery::queue(const std::vector<Tile*>& tiles) {
             Mover mover{tile, {}, {}, RestFrames};  // at rest since it was made
             forEachEntity(tile, [&](Ogre::Entity* entity) { mover.entities.push_back(entity); });
             mover.look = lookOf(mover);
-            squares[keyOf(tile->getX(), tile->getZ())].movers.push_back(std::move(mover));
+            Square& square = squares[keyOf(tile->getX(), tile->getZ())];
+            // Turning about its node, a platform stays within its mesh's reach of it; twice that
+            // leaves room for what its clip moves.
+            Ogre::SceneNode* node = tile->getNode();
+            const Ogre::Vector3 scale = node->_getDerivedScale();
+            const float scaleFactor = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+            for (Ogre::Entity* entity : mover.entities) {
+                const Ogre::Vector3 reach(2 * entity->getBoundingRadius() * scaleFactor);
+                square.moves.merge(Ogre::AxisAlignedBox(node->_getDerivedPosition() - reach,
+                                                        node->_getDerivedPosition() + reach));
+            }
+            square.movers.push_back(std::move(mover));
         }
     // The lights as they are now: a batch built from here on is lit by them, and later changes
     // light its square anew.
@@ -439,9 +451,13 @@ bool LevelScenery::frameStarted(const Ogre::FrameEvent&) {
     return true;
 }
 
-void LevelScenery::watchMovers() {
+void LevelScenery::watchMovers(const Ogre::Camera* camera) {
     for (auto& entry : squares) {
         Square& square = entry.second;
+        // A mover out of view may change unseen: compared with how it looked when last seen, it is
+        // handed back before it is next drawn. Meanwhile it is not counted as still.
+        if (square.movers.empty() || (camera && !camera->isVisible(square.moves)))
+            continue;
         bool handBack = false;
         for (Mover& mover : square.movers) {
             const Look now = lookOf(mover);
@@ -467,8 +483,8 @@ void LevelScenery::watchMovers() {
     }
 }
 
-void LevelScenery::postUpdateSceneGraph(Ogre::SceneManager*, Ogre::Camera*) {
-    watchMovers();
+void LevelScenery::postUpdateSceneGraph(Ogre::SceneManager*, Ogre::Camera* camera) {
+    watchMovers(camera);
 }
 
 const Ogre::LightList* LevelScenery::objectQueryLights(const Ogre::MovableObject*) {

@@ -105,6 +105,9 @@ private:
         bool rebake = false;
         // Holds every batched tile's bounds: the lights that reach none of it change nothing.
         Ogre::AxisAlignedBox reach;
+        // Holds wherever its movers can show as they turn in place: out of view, they need no
+        // watching until it comes into view again.
+        Ogre::AxisAlignedBox moves;
     };
     using Key = std::pair<int, int>;
     // What a batch needs of a part of a tile's mesh, read from the renderer's buffers once.
@@ -123,9 +126,9 @@ private:
     void drop(const Key& key, Square& square, bool showTiles);
     void relight();
     static Look lookOf(const Mover& mover);
-    // Hands each mover that changed back to its entities, and queues the squares whose movers
-    // came to rest.
-    void watchMovers();
+    // Hands each mover in the camera's view that changed back to its entities, and queues the
+    // squares whose movers came to rest.
+    void watchMovers(const Ogre::Camera* camera);
     void postUpdateSceneGraph(Ogre::SceneManager* source, Ogre::Camera* camera) override;
     void listen(bool on);
     const Ogre::LightList* objectQueryLights(const Ogre::MovableObject*) override;

@@ -69,44 +69,69 @@ bool SceneryLighting::State::operator==(const State& o) const {
 
 SceneryLighting::State SceneryLighting::stateOf(const Ogre::Light* light) {
     return {light->isVisible(),           light->getType(),          light->getDerivedPosition(),
-            light->getDiffuseColour(),    light->getAttenuation(),   light->getLightMask(),
-            0};
+            light->getDiffuseColour(),    light->getAttenuation(),   light->getLightMask()};
+}
+
+void SceneryLighting::noteReach(std::vector<Ogre::Sphere>& changed, const State& state) {
+    if (state.visible && state.type != Ogre::Light::LT_DIRECTIONAL)
+        changed.emplace_back(state.position, state.attenuation[0]);
+}
+
+bool SceneryLighting::updateInPlace(std::vector<Ogre::Sphere>& changed) {
+    // Touches nothing unless the lights are the same.
+    const auto& lights = sceneManager->getMovableObjects(Ogre::LightFactory::FACTORY_TYPE_NAME);
+    if (lights.size() != known.size())
+        return false;
+    size_t i = 0;
+    for (const auto& entry : lights)
+        if (entry.second != known[i++].first)
+            return false;
+    i = 0;
+    for (const auto& entry : lights) {
+        const Ogre::Light* light = static_cast<const Ogre::Light*>(entry.second);
+        State& was = known[i++].second;
+        const State now = stateOf(light);
+        if (now.visible && now.type == Ogre::Light::LT_DIRECTIONAL)
+            directional.push_back(const_cast<Ogre::Light*>(light));
+        if (!(was == now)) {
+            noteReach(changed, was);
+            noteReach(changed, now);
+            was = now;
+        }
+    }
+    return true;
 }
 
 std::vector<Ogre::Sphere> SceneryLighting::update() {
-    ++generation;
     directional.clear();
     std::vector<Ogre::Sphere> changed;
-    // Where a point light that shines shone or shines: what it reaches there needs lighting anew.
-    auto noteReach = [&changed](const State& s) {
-        if (s.visible && s.type != Ogre::Light::LT_DIRECTIONAL)
-            changed.emplace_back(s.position, s.attenuation[0]);
-    };
+    // Lights come and go only as a level changes: most frames find the same lights in the same
+    // order, and compare each with its own state without looking it up.
+    if (updateInPlace(changed))
+        return changed;
+    std::unordered_map<const Ogre::Light*, State> before;
+    for (const auto& entry : known)
+        before.emplace(entry.first, entry.second);
+    known.clear();
     for (const auto& entry : sceneManager->getMovableObjects(Ogre::LightFactory::FACTORY_TYPE_NAME)) {
         const Ogre::Light* light = static_cast<const Ogre::Light*>(entry.second);
-        State now = stateOf(light);
-        now.seen = generation;
+        const State now = stateOf(light);
         if (now.visible && now.type == Ogre::Light::LT_DIRECTIONAL)
             directional.push_back(const_cast<Ogre::Light*>(light));
-        auto found = known.find(light);
-        if (found == known.end()) {
-            noteReach(now);
-            known.emplace(light, now);
-        } else if (!(found->second == now)) {
-            noteReach(found->second);
-            noteReach(now);
-            found->second = now;
+        auto found = before.find(light);
+        if (found == before.end()) {
+            noteReach(changed, now);
         } else {
-            found->second.seen = generation;
+            if (!(found->second == now)) {
+                noteReach(changed, found->second);
+                noteReach(changed, now);
+            }
+            before.erase(found);
         }
+        known.emplace_back(light, now);
     }
-    for (auto it = known.begin(); it != known.end();) {
-        if (it->second.seen != generation) {
-            noteReach(it->second);
-            it = known.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // What is left went away.
+    for (const auto& gone : before)
+        noteReach(changed, gone.second);
     return changed;
 }

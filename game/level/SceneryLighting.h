@@ -73,14 +73,18 @@ private:
         Ogre::ColourValue diffuse;
         Ogre::Vector4f attenuation;
         Ogre::uint32 mask;
-        unsigned long seen;
         bool operator==(const State& o) const;
     };
     static State stateOf(const Ogre::Light* light);
+    // Where a point light that shines shone or shines: what it reaches there needs lighting anew.
+    static void noteReach(std::vector<Ogre::Sphere>& changed, const State& state);
+
+    // Compares the lights with `known` when the scene lists them as it did at the last update.
+    bool updateInPlace(std::vector<Ogre::Sphere>& changed);
 
     Ogre::SceneManager* sceneManager;
-    // Keyed by the light, but never read through the key: a light deleted since is only a place.
-    std::unordered_map<const Ogre::Light*, State> known;
-    unsigned long generation = 0;
+    // The scene's lights as of the last update, in the scene's order. A light is only compared by
+    // its address, never read through it: one deleted since is only a place.
+    std::vector<std::pair<const Ogre::Light*, State>> known;
     Ogre::LightList directional;
 };

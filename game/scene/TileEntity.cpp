@@ -18,6 +18,11 @@ bool TileEntity::isEntity(const Ogre::MovableObject* object) {
     return type == TypeName || type == Ogre::EntityFactory::FACTORY_TYPE_NAME;
 }
 
+void TileEntity::_notifyCurrentCamera(Ogre::Camera* camera) {
+    if (getVisible() && getVisibilityFlags() != 0)
+        Ogre::Entity::_notifyCurrentCamera(camera);
+}
+
 void TileEntityFactory::setQueried(bool on) {
     // A query skips every object of a kind whose type flags share no bit with its type mask.
     _notifyTypeFlags(on ? Ogre::uint32(Ogre::SceneManager::ENTITY_TYPE_MASK) : 0u);

@@ -25,6 +25,12 @@ public:
     const Ogre::String& getMovableType() const override { return TypeName; }
     // The factory's flags (an entity reports the flags of every entity).
     Ogre::uint32 getTypeFlags() const override { return Ogre::MovableObject::getTypeFlags(); }
+    // The scene walk tells every object on a node in view about the camera before it asks whether
+    // the object shows, and an entity then works out its level of detail. A tile entity that the
+    // static batch draws in its place (hidden, or kept from the renderer by its visibility flags)
+    // skips that: thousands of them are in view of a big level's frame. Shown again, it hears
+    // about the camera before it is next drawn.
+    void _notifyCurrentCamera(Ogre::Camera* camera) override;
 };
 
 // Makes the tile entities; registered with Ogre's root by SceneContext::setup.

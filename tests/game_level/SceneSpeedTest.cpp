@@ -293,7 +293,8 @@ void expectAsTheTilesAlone() {
 }  // namespace
 
 // Flip, linked and cracked platforms join the batch while they rest (a tornado never rests) and
-// draw themselves again from the very frame they move; kept still, they join it again.
+// draw themselves again from the very frame they move, or, moved out of view, from the frame they
+// come into view; kept still, they join it again.
 TEST(SceneSpeed, RestingPlatformsJoinTheBatchUntilTheyMove) {
     // Flip platforms on either face, linked platforms at either end of their clip, cracked ones.
     const int mix[] = {2, 4, 3, 6, 7, 4, 8, 9, 2, 11, 3, 4, 6, 8, 7};
@@ -351,6 +352,22 @@ TEST(SceneSpeed, RestingPlatformsJoinTheBatchUntilTheyMove) {
     playFrame(tiles, 0.1f);
     EXPECT_FALSE(masked(flip->getEntity()));
     EXPECT_TRUE(cracked->getEntity()->getVisible());
+    expectAsTheTilesAlone();
+
+    // Set off while the camera looks away, a platform is left to the batch until its square comes
+    // into view again, and draws itself from that frame on.
+    for (int frame = 0; frame <= LevelScenery::RestFrames; ++frame)
+        playFrame(tiles, 0.1f);
+    finishBatches();
+    ASSERT_TRUE(masked(flip->getEntity()));
+    lookFrom(eye, eye + (eye - middle));
+    ASSERT_TRUE(flip->trigger(0));
+    for (int frame = 0; frame < 3; ++frame)
+        playFrame(tiles, 0.1f);
+    EXPECT_TRUE(masked(flip->getEntity()));
+    lookFrom(eye, middle);
+    playFrame(tiles, 0.1f);
+    EXPECT_FALSE(masked(flip->getEntity()));
     expectAsTheTilesAlone();
 }
 
@@ -619,5 +636,61 @@ TEST(SceneSpeed, SolidsAreFlushedOnceAFrameBeforeTheFirstBlendedDraw) {
     for (const auto& draw : order.draws)
         EXPECT_FALSE(draw.first);
     scene()->removeRenderObjectListener(&order);
+    SceneContext::instance()->destroyScene();
+}
+
+namespace {
+Ogre::Light* pointLight(const std::string& name, const Ogre::Vector3& at, float range) {
+    Ogre::Light* light = scene()->createLight(name);
+    light->setAttenuation(range, 1, 0, 0);
+    scene()->getRootSceneNode()->createChildSceneNode(at)->attachObject(light);
+    return light;
+}
+
+// The centres of the spheres an update noted, in any order.
+std::vector<Ogre::Vector3> centres(const std::vector<Ogre::Sphere>& spheres) {
+    std::vector<Ogre::Vector3> out;
+    for (const Ogre::Sphere& s : spheres)
+        out.push_back(s.getCenter());
+    std::sort(out.begin(), out.end(), [](const Ogre::Vector3& a, const Ogre::Vector3& b) { return a.x < b.x; });
+    return out;
+}
+}  // namespace
+
+// The batch's light watch notes where each point light that came, went, moved or was switched was
+// and is, frame after frame, whether or not the scene's list of lights changed in between.
+TEST(SceneSpeed, LightChangesAreNotedWhereTheLightWasAndIs) {
+    emptyLevel();
+    SceneryLighting lighting(scene());
+    Ogre::Light* a = pointLight("watch a", Ogre::Vector3(10, 0, 0), 40);
+    Ogre::Light* b = pointLight("watch b", Ogre::Vector3(20, 0, 0), 40);
+    pointLight("watch c", Ogre::Vector3(30, 0, 0), 40);
+    Ogre::Light* sun = scene()->createLight("watch sun");
+    sun->setType(Ogre::Light::LT_DIRECTIONAL);
+
+    using V = Ogre::Vector3;
+    EXPECT_EQ(centres(lighting.update()), (std::vector<V>{V(10, 0, 0), V(20, 0, 0), V(30, 0, 0)}));
+    EXPECT_EQ(lighting.directionalLights().size(), 1u);
+    EXPECT_TRUE(lighting.update().empty());
+    EXPECT_EQ(lighting.directionalLights().size(), 1u);
+
+    a->getParentSceneNode()->setPosition(15, 0, 0);
+    scene()->getRootSceneNode()->_update(true, false);  // as a frame does before the watch
+    EXPECT_EQ(centres(lighting.update()), (std::vector<V>{V(10, 0, 0), V(15, 0, 0)}));
+    b->setVisible(false);
+    const std::vector<Ogre::Sphere> hidden = lighting.update();
+    ASSERT_EQ(hidden.size(), 1u);
+    EXPECT_EQ(hidden[0].getCenter(), V(20, 0, 0));
+    EXPECT_EQ(hidden[0].getRadius(), 40);
+    sun->setVisible(false);
+    EXPECT_TRUE(lighting.update().empty());  // a directional light reaches everything alike
+    EXPECT_TRUE(lighting.directionalLights().empty());
+
+    scene()->destroyLight("watch c");
+    pointLight("watch d", Ogre::Vector3(40, 0, 0), 40);
+    EXPECT_EQ(centres(lighting.update()), (std::vector<V>{V(30, 0, 0), V(40, 0, 0)}));
+    EXPECT_TRUE(lighting.update().empty());
+    scene()->destroyLight("watch d");
+    EXPECT_EQ(centres(lighting.update()), (std::vector<V>{V(40, 0, 0)}));
     SceneContext::instance()->destroyScene();
 }
