@@ -170,13 +170,12 @@ void LevelScenery::queue(const std::vector<Tile*>& tiles) {
             Square& square = squares[keyOf(tile->getX(), tile->getZ())];
             // Turning about its node, a platform stays within its mesh's reach of it; twice that
             // leaves room for what its clip moves.
-            Ogre::SceneNode* node = tile->getNode();
-            const Ogre::Vector3 scale = node->_getDerivedScale();
+            const Ogre::Vector3 at = tile->getNode()->_getDerivedPosition();
+            const Ogre::Vector3 scale = tile->getNode()->_getDerivedScale();
             const float scaleFactor = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
             for (Ogre::Entity* entity : mover.entities) {
                 const Ogre::Vector3 reach(2 * entity->getBoundingRadius() * scaleFactor);
-                square.moves.merge(Ogre::AxisAlignedBox(node->_getDerivedPosition() - reach,
-                                                        node->_getDerivedPosition() + reach));
+                square.moves.merge(Ogre::AxisAlignedBox(at - reach, at + reach));
             }
             square.movers.push_back(std::move(mover));
         }

@@ -37,8 +37,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,30 +55,35 @@ struct Variant {
     bool tilesOutOfQueries;
     bool emptyEffectsSkipped;
     bool solidsFlushed;
-    const char* leavesOut;
 };
 const Variant Variants[] = {
-    {"off", false, false, false, false, false, false,
-     "static batch, fixed particle bounds, freezing hidden effects, shadow search passing over the tiles, "
-     "skipping empty effects, flushing the solids"},
-    {"static batch", true, false, false, false, false, false,
-     "fixed particle bounds, freezing hidden effects, shadow search passing over the tiles, skipping empty "
-     "effects, flushing the solids"},
-    {"fixed bounds", false, true, false, false, false, false,
-     "static batch, freezing hidden effects, shadow search passing over the tiles, skipping empty effects, "
-     "flushing the solids"},
-    {"bounds + freeze", false, true, true, false, false, false,
-     "static batch, shadow search passing over the tiles, skipping empty effects, flushing the solids"},
-    {"shadow search", false, false, false, true, false, false,
-     "static batch, fixed particle bounds, freezing hidden effects, skipping empty effects, flushing the solids"},
-    {"empty effects", false, false, false, false, true, false,
-     "static batch, fixed particle bounds, freezing hidden effects, shadow search passing over the tiles, "
-     "flushing the solids"},
-    {"solids flush", false, false, false, false, false, true,
-     "static batch, fixed particle bounds, freezing hidden effects, shadow search passing over the tiles, "
-     "skipping empty effects"},
-    {"optimised", true, true, true, true, true, true, "nothing"},
+    {"off", false, false, false, false, false, false},
+    {"static batch", true, false, false, false, false, false},
+    {"fixed bounds", false, true, false, false, false, false},
+    {"bounds + freeze", false, true, true, false, false, false},
+    {"shadow search", false, false, false, true, false, false},
+    {"empty effects", false, false, false, false, true, false},
+    {"solids flush", false, false, false, false, false, true},
+    {"optimised", true, true, true, true, true, true},
 };
+
+// The names of the optimisations that are switched off, joined for the tables; "nothing" if none.
+std::string switchedOff(std::initializer_list<std::pair<bool, const char*>> optimisations) {
+    std::string out;
+    for (const auto& optimisation : optimisations)
+        if (!optimisation.first)
+            out += (out.empty() ? "" : ", ") + std::string(optimisation.second);
+    return out.empty() ? "nothing" : out;
+}
+
+std::string leavesOut(const Variant& v) {
+    return switchedOff({{v.staticScenery, "static batch"},
+                        {v.fixedBounds, "fixed particle bounds"},
+                        {v.frozenOutOfView, "freezing hidden effects"},
+                        {v.tilesOutOfQueries, "shadow search passing over the tiles"},
+                        {v.emptyEffectsSkipped, "skipping empty effects"},
+                        {v.solidsFlushed, "flushing the solids"}});
+}
 const int VariantCount = sizeof(Variants) / sizeof(Variants[0]);
 
 // Block mixes, cycled over the cells; -1 leaves a cell empty. Dense: every cell a tile, many torch
@@ -278,14 +285,17 @@ struct LoadVariant {
     const char* name;
     bool caching;
     bool staticScenery;
-    const char* leavesOut;
 };
 const LoadVariant LoadVariants[] = {
-    {"off", false, false, "kept settings files, static batch"},
-    {"kept files", true, false, "static batch"},
-    {"optimised", true, true, "nothing"},
+    {"off", false, false},
+    {"kept files", true, false},
+    {"optimised", true, true},
 };
 const int LoadVariantCount = sizeof(LoadVariants) / sizeof(LoadVariants[0]);
+
+std::string leavesOut(const LoadVariant& v) {
+    return switchedOff({{v.caching, "kept settings files"}, {v.staticScenery, "static batch"}});
+}
 
 struct LoadRow {
     std::string level;
@@ -330,7 +340,7 @@ void printVariants(const char* what, int rounds, const V (&variants)[N], const c
     std::printf("\n%s in ms (min / median of %d rounds) and what each variant leaves out:\n\n", what, rounds);
     std::printf("| variant | leaves out |\n|---|---|\n");
     for (const V& v : variants)
-        std::printf("| %s | %s |\n", v.name, v.leavesOut);
+        std::printf("| %s | %s |\n", v.name, leavesOut(v).c_str());
     std::printf("\n%s", firstHeads);
     for (const V& v : variants)
         std::printf(" %s |", v.name);

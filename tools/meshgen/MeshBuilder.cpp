@@ -152,10 +152,10 @@ void MeshBuilder::save(const std::string& dir) const
     size_t off = 0;
     off += decl->addElement(0, off, VET_FLOAT3, VES_POSITION).getSize();
     off += decl->addElement(0, off, VET_FLOAT3, VES_NORMAL).getSize();
-    size_t uvOff = uvSource == 0 ? off : 0;
-    uvOff += decl->addElement(uvSource, uvOff, VET_FLOAT2, VES_TEXTURE_COORDINATES, 0).getSize();
+    const size_t uvSize =
+        decl->addElement(uvSource, uvSource == 0 ? off : 0, VET_FLOAT2, VES_TEXTURE_COORDINATES, 0).getSize();
     if (uvSource == 0)
-      off = uvOff;
+      off += uvSize;
     std::vector<float> data, uvs;
     std::vector<float>& uvData = uvSource == 0 ? data : uvs;
     for (const Vertex& v : part.vertices)
@@ -170,7 +170,7 @@ void MeshBuilder::save(const std::string& dir) const
     sm->vertexData->vertexBufferBinding->setBinding(0, vb);
     if (uvSource != 0)
     {
-      auto uvb = HardwareBufferManager::getSingleton().createVertexBuffer(uvOff, part.vertices.size(),
+      auto uvb = HardwareBufferManager::getSingleton().createVertexBuffer(uvSize, part.vertices.size(),
                                                                           HardwareBuffer::HBU_STATIC_WRITE_ONLY);
       uvb->writeData(0, uvs.size() * sizeof(float), uvs.data());
       sm->vertexData->vertexBufferBinding->setBinding(uvSource, uvb);
