@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace {
 // Eight cells a side keeps the view culling most of a big level and still cuts the draw calls
@@ -131,6 +132,15 @@ Ogre::Vector3 LevelScenery::centreOf(const Key& key) {
     return SquareOrigin + Ogre::Vector3(key.first + 0.5f, 0, key.second + 0.5f) * SquareSide;
 }
 
+std::string LevelScenery::groupNameOf(const Key& key) {
+    return std::string(NamePrefix) + " group " + std::to_string(key.first) + " " + std::to_string(key.second);
+}
+
+LevelScenery::Key LevelScenery::groupOf(const Key& square) {
+    const auto half = [](int k) { return k >= 0 ? k / 2 : (k - 1) / 2; };
+    return Key(half(square.first), half(square.second));
+}
+
 LevelScenery::Key LevelScenery::keyOf(float x, float z) {
     return Key(static_cast<int>(std::floor((x - SquareOrigin.x) / SquareSide)),
                static_cast<int>(std::floor((z - SquareOrigin.z) / SquareSide)));
@@ -216,17 +226,107 @@ const LevelScenery::MeshPart* LevelScenery::partOf(const Ogre::SubMesh* subMesh)
     return part.get();
 }
 
-void LevelScenery::build(const Key& key, Square& square) {
-    // Each material's pieces: the vertices' baked colours and where they come from.
-    struct Piece {
-        const MeshPart* part;
-        const Ogre::Pass* pass;
-        // The tile's place, as the renderer would have applied it.
-        Ogre::Affine3 transform;
-        Ogre::Matrix3 normalTransform;
-        std::vector<const SceneryLighting::PointLight*> lights;
-    };
+// One tile part to bake: the vertices' baked colours and where they come from.
+struct LevelScenery::Piece {
+    const MeshPart* part;
+    const Ogre::Pass* pass;
+    // The tile's place, as the renderer would have applied it.
+    Ogre::Affine3 transform;
+    Ogre::Matrix3 normalTransform;
+    std::vector<const SceneryLighting::PointLight*> lights;
+};
+
+struct LevelScenery::Baking {
+    // The lights the pieces point into.
+    SceneryLighting::Nearby nearby;
+    // Each material's pieces.
     std::map<std::string, std::pair<Ogre::MaterialPtr, std::vector<Piece>>> byMaterial;
+    // Per candidate, whether it is baked.
+    std::vector<bool> taken;
+};
+
+void LevelScenery::plan(const std::vector<Ogre::Entity*>& candidates, const Ogre::AxisAlignedBox& reach,
+                        Baking& baking) {
+    baking.nearby = lighting.lightsNear(reach);
+    baking.taken.assign(candidates.size(), false);
+    for (size_t c = 0; c < candidates.size(); ++c) {
+        Ogre::Entity* entity = candidates[c];
+        Ogre::SceneNode* node = entity->getParentSceneNode();
+        const Ogre::Sphere bounds(node->_getDerivedPosition(), entity->getBoundingRadius());
+        Ogre::Affine3 pose;
+        if (!poseOf(entity, pose))
+            continue;
+        const Ogre::Affine3 transform = node->_getFullTransform() * pose;
+        const Ogre::Matrix3 normalTransform = transform.linear().inverse().transpose();
+        std::vector<std::pair<Ogre::SubEntity*, Piece>> pieces;
+        bool bakeable = true;
+        for (size_t i = 0; i < entity->getNumSubEntities() && bakeable; ++i) {
+            Ogre::SubEntity* sub = entity->getSubEntity(i);
+            if (!sub->isVisible())
+                continue;
+            const Ogre::Pass* pass = bakeablePass(sub->getMaterial());
+            const MeshPart* part = partOf(sub->getSubMesh());
+            bakeable = pass && part && !part->indices.empty();
+            if (!bakeable)
+                break;
+            const size_t maxLights = std::min<size_t>(pass->getMaxSimultaneousLights(), SceneryLighting::MaxLights);
+            pieces.push_back({sub, {part, pass, transform, normalTransform,
+                                    SceneryLighting::pointLightsOf(baking.nearby, bounds, maxLights)}});
+        }
+        if (!bakeable)
+            continue;
+        for (auto& piece : pieces) {
+            auto& slot = baking.byMaterial[piece.first->getMaterialName()];
+            slot.first = piece.first->getMaterial();
+            slot.second.push_back(std::move(piece.second));
+        }
+        baking.taken[c] = true;
+    }
+}
+
+Ogre::ManualObject* LevelScenery::emit(const std::string& name, const Baking& baking) {
+    Ogre::ManualObject* batch =
+        sceneManager->hasManualObject(name) ? sceneManager->getManualObject(name) : sceneManager->createManualObject(name);
+    batch->clear();
+    batch->setCastShadows(false);
+    batch->setListener(this);
+    batch->setVisible(true);
+    for (auto& entry : baking.byMaterial) {
+        size_t vertices = 0, indices = 0;
+        for (const Piece& piece : entry.second.second) {
+            vertices += piece.part->positions.size();
+            indices += piece.part->indices.size();
+        }
+        batch->estimateVertexCount(vertices);
+        batch->estimateIndexCount(indices);
+        batch->begin(bakedCopyOf(entry.second.first), Ogre::RenderOperation::OT_TRIANGLE_LIST);
+        Ogre::uint32 base = 0;
+        for (const Piece& piece : entry.second.second) {
+            const MeshPart& part = *piece.part;
+            for (size_t v = 0; v < part.positions.size(); ++v) {
+                const Ogre::Vector3 position = piece.transform * part.positions[v];
+                const Ogre::Vector3 normal = (piece.normalTransform * part.normals[v]).normalisedCopy();
+                Ogre::ColourValue colour = SceneryLighting::emission(*piece.pass, piece.lights, position, normal);
+                // The vertex colour keeps 8 bits a channel, cut off: aim at the middle of each step.
+                for (int c = 0; c < 3; ++c)
+                    colour[c] = std::min(1.0f, colour[c] + 0.5f / 255);
+                batch->position(position);
+                batch->normal(normal);
+                batch->colour(colour);
+                batch->textureCoord(part.uvs[v]);
+            }
+            for (Ogre::uint32 index : part.indices)
+                batch->index(base + index);
+            base += static_cast<Ogre::uint32>(part.positions.size());
+        }
+        batch->end();
+    }
+    if (!batch->isAttached())
+        sceneManager->getRootSceneNode()->createChildSceneNode(name)->attachObject(batch);
+    return batch;
+}
+
+void LevelScenery::build(const Key& key, Square& square) {
     // Only what shows is batched (a hidden part of a tile stays hidden), and an entity is batched
     // whole or not at all.
     std::vector<Ogre::Entity*> candidates;
@@ -251,83 +351,17 @@ void LevelScenery::build(const Key& key, Square& square) {
         square.reach.merge(Ogre::AxisAlignedBox(bounds.getCenter() - bounds.getRadius(),
                                                 bounds.getCenter() + bounds.getRadius()));
     }
-    const SceneryLighting::Nearby nearby = lighting.lightsNear(square.reach);
+    Baking baking;
+    plan(candidates, square.reach, baking);
     std::vector<Ogre::Entity*> batched, masked;
-    for (size_t c = 0; c < candidates.size(); ++c) {
-        Ogre::Entity* entity = candidates[c];
-        Ogre::SceneNode* node = entity->getParentSceneNode();
-        const Ogre::Sphere bounds(node->_getDerivedPosition(), entity->getBoundingRadius());
-        Ogre::Affine3 pose;
-        if (!poseOf(entity, pose))
-            continue;
-        const Ogre::Affine3 transform = node->_getFullTransform() * pose;
-        const Ogre::Matrix3 normalTransform = transform.linear().inverse().transpose();
-        std::vector<std::pair<Ogre::SubEntity*, Piece>> pieces;
-        bool bakeable = true;
-        for (size_t i = 0; i < entity->getNumSubEntities() && bakeable; ++i) {
-            Ogre::SubEntity* sub = entity->getSubEntity(i);
-            if (!sub->isVisible())
-                continue;
-            const Ogre::Pass* pass = bakeablePass(sub->getMaterial());
-            const MeshPart* part = partOf(sub->getSubMesh());
-            bakeable = pass && part && !part->indices.empty();
-            if (!bakeable)
-                break;
-            const size_t maxLights = std::min<size_t>(pass->getMaxSimultaneousLights(), SceneryLighting::MaxLights);
-            pieces.push_back({sub, {part, pass, transform, normalTransform,
-                                    SceneryLighting::pointLightsOf(nearby, bounds, maxLights)}});
-        }
-        if (!bakeable)
-            continue;
-        for (auto& piece : pieces) {
-            auto& slot = byMaterial[piece.first->getMaterialName()];
-            slot.first = piece.first->getMaterial();
-            slot.second.push_back(std::move(piece.second));
-        }
-        (c < sceneryCandidates ? batched : masked).push_back(entity);
-    }
+    for (size_t c = 0; c < candidates.size(); ++c)
+        if (baking.taken[c])
+            (c < sceneryCandidates ? batched : masked).push_back(candidates[c]);
 
-    const std::string name = nameOf(key);
-    Ogre::ManualObject* batch = nullptr;
-    if (!batched.empty()) {
-        batch = sceneManager->hasManualObject(name) ? sceneManager->getManualObject(name)
-                                                    : sceneManager->createManualObject(name);
-        batch->clear();
-        batch->setCastShadows(false);
-        batch->setListener(this);
-        for (auto& entry : byMaterial) {
-            size_t vertices = 0, indices = 0;
-            for (const Piece& piece : entry.second.second) {
-                vertices += piece.part->positions.size();
-                indices += piece.part->indices.size();
-            }
-            batch->estimateVertexCount(vertices);
-            batch->estimateIndexCount(indices);
-            batch->begin(bakedCopyOf(entry.second.first), Ogre::RenderOperation::OT_TRIANGLE_LIST);
-            Ogre::uint32 base = 0;
-            for (const Piece& piece : entry.second.second) {
-                const MeshPart& part = *piece.part;
-                for (size_t v = 0; v < part.positions.size(); ++v) {
-                    const Ogre::Vector3 position = piece.transform * part.positions[v];
-                    const Ogre::Vector3 normal = (piece.normalTransform * part.normals[v]).normalisedCopy();
-                    Ogre::ColourValue colour = SceneryLighting::emission(*piece.pass, piece.lights, position, normal);
-                    // The vertex colour keeps 8 bits a channel, cut off: aim at the middle of each step.
-                    for (int c = 0; c < 3; ++c)
-                        colour[c] = std::min(1.0f, colour[c] + 0.5f / 255);
-                    batch->position(position);
-                    batch->normal(normal);
-                    batch->colour(colour);
-                    batch->textureCoord(part.uvs[v]);
-                }
-                for (Ogre::uint32 index : part.indices)
-                    batch->index(base + index);
-                base += static_cast<Ogre::uint32>(part.positions.size());
-            }
-            batch->end();
-        }
-        if (!batch->isAttached())
-            sceneManager->getRootSceneNode()->createChildSceneNode(name)->attachObject(batch);
-    }
+    // A square of resting platforms alone still needs its batch to draw them.
+    const bool hasBatch = !batched.empty() || !masked.empty();
+    if (hasBatch)
+        emit(nameOf(key), baking);
     // Hidden only once the batch draws them, so no frame misses a tile.
     for (Ogre::Entity* entity : square.hidden)
         if (std::find(batched.begin(), batched.end(), entity) == batched.end())
@@ -341,8 +375,9 @@ void LevelScenery::build(const Key& key, Square& square) {
     for (Ogre::Entity* entity : masked)
         entity->setVisibilityFlags(0);
     square.masked = masked;
-    if (!batch)
+    if (!hasBatch)
         drop(key, square, false);
+    ++square.builds;
     square.built = true;
     square.rebake = false;
 }
@@ -361,12 +396,16 @@ void LevelScenery::drop(const Key& key, Square& square, bool showTiles) {
     }
     square.hidden.clear();
     square.masked.clear();
+    ++square.builds;
 }
 
 void LevelScenery::buildAll() {
     for (auto& entry : squares)
         if (!entry.second.built || entry.second.rebake)
             build(entry.first, entry.second);
+    Key key;
+    while (nearestGroupToBuild(Ogre::Vector3::ZERO, key))
+        buildGroup(key, readySquaresOf(key));
 }
 
 void LevelScenery::buildSome(double budgetMs) {
@@ -376,6 +415,7 @@ void LevelScenery::buildSome(double budgetMs) {
     Ogre::Vector3 eye = camera ? camera->getDerivedPosition() : Ogre::Vector3::ZERO;
     eye.y = 0;
     for (;;) {
+        // The squares first: until a square is built its tiles draw themselves.
         std::pair<const Key, Square>* nearest = nullptr;
         float best = std::numeric_limits<float>::max();
         for (auto& entry : squares) {
@@ -385,12 +425,139 @@ void LevelScenery::buildSome(double budgetMs) {
                 nearest = &entry;
             }
         }
-        if (!nearest)
+        Key group;
+        if (nearest)
+            build(nearest->first, nearest->second);
+        else if (nearestGroupToBuild(eye, group))
+            buildGroup(group, readySquaresOf(group));
+        else
             return;
-        build(nearest->first, nearest->second);
         if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs)
             return;
     }
+}
+
+std::vector<std::pair<const LevelScenery::Key, LevelScenery::Square>*> LevelScenery::readySquaresOf(const Key& group) {
+    std::vector<std::pair<const Key, Square>*> members;
+    size_t batches = 0;
+    for (int dx = 0; dx < 2; ++dx)
+        for (int dz = 0; dz < 2; ++dz) {
+            const auto found = squares.find(Key(group.first * 2 + dx, group.second * 2 + dz));
+            if (found == squares.end())
+                continue;
+            if (!found->second.built || found->second.rebake)
+                return {};
+            members.push_back(&*found);
+            batches += !found->second.hidden.empty() || !found->second.masked.empty();
+        }
+    if (batches < 2)
+        return {};
+    return members;
+}
+
+bool LevelScenery::nearestGroupToBuild(const Ogre::Vector3& eye, Key& key) {
+    if (!grouped)
+        return false;
+    float best = std::numeric_limits<float>::max();
+    bool found = false;
+    std::set<Key> seen;
+    for (const auto& entry : squares) {
+        const Key group = groupOf(entry.first);
+        if (groups.count(group) || !seen.insert(group).second || readySquaresOf(group).empty())
+            continue;
+        const Ogre::Vector3 centre = centreOf(Key(group.first * 2, group.second * 2)) + Ogre::Vector3(SquareSide, 0, SquareSide) / 2;
+        const float distance = centre.squaredDistance(eye);
+        if (distance < best) {
+            best = distance;
+            key = group;
+            found = true;
+        }
+    }
+    return found;
+}
+
+void LevelScenery::buildGroup(const Key& key, const std::vector<std::pair<const Key, Square>*>& members) {
+    // The entities its squares' batches draw, in the same order.
+    std::vector<Ogre::Entity*> candidates;
+    Ogre::AxisAlignedBox reach;
+    Group group;
+    for (const auto* member : members) {
+        const Square& square = member->second;
+        candidates.insert(candidates.end(), square.hidden.begin(), square.hidden.end());
+        candidates.insert(candidates.end(), square.masked.begin(), square.masked.end());
+        reach.merge(square.reach);
+        group.from.emplace_back(member->first, square.builds);
+    }
+    Baking baking;
+    plan(candidates, reach, baking);
+    Ogre::ManualObject* batch = emit(groupNameOf(key), baking);
+    batch->setVisible(false);
+    group.bounds = batch->getBoundingBox();
+    groups[key] = std::move(group);
+}
+
+void LevelScenery::dropGroup(const Key& key) {
+    const auto found = groups.find(key);
+    if (found == groups.end())
+        return;
+    showGroup(key, found->second, false);
+    const std::string name = groupNameOf(key);
+    if (sceneManager->hasManualObject(name))
+        sceneManager->destroyManualObject(name);
+    if (sceneManager->hasSceneNode(name))
+        sceneManager->destroySceneNode(name);
+    groups.erase(found);
+}
+
+void LevelScenery::showGroup(const Key& key, Group& group, bool shown) {
+    if (group.shown == shown)
+        return;
+    group.shown = shown;
+    const std::string name = groupNameOf(key);
+    if (sceneManager->hasManualObject(name))
+        sceneManager->getManualObject(name)->setVisible(shown);
+    for (const auto& from : group.from) {
+        const std::string square = nameOf(from.first);
+        if (sceneManager->hasManualObject(square))
+            sceneManager->getManualObject(square)->setVisible(!shown);
+    }
+}
+
+void LevelScenery::chooseGroups(const Ogre::Camera* camera) {
+    std::vector<Key> outOfDate;
+    for (const auto& entry : groups)
+        for (const auto& from : entry.second.from) {
+            const auto square = squares.find(from.first);
+            if (square == squares.end() || square->second.builds != from.second) {
+                outOfDate.push_back(entry.first);
+                break;
+            }
+        }
+    for (const Key& key : outOfDate)
+        dropGroup(key);
+    for (auto& entry : groups) {
+        bool whole = camera && entry.second.bounds.isFinite();
+        if (whole)
+            for (const Ogre::Vector3& corner : entry.second.bounds.getAllCorners())
+                whole = whole && camera->isVisible(corner);
+        showGroup(entry.first, entry.second, whole);
+    }
+}
+
+void LevelScenery::setGrouped(bool on) {
+    grouped = on;
+    if (!on)
+        dropGroups();
+}
+
+void LevelScenery::dropGroups() {
+    while (!groups.empty())
+        dropGroup(groups.begin()->first);
+}
+
+Ogre::ManualObject* LevelScenery::groupAt(float x, float z) const {
+    const std::string name = groupNameOf(groupOf(keyOf(x, z)));
+    return sceneManager->hasManualObject(name) ? sceneManager->getManualObject(name) : nullptr;
 }
 
 void LevelScenery::relight() {
@@ -417,6 +584,7 @@ void LevelScenery::unbuild() {
 }
 
 void LevelScenery::forget() {
+    dropGroups();
     for (auto& entry : squares)
         drop(entry.first, entry.second, false);
     squares.clear();
@@ -445,7 +613,8 @@ Ogre::ManualObject* LevelScenery::batchAt(float x, float z) const {
 
 bool LevelScenery::frameStarted(const Ogre::FrameEvent&) {
     relight();
-    if (queuedCount() > 0)
+    Key group;
+    if (queuedCount() > 0 || nearestGroupToBuild(Ogre::Vector3::ZERO, group))
         buildSome(FrameBudgetMs);
     return true;
 }
@@ -484,6 +653,7 @@ void LevelScenery::watchMovers(const Ogre::Camera* camera) {
 
 void LevelScenery::postUpdateSceneGraph(Ogre::SceneManager*, Ogre::Camera* camera) {
     watchMovers(camera);
+    chooseGroups(camera);
 }
 
 const Ogre::LightList* LevelScenery::objectQueryLights(const Ogre::MovableObject*) {

@@ -44,6 +44,13 @@ class SubMesh;
 // still for RestFrames frames, it joins its square's batch again as the frames' budget allows. Its
 // entities are kept from the renderer by their visibility flags, which the tile never touches, so
 // the tile shows and hides them as it always did.
+//
+// Each draw call costs the renderer about as much as a few hundred vertices, and a square holds
+// one per material. So every 2 x 2 squares also get a batch of their own, built from the same
+// entities once the squares are built: it draws in their place in a frame whose view takes in the
+// whole group, and the squares draw in any other, so the view still culls square by square at its
+// edges. A group is dropped before a frame draws it the moment one of its squares is built anew,
+// and built again as the frames' budget allows.
 class LevelScenery : public Ogre::FrameListener,
                      private Ogre::MovableObject::Listener,
                      private Ogre::SceneManager::Listener {
@@ -63,8 +70,14 @@ public:
     // the scene already destroyed by itself are skipped.
     void forget();
 
+    // Squares built, and squares waiting to be built (groups aside).
     int builtCount() const;
     int queuedCount() const;
+
+    // Whether groups of squares are built and drawn (see above); off drops them.
+    void setGrouped(bool on);
+    // The batch drawing the group of squares round the cell at (x, z), or null while none is built.
+    Ogre::ManualObject* groupAt(float x, float z) const;
 
     bool frameStarted(const Ogre::FrameEvent& evt) override;
 
@@ -109,8 +122,17 @@ private:
         // Holds wherever its movers can show as they turn in place: out of view, they need no
         // watching until it comes into view again.
         Ogre::AxisAlignedBox moves;
+        // Counts the times it was built or dropped: a group made before the last is out of date.
+        unsigned long builds = 0;
     };
     using Key = std::pair<int, int>;
+    struct Group {
+        // The squares it was built from, with their build counts then.
+        std::vector<std::pair<Key, unsigned long>> from;
+        Ogre::AxisAlignedBox bounds;
+        // Drawing in its squares' place this frame.
+        bool shown = false;
+    };
     // What a batch needs of a part of a tile's mesh, read from the renderer's buffers once.
     struct MeshPart {
         std::vector<Ogre::Vector3> positions, normals;
@@ -119,9 +141,30 @@ private:
     };
 
     static std::string nameOf(const Key& key);
+    static std::string groupNameOf(const Key& key);
+    static Key groupOf(const Key& square);
+    // The built squares of the group, if every square of it is built and none is waiting to be
+    // built anew, and at least two have a batch; otherwise empty.
+    std::vector<std::pair<const Key, Square>*> readySquaresOf(const Key& group);
+    void buildGroup(const Key& key, const std::vector<std::pair<const Key, Square>*>& members);
+    void dropGroup(const Key& key);
+    void dropGroups();
+    // The group nearest the eye that is ready to be built, if any.
+    bool nearestGroupToBuild(const Ogre::Vector3& eye, Key& key);
+    // Drops the groups whose squares changed, and draws each other group in its squares' place if
+    // the camera takes in all of it.
+    void chooseGroups(const Ogre::Camera* camera);
+    void showGroup(const Key& key, Group& group, bool shown);
     static Ogre::Vector3 centreOf(const Key& key);
     static Key keyOf(float x, float z);
     const MeshPart* partOf(const Ogre::SubMesh* subMesh);
+    struct Piece;
+    struct Baking;
+    // Works out how these entities bake (those that cannot are left out), lit by the lights that
+    // reach into `reach`.
+    void plan(const std::vector<Ogre::Entity*>& candidates, const Ogre::AxisAlignedBox& reach, Baking& baking);
+    // Builds the batch of that name from the plan, made or reused, on a node of its own.
+    Ogre::ManualObject* emit(const std::string& name, const Baking& baking);
     void build(const Key& key, Square& square);
     // Drops the square's batch; its tiles stay hidden unless told.
     void drop(const Key& key, Square& square, bool showTiles);
@@ -137,6 +180,8 @@ private:
     Ogre::SceneManager* sceneManager;
     SceneryLighting lighting;
     std::map<Key, Square> squares;
+    std::map<Key, Group> groups;
+    bool grouped = true;
     std::map<const Ogre::SubMesh*, std::unique_ptr<MeshPart>> meshParts;
     bool listening = false;
 };

@@ -50,6 +50,7 @@ using Clock = std::chrono::steady_clock;
 struct Variant {
     const char* name;
     bool staticScenery;
+    bool groupedSquares;
     bool fixedBounds;
     bool frozenOutOfView;
     bool tilesOutOfQueries;
@@ -57,14 +58,15 @@ struct Variant {
     bool solidsFlushed;
 };
 const Variant Variants[] = {
-    {"off", false, false, false, false, false, false},
-    {"static batch", true, false, false, false, false, false},
-    {"fixed bounds", false, true, false, false, false, false},
-    {"bounds + freeze", false, true, true, false, false, false},
-    {"shadow search", false, false, false, true, false, false},
-    {"empty effects", false, false, false, false, true, false},
-    {"solids flush", false, false, false, false, false, true},
-    {"optimised", true, true, true, true, true, true},
+    {"off", false, false, false, false, false, false, false},
+    {"static batch", true, false, false, false, false, false, false},
+    {"batch + groups", true, true, false, false, false, false, false},
+    {"fixed bounds", false, false, true, false, false, false, false},
+    {"bounds + freeze", false, false, true, true, false, false, false},
+    {"shadow search", false, false, false, false, true, false, false},
+    {"empty effects", false, false, false, false, false, true, false},
+    {"solids flush", false, false, false, false, false, false, true},
+    {"optimised", true, true, true, true, true, true, true},
 };
 
 // The names of the optimisations that are switched off, joined for the tables; "nothing" if none.
@@ -78,6 +80,7 @@ std::string switchedOff(std::initializer_list<std::pair<bool, const char*>> opti
 
 std::string leavesOut(const Variant& v) {
     return switchedOff({{v.staticScenery, "static batch"},
+                        {v.groupedSquares, "groups of squares"},
                         {v.fixedBounds, "fixed particle bounds"},
                         {v.frozenOutOfView, "freezing hidden effects"},
                         {v.tilesOutOfQueries, "shadow search passing over the tiles"},
@@ -151,6 +154,7 @@ void clearLevel() {
 
 void apply(const Variant& v) {
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
+    level()->getScenery().setGrouped(v.groupedSquares);
     level()->setStaticScenery(v.staticScenery);
     TileEffects::setFixedBounds(scene, v.fixedBounds);
     TileEffects::setFrozenOutOfView(scene, v.frozenOutOfView);

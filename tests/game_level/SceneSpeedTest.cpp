@@ -91,6 +91,7 @@ struct DefaultEffects {
     ~DefaultEffects() {
         TileEffects::setFixedBounds(scene(), true);
         TileEffects::setFrozenOutOfView(scene(), true);
+        Level::instance()->getScenery().setGrouped(true);
         Level::instance()->setStaticScenery(true);
         SceneContext::instance()->getTileEntityFactory().setQueried(false);
         SceneContext::instance()->getParticleEffectFactory().setSkippingEmpty(true);
@@ -369,6 +370,82 @@ TEST(SceneSpeed, RestingPlatformsJoinTheBatchUntilTheyMove) {
     playFrame(tiles, 0.1f);
     EXPECT_FALSE(masked(flip->getEntity()));
     expectAsTheTilesAlone();
+}
+
+namespace {
+// Draws frames until the group of squares round (x, z) is built.
+Ogre::ManualObject* groupBuiltAt(float x, float z) {
+    for (int frame = 0; frame < 20 && !Level::instance()->getScenery().groupAt(x, z); ++frame)
+        korvtest::OgreTestHarness::instance().renderFrames(1);
+    return Level::instance()->getScenery().groupAt(x, z);
+}
+}  // namespace
+
+// Four squares make a group, whose batch draws in their place while the view takes in all of it;
+// one of the squares holds only flip platforms, which its batch must still draw. A platform set
+// off drops the group in the same frame; kept still, the group comes back. Every picture is the
+// tiles' own.
+TEST(SceneSpeed, GroupsOfSquaresDrawInTheirPlaceWhileWhollyInView) {
+    const int mix[] = {4, 13, 4, 16, 10, 4, 17, 5, 9, 4, 22};
+    const std::string path = writeLevel("square_groups", 16, 16, [&](int column, int row) {
+        return column >= 8 && row >= 8 ? 2 : mix[(column * 5 + row * 3) % 11];
+    });
+    DefaultEffects restore;
+    Level* level = loadForPictures(path);
+    LevelScenery& scenery = level->getScenery();
+    const std::vector<Tile*> tiles = level->getTiles();
+    ASSERT_EQ(batchCount(), 4);
+    Tile* flip = nullptr;
+    for (Tile* tile : tiles)
+        if (tile->isFlipPlatform() && !flip)
+            flip = tile;
+    ASSERT_NE(flip, nullptr);
+    EXPECT_TRUE(masked(flip->getEntity()));
+    ASSERT_NE(scenery.batchAt(flip->getX(), flip->getZ()), nullptr);
+
+    const Ogre::Vector3 middle(120, 0, 120), overview(120, 330, 480), close(40, 24, -40);
+    ASSERT_NE(groupBuiltAt(0, 0), nullptr);
+    const auto groupShown = [&] {
+        lookFrom(overview, middle);
+        korvtest::OgreTestHarness::instance().renderFrames(1);
+        Ogre::ManualObject* group = scenery.groupAt(0, 0);
+        return group && group->isVisible() && !scenery.batchAt(0, 0)->isVisible() &&
+               !scenery.batchAt(flip->getX(), flip->getZ())->isVisible();
+    };
+    EXPECT_TRUE(groupShown());
+    expectBatchesLookAsTheirTiles({overview}, middle);
+    EXPECT_TRUE(groupShown());
+    // Seen in part, the squares draw themselves.
+    lookFrom(close, Ogre::Vector3(40, 0, 60));
+    korvtest::OgreTestHarness::instance().renderFrames(1);
+    EXPECT_FALSE(scenery.groupAt(0, 0)->isVisible());
+    EXPECT_TRUE(scenery.batchAt(0, 0)->isVisible());
+    expectBatchesLookAsTheirTiles({close}, Ogre::Vector3(40, 0, 60));
+
+    // Set off in full view: the group goes in that very frame, and the tiles' picture stays.
+    lookFrom(overview, middle);
+    ASSERT_TRUE(groupShown());
+    ASSERT_TRUE(flip->trigger(0));
+    playFrame(tiles, 0.1f);
+    EXPECT_EQ(scenery.groupAt(0, 0), nullptr);
+    EXPECT_TRUE(scenery.batchAt(0, 0)->isVisible());
+    EXPECT_FALSE(masked(flip->getEntity()));
+    expectAsTheTilesAlone();
+    // Kept still, the platform joins its square again and the group comes back.
+    for (int frame = 0; frame <= LevelScenery::RestFrames + 20; ++frame)
+        playFrame(tiles, 0.1f);
+    EXPECT_TRUE(masked(flip->getEntity()));
+    EXPECT_TRUE(groupShown());
+    expectAsTheTilesAlone();
+
+    // Switched off, the groups go and the squares draw; on, the frames build them again.
+    scenery.setGrouped(false);
+    EXPECT_EQ(scenery.groupAt(0, 0), nullptr);
+    EXPECT_TRUE(scenery.batchAt(0, 0)->isVisible());
+    playFrame(tiles, 0.1f);
+    EXPECT_EQ(scenery.groupAt(0, 0), nullptr);
+    scenery.setGrouped(true);
+    EXPECT_NE(groupBuiltAt(0, 0), nullptr);
 }
 
 namespace {
