@@ -6,11 +6,12 @@
 // Every level is built once and dressed as the play screen dresses it: sky, clouds, sun, stencil
 // shadows, every tile light and effect, and the player with the follow camera attached. The
 // variants are then switched in place on that one scene and timed in rounds, each round taking
-// the variants in a rotated order, so that a machine shared with others slows them all alike. A
-// frame is one update of every tile and one rendered frame. Speed-ups are medians of the per-round
-// ratios; min and median are over the rounds' mean frame times. Each level and camera is also drawn
-// once with the speed-ups and once without, to show how far the pictures differ. Markdown tables go
-// to the standard output, progress to the standard error.
+// "off" and "optimised" back to back and the others in a rotated order, so that a machine shared
+// with others slows them all alike. A frame is one update of every tile and one rendered frame.
+// Speed-ups are medians of the per-round ratios; min and median are over the rounds' mean frame
+// times. Each level and camera is also drawn once with the speed-ups and once without, to show how
+// far the pictures differ. Markdown tables go to the standard output, progress to the standard
+// error.
 
 #include "game/camera/FollowCamera.h"
 #include "game/core/ConfigReader.h"
@@ -267,8 +268,13 @@ FrameRow benchFrames(const std::string& label, const std::string& path, const Ca
     comparePictures(tiles, row);
     for (int round = 0; round < rounds; ++round) {
         double times[VariantCount];
-        for (int i = 0; i < VariantCount; ++i) {
-            const int v = (round + i) % VariantCount;
+        // "off" and "optimised" are timed back to back, first one then the other, so the load of a
+        // shared machine, which drifts over seconds, tilts their ratio as little as it can; the
+        // other variants follow in a rotated order.
+        std::vector<int> order = {round % 2 ? VariantCount - 1 : 0, round % 2 ? 0 : VariantCount - 1};
+        for (int i = 0; i < VariantCount - 2; ++i)
+            order.push_back(1 + (round + i) % (VariantCount - 2));
+        for (const int v : order) {
             apply(Variants[v]);
             for (int warm = 0; warm < 2; ++warm)
                 frame(tiles, 1.0f / 60);
