@@ -405,7 +405,7 @@ void LevelScenery::buildAll() {
             build(entry.first, entry.second);
     Key key;
     while (nearestGroupToBuild(Ogre::Vector3::ZERO, key))
-        buildGroup(key, readySquaresOf(key));
+        buildGroup(key);
 }
 
 void LevelScenery::buildSome(double budgetMs) {
@@ -429,7 +429,7 @@ void LevelScenery::buildSome(double budgetMs) {
         if (nearest)
             build(nearest->first, nearest->second);
         else if (nearestGroupToBuild(eye, group))
-            buildGroup(group, readySquaresOf(group));
+            buildGroup(group);
         else
             return;
         if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs)
@@ -476,12 +476,12 @@ bool LevelScenery::nearestGroupToBuild(const Ogre::Vector3& eye, Key& key) {
     return found;
 }
 
-void LevelScenery::buildGroup(const Key& key, const std::vector<std::pair<const Key, Square>*>& members) {
+void LevelScenery::buildGroup(const Key& key) {
     // The entities its squares' batches draw, in the same order.
     std::vector<Ogre::Entity*> candidates;
     Ogre::AxisAlignedBox reach;
     Group group;
-    for (const auto* member : members) {
+    for (const auto* member : readySquaresOf(key)) {
         const Square& square = member->second;
         candidates.insert(candidates.end(), square.hidden.begin(), square.hidden.end());
         candidates.insert(candidates.end(), square.masked.begin(), square.masked.end());
@@ -613,9 +613,8 @@ Ogre::ManualObject* LevelScenery::batchAt(float x, float z) const {
 
 bool LevelScenery::frameStarted(const Ogre::FrameEvent&) {
     relight();
-    Key group;
-    if (queuedCount() > 0 || nearestGroupToBuild(Ogre::Vector3::ZERO, group))
-        buildSome(FrameBudgetMs);
+    // Returns at once when no square or group waits to be built.
+    buildSome(FrameBudgetMs);
     return true;
 }
 

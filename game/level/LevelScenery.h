@@ -60,9 +60,10 @@ public:
 
     // Forgets any batch and queues the squares holding scenery among these tiles.
     void queue(const std::vector<Tile*>& tiles);
-    // Builds every queued square now.
+    // Builds every queued square now, then every group ready to be built.
     void buildAll();
-    // Builds queued squares, nearest the camera first, until budgetMs is spent (at least one).
+    // Builds queued squares, then groups ready to be built, nearest the camera first, until budgetMs
+    // is spent (at least one, if any waits).
     void buildSome(double budgetMs);
     // Shows the tiles of every built square again and drops every batch.
     void unbuild();
@@ -146,7 +147,8 @@ private:
     // The built squares of the group, if every square of it is built and none is waiting to be
     // built anew, and at least two have a batch; otherwise empty.
     std::vector<std::pair<const Key, Square>*> readySquaresOf(const Key& group);
-    void buildGroup(const Key& key, const std::vector<std::pair<const Key, Square>*>& members);
+    // Builds a group that is ready (see readySquaresOf).
+    void buildGroup(const Key& key);
     void dropGroup(const Key& key);
     void dropGroups();
     // The group nearest the eye that is ready to be built, if any.

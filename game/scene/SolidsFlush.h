@@ -17,7 +17,6 @@ public:
 
     // On by default; the level benchmark turns it off to measure what it saves.
     void setEnabled(bool on) { enabled = on; }
-    bool isEnabled() const { return enabled; }
     // How many frames it has flushed so far.
     unsigned long getFlushCount() const { return flushCount; }
 
