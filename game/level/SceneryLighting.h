@@ -27,7 +27,7 @@ class SceneManager;
 class SceneryLighting {
 public:
     // The most lights the fixed-function pipeline takes in one pass.
-    static const size_t MaxLights = 8;
+    static constexpr size_t MaxLights = 8;
 
     explicit SceneryLighting(Ogre::SceneManager* sceneManager);
 
