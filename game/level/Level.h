@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/core/TextTable.h"
-#include "game/level/LevelScenery.h"
+#include "game/render/LevelScenery.h"
 #include "game/objects/TileMap.h"
 #include "game/sound/SoundEntry.h"
 

@@ -4,7 +4,7 @@
 #include "game/core/ConfigReader.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
-#include "game/scene/TileEntity.h"
+#include "game/render/TileEntity.h"
 #include "game/tiles/CrackedPlatformTile.h"
 #include "game/tiles/FlipPlatformTile.h"
 #include "game/tiles/GateTile.h"

@@ -1,8 +1,8 @@
-#include "game/level/LevelScenery.h"
+#include "game/render/LevelScenery.h"
 
 #include "game/core/Grid.h"
 #include "game/scene/SceneContext.h"
-#include "game/scene/TileEntity.h"
+#include "game/render/TileEntity.h"
 #include "game/tiles/Tile.h"
 
 #include <OgreBone.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/level/SceneryLighting.h"
+#include "game/render/SceneryLighting.h"
 
 #include <OgreAxisAlignedBox.h>
 #include <OgreFrameListener.h>

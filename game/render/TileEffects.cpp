@@ -1,4 +1,4 @@
-#include "game/tiles/TileEffects.h"
+#include "game/render/TileEffects.h"
 
 #include <OgreAny.h>
 #include <OgreParticleEmitter.h>

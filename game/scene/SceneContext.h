@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/scene/ParticleEffect.h"
-#include "game/scene/SolidsFlush.h"
-#include "game/scene/TileEntity.h"
+#include "game/render/ParticleEffect.h"
+#include "game/render/SolidsFlush.h"
+#include "game/render/TileEntity.h"
 
 namespace Ogre {
 class Root;

@@ -1,7 +1,7 @@
 #include "game/tiles/GateTile.h"
 
 #include "game/scene/SceneContext.h"
-#include "game/tiles/TileEffects.h"
+#include "game/render/TileEffects.h"
 
 #include <OgreParticleEmitter.h>
 #include <OgreParticleSystem.h>

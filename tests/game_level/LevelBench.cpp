@@ -20,7 +20,7 @@
 #include "game/player/Player.h"
 #include "game/scene/SceneContext.h"
 #include "game/tiles/Tile.h"
-#include "game/tiles/TileEffects.h"
+#include "game/render/TileEffects.h"
 #include "tests/game_level/LevelTestSupport.h"
 #include "tests/support/CampaignList.h"
 #include "tests/support/OgreTestHarness.h"

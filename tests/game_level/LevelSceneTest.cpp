@@ -4,7 +4,7 @@
 #include "tests/game_level/LevelTestSupport.h"
 
 #include "game/pickups/Pickup.h"
-#include "game/scene/TileEntity.h"
+#include "game/render/TileEntity.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/GateTile.h"
 #include "game/triggers/Trigger.h"

@@ -5,11 +5,11 @@
 
 #include "tests/game_level/LevelTestSupport.h"
 
-#include "game/scene/TileEntity.h"
+#include "game/render/TileEntity.h"
 #include "game/tiles/GateTile.h"
 #include "game/tiles/LowWallTile.h"
 #include "game/tiles/SavePointTile.h"
-#include "game/tiles/TileEffects.h"
+#include "game/render/TileEffects.h"
 #include "game/tiles/TornadoTile.h"
 #include "game/tiles/WallTile.h"
 
