@@ -3,6 +3,7 @@
 #include "game/app/GameState.h"
 #include "game/app/ResourceLocations.h"
 #include "game/app/StartScreen.h"
+#include "game/render/RendererChoice.h"
 #include "game/screens/MainMenuState.h"
 #include "game/scene/SceneContext.h"
 
@@ -42,7 +43,8 @@ void GameApplication::go() {
     if (!configure())
         return;
 
-    scene->setup(root, window);
+    // The renderer is known once the window is open: the speed-ups that pay on it are chosen now.
+    scene->setup(root, window, RendererChoice::settingsFor(root->getRenderSystem()));
     root->addFrameListener(this);
 
     currentState = createFirstState();

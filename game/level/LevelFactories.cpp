@@ -104,6 +104,7 @@ void Level::createBlock(int column, int row, int kind) {
     tile->setZ(cellCentre(row));
     entity->setCastShadows(false);
     tiles.push_back(tile);
+    tileKinds.push_back(kind);
     tile->setup();
 
     if (kind == 9)

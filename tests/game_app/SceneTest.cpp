@@ -1,11 +1,14 @@
 // The scene context, game objects and the tile map on real Ogre (see tests/support).
 #include "game/objects/GameObject.h"
 #include "game/objects/TileMap.h"
+#include "game/render/RendererChoice.h"
 #include "game/scene/SceneContext.h"
 #include "tests/support/OgreTestHarness.h"
 
 #include <Ogre.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -79,4 +82,59 @@ TEST(TileMap, TheLastTileOnACellWinsAndColumnsAppearWhenLookedUp) {
     EXPECT_EQ(map.column(3).size(), 1u);
     map.clear();
     EXPECT_TRUE(map.empty());
+}
+
+// Mesa's software rasterisers get the speed-ups tuned to them; any other driver does not. A forced
+// profile wins over the name, and a value that names none is refused with where it came from.
+TEST(RendererChoice, SoftwareRasterisersAloneGetTheSoftwareProfile) {
+    const struct {
+        const char* renderer;
+        RendererProfile profile;
+    } names[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", RendererProfile::Software},
+        {"softpipe", RendererProfile::Software},
+        {"Gallium 0.4 on SWRAST", RendererProfile::Software},
+        {"Software Rasterizer", RendererProfile::Software},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", RendererProfile::Hardware},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", RendererProfile::Hardware},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", RendererProfile::Hardware},
+        {"", RendererProfile::Hardware},
+    };
+    for (const auto& name : names)
+        EXPECT_EQ(RendererChoice::profileOf(name.renderer), name.profile) << name.renderer;
+
+    const std::string gpu = "NVIDIA GeForce RTX 3060/PCIe/SSE2", mesa = "llvmpipe (LLVM 15.0.6, 256 bits)";
+    EXPECT_EQ(RendererChoice::choose(mesa, "hardware", "test"), RendererProfile::Hardware);
+    EXPECT_EQ(RendererChoice::choose(gpu, "Software", "test"), RendererProfile::Software);
+    EXPECT_EQ(RendererChoice::choose(mesa, "auto", "test"), RendererProfile::Software);
+    EXPECT_EQ(RendererChoice::choose(gpu, "", "test"), RendererProfile::Hardware);
+    try {
+        RendererChoice::choose(mesa, "fast", "The value rendererProfile in graphicsconfig.txt");
+        ADD_FAILURE() << "an unknown profile was taken";
+    } catch (const std::string& message) {
+        EXPECT_NE(message.find("graphicsconfig.txt"), std::string::npos) << message;
+        EXPECT_NE(message.find("\"fast\""), std::string::npos) << message;
+    }
+
+    // Software only: the groups of squares, the solids flush and the heap's thresholds.
+    const RenderSettings software = RenderSettings::forProfile(RendererProfile::Software);
+    const RenderSettings hardware = RenderSettings::forProfile(RendererProfile::Hardware);
+    for (bool RenderSettings::*on : {&RenderSettings::squareGroups, &RenderSettings::solidsFlushed,
+                                     &RenderSettings::heapThresholdsFixed}) {
+        EXPECT_TRUE(software.*on);
+        EXPECT_FALSE(hardware.*on);
+    }
+    for (bool RenderSettings::*on : {&RenderSettings::staticBatch, &RenderSettings::fixedEffectBounds,
+                                     &RenderSettings::hiddenEffectsFrozen, &RenderSettings::tilesOutOfQueries,
+                                     &RenderSettings::emptyEffectsSkipped}) {
+        EXPECT_TRUE(software.*on);
+        EXPECT_TRUE(hardware.*on);
+    }
+
+    // The scene of this process was set up as the game would set it up for its renderer.
+    korvtest::OgreTestHarness::instance();
+    const RenderSettings& running = SceneContext::instance()->getSpeedUps().getSettings();
+    const char* forced = std::getenv(RendererChoice::Variable);
+    EXPECT_EQ(running.profile, RendererChoice::choose(running.renderer, forced ? forced : "", "test"));
+    EXPECT_NE(running.renderer, "");
 }

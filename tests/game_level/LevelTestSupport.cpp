@@ -13,6 +13,15 @@ Ogre::SceneManager* scene() {
     return SceneContext::instance()->getSceneManager();
 }
 
+SceneSpeedUps& speedUps() {
+    scene();
+    return SceneContext::instance()->getSpeedUps();
+}
+
+LevelScenery& scenery() {
+    return speedUps().getScenery();
+}
+
 Level* emptyLevel() {
     scene();
     Level* level = Level::instance();

@@ -1,6 +1,7 @@
 #include "tests/support/OgreTestHarness.h"
 
 #include "game/app/ResourceLocations.h"
+#include "game/render/RendererChoice.h"
 #include "game/scene/SceneContext.h"
 
 #include <Ogre.h>
@@ -52,7 +53,7 @@ OgreTestHarness::OgreTestHarness() {
     renderWindow = ogreRoot->initialise(true, "Korvanth test");
     OgreBites::WindowEventUtilities::_addRenderWindow(renderWindow);
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
-    SceneContext::instance()->setup(ogreRoot, renderWindow);
+    SceneContext::instance()->setup(ogreRoot, renderWindow, RendererChoice::settingsFor(ogreRoot->getRenderSystem()));
     unlink((base + ".cfg").c_str());
 }
 
