@@ -138,3 +138,27 @@ TEST(RendererChoice, SoftwareRasterisersAloneGetTheSoftwareProfile) {
     EXPECT_EQ(running.profile, RendererChoice::choose(running.renderer, forced ? forced : "", "test"));
     EXPECT_NE(running.renderer, "");
 }
+
+// The tiles of an area come in the order they were entered, both tiles of a doubly filled cell
+// among them, whether the area is small or wider than the whole level.
+TEST(TileMap, TilesOfAnAreaComeInTheOrderEntered) {
+    TileMap map;
+    const auto tile = [](int n) { return reinterpret_cast<Tile*>(0x10 * n); };
+    map.place(5, 5, tile(1));
+    map.place(2, 3, tile(2));
+    map.place(5, 5, tile(3));  // the same cell again
+    map.place(-1, 4, tile(4));
+    map.place(3, 2, tile(5));
+    map.place(9, 9, tile(6));
+    using Tiles = std::vector<Tile*>;
+    EXPECT_EQ(map.tilesIn(2, 2, 5, 5), (Tiles{tile(1), tile(2), tile(3), tile(5)}));
+    EXPECT_EQ(map.tilesIn(5, 5, 5, 5), (Tiles{tile(1), tile(3)}));
+    EXPECT_EQ(map.tilesIn(-1, 3, 2, 4), (Tiles{tile(2), tile(4)}));
+    EXPECT_EQ(map.tilesIn(6, 6, 8, 8), Tiles{});
+    EXPECT_EQ(map.tilesIn(5, 5, 4, 5), Tiles{});  // no area at all
+    EXPECT_EQ(map.tilesIn(-2000000000, -2000000000, 2000000000, 2000000000),
+              (Tiles{tile(1), tile(2), tile(3), tile(4), tile(5), tile(6)}));
+    EXPECT_EQ(map.tilesIn(0, -2000000000, 4, 2000000000), (Tiles{tile(2), tile(5)}));
+    map.clear();
+    EXPECT_EQ(map.tilesIn(-10, -10, 10, 10), Tiles{});
+}
