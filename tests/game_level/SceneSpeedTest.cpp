@@ -13,6 +13,7 @@
 #include "game/tiles/WallTile.h"
 
 #include <OgreCamera.h>
+#include <OgreControllerManager.h>
 #include <OgreBillboardSet.h>
 #include <OgreParticle.h>
 #include <OgreRenderObjectListener.h>
@@ -191,11 +192,19 @@ Level* loadForPictures(const std::string& path) {
     return level;
 }
 
+// Holds still what moves with the clock from frame to frame in a picture (the tornadoes' scrolling
+// texture), however long building the batches between two frames takes.
+struct HeldClock {
+    HeldClock() { Ogre::ControllerManager::getSingleton().setTimeFactor(0); }
+    ~HeldClock() { Ogre::ControllerManager::getSingleton().setTimeFactor(1); }
+};
+
 // From each eye (looking at target), the batches must draw the picture the tiles drew alone. A
 // batch works out its corners' places in another order than the renderer does for a tile, so a
 // lone pixel on an edge two faces share may fall to the other face; a change in lighting or in
 // which of two surfaces shows moves hundreds.
 void expectBatchesLookAsTheirTiles(const std::vector<Ogre::Vector3>& eyes, const Ogre::Vector3& target) {
+    HeldClock held;
     korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
     for (const Ogre::Vector3& eye : eyes) {
         SCOPED_TRACE("from " + Ogre::StringConverter::toString(eye));
@@ -283,6 +292,7 @@ void playFrame(const std::vector<Tile*>& tiles, float dt) {
 
 // The picture of the frame just drawn must be the one the tiles draw alone.
 void expectAsTheTilesAlone() {
+    HeldClock held;
     korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
     const std::vector<std::uint8_t> batched = leveltest::windowPixels();
     setStaticBatch(false);
