@@ -23,6 +23,11 @@ GameApplication::GameApplication()
       logManager(nullptr) {}
 
 GameApplication::~GameApplication() {
+    // The input objects hold the window, and the last screen may still hold overlays and the level's
+    // objects: both go while Ogre is still up.
+    releaseInput();
+    delete currentState;
+    currentState = nullptr;
     if (window)
         OgreBites::WindowEventUtilities::_removeRenderWindow(window);
     delete overlaySystem;

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 std::uint64_t TileMap::keyOf(int col, int row) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32 | static_cast<std::uint32_t>(row);
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32 |
+           static_cast<std::uint32_t>(row);
 }
 
 void TileMap::place(int col, int row, Tile* tile) {
@@ -32,9 +33,8 @@ std::vector<Tile*> TileMap::tilesIn(int col0, int row0, int col1, int row1) cons
             }
         }
     }
-    std::sort(found.begin(), found.end(), [](const Entries::value_type& a, const Entries::value_type& b) {
-        return a.first < b.first;
-    });
+    std::sort(found.begin(), found.end(),
+              [](const Entries::value_type& a, const Entries::value_type& b) { return a.first < b.first; });
     std::vector<Tile*> tiles;
     tiles.reserve(found.size());
     for (const auto& entry : found)

@@ -53,7 +53,8 @@ RendererProfile RendererChoice::choose(const std::string& rendererName, const st
 }
 
 RenderSettings RendererChoice::settingsFor(Ogre::RenderSystem* renderSystem) {
-    const Ogre::RenderSystemCapabilities* capabilities = renderSystem ? renderSystem->getCapabilities() : nullptr;
+    const Ogre::RenderSystemCapabilities* capabilities =
+        renderSystem ? renderSystem->getCapabilities() : nullptr;
     const std::string renderer = capabilities ? capabilities->getDeviceName() : "";
     const char* variable = std::getenv(Variable);
     const RendererProfile profile =

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -61,6 +62,11 @@ public:
             dup2(fd, 1);
             dup2(fd, 2);
             setenv("ALSOFT_DRIVERS", "null", 1);
+            // Under AddressSanitizer: the game's end unloads the GL plug-in with the X libraries it
+            // brought, whose leaks can then no longer be told from ours; the game's leaks are
+            // checked in process by the other application suites.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
             if (chdir("/") == 0)
                 execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
             _exit(127);

@@ -161,11 +161,11 @@ TEST(LevelScene, EveryTileKindIsBuiltAndPlaced) {
     }
 
     // A second load in the same run goes on counting.
-    level->clear();
+    leveltest::clearLevel();
     level->load(fixture("all_tiles.klf"), false);
     EXPECT_EQ(level->getTiles()[0]->getEntity()->getName(), "Tile" + std::to_string(first + 36));
     EXPECT_EQ(level->getTriggers()[0]->getNode()->getName(), "Trigger" + std::to_string(t0 + 4));
-    level->clear();
+    leveltest::clearLevel();
 }
 
 // The renderer poses an animated mesh in a scratch copy of the buffer that holds its positions and
@@ -222,7 +222,7 @@ TEST(LevelScene, CrLfAndLfFilesBuildTheSameLevel) {
         for (Trigger* trigger : level->getTriggers())
             rows.push_back(std::to_string(trigger->getX()) + " " + std::to_string(trigger->getZ()));
         rows.push_back(std::to_string(level->getMedalTime()) + " " + level->movie);
-        level->clear();
+        leveltest::clearLevel();
         return rows;
     };
     EXPECT_EQ(snapshot(fixture("all_tiles.klf")), snapshot(lfPath));
@@ -235,7 +235,7 @@ TEST(LevelScene, DifficultyChoosesTheStartingEnergyKey) {
         level->setDifficulty(static_cast<std::uint16_t>(difficulty));
         level->load(fixture("all_tiles.klf"), false);
         EXPECT_EQ(level->getStartingEnergy(), expected[difficulty]) << difficulty;
-        level->clear();
+        leveltest::clearLevel();
     }
     level->setDifficulty(0);
 }
@@ -248,7 +248,7 @@ TEST(LevelScene, MissingFilesAndKeysAreReported) {
     EXPECT_EQ(thrownText([&] { level->load(fixture("plain.klf"), false); }),
               "Config data \"startingAmmoEasy\" not found in file \"../data/levels/fixtures/plain.klf\".");
     level->setDifficulty(0);
-    level->clear();
+    leveltest::clearLevel();
 }
 
 TEST(LevelScene, EnvironmentFollowsTheHeader) {
@@ -282,14 +282,14 @@ TEST(LevelScene, EnvironmentFollowsTheHeader) {
     // The sun is no level light.
     EXPECT_EQ(level->getLights().size(), 5u);
     korvtest::OgreTestHarness::instance().renderFrames(2);
-    level->clear();
+    leveltest::clearLevel();
 
     // Only the red key: green and blue stay white; no rain key, no rain; a sky name of our own.
     level->load(fixture("red_only.klf"), false);
     level->setupEnvironment();
     EXPECT_EQ(sm->getLight("Main_directional_light")->getDiffuseColour(), Ogre::ColourValue(0.25f, 1, 1, 1));
     EXPECT_FALSE(sm->hasParticleSystem("Rain"));
-    level->clear();
+    leveltest::clearLevel();
 
     // Options: shadows off is kept by the graphics file's modulative choice.
     level->setShadows(false);
@@ -301,7 +301,7 @@ TEST(LevelScene, EnvironmentFollowsTheHeader) {
     EXPECT_EQ(sm->getLight("Main_directional_light")->getDiffuseColour(), Ogre::ColourValue(1, 1, 1, 1));
     level->setShadows(true);
     EXPECT_EQ(sm->getShadowTechnique(), Ogre::SHADOWTYPE_STENCIL_MODULATIVE);
-    level->clear();
+    leveltest::clearLevel();
 }
 
 TEST(LevelScene, MusicStartsOnlyForASafeName) {
@@ -319,32 +319,32 @@ TEST(LevelScene, MusicStartsOnlyForASafeName) {
     level->setMusic(true);
     EXPECT_EQ(sounds->getMusicSources().size(), 1u);
     EXPECT_FLOAT_EQ(sounds->getMusicVolume(), 1.0f);
-    level->clear();
+    leveltest::clearLevel();
     EXPECT_TRUE(sounds->getMusicSources().empty());
 
     // An empty "music" value plays nothing.
     level->load(fixture("plain.klf"), false);
     EXPECT_FALSE(level->startMusic());
     EXPECT_TRUE(sounds->getMusicSources().empty());
-    level->clear();
+    leveltest::clearLevel();
 
     // A name that leaves the music folder is refused as a missing file, header or trigger.
     level->load(fixture("red_only.klf"), false);
     EXPECT_EQ(thrownText([&] { level->startMusic(); }),
               "File ../data/sound/music/../../../etc/passwd could not be opened.");
     EXPECT_TRUE(sounds->getMusicSources().empty());
-    level->clear();
+    leveltest::clearLevel();
     EXPECT_EQ(thrownText([&] { level->load(fixture("bad_trigger_music.klf"), false); }),
               "File ../data/sound/music//etc/passwd could not be opened.");
     EXPECT_TRUE(level->getTriggers().empty());
-    level->clear();
+    leveltest::clearLevel();
 }
 
 TEST(LevelScene, ClearEmptiesTheLevelAndTheScene) {
     Level* level = emptyLevel();
     level->load(fixture("all_tiles.klf"), false);
     level->setupEnvironment();
-    level->clear();
+    leveltest::clearLevel();
     EXPECT_TRUE(level->getTiles().empty());
     EXPECT_TRUE(level->getTriggers().empty());
     EXPECT_TRUE(level->getLights().empty());
@@ -355,17 +355,19 @@ TEST(LevelScene, ClearEmptiesTheLevelAndTheScene) {
     // The level stays usable: the same file loads again.
     level->load(fixture("all_tiles.klf"), false);
     EXPECT_EQ(level->getTiles().size(), 26u);
-    level->clear();
+    leveltest::clearLevel();
 }
 
 TEST(LevelScene, CampaignLevelsFollowTheList) {
     Level* level = emptyLevel();
     const std::string campaign = "../data/levels/Campaign/";
     level->load(campaign + "level1.klf", true);
+    // As after the score screen, which clears the level before Continue loads the next one.
+    leveltest::clearLevel();
     ASSERT_TRUE(level->loadNextCampaignLevel());
     EXPECT_EQ(level->levelPath, campaign + "level2.klf");
     EXPECT_TRUE(level->campaignLevel);
-    level->clear();
+    leveltest::clearLevel();
 
     // The last level of the list leads nowhere.
     std::ifstream list(campaign + "campaign.maps");
@@ -376,17 +378,17 @@ TEST(LevelScene, CampaignLevelsFollowTheList) {
     ASSERT_FALSE(last.empty());
     level->load(campaign + last, true);
     EXPECT_FALSE(level->loadNextCampaignLevel());
-    level->clear();
+    leveltest::clearLevel();
 
     // A custom level never leads into the campaign, even under a campaign file's name.
     const std::string custom = korvtest::OgreTestHarness::scratchDir() + "/level1.klf";
     std::ofstream(custom) << "medalTime: 10\nmusic:\nenvironment: Stars\nblocks:\n";
     level->load(custom, false);
     EXPECT_FALSE(level->loadNextCampaignLevel());
-    level->clear();
+    leveltest::clearLevel();
     level->load(campaign + "level1.klf", false);
     EXPECT_FALSE(level->loadNextCampaignLevel());
-    level->clear();
+    leveltest::clearLevel();
 }
 
 TEST(LevelScene, PickupsAndSignsStandOnTheirFineGrids) {
@@ -410,6 +412,6 @@ TEST(LevelScene, PickupsAndSignsStandOnTheirFineGrids) {
     EXPECT_EQ(level->getKeyItemCount(), 1);
     EXPECT_EQ(level->getDemonCount(), 0);
     EXPECT_TRUE(level->getCreatures().empty());
-    level->clear();
+    leveltest::clearLevel();
     EXPECT_TRUE(level->getPickups().empty());
 }

@@ -1,5 +1,7 @@
 #include "tests/game_level/LevelTestSupport.h"
 
+#include "game/player/Player.h"
+
 #include <OgreCamera.h>
 #include <OgreRenderWindow.h>
 
@@ -22,10 +24,16 @@ LevelScenery& scenery() {
     return speedUps().getScenery();
 }
 
-Level* emptyLevel() {
+void clearLevel() {
     scene();
     Level* level = Level::instance();
+    delete level->getPlayer();
     level->clear();
+}
+
+Level* emptyLevel() {
+    clearLevel();
+    Level* level = Level::instance();
     level->setDifficulty(0);
     return level;
 }

@@ -28,6 +28,9 @@ void switchSpeedUps(F change) {
     change(settings);
     speedUps().configure(settings);
 }
+// Deletes the player of the last load, as the play screen that owns it would (with every overlay:
+// the level's tests update no player), then clears the level.
+void clearLevel();
 // The level, cleared, with no difficulty chosen.
 Level* emptyLevel();
 std::string fixture(const std::string& name);

@@ -144,7 +144,7 @@ TEST(SceneSpeed, SceneryTilesDrawFromBatchesBuiltAfterTheLoadThatSwitchAndClear)
     expectDrawnBy(tiles, true);
     // Switched off before a load, the level queues no batch at all.
     setStaticBatch(false);
-    level->clear();
+    leveltest::clearLevel();
     level->load(fixture("all_tiles.klf"), false);
     EXPECT_EQ(scenery().queuedCount(), 0);
     korvtest::OgreTestHarness::instance().renderFrames(1);
@@ -152,14 +152,14 @@ TEST(SceneSpeed, SceneryTilesDrawFromBatchesBuiltAfterTheLoadThatSwitchAndClear)
     setStaticBatch(true);
 
     // The batches go with the level, and a scene emptied by itself takes them too.
-    level->clear();
+    leveltest::clearLevel();
     EXPECT_EQ(batchCount(), 0);
     level->load(fixture("all_tiles.klf"), false);
     finishBatches();
     ASSERT_GT(batchCount(), 0);
     SceneContext::instance()->destroyScene();
     EXPECT_EQ(batchCount(), 0);
-    level->clear();
+    leveltest::clearLevel();
     korvtest::OgreTestHarness::instance().renderFrames(1);
 }
 

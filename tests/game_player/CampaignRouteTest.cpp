@@ -57,6 +57,9 @@ OIS::KeyCode keyNamed(const std::string& name) {
 class CampaignRoute : public LevelFixture, public ::testing::WithParamInterface<std::string> {
 protected:
     void TearDown() override {
+        // The score screen the finished level made is the application's to enter; here it is never entered.
+        if (screen && screen->hasNextState())
+            delete screen->getNextState();
         screen.reset();  // deletes the player and with it every overlay
         LevelFixture::TearDown();
     }

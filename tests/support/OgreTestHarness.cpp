@@ -12,6 +12,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Under AddressSanitizer: Ogre's image codec (Codec_STBI) hands Ogre pixels it allocated with malloc,
+// and Ogre frees them with delete[], a mismatch inside the system's libraries that would stop every
+// game suite at its first texture. Our own code keeps the check through the editor's suites; the
+// rest of ASan's checks stay on here. (ASAN_OPTIONS still overrides.)
+extern "C" const char* __asan_default_options() {
+    return "alloc_dealloc_mismatch=0";
+}
+
 namespace korvtest {
 
 std::string OgreTestHarness::scratchDir() {
