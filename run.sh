@@ -2,11 +2,13 @@
 # Korvanth and its level editor: install what is missing, build, then play or test.
 #   ./run.sh play            build and start the game
 #   ./run.sh play editor     build and start the level editor (extra arguments go to the editor)
-#   ./run.sh test            build and run every test under a virtual X display: the suites, then
-#                            the "sanitize" suites under ASan/UBSan (build-asan/), then each fuzz
-#                            target of the file readers for KORV_FUZZ_SECONDS (build-fuzz/, clang).
-#                            KORV_STAGES="unit sanitize fuzz" picks stages; extra arguments go to
-#                            the first ctest.
+#   ./run.sh test            build and run every test under a virtual X display: the suites (the
+#                            play and picture suites once more with the hardware renderer profile),
+#                            then the "sanitize" suites under ASan/UBSan (build-asan/), then each fuzz
+#                            target of the file readers for KORV_FUZZ_SECONDS (build-fuzz/, clang),
+#                            then the format of the changed C++ files (tools/check-format.sh).
+#                            KORV_STAGES="unit sanitize fuzz format" picks stages; extra arguments go
+#                            to the first ctest.
 set -euo pipefail
 START=$PWD
 cd "$(dirname "$0")"
@@ -22,7 +24,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev zlib1g-dev x11-xkb-utils
   imagemagick
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 install_missing() {
@@ -45,9 +47,16 @@ build() {
 
 XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX")
 
+# The suites that play levels and compare pictures, run again as on a graphics card: the speed-ups
+# tuned to the software renderer switched off whatever renderer draws.
+HARDWARE_PROFILE_SUITES='^(game_level_scene|game_scene_tests|game_player_tests|game_creatures_tests|game_campaign_routes)$'
+
 test_unit() {
   build
   "${XVFB[@]}" ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "$@"
+  echo "== the play and picture suites with the hardware renderer profile"
+  KORVANTH_RENDERER_PROFILE=hardware "${XVFB[@]}" ctest --test-dir "$BUILD" --output-on-failure \
+    -j"$(nproc)" -R "$HARDWARE_PROFILE_SUITES"
 }
 
 test_sanitize() {
@@ -58,6 +67,10 @@ test_sanitize() {
   LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "${XVFB[@]}" ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" -L sanitize
+}
+
+test_format() {
+  "$ROOT/tools/check-format.sh"
 }
 
 test_fuzz() {
@@ -87,7 +100,7 @@ case "$cmd" in
   test)
     install_missing
     export ALSOFT_DRIVERS=null
-    stages=${KORV_STAGES:-unit sanitize fuzz}
+    stages=${KORV_STAGES:-unit sanitize fuzz format}
     for stage in $stages; do
       echo "== test stage: $stage"
       if [ "$stage" = unit ]; then test_unit "$@"; else "test_$stage"; fi
