@@ -107,11 +107,9 @@ bool Level::startMusic() {
     SoundManager* sounds = SoundManager::instance();
     ConfigReader header(levelPath);
     const std::string name = header.getString("music");
-    if (name.empty())
+    if (name.empty() || !loadLevelMusic(name))
         return false;
-    checkMusicName(name);
     const std::string path = "music/" + name;
-    sounds->loadSound(path, true);
     musicEntry = sounds->playMusic(path, sounds->getMusicVolume());
     musicPath = path;
     return true;

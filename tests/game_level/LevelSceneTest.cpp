@@ -2,6 +2,7 @@
 // music, clearing, and campaign progression.
 
 #include "tests/game_level/LevelTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include "game/pickups/Pickup.h"
 #include "game/scene/TileEntity.h"
@@ -328,16 +329,32 @@ TEST(LevelScene, MusicStartsOnlyForASafeName) {
     EXPECT_TRUE(sounds->getMusicSources().empty());
     level->clear();
 
-    // A name that leaves the music folder is refused as a missing file, header or trigger.
+    // A name that leaves the music folder, or names no sound there, is refused with a line in the
+    // log, header or trigger, and the level plays on without that music.
+    korvtest::LogCapture log;
     level->load(fixture("red_only.klf"), false);
-    EXPECT_EQ(thrownText([&] { level->startMusic(); }),
-              "File ../data/sound/music/../../../etc/passwd could not be opened.");
+    EXPECT_EQ(thrownText([&] { EXPECT_FALSE(level->startMusic()); }), "");
+    EXPECT_TRUE(log.holds("Music \"../../../etc/passwd\" of level \"../data/levels/fixtures/red_only.klf\" is "
+                          "not played: it names no file inside the music folder"));
     EXPECT_TRUE(sounds->getMusicSources().empty());
     level->clear();
-    EXPECT_EQ(thrownText([&] { level->load(fixture("bad_trigger_music.klf"), false); }),
-              "File ../data/sound/music//etc/passwd could not be opened.");
-    EXPECT_TRUE(level->getTriggers().empty());
+    EXPECT_EQ(thrownText([&] { level->load(fixture("bad_trigger_music.klf"), false); }), "");
+    EXPECT_TRUE(log.holds("Music \"/etc/passwd\" of level"));
+    ASSERT_EQ(level->getTriggers().size(), 1u);
+    level->getTriggers()[0]->fire();
+    EXPECT_TRUE(sounds->getMusicSources().empty());
     level->clear();
+    for (const char* music : {"no_such_song.ogg", ".", "notes.txt"}) {
+        const std::string path = korvtest::OgreTestHarness::scratchDir() + "/missing_music.klf";
+        std::ofstream(path, std::ios::binary) << "medalTime: 60\r\nmusic: " << music << "\r\nenvironment: Stars\r\n"
+                                              << "blocks:\r\n4 1 1 0 0 " << music << "\r\n";
+        EXPECT_EQ(thrownText([&] { level->load(path, false); }), "") << music;
+        EXPECT_EQ(thrownText([&] { EXPECT_FALSE(level->startMusic()); }), "") << music;
+        EXPECT_TRUE(log.holds("Music \"" + std::string(music) + "\" of level \"" + path + "\" is not played: File "))
+            << music;
+        EXPECT_TRUE(sounds->getMusicSources().empty());
+        level->clear();
+    }
 }
 
 TEST(LevelScene, ClearEmptiesTheLevelAndTheScene) {
