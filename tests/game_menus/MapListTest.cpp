@@ -1,4 +1,5 @@
 #include "game/core/profile/MapList.h"
+#include "tests/game_menus/AsPlayer.h"
 #include "tests/game_menus/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,27 @@ TEST(MapHeader, KeysAreWordsOfTheirOwnAndTheScanStopsAtBlocks) {
     EXPECT_EQ(info.material, "stem.klf4");
     EXPECT_EQ(info.pictureFile, "pic.png");
     EXPECT_EQ(info.medalTime, 0);
+}
+
+// A level saved in another encoding than UTF-8 keeps its readable characters; every byte that starts
+// no well-formed sequence shows as '?' (Ogre ends the game on such a byte in a caption).
+TEST(MapHeader, NamesAndDescriptionsAreShownAsWellFormedUtf8) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"Caf\xe9", "Caf?"},                 // Latin-1
+        {"\xc0\xaf \xe0\x80\xaf", "?? ???"},   // overlong forms
+        {"\xed\xa0\x80", "???"},               // a surrogate half
+        {"\xf5\x80\x80\x80 \xf4\x90\x80\x80", "???? ????"},   // beyond U+10FFFF
+        {"end \xe2\x82", "end ??"},           // cut short
+    };
+    for (const auto& c : cases) {
+        const MapInfo info = scan(std::string("levelName: ") + c.text + "\nlevelDescription: 0\n" + c.text + "\n");
+        EXPECT_EQ(info.displayName, std::string("1. ") + c.shown) << c.text;
+        EXPECT_EQ(info.description, std::string(c.shown) + "\n") << c.text;
+    }
 }
 
 // The editor saves an empty value once the designer clears the picture: no picture, the empty one.
@@ -181,6 +203,20 @@ TEST(CustomList, OddFilesAreLeftOutWithoutWaitingAndNoted) {
         EXPECT_NE(notes[i].find("is not listed: its name holds a tab, a line break or another control character"),
                   std::string::npos)
             << notes[i];
+}
+
+TEST(CustomList, AnUnreadableLevelIsLeftOutWithItsReason) {
+    ScratchFolder dir("custom-unreadable");
+    dir.write("good.klf", "levelName: Good\n");
+    chmod(dir.write("locked.klf", "levelName: Locked\n").c_str(), 0);
+    const std::string result = asPlayer([&] {
+        std::vector<std::string> notes;
+        const auto maps = MapList::loadCustom(Profile(dir.file("none.profile")), {"locked.klf", "good.klf"},
+                                              dir.path + "/", &notes);
+        return std::to_string(maps.size()) + " " + (notes.empty() ? "" : notes[0]);
+    });
+    EXPECT_EQ(result, "1 Custom level \"" + dir.path + "/locked.klf\" is not listed: \"" + dir.path +
+                          "/locked.klf\" Permission denied");
 }
 
 TEST_F(CampaignFolder, AFifoEntryIsLeftOutWithoutWaiting) {

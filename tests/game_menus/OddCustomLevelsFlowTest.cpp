@@ -27,14 +27,18 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
     separateProfiles(sandbox.binDir());
     korvtest::writePreparedOgreConfig(sandbox.binDir() + "/ogre.cfg", 800, 600);
     const std::string folder = "../UserCreated/";
-    auto level = [&](const std::string& name, const std::string& imageLine) {
+    // The lines go after the level's own name line, so a name given here takes its place.
+    auto level = [&](const std::string& name, const std::string& lines) {
         std::string text = walkToPortalLevel();
-        text.insert(0, imageLine);
+        text.insert(text.find('\n') + 1, lines);
         std::ofstream(folder + name, std::ios::binary) << text;
     };
     level("good.klf", "");
     level("empty.klf", "image: \r\n");   // what the editor saves once the picture is cleared
-    level("dot.klf", "image: .\r\n");
+    // With a name that is partly no UTF-8 (a file saved in another encoding) and a description
+    // with a character beyond the font's.
+    level("dot.klf", "image: .\r\nlevelName: Caf\xe9 \xff\xfe \xc3\xa9 \xc3\r\n"
+                     "levelDescription: 0\r\nSmile \xf0\x9f\x98\x80 \xed\xa0\x80\r\n");
     level("fifopic.klf", "image: pipe.png\r\n");
     ASSERT_EQ(mkfifo((folder + "pipe.png").c_str(), 0644), 0);
     ASSERT_EQ(mkfifo((folder + "fifo.klf").c_str(), 0644), 0);
@@ -117,8 +121,13 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
     // The four readable levels are listed, each showing the empty picture; the rest are left out.
     ASSERT_EQ(listed.size(), 4u);
     EXPECT_EQ(visited, 4);
-    for (const MapInfo& map : listed)
+    for (const MapInfo& map : listed) {
         EXPECT_EQ(map.material, "EmptyMaterial") << map.path;
+        if (map.path == folder + "dot.klf") {
+            EXPECT_EQ(map.displayName.substr(map.displayName.find(". ")), ". Caf? ?? \xc3\xa9 ?");
+            EXPECT_EQ(map.description, "Smile \xf0\x9f\x98\x80 ???\n");
+        }
+    }
     // Each one left out, and each picture not shown, is told in Ogre's log.
     for (const std::string note : {"fifo.klf\" is no regular file", "loop.klf\" Too many levels of symbolic links",
                                    "folder.klf\" is a folder", "spaced level.klf\" is not listed",

@@ -17,6 +17,39 @@ std::string afterKey(const std::string& line, std::string::size_type keyEnd) {
     return keyEnd + 1 < line.size() ? line.substr(keyEnd + 1) : std::string();
 }
 
+// The text with every byte that starts no well-formed UTF-8 sequence replaced by '?'. A level's name
+// and description are shown as UTF-8, and a file saved in another encoding must not end the game.
+std::string wellFormedUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto at = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    const auto between = [](unsigned c, unsigned low, unsigned high) { return c >= low && c <= high; };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned c = at(i);
+        std::size_t length = 0;
+        if (c < 0x80)
+            length = 1;
+        else if (between(c, 0xC2, 0xDF) && between(at(i + 1), 0x80, 0xBF))
+            length = 2;
+        else if (between(c, 0xE0, 0xEF) &&
+                 between(at(i + 1), c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF) &&
+                 between(at(i + 2), 0x80, 0xBF))
+            length = 3;
+        else if (between(c, 0xF0, 0xF4) &&
+                 between(at(i + 1), c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF) &&
+                 between(at(i + 2), 0x80, 0xBF) && between(at(i + 3), 0x80, 0xBF))
+            length = 4;
+        if (length == 0) {
+            out += '?';
+            ++i;
+        } else {
+            out.append(text, i, length);
+            i += length;
+        }
+    }
+    return out;
+}
+
 // A tab, a line break or another control character in a custom level's file name would split or
 // blur its line in the profile, whose records are words on one line each.
 bool holdsControlCharacter(const std::string& name) {
@@ -55,12 +88,12 @@ void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem,
             continue;
         const std::string key = line.substr(begin, end - begin);
         if (key == "levelName:") {
-            info.displayName = std::to_string(position + 1) + ". " + afterKey(line, end);
+            info.displayName = std::to_string(position + 1) + ". " + wellFormedUtf8(afterKey(line, end));
         } else if (key == "levelDescription:") {
             std::string text;
             for (long long n = LevelFileReader::descriptionLines(line.substr(end)); n > 0 && TextLines::next(in, text); --n)
                 if (!text.empty())
-                    info.description += text + "\n";
+                    info.description += wellFormedUtf8(text) + "\n";
         } else if (key == "image:") {
             // An empty value (what the editor saves once the designer clears it) names no picture.
             info.pictureFile = afterKey(line, end);
