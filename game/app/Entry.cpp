@@ -1,6 +1,7 @@
 #include "game/app/Entry.h"
 
 #include "game/app/GameApplication.h"
+#include "game/core/GamePaths.h"
 
 #include <OgreException.h>
 #include <X11/Xlib.h>
@@ -87,5 +88,8 @@ bool enterProgramFolder() {
     if (slash == std::string::npos)
         return false;
     const std::string folder = slash == 0 ? "/" : executable.substr(0, slash);
-    return chdir(folder.c_str()) == 0;
+    if (chdir(folder.c_str()) != 0)
+        return false;
+    GamePaths::useInstallRoot(GamePaths::installRootFor(folder));
+    return true;
 }

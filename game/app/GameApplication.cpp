@@ -3,6 +3,7 @@
 #include "game/app/GameState.h"
 #include "game/app/ResourceLocations.h"
 #include "game/app/StartScreen.h"
+#include "game/core/GamePaths.h"
 #include "game/screens/MainMenuState.h"
 #include "game/scene/SceneContext.h"
 
@@ -35,7 +36,7 @@ void GameApplication::go() {
         logManager = new Ogre::LogManager();
         logManager->createLog("Ogre.log", true, false, false);
     }
-    root = new Ogre::Root("plugins.cfg", "ogre.cfg", "Ogre.log");
+    root = new Ogre::Root(GamePaths::startupFile("plugins.cfg"), "ogre.cfg", "Ogre.log");
     // Overlays (and their font manager) live in their own system, made before any resource group.
     overlaySystem = new Ogre::OverlaySystem();
     setupResources();
@@ -60,7 +61,7 @@ GameState* GameApplication::createFirstState() {
 }
 
 void GameApplication::setupResources() {
-    addResourceLocations("resources.cfg");
+    addResourceLocations(GamePaths::startupFile("resources.cfg"));
 }
 
 bool GameApplication::configure() {

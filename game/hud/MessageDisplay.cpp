@@ -1,6 +1,7 @@
 #include "game/hud/MessageDisplay.h"
 
 #include "game/core/ConfigReader.h"
+#include "game/core/GamePaths.h"
 #include "game/hud/OverlayNames.h"
 
 #include <Overlay/OgreOverlay.h>
@@ -14,7 +15,7 @@ MessageDisplay* MessageDisplay::instance() {
 }
 
 MessageDisplay::MessageDisplay() {
-    ConfigReader config("../data/config/messageconfig.txt");
+    ConfigReader config(GamePaths::data("config/messageconfig.txt"));
     positionX = config.getInt("PositionX");
     positionY = config.getInt("PositionY");
     characterSize = config.getInt("CharachterSize");

@@ -11,7 +11,7 @@ class TextAreaOverlayElement;
 
 // One line of message text (tutorial signs, portal hints, kill and corn counts). The play screen
 // empties it every simulation step; whoever wants a message to stay sets it again every step.
-// Placement, size and colour come from "../data/config/messageconfig.txt".
+// Placement, size and colour come from "config/messageconfig.txt" of the data folder.
 // Created on first use, never deleted; every play screen builds the overlay again.
 class MessageDisplay {
 public:

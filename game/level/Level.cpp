@@ -1,6 +1,7 @@
 #include "game/level/Level.h"
 
 #include "game/core/ConfigReader.h"
+#include "game/core/GamePaths.h"
 #include "game/core/TextLines.h"
 #include "game/core/level/LevelFileReader.h"
 #include "game/level/LevelHooks.h"
@@ -13,18 +14,13 @@
 
 #include <fstream>
 
-namespace {
-const std::string CampaignFolder = "../data/levels/Campaign/";
-const char* CampaignList = "../data/levels/Campaign/campaign.maps";
-}  // namespace
-
 Level* Level::instance() {
     static Level* level = new Level();
     return level;
 }
 
 Level::Level()
-    : campaignLevel(false), textTable("../data/config/text.txt"), keyItemCount(0), demonCount(0), medalTime(0),
+    : campaignLevel(false), textTable(GamePaths::data("config/text.txt")), keyItemCount(0), demonCount(0), medalTime(0),
       difficulty(0), player(nullptr), energyDisplay(nullptr), camera(nullptr), tileCounter(0), creatureCounter(0),
       pickupCounter(0), triggerCounter(0), sceneManager(SceneContext::instance()->getSceneManager()),
       goldBirdFound(false), soundManager(SoundManager::instance()), shadows(true), music(true), sound(true),
@@ -130,22 +126,23 @@ void Level::clear() {
 bool Level::loadNextCampaignLevel() {
     if (!campaignLevel)
         return false;
-    std::ifstream list(CampaignList, std::ios::binary);
+    std::ifstream list(GamePaths::campaignList(), std::ios::binary);
     if (!list)
         return false;
     // The same rule as the campaign page: the first word of every line that has one.
     const std::vector<std::string> entries = LevelFileReader::readMapList(list);
     if (entries.empty())
         return false;
-    if (levelPath.compare(0, CampaignFolder.size(), CampaignFolder) != 0)
+    const std::string campaignFolder = GamePaths::campaignFolder();
+    if (levelPath.compare(0, campaignFolder.size(), campaignFolder) != 0)
         return false;
-    const std::string current = levelPath.substr(CampaignFolder.size());
+    const std::string current = levelPath.substr(campaignFolder.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i] != current)
             continue;
         if (i + 1 >= entries.size())
             return false;
-        const std::string next = CampaignFolder + entries[i + 1];
+        const std::string next = campaignFolder + entries[i + 1];
         // A folder (an entry such as ".") is no level to open.
         if (!TextLines::isRegularFile(next) || !std::ifstream(next))
             return false;
@@ -180,5 +177,5 @@ void Level::setSound(bool on) {
 
 void Level::checkMusicName(const std::string& name) {
     if (!LevelFileReader::isSafeRelativeName(name))
-        throw std::string("File ../data/sound/music/" + name + " could not be opened.");
+        throw std::string("File " + GamePaths::data("sound/music/") + name + " could not be opened.");
 }

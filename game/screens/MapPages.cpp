@@ -1,6 +1,7 @@
 // The campaign and custom-map pages of the main menu, and the two level lists they show.
 #include "game/screens/MainMenuState.h"
 
+#include "game/core/GamePaths.h"
 #include "game/core/level/LevelFileReader.h"
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
@@ -29,7 +30,6 @@
 using namespace ScreenOverlays;
 
 namespace {
-const char* const CustomFolderName = "../UserCreated";
 const char* const MedalBases[3] = {"CampaignStarMedal", "CampaignTimeMedal", "CampaignBirdMedal"};
 const char* const PlacedElements[] = {
     "CampaignMapTitle", "CampaignMapDescription", "CampaignBestTime", "CampaignMedalDescription",
@@ -112,12 +112,13 @@ bool loadPictureBesideLevel(const std::string& levelPath, const std::string& pic
     }
 }
 
-// The file names of the custom folder in the order the file system gives them; folders are skipped.
-std::vector<std::string> customFolderNames() {
+// The file names of a custom-level folder in the order the file system gives them; folders are
+// skipped.
+std::vector<std::string> customFolderNames(const std::string& folder) {
     namespace fs = boost::filesystem;
     std::vector<std::string> names;
     boost::system::error_code error;
-    for (fs::directory_iterator it(CustomFolderName, error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (!fs::is_directory(it->status()))
             names.push_back(it->path().filename().string());
     }
@@ -257,9 +258,10 @@ void MainMenuState::loadCampaignMaps() {
 void MainMenuState::loadCustomMaps() {
     if (customMapsLoaded)
         return;
-    if (!boost::filesystem::is_directory(CustomFolderName))
+    const std::string& folder = GamePaths::installCustomFolder();
+    if (!boost::filesystem::is_directory(folder))
         return;
-    customMaps = MapList::loadCustom(Profile(), customFolderNames());
+    customMaps = MapList::loadCustom(Profile(), customFolderNames(folder), folder);
     for (MapInfo& map : customMaps) {
         // Custom pictures get names of their own, apart from the campaign's.
         if (!map.pictureFile.empty())

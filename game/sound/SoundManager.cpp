@@ -1,5 +1,6 @@
 #include "game/sound/SoundManager.h"
 
+#include "game/core/GamePaths.h"
 #include "game/core/TextLines.h"
 
 #include <AL/al.h>
@@ -40,7 +41,7 @@ void SoundManager::init() {
     const ALfloat orientation[6] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
     alListenerfv(AL_ORIENTATION, orientation);
 
-    baseFolder = "../data/sound/";
+    baseFolder = GamePaths::data("sound/");
     scale = musicVolume = soundVolume = 1.0f;
 }
 

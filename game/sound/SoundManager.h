@@ -6,7 +6,7 @@
 #include <vector>
 
 // The game's only access to OpenAL and ALUT. Every sound is loaded once into a buffer, named by its
-// path under "../data/sound/" (".ogg" files are decoded whole with libvorbisfile, anything else goes
+// path under the data folder's "sound/" (".ogg" files are decoded whole with libvorbisfile, anything else goes
 // through ALUT). Effects play on a pool of at most 13 sources, either relative to the listener or at
 // a world position times the world-to-audio scale; when the pool is full the farthest playing effect
 // gives way to a nearer new one. Music plays on a separate source that each new music replaces.

@@ -5,6 +5,7 @@
 #include "game/app/Entry.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameState.h"
+#include "game/app/ResourceLocations.h"
 #include "game/app/StartScreen.h"
 #include "game/scene/SceneContext.h"
 
@@ -280,6 +281,15 @@ TEST_F(Startup, AMissingResourceListIsReportedBeforeAnyWindow) {
     EXPECT_EQ(app.getWindow(), nullptr);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_NE(reported.front().find("resources.cfg"), std::string::npos) << reported.front();
+}
+
+// The resource list names its folders relative to itself, so it can move with them.
+TEST(ResourceList, RelativeFoldersLieBesideTheListAndAbsoluteOnesStay) {
+    EXPECT_EQ(resourceArchivePath("resources.cfg", "../data/fonts"), "../data/fonts");
+    EXPECT_EQ(resourceArchivePath("/usr/share/korvanth/resources.cfg", "data/fonts"), "/usr/share/korvanth/data/fonts");
+    EXPECT_EQ(resourceArchivePath("/usr/share/korvanth/resources.cfg", "/usr/share/OGRE/Media/ShadowVolume"),
+              "/usr/share/OGRE/Media/ShadowVolume");
+    EXPECT_EQ(resourceArchivePath("../bin/resources.cfg", "../data/meshes"), "../bin/../data/meshes");
 }
 
 }  // namespace

@@ -7,10 +7,6 @@
 
 namespace MapList {
 
-const std::string CampaignList = "../data/levels/Campaign/campaign.maps";
-const std::string CampaignFolder = "../data/levels/Campaign/";
-const std::string CustomFolder = "../UserCreated/";
-
 namespace {
 // The text after the key, less the one character (normally a blank) that separates them.
 std::string afterKey(const std::string& line, std::string::size_type keyEnd) {

@@ -1,5 +1,6 @@
 #include "game/core/profile/Profile.h"
 
+#include "game/core/GamePaths.h"
 #include "game/core/TextLines.h"
 
 #include <cerrno>
@@ -13,12 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-const std::string Profile::DefaultPath = "../data/profiles/Default.profile";
-
 namespace {
-const std::string CampaignFolder = "../data/levels/Campaign/";
-const std::string CustomFolder = "../UserCreated/";
-
 bool firstWordIs(const std::string& line, const std::string& key) {
     std::string::size_type begin, end;
     return TextLines::firstWord(line, begin, end) && line.compare(begin, end - begin, key) == 0;
@@ -177,10 +173,14 @@ bool Profile::rewriteInPlace(const std::string& content) const {
     return done;
 }
 
+std::string Profile::defaultPath() {
+    return GamePaths::data("profiles/Default.profile");
+}
+
 std::string Profile::keyForLevelPath(const std::string& levelPath) {
-    for (const std::string* folder : {&CampaignFolder, &CustomFolder})
-        if (levelPath.compare(0, folder->size(), *folder) == 0)
-            return levelPath.substr(folder->size());
+    for (const std::string& folder : {GamePaths::campaignFolder(), GamePaths::installCustomFolder()})
+        if (levelPath.compare(0, folder.size(), folder) == 0)
+            return levelPath.substr(folder.size());
     return levelPath;
 }
 
