@@ -2,14 +2,17 @@
 
 #include "game/core/ConfigReader.h"
 #include "game/core/GamePaths.h"
+#include "game/core/PlayerFiles.h"
 #include "game/core/TextLines.h"
 #include "game/core/level/LevelFileReader.h"
+#include "game/core/profile/KeptOptions.h"
 #include "game/level/LevelHooks.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/Tile.h"
 #include "game/triggers/Trigger.h"
 
+#include <OgreLogManager.h>
 #include <OgreSceneManager.h>
 
 #include <fstream>
@@ -178,4 +181,35 @@ void Level::setSound(bool on) {
 void Level::checkMusicName(const std::string& name) {
     if (!LevelFileReader::isSafeRelativeName(name))
         throw std::string("File " + GamePaths::data("sound/music/") + name + " could not be opened.");
+}
+
+namespace {
+GameOptions optionsOf(const Level& level) {
+    GameOptions options;
+    options.shadows = level.getShadows();
+    options.music = level.getMusic();
+    options.sound = level.getSound();
+    return options;
+}
+}  // namespace
+
+void Level::restoreOptions() {
+    const std::string path = PlayerFiles::options();
+    GameOptions options = optionsOf(*this);
+    if (path.empty() || !KeptOptions::read(path, options))
+        return;
+    setShadows(options.shadows);
+    setMusic(options.music);
+    setSound(options.sound);
+    Ogre::LogManager::getSingleton().logMessage("Options kept in " + path + ": " + KeptOptions::describe(options));
+}
+
+void Level::keepOptions() const {
+    const std::string path = PlayerFiles::options();
+    if (path.empty())
+        return;
+    const GameOptions options = optionsOf(*this);
+    std::string error;
+    if (!KeptOptions::write(path, options, error))
+        Ogre::LogManager::getSingleton().logMessage(error, Ogre::LML_CRITICAL);
 }

@@ -87,7 +87,7 @@ bool isCustomLevelName(const std::string& name) {
 }
 
 std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::string>& fileNames,
-                                const std::string& folder) {
+                                const std::string& folder, int firstPosition) {
     std::vector<MapInfo> maps;
     for (const std::string& fileName : fileNames) {
         if (!isCustomLevelName(fileName))
@@ -99,7 +99,7 @@ std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::s
         if (!level || !TextLines::isRegularFile(info.path))
             continue;
         info.material = "EmptyMaterial";
-        scanHeader(level, info, name, static_cast<int>(maps.size()));
+        scanHeader(level, info, name, firstPosition + static_cast<int>(maps.size()));
         applyRecord(profile, name, info);
         maps.push_back(info);
     }

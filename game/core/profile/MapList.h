@@ -41,9 +41,12 @@ std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& lis
 // Whether a file name counts as a level file of the custom folder.
 bool isCustomLevelName(const std::string& name);
 
-// The custom levels among the folder's file names, in the given order (none is locked).
+// The custom levels among the folder's file names, in the given order (none is locked). Their
+// positions (in the display name and the picture's material) count on from firstPosition, so the
+// lists of several folders can follow one another.
 std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::string>& fileNames,
-                                const std::string& folder = GamePaths::installCustomFolder());
+                                const std::string& folder = GamePaths::installCustomFolder(),
+                                int firstPosition = 0);
 
 // Where the campaign page starts on the first visit of a run: two before the first locked level
 // (or before the end), counted from the given index; the page raises a negative index to 0.

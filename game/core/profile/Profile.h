@@ -16,7 +16,7 @@ struct ProfileRecord {
 // the level's path without its list folder. There is no header; other lines are kept as they are.
 class Profile {
 public:
-    // The player's profile: "profiles/Default.profile" of the data folder.
+    // The player's profile (PlayerFiles::profile).
     static std::string defaultPath();
 
     Profile() : path(defaultPath()) {}
@@ -38,13 +38,10 @@ public:
     bool store(const std::string& key, const ProfileRecord& record, std::string& error) const;
 
     // The record key of a level path: the path without the campaign folder or the custom-level
-    // folder it lies in; any other path is its own key.
+    // folder it lies in (the install's or the player's own); any other path is its own key.
     static std::string keyForLevelPath(const std::string& levelPath);
 
 private:
-    // False with failure set to the errno of creating or renaming the temporary file when the
-    // folder refused it, 0 when anything else went wrong.
-    bool writeThroughTemp(const std::string& content, int& failure) const;
     bool rewriteInPlace(const std::string& content) const;
 
     std::string path;
