@@ -151,6 +151,9 @@ bool GameApplication::mouseReleased(const OIS::MouseEvent& evt, OIS::MouseButton
 
 void GameApplication::followFocus() {
     const bool focused = windowWatch.hasFocus();
+    if (focused != windowFocused)
+        Ogre::LogManager::getSingleton().logMessage(focused ? "The window has the focus" : "The window lost the focus");
+    windowFocused = focused;
     if (!focused)
         currentState->windowUnfocused();
     const bool caught = focused && currentState->capturesPointer();

@@ -89,6 +89,7 @@ private:
     Ogre::LogManager* logManager;
     WindowWatch windowWatch;
     MouseEvents mouseEvents{*this};
+    bool windowFocused = true;
     unsigned int windowWidth = 0;
     unsigned int windowHeight = 0;
 };
