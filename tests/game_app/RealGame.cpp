@@ -111,8 +111,17 @@ bool acceptSettings(Process& game, int seconds) {
     if (!waitFor([&] { return !(dialogs = windowsNamed("^Rendering Settings$")).empty() || !game.running(); }, seconds) ||
         !game.running())
         return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    return std::system(("xdotool mousemove --window " + std::to_string(*dialogs.begin()) + " 433 353 click 1").c_str()) == 0;
+    // Clicked again until the dialog has gone: a dialog found by its name may not be shown yet.
+    const std::string click = "xdotool mousemove --window " + std::to_string(*dialogs.begin()) + " 433 353 click 1";
+    return waitFor([&] {
+        if (!game.running())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (windowsNamed("^Rendering Settings$").empty())
+            return true;
+        std::system((click + " 2>/dev/null").c_str());
+        return false;
+    }, seconds) && game.running();
 }
 
 void clickInFrame(unsigned long window, int x, int y) {

@@ -58,7 +58,8 @@ private:
     bool exited = false;
 };
 
-// Clicks Accept in Ogre's settings dialog once it shows (Return does nothing there).
+// Clicks Accept in Ogre's settings dialog once it shows (Return does nothing there); true when the
+// dialog has gone and the game still runs.
 bool acceptSettings(Process& game, int seconds = 120);
 
 // Moves the pointer to a point of the 800 x 600 frame centred in the window, then clicks.
