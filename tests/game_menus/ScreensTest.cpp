@@ -133,8 +133,17 @@ protected:
 
     static AppSandbox* sandbox;
     static std::string profilePath;
-    // A home for the player's own folders, inside the run folder.
-    const std::string home = sandbox->binDir() + "/../home";
+    // The player's own folders, in a home inside the run folder, as the program's entry sets them up.
+    void usePlayerFolders() const {
+        const std::string home = sandbox->binDir() + "/../home";
+        PlayerFiles::Folders folders;
+        std::string error;
+        ASSERT_TRUE(PlayerFiles::locate([&](const char* name) -> const char* {
+            return std::string(name) == "HOME" ? home.c_str() : nullptr;
+        }, folders, error)) << error;
+        ASSERT_TRUE(PlayerFiles::create(folders, error)) << error;
+        PlayerFiles::use(folders);
+    }
 };
 AppSandbox* Screens::sandbox = nullptr;
 std::string Screens::profilePath;
@@ -369,13 +378,7 @@ TEST_F(Screens, CustomPageListsTheUserFolder) {
 // The player's own custom levels are listed after the install's; a record is kept under the bare file
 // name whichever folder the level lies in.
 TEST_F(Screens, CustomPageListsTheInstallsLevelsThenThePlayersOwn) {
-    PlayerFiles::Folders folders;
-    std::string error;
-    ASSERT_TRUE(PlayerFiles::locate([this](const char* name) -> const char* {
-        return std::string(name) == "HOME" ? home.c_str() : nullptr;
-    }, folders, error)) << error;
-    ASSERT_TRUE(PlayerFiles::create(folders, error)) << error;
-    PlayerFiles::use(folders);
+    ASSERT_NO_FATAL_FAILURE(usePlayerFolders());
     const std::string installFolder = sandbox->binDir() + "/../UserCreated/";
     const std::string level = readFile("../data/levels/Campaign/level2.klf");
     std::ofstream(installFolder + "theirs.klf", std::ios::binary) << level;
@@ -610,13 +613,7 @@ TEST_F(Screens, OptionsBoxesSwitchAtOnceAndBackReturns) {
 
 // A player's choices are written at once to the player's options file and read back at the next start.
 TEST_F(Screens, TheOptionsAreKeptForThePlayer) {
-    PlayerFiles::Folders folders;
-    std::string error;
-    ASSERT_TRUE(PlayerFiles::locate([this](const char* name) -> const char* {
-        return std::string(name) == "HOME" ? home.c_str() : nullptr;
-    }, folders, error)) << error;
-    ASSERT_TRUE(PlayerFiles::create(folders, error)) << error;
-    PlayerFiles::use(folders);
+    ASSERT_NO_FATAL_FAILURE(usePlayerFolders());
     std::remove(PlayerFiles::options().c_str());
     GuiSystem::instance()->init();
     Level* level = Level::instance();
