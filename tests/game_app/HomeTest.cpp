@@ -211,6 +211,10 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
     const std::string top = "/tmp/korvanth-home-" + std::to_string(getpid());
     std::system(("rm -rf '" + top + "'").c_str());
     ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
+    struct Removal {
+        const std::string folder;
+        ~Removal() { std::system(("chmod -R u+w '" + folder + "'; rm -rf '" + folder + "'").c_str()); }
+    } removal{top};
     const std::string install = top + "/install";
     const std::string root = install + "/share/korvanth";
     ASSERT_EQ(std::system(("mkdir -p '" + install + "/bin' '" + root + "/UserCreated' && cp -r '" + KORV_BINARY_DIR +
@@ -297,7 +301,6 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
     EXPECT_EQ(namesIn(config + "/korvanth"), (std::vector<std::string>{"ogre.cfg", "options.cfg"}));
     EXPECT_EQ(namesIn(data + "/korvanth"), (std::vector<std::string>{"UserCreated", "profiles"}));
     EXPECT_EQ(namesIn(state + "/korvanth"), (std::vector<std::string>{"CEGUI.log", "Ogre.log"}));
-    std::system(("chmod -R u+w '" + top + "'; rm -rf '" + top + "'").c_str());
 }
 
 // The pointer is the game's only while a level is played with the window in focus: in the menu it
