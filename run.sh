@@ -18,7 +18,7 @@ PACKAGES=(
   libogre-1.12-dev ogre-1.12-tools libcegui-mk2-dev libois-dev
   libopenal-dev libalut-dev libvorbis-dev libboost-filesystem-dev
   libfreeimage-dev libfltk1.3-dev libglu1-mesa-dev libgl1-mesa-dri
-  xvfb xauth xdotool x11-apps x11-utils fonts-dejavu-core
+  xvfb xauth xdotool x11-apps x11-utils fonts-dejavu-core openbox
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev zlib1g-dev x11-xkb-utils
   imagemagick

@@ -3,6 +3,8 @@
 
 int main() {
     enterProgramFolder();
+    if (!usePlayerFolders())
+        return 1;
     GameApplication app;
     return runApplication(app);
 }
