@@ -1,5 +1,6 @@
 #include "tests/game_player/Route.h"
 
+#include "game/creatures/Creature.h"
 #include "game/hud/EnergyDisplay.h"
 #include "game/level/Level.h"
 #include "game/pickups/TutorialSign.h"
@@ -37,6 +38,16 @@ std::string platformSides() {
         if (tile->isFlipPlatform() || tile->isLinkedFlipPlatform())
             sides += tile->canStand() ? '1' : '0';
     return sides;
+}
+
+// For the trace: where each creature is, x/y/z rounded.
+std::string creaturePlaces() {
+    std::string places;
+    for (Creature* creature : Level::instance()->getCreatures())
+        places += " (" + std::to_string(std::lround(creature->getX())) + "," +
+                  std::to_string(std::lround(creature->getY())) + "," + std::to_string(std::lround(creature->getZ())) +
+                  ")";
+    return places;
 }
 
 }  // namespace
@@ -128,7 +139,8 @@ void RouteRun::frame(long lengthMs) {
     if (trace && !screen.isEnding())
         std::cout << "t=" << clock / 1000.0 << " x=" << player->getX() << " y=" << player->getY()
                   << " z=" << player->getZ() << " energy=" << player->getEnergyDisplay()->getCount()
-                  << (player->isDead() ? " dead" : "") << " platforms=" << platformSides() << "\n";
+                  << " left=" << player->getKeyItemsLeft() << "/" << player->getDemonsLeft()
+                  << (player->isDead() ? " dead" : "") << " platforms=" << platformSides() << " creatures" << creaturePlaces() << "\n";
     if (player->isDead() && dead++ == 0)
         fall = "fell at t=" + std::to_string(clock / 1000.0) + " x=" + std::to_string(player->getX()) +
                " z=" + std::to_string(player->getZ());

@@ -5,7 +5,8 @@
 //
 //   down W | up W         press or release a key (W, A, S, D, SPACE, R)
 //   tap SPACE             press and release at once
-//   turn DX               a sideways mouse movement of DX (600 turns the player a quarter left)
+//   turn DX               a sideways mouse movement of DX (600 turns the player a quarter to
+//                         the right, -600 a quarter to the left)
 //   throw                 a left click: one bird
 //   wait SECONDS          let the game run
 //   # ...                 a comment
