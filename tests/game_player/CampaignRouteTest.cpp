@@ -56,7 +56,7 @@ TEST_P(CampaignRoute, TheScriptedRouteFinishesTheLevelOnHardWithinItsMedalTime) 
 
     const std::vector<double> reading = run.signReadingTimes();
     for (size_t i = 0; i < reading.size(); ++i)
-        EXPECT_GE(reading[i], ReadingSeconds) << "sign " << i + 1 << " of the level is passed too quickly to read";
+        EXPECT_GE(reading[i], ReadingSeconds) << "sign " << i + 1 << " on the route is passed too quickly to read";
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, CampaignRoute, ::testing::ValuesIn(campaignLevels()),

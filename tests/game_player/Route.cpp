@@ -140,6 +140,7 @@ void RouteRun::frame(long lengthMs) {
         std::cout << "t=" << clock / 1000.0 << " x=" << player->getX() << " y=" << player->getY()
                   << " z=" << player->getZ() << " energy=" << player->getEnergyDisplay()->getCount()
                   << " left=" << player->getKeyItemsLeft() << "/" << player->getDemonsLeft()
+                  << (Level::instance()->isGoldBirdFound() ? " gold" : "")
                   << (player->isDead() ? " dead" : "") << " platforms=" << platformSides() << " creatures" << creaturePlaces() << "\n";
     if (player->isDead() && dead++ == 0)
         fall = "fell at t=" + std::to_string(clock / 1000.0) + " x=" + std::to_string(player->getX()) +
@@ -159,12 +160,9 @@ void RouteRun::watchSigns() {
 
 std::vector<double> RouteRun::signReadingTimes() const {
     std::vector<double> times;
-    for (const SignWatch& watch : signs) {
-        if (watch.enteredMs < 0)
-            times.push_back(0);
-        else
+    for (const SignWatch& watch : signs)
+        if (watch.enteredMs >= 0)
             times.push_back(((watch.leftMs < 0 ? clock : watch.leftMs) - watch.enteredMs) / 1000.0);
-    }
     return times;
 }
 

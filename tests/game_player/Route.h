@@ -67,7 +67,8 @@ public:
     bool reachedPortal() const;
     bool finished() const;
     // Seconds that the player spent, on the first visit, within the reach of each sign the route
-    // passes (the time its text is shown), in the level's pickup order.
+    // passes (the time its text is shown), in the level's pickup order; a sign beside the way the
+    // route takes (on another branch) is left out.
     std::vector<double> signReadingTimes() const;
 
 private:
