@@ -162,7 +162,7 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue, const st
 
 TEST(CampaignFiles, EveryLevelIsListedWrittenAsTheEditorWritesItAndPlacesItsObjectsSoundly) {
     const std::vector<std::string> listed = listedLevels();
-    EXPECT_GE(listed.size(), 10u);
+    EXPECT_GE(listed.size(), 20u);
     EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size()) << "a level listed twice";
     // Every level file of the folder can be reached through the list.
     std::set<std::string> files;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -41,7 +42,8 @@ TEST_P(CampaignJitter, TheRouteHoldsWithHumanTiming) {
     int reached = 0;
     std::string failures;
     for (int replay = 0; replay < replays; ++replay) {
-        // The game's own random numbers (a demon's arrival, a snake's turns) start the same way too.
+        // The game's own random numbers (a demon's arrival) start the same way too. A snake seeds
+        // them again from the clock, but the campaign's snakes circle rings and never choose a way.
         std::srand(static_cast<unsigned>(replay + 1));
         const Route shifted = route.jittered(random, MaxShiftMs);
         std::unique_ptr<PlayState> screen = playCampaignLevel(name);
