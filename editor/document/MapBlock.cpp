@@ -7,23 +7,75 @@
 
 namespace {
 std::uint64_t g_blocksMade = 0;
+
+// The style a block with these values is drawn in: each choice attribute's chosen style, or the
+// type's current choice where the value names none (a list left empty).
+std::string styleOf(const BrushSet& set, const std::vector<AttrValue>& values)
+{
+    std::string style;
+    for (std::size_t a = 0; a < set.attributes.size(); ++a) {
+        const BrushAttribute& attribute = set.attributes[a];
+        if (attribute.kind != BrushAttribute::Choice)
+            continue;
+        const int chosen = a < values.size() ? values[a].choice : -1;
+        style += chosen >= 0 ? attribute.choiceAt(static_cast<std::uint32_t>(chosen)).style
+                             : attribute.currentChoice().style;
+        style += ";";
+    }
+    return style;
 }
+
+}  // namespace
 
 MapBlock::MapBlock(float x, float y, int blockType) : CSprite(nullptr), type(blockType), order(++g_blocksMade)
 {
-    const float z = 400.0f - static_cast<float>(blockType + blockType);
+    setPosition(x, y, 0.0f);
+    BlockRecord r = state->brush;
+    r.gx = static_cast<int>(x) / effectiveSnap(state->variables.get("snapX")->value);
+    r.gy = static_cast<int>(y) / effectiveSnap(state->variables.get("snapY")->value);
+    r.type = blockType;
+    r.link = nullptr;
+    const BrushSet& set = state->brushSets.currentSet();
+    build(set, set.styleString(), r, state->blocks.end());
+}
+
+MapBlock::MapBlock(const BlockSnapshot& snapshot, BlockList::iterator before)
+    : CSprite(nullptr), type(snapshot.record.type), order(snapshot.order)
+{
+    setPosition(snapshot.x, snapshot.y, 0.0f);
+    const BrushSet& set = state->brushSets.at(static_cast<std::uint32_t>(type < 0 ? 0 : type));
+    build(set, styleOf(set, snapshot.record.values()), snapshot.record, before);
+}
+
+BlockSnapshot MapBlock::fromBrush(float x, float y, int blockType)
+{
+    CEngineState* state = CEngineState::instance();
+    BlockSnapshot made;
+    made.order = ++g_blocksMade;
+    made.x = x;
+    made.y = y;
+    made.record = state->brush;
+    made.record.gx = static_cast<int>(x) / effectiveSnap(state->variables.get("snapX")->value);
+    made.record.gy = static_cast<int>(y) / effectiveSnap(state->variables.get("snapY")->value);
+    made.record.type = blockType;
+    made.record.link = nullptr;
+    return made;
+}
+
+void MapBlock::build(const BrushSet& set, const std::string& style, const BlockRecord& r, BlockList::iterator before)
+{
+    const float x = position.x, y = position.y;
+    const float z = 400.0f - static_cast<float>(type + type);
     setPosition(x, y, z);
 
-    BrushSet& set = state->brushSets.currentSet();
-    sprite = createStyledSprite(set.styleString());
+    sprite = createStyledSprite(style);
     if (sprite)
         world->addEntity(sprite);
 
     label = world->addText(new CText(world->getFont(0), 0));
-    const std::vector<AttrValue>& brushValues = state->brush.values();
     for (std::uint32_t index : set.printedAttributes()) {
         // Only number values are shown; choices and texts show their number field, 0.
-        const float shown = index < brushValues.size() ? brushValues[index].number : 0.0f;
+        const float shown = index < r.values().size() ? r.values()[index].number : 0.0f;
         label->addLine(formatNumber(shown));
     }
     label->setVisible(true);
@@ -33,13 +85,8 @@ MapBlock::MapBlock(float x, float y, int blockType) : CSprite(nullptr), type(blo
     if (sprite)
         sprite->setPosition(x, y, z);
 
-    BlockRecord r = state->brush;
-    r.gx = static_cast<int>(x) / effectiveSnap(state->variables.get("snapX")->value);
-    r.gy = static_cast<int>(y) / effectiveSnap(state->variables.get("snapY")->value);
-    r.type = blockType;
-    r.link = nullptr;
-    record = &appendBlock(state->blocks, r);
-    recordAt = std::prev(state->blocks.end());
+    recordAt = state->blocks.insert(before, r);
+    record = &*recordAt;
 }
 
 void MapBlock::placeLabel()
@@ -61,8 +108,13 @@ int MapBlock::snapOfType(bool horizontal) const
 
 void MapBlock::move(float dx, float dy)
 {
-    position.x += dx;
-    position.y += dy;
+    moveTo(position.x + dx, position.y + dy);
+}
+
+void MapBlock::moveTo(float x, float y)
+{
+    position.x = x;
+    position.y = y;
     if (sprite)
         sprite->setPosition(position.x, position.y, position.z);
     if (label)
@@ -87,6 +139,7 @@ void MapBlock::detach()
     if (record)
         state->blocks.erase(recordAt);
     record = nullptr;
+    recordAt = state->blocks.end();
 }
 
 int MapBlock::choiceOf(int index) const
@@ -94,4 +147,15 @@ int MapBlock::choiceOf(int index) const
     if (!record || index < 0 || static_cast<std::size_t>(index) >= record->values().size())
         return -2;
     return record->values()[static_cast<std::size_t>(index)].choice;
+}
+
+BlockSnapshot MapBlock::snapshot() const
+{
+    BlockSnapshot s;
+    s.order = order;
+    s.x = position.x;
+    s.y = position.y;
+    if (record)
+        s.record = *record;
+    return s;
 }
