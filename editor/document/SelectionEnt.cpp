@@ -195,20 +195,22 @@ void SelectionEnt::draw()
 {
     if (!rectSelecting || !glContextCurrent())
         return;
-    // The cells the rectangle will select, from the anchor's cell to the cursor's.
-    const float hx = static_cast<float>(snapX()) / 2.0f;
-    const float hy = static_cast<float>(snapY()) / 2.0f;
+    // Round the cells the rectangle will select, from the anchor's cell to the cursor's, just
+    // inside the grid lines drawn over it.
+    const float hx = static_cast<float>(snapX()) / 2.0f - 1.5f;
+    const float hy = static_cast<float>(snapY()) / 2.0f - 1.5f;
     const float left = std::min(anchor[0], position.x) - hx, right = std::max(anchor[0], position.x) + hx;
     const float top = std::min(anchor[1], position.y) - hy, bottom = std::max(anchor[1], position.y) + hy;
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.3f, 1.0f, 0.3f, 1.0f);
-    glLineWidth(1.0f);
+    glLineWidth(2.0f);
     glBegin(GL_LINE_LOOP);
     glVertex3f(left, top, -position.z);
     glVertex3f(right, top, -position.z);
     glVertex3f(right, bottom, -position.z);
     glVertex3f(left, bottom, -position.z);
     glEnd();
+    glLineWidth(1.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glEnable(GL_TEXTURE_2D);
 }

@@ -590,19 +590,24 @@ class StatusMirror : public Mirror {
 namespace {
 
 // A widget's later siblings are drawn over it. Redrawn alone it would paint over those it overlaps
-// (the tab row's body lies under the brush panel), so they are redrawn with it.
+// (the tab row's body lies under the brush panel, whose area lies under its controls), so they
+// are redrawn with it, and those over them in turn.
 void redrawWithOverlaps(Fl_Widget* widget) {
   widget->redraw();
   Fl_Group* parent = widget->parent();
   if (!parent) return;
-  const auto overlaps = [widget](const Fl_Widget* o) {
-    return o->x() < widget->x() + widget->w() && widget->x() < o->x() + o->w() && o->y() < widget->y() + widget->h() &&
-           widget->y() < o->y() + o->h();
+  std::vector<const Fl_Widget*> redrawn{widget};
+  const auto overlaps = [](const Fl_Widget* a, const Fl_Widget* b) {
+    return a->x() < b->x() + b->w() && b->x() < a->x() + a->w() && a->y() < b->y() + b->h() && b->y() < a->y() + a->h();
   };
   for (int i = parent->find(widget) + 1; i < parent->children(); ++i) {
     Fl_Widget* o = parent->child(i);
     // Windows (the level view) draw themselves.
-    if (o->visible() && !o->as_window() && overlaps(o)) o->redraw();
+    if (!o->visible() || o->as_window()) continue;
+    if (std::any_of(redrawn.begin(), redrawn.end(), [&](const Fl_Widget* r) { return overlaps(o, r); })) {
+      o->redraw();
+      redrawn.push_back(o);
+    }
   }
 }
 
