@@ -22,6 +22,7 @@ public:
     explicit BlockChange(SelectionEnt& editing) : editing(editing) {}
 
     void remove(const MapBlock& block) { removed.push_back(block.snapshot()); }
+    void reserveRemovals(std::size_t count) { removed.reserve(removed.size() + count); }
     void add(BlockSnapshot block) { added.push_back(std::move(block)); }
     void move(std::uint64_t order, float fromX, float fromY, float toX, float toY);
 

@@ -284,6 +284,7 @@ void SelectionEnt::deleteSelected()
     recordDrag(*change);
     moving = false;
     moved = false;
+    change->reserveRemovals(selected.size());
     std::unordered_set<const MapBlock*> seen;
     for (MapBlock* block : selected)
         if (seen.insert(block).second)
