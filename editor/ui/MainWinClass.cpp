@@ -312,22 +312,17 @@ void MainWinClass::openLevel(const std::string& path)
 
 // ---- Edit, View, Help ---------------------------------------------------------------------------
 
-void MainWinClass::onUndo(MenuPtr, unsigned)
-{
-    if (SelectionEnt* selection = editingEntity(state))
-        selection->undo();
-    else
-        state->history.undo();
-    if (glWin)
-        glWin->repaint();
-}
+void MainWinClass::onUndo(MenuPtr, unsigned) { stepHistory(false); }
 
-void MainWinClass::onRedo(MenuPtr, unsigned)
+void MainWinClass::onRedo(MenuPtr, unsigned) { stepHistory(true); }
+
+void MainWinClass::stepHistory(bool forward)
 {
+    // Without the editing entity there are no block steps, only header ones.
     if (SelectionEnt* selection = editingEntity(state))
-        selection->redo();
+        forward ? selection->redo() : selection->undo();
     else
-        state->history.redo();
+        forward ? state->history.redo() : state->history.undo();
     if (glWin)
         glWin->repaint();
 }

@@ -76,6 +76,8 @@ private:
     // Writes the level to the path and makes it the current file; false (reported) on failure.
     bool saveTo(const std::string& path);
     void setTitle(const std::string& name);
+    // Undo (or redo) one step and show the level at once.
+    void stepHistory(bool forward);
 
     std::shared_ptr<SmartWin::WidgetMenu> menuBar;
     ToolWin* toolWin = nullptr;
