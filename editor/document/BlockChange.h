@@ -1,15 +1,26 @@
 // A change of the level's blocks: blocks taken out, blocks put in and blocks moved, made through
 // the editing entity. Blocks are known by their number in the level's order, which a block made
-// again keeps, so the change finds them however often it is undone and done again.
+// again keeps, so the change finds them however often it is undone and done again. The record of
+// a block that is out of the level is kept in the change itself: the very list node moves between
+// the level document and the change, so nothing is copied and the record comes back unchanged.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "editor/document/DocumentCommand.h"
-#include "editor/document/MapBlock.h"
+#include "editor/document/LevelRecords.h"
 
+class MapBlock;
 class SelectionEnt;
+
+// A block the change takes out or puts in: its number in the level's order, where it stands and
+// its record (in the level document while the block is in the level, else in the change).
+struct ChangedBlock {
+    std::uint64_t order = 0;
+    float x = 0.0f, y = 0.0f;
+    BlockList::iterator record;
+};
 
 struct BlockMove {
     std::uint64_t order = 0;
@@ -21,9 +32,10 @@ class BlockChange : public DocumentCommand {
 public:
     explicit BlockChange(SelectionEnt& editing) : editing(editing) {}
 
-    void remove(const MapBlock& block) { removed.push_back(block.snapshot()); }
+    void remove(const MapBlock& block);
     void reserveRemovals(std::size_t count) { removed.reserve(removed.size() + count); }
-    void add(BlockSnapshot block) { added.push_back(std::move(block)); }
+    // A new block with this record at (x, y), numbered `order` in the level's order.
+    void add(float x, float y, std::uint64_t order, const BlockRecord& record);
     void move(std::uint64_t order, float fromX, float fromY, float toX, float toY);
 
     bool changesNothing() const override { return removed.empty() && added.empty() && moves.empty(); }
@@ -35,8 +47,9 @@ private:
     void sortByOrder();
 
     SelectionEnt& editing;
-    std::vector<BlockSnapshot> removed;
-    std::vector<BlockSnapshot> added;
+    std::vector<ChangedBlock> removed;
+    std::vector<ChangedBlock> added;
     std::vector<BlockMove> moves;
+    BlockList records;  // of the blocks this change keeps out of the level
     bool sorted = false;
 };

@@ -27,42 +27,37 @@ std::string styleOf(const BrushSet& set, const std::vector<AttrValue>& values)
 
 }  // namespace
 
-MapBlock::MapBlock(float x, float y, int blockType) : CSprite(nullptr), type(blockType), order(++g_blocksMade)
+MapBlock::MapBlock(float x, float y, int blockType) : CSprite(nullptr), type(blockType), order(takeOrder())
 {
     setPosition(x, y, 0.0f);
+    recordAt = state->blocks.insert(state->blocks.end(), brushRecord(x, y, blockType));
+    record = &*recordAt;
+    const BrushSet& set = state->brushSets.currentSet();
+    build(set, set.styleString());
+}
+
+MapBlock::MapBlock(float x, float y, std::uint64_t blockOrder, BlockList::iterator listed)
+    : CSprite(nullptr), record(&*listed), type(listed->type), order(blockOrder), recordAt(listed)
+{
+    setPosition(x, y, 0.0f);
+    const BrushSet& set = state->brushSets.at(static_cast<std::uint32_t>(type < 0 ? 0 : type));
+    build(set, styleOf(set, record->values()));
+}
+
+BlockRecord MapBlock::brushRecord(float x, float y, int blockType)
+{
+    CEngineState* state = CEngineState::instance();
     BlockRecord r = state->brush;
     r.gx = static_cast<int>(x) / effectiveSnap(state->variables.get("snapX")->value);
     r.gy = static_cast<int>(y) / effectiveSnap(state->variables.get("snapY")->value);
     r.type = blockType;
     r.link = nullptr;
-    const BrushSet& set = state->brushSets.currentSet();
-    build(set, set.styleString(), r, state->blocks.end());
+    return r;
 }
 
-MapBlock::MapBlock(const BlockSnapshot& snapshot, BlockList::iterator before)
-    : CSprite(nullptr), type(snapshot.record.type), order(snapshot.order)
-{
-    setPosition(snapshot.x, snapshot.y, 0.0f);
-    const BrushSet& set = state->brushSets.at(static_cast<std::uint32_t>(type < 0 ? 0 : type));
-    build(set, styleOf(set, snapshot.record.values()), snapshot.record, before);
-}
+std::uint64_t MapBlock::takeOrder() { return ++g_blocksMade; }
 
-BlockSnapshot MapBlock::fromBrush(float x, float y, int blockType)
-{
-    CEngineState* state = CEngineState::instance();
-    BlockSnapshot made;
-    made.order = ++g_blocksMade;
-    made.x = x;
-    made.y = y;
-    made.record = state->brush;
-    made.record.gx = static_cast<int>(x) / effectiveSnap(state->variables.get("snapX")->value);
-    made.record.gy = static_cast<int>(y) / effectiveSnap(state->variables.get("snapY")->value);
-    made.record.type = blockType;
-    made.record.link = nullptr;
-    return made;
-}
-
-void MapBlock::build(const BrushSet& set, const std::string& style, const BlockRecord& r, BlockList::iterator before)
+void MapBlock::build(const BrushSet& set, const std::string& style)
 {
     const float x = position.x, y = position.y;
     const float z = 400.0f - static_cast<float>(type + type);
@@ -75,7 +70,7 @@ void MapBlock::build(const BrushSet& set, const std::string& style, const BlockR
     label = world->addText(new CText(world->getFont(0), 0));
     for (std::uint32_t index : set.printedAttributes()) {
         // Only number values are shown; choices and texts show their number field, 0.
-        const float shown = index < r.values().size() ? r.values()[index].number : 0.0f;
+        const float shown = index < record->values().size() ? record->values()[index].number : 0.0f;
         label->addLine(formatNumber(shown));
     }
     label->setVisible(true);
@@ -84,9 +79,6 @@ void MapBlock::build(const BrushSet& set, const std::string& style, const BlockR
 
     if (sprite)
         sprite->setPosition(x, y, z);
-
-    recordAt = state->blocks.insert(before, r);
-    record = &*recordAt;
 }
 
 void MapBlock::placeLabel()
@@ -128,7 +120,7 @@ void MapBlock::moveTo(float x, float y)
     }
 }
 
-void MapBlock::detach()
+void MapBlock::detach(bool keepRecord)
 {
     if (sprite)
         world->removeEntity(sprite);
@@ -136,7 +128,7 @@ void MapBlock::detach()
     if (label)
         world->removeText(label);
     label = nullptr;
-    if (record)
+    if (record && !keepRecord)
         state->blocks.erase(recordAt);
     record = nullptr;
     recordAt = state->blocks.end();
@@ -147,15 +139,4 @@ int MapBlock::choiceOf(int index) const
     if (!record || index < 0 || static_cast<std::size_t>(index) >= record->values().size())
         return -2;
     return record->values()[static_cast<std::size_t>(index)].choice;
-}
-
-BlockSnapshot MapBlock::snapshot() const
-{
-    BlockSnapshot s;
-    s.order = order;
-    s.x = position.x;
-    s.y = position.y;
-    if (record)
-        s.record = *record;
-    return s;
 }

@@ -78,19 +78,19 @@ MapBlock* SelectionEnt::blockIn(int type, int column, int row, bool oldest, bool
 
 void SelectionEnt::destroyBlocks(const std::vector<MapBlock*>& doomed)
 {
-    if (doomed.size() == 1) {
-        auto it = std::find(blocks.rbegin(), blocks.rend(), doomed[0]);
-        if (it != blocks.rend())
-            blocks.erase(std::next(it).base());
-    } else if (!doomed.empty()) {
-        // One pass over the list, however many go.
-        const std::unordered_set<const MapBlock*> gone(doomed.begin(), doomed.end());
-        blocks.erase(std::remove_if(blocks.begin(), blocks.end(), [&](MapBlock* b) { return gone.count(b) != 0; }),
-                     blocks.end());
-    }
+    // Both lists run in the level's order: one pass closes up the block list, however many go.
+    std::size_t next = 0;
+    blocks.erase(std::remove_if(blocks.begin(), blocks.end(),
+                                [&](MapBlock* b) {
+                                    if (next == doomed.size() || doomed[next] != b)
+                                        return false;
+                                    ++next;
+                                    return true;
+                                }),
+                 blocks.end());
     for (MapBlock* block : doomed) {
         cells.remove(block);
-        block->detach();
+        block->detach(true);
         delete block;
     }
 }
@@ -112,44 +112,50 @@ void SelectionEnt::moveBlock(std::uint64_t order, float x, float y)
     cells.add(block);
 }
 
-void SelectionEnt::takeOutBlocks(const std::vector<BlockSnapshot>& which)
+void SelectionEnt::takeOutBlocks(const std::vector<ChangedBlock>& which, BlockList& kept)
 {
     std::vector<MapBlock*> doomed;
-    std::unordered_set<const MapBlock*> gone;
-    for (const BlockSnapshot& snapshot : which)
-        if (MapBlock* block = blockWithOrder(snapshot.order)) {
+    doomed.reserve(which.size());
+    std::vector<const MapBlock*> unselected;
+    for (const ChangedBlock& entry : which)
+        if (MapBlock* block = blockWithOrder(entry.order)) {
+            kept.splice(kept.end(), state->blocks, entry.record);
             doomed.push_back(block);
             if (isSelected(block))
-                gone.insert(block);
+                unselected.push_back(block);
         }
-    if (!gone.empty())
-        unselect(gone);
+    // Deleting the selection takes every selected block: the selection simply empties.
+    if (!unselected.empty() && unselected.size() == selectedCount.size())
+        forgetSelection();
+    else if (!unselected.empty())
+        unselect(std::unordered_set<const MapBlock*>(unselected.begin(), unselected.end()));
     destroyBlocks(doomed);
 }
 
-void SelectionEnt::putBackBlocks(const std::vector<BlockSnapshot>& which)
+void SelectionEnt::putBackBlocks(const std::vector<ChangedBlock>& which, BlockList& kept)
 {
     if (which.empty())
         return;
     std::vector<MapBlock*> made;
     made.reserve(which.size());
+    const auto makeAgain = [&](const ChangedBlock& entry, BlockList::iterator before) {
+        state->blocks.splice(before, kept, entry.record);
+        made.push_back(new MapBlock(entry.x, entry.y, entry.order, entry.record));
+        return made.back();
+    };
     if (blocks.empty() || which.front().order > blocks.back()->order) {
         // Newer than every block (placing): appended, as the level's order has it.
-        for (const BlockSnapshot& snapshot : which) {
-            made.push_back(new MapBlock(snapshot, state->blocks.end()));
-            blocks.push_back(made.back());
-        }
+        for (const ChangedBlock& entry : which)
+            blocks.push_back(makeAgain(entry, state->blocks.end()));
     } else {
         // Merged back into the level's order, each record listed before its successor's.
         std::vector<MapBlock*> merged;
         merged.reserve(blocks.size() + which.size());
         std::size_t next = 0;
-        for (const BlockSnapshot& snapshot : which) {
-            while (next < blocks.size() && blocks[next]->order < snapshot.order)
+        for (const ChangedBlock& entry : which) {
+            while (next < blocks.size() && blocks[next]->order < entry.order)
                 merged.push_back(blocks[next++]);
-            const BlockList::iterator before = next < blocks.size() ? blocks[next]->recordPosition() : state->blocks.end();
-            made.push_back(new MapBlock(snapshot, before));
-            merged.push_back(made.back());
+            merged.push_back(makeAgain(entry, next < blocks.size() ? blocks[next]->recordPosition() : state->blocks.end()));
         }
         merged.insert(merged.end(), blocks.begin() + static_cast<std::ptrdiff_t>(next), blocks.end());
         blocks.swap(merged);
@@ -271,7 +277,8 @@ void SelectionEnt::placeBlock()
     // Placing replaces the block of the current type that the cursor is on.
     if (MapBlock* victim = blockToErase())
         change->remove(*victim);
-    change->add(MapBlock::fromBrush(position.x, position.y, static_cast<int>(state->brushSets.currentIndex())));
+    const int type = static_cast<int>(state->brushSets.currentIndex());
+    change->add(position.x, position.y, MapBlock::takeOrder(), MapBlock::brushRecord(position.x, position.y, type));
     run(std::move(change));
 }
 

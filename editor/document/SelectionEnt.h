@@ -80,12 +80,13 @@ public:
     bool loadLevel(const std::string& path);
 
     // What the history's block changes do. Blocks are named by their number in the level's
-    // order; a snapshot's block is made again in its old place in the level's order.
+    // order. Taking blocks out moves their records from the level document into `kept`; putting
+    // them back (sorted by their order) moves the records from there back into their places in
+    // the level's order and makes the blocks around them again.
     MapBlock* blockWithOrder(std::uint64_t order) const;
     void moveBlock(std::uint64_t order, float x, float y);
-    void takeOutBlocks(const std::vector<BlockSnapshot>& which);
-    // Snapshots sorted by their order.
-    void putBackBlocks(const std::vector<BlockSnapshot>& which);
+    void takeOutBlocks(const std::vector<ChangedBlock>& which, BlockList& kept);
+    void putBackBlocks(const std::vector<ChangedBlock>& which, BlockList& kept);
 
     CSprite* cursor = nullptr;  // owned by the world
     // In placement order (rising MapBlock::order). Changed only through the operations here,
@@ -116,8 +117,11 @@ private:
     void unselectAt(std::size_t i);
     // Takes every entry of these blocks out of the selection with its marker.
     void unselect(const std::unordered_set<const MapBlock*>& gone);
+    // Empties the selection and its markers, dropping nothing.
+    void forgetSelection();
     bool markerIn(int column, int row);
-    // Takes the blocks out of the level: out of `blocks` and the cell index, detached, deleted.
+    // Takes the blocks, in the level's order, out of the level: out of `blocks` and the cell
+    // index, detached, deleted. Their records stay where the caller put them.
     void destroyBlocks(const std::vector<MapBlock*>& doomed);
     // Where the dragged blocks came from and where they are now, into the change; the drag
     // then counts as recorded.

@@ -268,6 +268,11 @@ void SelectionEnt::clearSelection()
 {
     if (moved)
         dropSelection();
+    forgetSelection();
+}
+
+void SelectionEnt::forgetSelection()
+{
     for (std::size_t i = markers.size(); i-- > 0;)
         markers[i]->releaseSprite();
     markers.clear();
@@ -284,11 +289,9 @@ void SelectionEnt::deleteSelected()
     recordDrag(*change);
     moving = false;
     moved = false;
-    change->reserveRemovals(selected.size());
-    std::unordered_set<const MapBlock*> seen;
-    for (MapBlock* block : selected)
-        if (seen.insert(block).second)
-            change->remove(*block);
+    change->reserveRemovals(selectedCount.size());
+    for (const auto& entry : selectedCount)  // each selected block once
+        change->remove(*entry.first);
     run(std::move(change));  // takes the blocks out with their markers
     clearSelection();
 }
