@@ -3,6 +3,7 @@
 #include "game/app/GameState.h"
 #include "game/app/ResourceLocations.h"
 #include "game/app/StartScreen.h"
+#include "game/app/WindowClass.h"
 #include "game/screens/MainMenuState.h"
 #include "game/scene/SceneContext.h"
 
@@ -71,6 +72,7 @@ bool GameApplication::configure() {
     if (!root->showConfigDialog(dialog))
         return false;
     window = root->initialise(true, "OGRE Render Window");
+    nameWindowClass(window);
     // Ogre's loop no longer reads window events; frameEnded pumps them so the close box is seen.
     OgreBites::WindowEventUtilities::_addRenderWindow(window);
     closeWatch.install(window);

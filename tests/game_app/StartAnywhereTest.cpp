@@ -86,9 +86,9 @@ public:
 
 TEST(StartAnywhere, StartedFromTheRootFolderByItsAbsolutePathTheGameReachesItsMenu) {
     AppSandbox sandbox("anywhere");
-    const std::string executable = sandbox.binDir() + "/Korvanth";
+    const std::string executable = sandbox.binDir() + "/korvanth";
     {
-        std::ifstream in(std::string(KORV_BINARY_DIR) + "/bin/Korvanth", std::ios::binary);
+        std::ifstream in(std::string(KORV_BINARY_DIR) + "/bin/korvanth", std::ios::binary);
         std::ofstream out(executable.c_str(), std::ios::binary);
         out << in.rdbuf();
     }
