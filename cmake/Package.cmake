@@ -6,11 +6,10 @@ set(CPACK_PACKAGE_NAME korvanth)
 set(CPACK_PACKAGE_VENDOR "Project Korvanth")
 set(CPACK_PACKAGE_CONTACT "Project Korvanth <korvanth@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "third-person 3D puzzle platformer and its level editor")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Run, jump and strafe over a grid of tiles, throw birds that set off the tiles they reach, and\n"
   "open the exit portal by defeating every demon and gathering the corn. Campaign levels unlock\n"
   "one after another and earn medals; the level editor (korvanth-editor) makes new ones.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

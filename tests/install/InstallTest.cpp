@@ -190,11 +190,13 @@ TEST_F(StagedInstall, ProgramsAnswerHelpAndVersionAndRefuseUnknownOptions) {
         const std::string what = c.program + " " + c.args.front();
         EXPECT_EQ(result.status, c.status) << what << "\n" << result.out << result.err;
         EXPECT_EQ(result.out.rfind(c.out, 0), 0u) << what << "\n" << result.out;
-        if (c.out.empty())
+        if (c.out.empty()) {
             EXPECT_EQ(result.out, "") << what;
+        }
         EXPECT_NE(result.err.find(c.err), std::string::npos) << what << "\n" << result.err;
-        if (c.err.empty())
+        if (c.err.empty()) {
             EXPECT_EQ(result.err, "") << what;
+        }
     }
 }
 

@@ -39,7 +39,10 @@ protected:
     void SetUp() override { ASSERT_FALSE(deb().empty()) << cpack().out << cpack().err; }
 
     static std::string field(const std::string& name) {
-        return runCommand({"/usr/bin/dpkg-deb", "--field", deb(), name}).out;
+        std::string value = runCommand({"/usr/bin/dpkg-deb", "--field", deb(), name}).out;
+        if (!value.empty() && value.back() == '\n')
+            value.pop_back();
+        return value;
     }
 };
 
@@ -70,9 +73,10 @@ TEST_F(DebianPackage, HoldsBothProgramsTheirDataAndDesktopFilesUnderUsr) {
 }
 
 TEST_F(DebianPackage, DependsOnTheRuntimePackagesOnly) {
-    EXPECT_EQ(field("Package"), "korvanth\n");
-    EXPECT_EQ(field("Version"), KORV_VERSION "\n");
-    EXPECT_EQ(field("Section"), "games\n");
+    EXPECT_EQ(field("Package"), "korvanth");
+    EXPECT_EQ(field("Version"), KORV_VERSION);
+    EXPECT_EQ(field("Section"), "games");
+    EXPECT_NE(field("Description").find("medals; the level editor"), std::string::npos);
     const std::string depends = field("Depends");
     // What the programs link and what the game loads at run time (Ogre's plug-ins come with
     // libogre, CEGUI's scheme with its data package).
