@@ -19,4 +19,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcegui-mk2-data")
 # The game's error box is xmessage.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "x11-utils")
+# cpack packages what the build made (`cmake --build build && cpack`): its preinstall step does not
+# walk every target of the tree again, test suites included.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 include(CPack)
