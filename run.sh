@@ -37,7 +37,8 @@ TEST_PACKAGES=(
 
 install_missing() {
   local installed missing=()
-  installed=$(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "$@" 2>/dev/null | awk '$2 == "ii" {print $1}')
+  # dpkg-query fails for a package it has never seen; what it does know is still listed.
+  installed=$(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "$@" 2>/dev/null | awk '$2 == "ii" {print $1}' || true)
   for p in "$@"; do
     grep -qxF "$p" <<<"$installed" || missing+=("$p")
   done
