@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     if (answered >= 0)
         return answered;
     enterProgramFolder();
+    if (!usePlayerFolders())
+        return 1;
     GameApplication app;
     return runApplication(app);
 }

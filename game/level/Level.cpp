@@ -1,22 +1,21 @@
 #include "game/level/Level.h"
 
 #include "game/core/ConfigReader.h"
+#include "game/core/GamePaths.h"
+#include "game/core/PlayerFiles.h"
 #include "game/core/TextLines.h"
 #include "game/core/level/LevelFileReader.h"
+#include "game/core/profile/KeptOptions.h"
 #include "game/level/LevelHooks.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/Tile.h"
 #include "game/triggers/Trigger.h"
 
+#include <OgreLogManager.h>
 #include <OgreSceneManager.h>
 
 #include <fstream>
-
-namespace {
-const std::string CampaignFolder = "../data/levels/Campaign/";
-const char* CampaignList = "../data/levels/Campaign/campaign.maps";
-}  // namespace
 
 Level* Level::instance() {
     static Level* level = new Level();
@@ -24,7 +23,7 @@ Level* Level::instance() {
 }
 
 Level::Level()
-    : campaignLevel(false), textTable("../data/config/text.txt"), keyItemCount(0), demonCount(0), medalTime(0),
+    : campaignLevel(false), textTable(GamePaths::data("config/text.txt")), keyItemCount(0), demonCount(0), medalTime(0),
       difficulty(0), player(nullptr), energyDisplay(nullptr), camera(nullptr), tileCounter(0), creatureCounter(0),
       pickupCounter(0), triggerCounter(0), sceneManager(SceneContext::instance()->getSceneManager()),
       goldBirdFound(false), soundManager(SoundManager::instance()), shadows(true), music(true), sound(true),
@@ -130,22 +129,23 @@ void Level::clear() {
 bool Level::loadNextCampaignLevel() {
     if (!campaignLevel)
         return false;
-    std::ifstream list(CampaignList, std::ios::binary);
+    std::ifstream list(GamePaths::campaignList(), std::ios::binary);
     if (!list)
         return false;
     // The same rule as the campaign page: the first word of every line that has one.
     const std::vector<std::string> entries = LevelFileReader::readMapList(list);
     if (entries.empty())
         return false;
-    if (levelPath.compare(0, CampaignFolder.size(), CampaignFolder) != 0)
+    const std::string campaignFolder = GamePaths::campaignFolder();
+    if (levelPath.compare(0, campaignFolder.size(), campaignFolder) != 0)
         return false;
-    const std::string current = levelPath.substr(CampaignFolder.size());
+    const std::string current = levelPath.substr(campaignFolder.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i] != current)
             continue;
         if (i + 1 >= entries.size())
             return false;
-        const std::string next = CampaignFolder + entries[i + 1];
+        const std::string next = campaignFolder + entries[i + 1];
         // A folder (an entry such as ".") is no level to open.
         if (!TextLines::isRegularFile(next) || !std::ifstream(next))
             return false;
@@ -180,5 +180,36 @@ void Level::setSound(bool on) {
 
 void Level::checkMusicName(const std::string& name) {
     if (!LevelFileReader::isSafeRelativeName(name))
-        throw std::string("File ../data/sound/music/" + name + " could not be opened.");
+        throw std::string("File " + GamePaths::data("sound/music/") + name + " could not be opened.");
+}
+
+namespace {
+GameOptions optionsOf(const Level& level) {
+    GameOptions options;
+    options.shadows = level.getShadows();
+    options.music = level.getMusic();
+    options.sound = level.getSound();
+    return options;
+}
+}  // namespace
+
+void Level::restoreOptions() {
+    const std::string path = PlayerFiles::options();
+    GameOptions options = optionsOf(*this);
+    if (path.empty() || !KeptOptions::read(path, options))
+        return;
+    setShadows(options.shadows);
+    setMusic(options.music);
+    setSound(options.sound);
+    Ogre::LogManager::getSingleton().logMessage("Options kept in " + path + ": " + KeptOptions::describe(options));
+}
+
+void Level::keepOptions() const {
+    const std::string path = PlayerFiles::options();
+    if (path.empty())
+        return;
+    const GameOptions options = optionsOf(*this);
+    std::string error;
+    if (!KeptOptions::write(path, options, error))
+        Ogre::LogManager::getSingleton().logMessage(error, Ogre::LML_CRITICAL);
 }

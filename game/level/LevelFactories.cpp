@@ -2,6 +2,7 @@
 // game's classes, and the placement of each object in the scene.
 
 #include "game/core/ConfigReader.h"
+#include "game/core/GamePaths.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
 #include "game/scene/TileEntity.h"
@@ -107,9 +108,9 @@ void Level::createBlock(int column, int row, int kind) {
     tile->setup();
 
     if (kind == 9)
-        createTileLight("../data/config/torchconfig.txt", name + "light", column, row);
+        createTileLight(GamePaths::data("config/torchconfig.txt"), name + "light", column, row);
     else if (kind == 1 || kind == 18 || kind == 19 || kind == 20)
-        createTileLight("../data/config/exitlightconfig.txt", name + "lightExitLight", column, row);
+        createTileLight(GamePaths::data("config/exitlightconfig.txt"), name + "lightExitLight", column, row);
 }
 
 void Level::createTileLight(const std::string& configFile, const std::string& name, int column, int row) {

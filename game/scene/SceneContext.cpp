@@ -81,6 +81,9 @@ void SceneContext::loadResources() {
         font->setParameter("source", face.source);
         font->setParameter("size", "26");
         font->setParameter("resolution", "96");
+        // Basic Latin, Latin-1 Supplement and Latin Extended-A (level names typed in most European
+        // languages), dashes, typographic quotes, the ellipsis and the euro sign.
+        font->setParameter("code_points", "33-126 160-383 8211-8230 8364");
         font->load();
     }
 }

@@ -1,6 +1,7 @@
 // The campaign and custom-map pages of the main menu, and the two level lists they show.
 #include "game/screens/MainMenuState.h"
 
+#include "game/core/PlayerFiles.h"
 #include "game/core/level/LevelFileReader.h"
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
@@ -29,7 +30,6 @@
 using namespace ScreenOverlays;
 
 namespace {
-const char* const CustomFolderName = "../UserCreated";
 const char* const MedalBases[3] = {"CampaignStarMedal", "CampaignTimeMedal", "CampaignBirdMedal"};
 const char* const PlacedElements[] = {
     "CampaignMapTitle", "CampaignMapDescription", "CampaignBestTime", "CampaignMedalDescription",
@@ -56,12 +56,12 @@ bool holds(const LayoutRect& r, float x, float y) {
 // An element placed on a layout rectangle of the frame.
 Ogre::OverlayContainer* placedPanel(const std::string& name, const std::string& material,
                                     const FrameOrigin& frame, const LayoutRect& r) {
-    return panel(name, material, frame.left + r.left, frame.top + r.top, r.right - r.left, r.bottom - r.top);
+    return panel(name, material, frame, r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 Ogre::TextAreaOverlayElement* placedText(const std::string& name, const FrameOrigin& frame,
                                          const LayoutRect& r, float height, const std::string& caption) {
-    return text(name, frame.left + r.left, frame.top + r.top, r.right - r.left, r.bottom - r.top, height, caption);
+    return text(name, frame, r.left, r.top, r.right - r.left, r.bottom - r.top, height, caption);
 }
 
 Ogre::OverlayContainer* container(const std::string& name) {
@@ -73,7 +73,7 @@ Ogre::OverlayContainer* container(const std::string& name) {
 // frame's bar "<page>Bar" (element and material names alike).
 Ogre::Overlay* backgroundWithBar(const std::string& page, const FrameOrigin& frame, Ogre::OverlayContainer*& bar) {
     Ogre::OverlayContainer* background = screenPanel(page + "Background", page + "Background");
-    bar = panel(page + "Bar", page + "Bar", frame.left, frame.top, MainMenuState::FrameWidth, MainMenuState::FrameHeight);
+    bar = panel(page + "Bar", page + "Bar", frame, 0, 0, MainMenuState::FrameWidth, MainMenuState::FrameHeight);
     background->addChild(bar);
     Ogre::Overlay* result = overlay(page + "BGOverlay", 50);
     result->add2D(background);
@@ -112,12 +112,13 @@ bool loadPictureBesideLevel(const std::string& levelPath, const std::string& pic
     }
 }
 
-// The file names of the custom folder in the order the file system gives them; folders are skipped.
-std::vector<std::string> customFolderNames() {
+// The file names of a custom-level folder in the order the file system gives them; folders are
+// skipped.
+std::vector<std::string> customFolderNames(const std::string& folder) {
     namespace fs = boost::filesystem;
     std::vector<std::string> names;
     boost::system::error_code error;
-    for (fs::directory_iterator it(CustomFolderName, error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (!fs::is_directory(it->status()))
             names.push_back(it->path().filename().string());
     }
@@ -257,9 +258,19 @@ void MainMenuState::loadCampaignMaps() {
 void MainMenuState::loadCustomMaps() {
     if (customMapsLoaded)
         return;
-    if (!boost::filesystem::is_directory(CustomFolderName))
+    // The install's custom levels, then the player's own; the list goes on across the folders.
+    std::vector<std::string> folders;
+    for (const std::string& folder : PlayerFiles::customFolders())
+        if (boost::filesystem::is_directory(folder))
+            folders.push_back(folder);
+    if (folders.empty())
         return;
-    customMaps = MapList::loadCustom(Profile(), customFolderNames());
+    const Profile profile;
+    for (const std::string& folder : folders) {
+        const std::vector<MapInfo> maps =
+            MapList::loadCustom(profile, customFolderNames(folder), folder, static_cast<int>(customMaps.size()));
+        customMaps.insert(customMaps.end(), maps.begin(), maps.end());
+    }
     for (MapInfo& map : customMaps) {
         // Custom pictures get names of their own, apart from the campaign's.
         if (!map.pictureFile.empty())

@@ -1,6 +1,7 @@
 #include "game/tiles/LowWallTile.h"
 
 #include "game/core/ConfigReader.h"
+#include "game/core/GamePaths.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/TileEffects.h"
@@ -37,7 +38,7 @@ void LowWallTile::setup() {
     burnTimer.reset();
     randomQuarterYaw(node);
 
-    ConfigReader config("../data/config/lowwallconfig.txt");
+    ConfigReader config(GamePaths::data("config/lowwallconfig.txt"));
     diffuseRed = config.getFloat("DiffuseRed");
     diffuseGreen = config.getFloat("DiffuseGreen");
     diffuseBlue = config.getFloat("DiffuseBlue");

@@ -3,6 +3,8 @@
 // reaches its main menu; closing the window then ends it cleanly.
 #include "AppSandbox.h"
 
+#include "tests/support/OgreTestHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -53,7 +55,8 @@ bool waitFor(Condition condition, int seconds) {
 
 class Game {
 public:
-    Game(const std::string& executable, const std::string& output) {
+    // The player's folders (HOME and the XDG folders) lie in the given folder.
+    Game(const std::string& executable, const std::string& output, const std::string& home) {
         pid = fork();
         if (pid == 0) {
             setpgid(0, 0);
@@ -61,6 +64,9 @@ public:
             dup2(fd, 1);
             dup2(fd, 2);
             setenv("ALSOFT_DRIVERS", "null", 1);
+            setenv("HOME", home.c_str(), 1);
+            for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+                unsetenv(variable);
             if (chdir("/") == 0)
                 execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
             _exit(127);
@@ -94,10 +100,14 @@ TEST(StartAnywhere, StartedFromTheRootFolderByItsAbsolutePathTheGameReachesItsMe
     }
     ASSERT_EQ(chmod(executable.c_str(), 0755), 0);
     const std::string output = sandbox.binDir() + "/output.txt";
-    const std::string ogreLog = sandbox.binDir() + "/Ogre.log";
+    // The player's files go to the player's folders, here a home of the test's own.
+    const std::string home = sandbox.binDir() + "/../home";
+    const std::string ogreLog = home + "/.local/state/korvanth/Ogre.log";
+    ASSERT_EQ(std::system(("mkdir -p '" + home + "/.config/korvanth'").c_str()), 0);
+    korvtest::writePreparedOgreConfig(home + "/.config/korvanth/ogre.cfg");
     const std::set<unsigned long> before = windowsNamed("^OGRE Render Window$");
 
-    Game game(executable, output);
+    Game game(executable, output, home);
     ASSERT_GT(game.pid, 0);
     std::set<unsigned long> dialogs;
     ASSERT_TRUE(waitFor([&] { return !(dialogs = windowsNamed("^Rendering Settings$")).empty() || !game.running(); }, 120))

@@ -7,10 +7,6 @@
 
 namespace MapList {
 
-const std::string CampaignList = "../data/levels/Campaign/campaign.maps";
-const std::string CampaignFolder = "../data/levels/Campaign/";
-const std::string CustomFolder = "../UserCreated/";
-
 namespace {
 // The text after the key, less the one character (normally a blank) that separates them.
 std::string afterKey(const std::string& line, std::string::size_type keyEnd) {
@@ -91,7 +87,7 @@ bool isCustomLevelName(const std::string& name) {
 }
 
 std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::string>& fileNames,
-                                const std::string& folder) {
+                                const std::string& folder, int firstPosition) {
     std::vector<MapInfo> maps;
     for (const std::string& fileName : fileNames) {
         if (!isCustomLevelName(fileName))
@@ -103,7 +99,7 @@ std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::s
         if (!level || !TextLines::isRegularFile(info.path))
             continue;
         info.material = "EmptyMaterial";
-        scanHeader(level, info, name, static_cast<int>(maps.size()));
+        scanHeader(level, info, name, firstPosition + static_cast<int>(maps.size()));
         applyRecord(profile, name, info);
         maps.push_back(info);
     }
