@@ -218,4 +218,43 @@ TEST_F(StagedInstall, StagedEditorOpensALevelWithItsInstalledData) {
     EXPECT_TRUE(editor.running()) << editor.output();
 }
 
+// A player with an empty home starts the staged game from the root folder: its settings dialog,
+// then its window (class "korvanth", title as always) showing the main menu drawn from the staged
+// data, with the player's files in the player's folders.
+TEST_F(StagedInstall, StagedGameReachesItsMenuFromTheInstalledData) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
+    const fs::path home = stage().parent_path() / "game-home";
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const std::vector<unsigned long> before = windowsNamed("^OGRE Render Window$");
+    StartedProgram game({bin("korvanth")}, "/",
+                        {{"HOME", home.string()}, {"XDG_CONFIG_HOME", ""}, {"XDG_DATA_HOME", ""},
+                         {"XDG_STATE_HOME", ""}, {"ALSOFT_DRIVERS", "null"}},
+                        (home / "output.txt").string());
+    std::vector<unsigned long> dialogs;
+    ASSERT_TRUE(waitUntil([&] { return !(dialogs = windowsNamed("^Rendering Settings$")).empty() || !game.running(); }, 120))
+        << game.output();
+    ASSERT_TRUE(game.running()) << game.output();
+    // Accept, at its place in the dialog (Return does nothing there).
+    shellOutput("xdotool mousemove --window " + std::to_string(dialogs.front()) + " 433 353 click 1");
+
+    const std::string ogreLog = (home / ".local/state/korvanth/Ogre.log").string();
+    EXPECT_TRUE(waitUntil([&] {
+        return readWholeFile(ogreLog).find("Texture 'sky_evening_fr.png'") != std::string::npos || !game.running();
+    }, 180)) << game.output();
+    ASSERT_TRUE(game.running()) << game.output();
+    EXPECT_EQ(game.output().find("An exception has occured!"), std::string::npos) << game.output();
+    EXPECT_NE(readWholeFile(ogreLog).find(share("korvanth/data/textures").string()), std::string::npos);
+    EXPECT_TRUE(fs::exists(home / ".config/korvanth/ogre.cfg"));
+
+    unsigned long window = 0;
+    for (unsigned long id : windowsNamed("^OGRE Render Window$"))
+        if (std::find(before.begin(), before.end(), id) == before.end())
+            window = id;
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(shellOutput("xprop -id " + std::to_string(window) + " WM_CLASS"),
+              "WM_CLASS(STRING) = \"korvanth\", \"korvanth\"\n");
+}
+
 }  // namespace
