@@ -6,7 +6,6 @@
 #   P/share/korvanth/editor/        the editor's attrs.xml, bitmap font and images
 #   desktop entries, hicolor icons, the level files' MIME type and the man pages under P/share.
 set(KORV_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/korvanth)
-set(KORV_MAN_SHARE ${CMAKE_INSTALL_FULL_DATADIR}/korvanth)
 
 # Each program finds its installed data from the folder of its own executable, so a staged or
 # moved tree runs too: only the path from the program folder to the data is compiled in.
