@@ -2,7 +2,7 @@
 // their data, desktop entries, icons, MIME type and man pages under the prefix, and nothing of the
 // tests. The staged programs answer their command lines without a display and start from the
 // staged tree, finding the data installed beside them.
-#include "tests/install/Staging.h"
+#include "tests/support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
 

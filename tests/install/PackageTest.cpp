@@ -1,7 +1,7 @@
 // The Debian package, as `cpack -G DEB` makes it from the install rules: its files are the staged
 // layout under /usr, and its dependencies are the runtime packages the programs load, never a
 // development, test or build tool package.
-#include "tests/install/Staging.h"
+#include "tests/support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
 

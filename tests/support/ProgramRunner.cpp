@@ -1,4 +1,4 @@
-#include "tests/install/Staging.h"
+#include "tests/support/ProgramRunner.h"
 
 #include <csignal>
 #include <cstdio>
@@ -105,9 +105,13 @@ StartedProgram::~StartedProgram() {
 bool StartedProgram::running() {
     if (pid <= 0 || exited)
         return false;
-    if (waitpid(pid, nullptr, WNOHANG) == pid)
+    if (waitpid(pid, &status, WNOHANG) == pid)
         exited = true;
     return !exited;
+}
+
+int StartedProgram::exitCode() const {
+    return exited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::vector<unsigned long> windowsNamed(const std::string& pattern) {

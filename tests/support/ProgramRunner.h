@@ -1,4 +1,4 @@
-// Running commands and programs for the install tests: a command's exit status and output, and a
+// Running commands and programs for the tests that start a real program: a command's exit status and output, and a
 // started program (its own process group, its output in a file) that the test ends.
 #pragma once
 
@@ -32,10 +32,13 @@ public:
                    const std::map<std::string, std::string>& env, const std::string& output);
     ~StartedProgram();  // kills the process group if the program still runs
     bool running();
+    // The exit status once the program has exited normally (running() saw it end), else -1.
+    int exitCode() const;
     std::string output() const { return readWholeFile(outputPath); }
 
 private:
     pid_t pid = -1;
+    int status = 0;
     bool exited = false;
     std::string outputPath;
 };
