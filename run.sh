@@ -28,7 +28,7 @@ PLAY_PACKAGES=(
 # sanitizer and fuzzer compiler, and the tools that check the installed files and the package.
 TEST_PACKAGES=(
   ogre-1.12-tools
-  xvfb xauth xdotool x11-apps x11-xkb-utils
+  xvfb xauth xdotool x11-apps x11-xkb-utils openbox
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick
   clang libclang-rt-14-dev

@@ -22,8 +22,8 @@ void reportError(const std::string& text);
 // Tests replace the modal box so that nothing ever waits for a click; an empty function restores it.
 void setErrorBoxHandler(std::function<void(const std::string&)> handler);
 
-// The game names its files relative to the folder of its executable ("../data", "plugins.cfg",
-// "Ogre.log"), so the entry makes that folder the working folder: the game then runs the same
+// The game names its files relative to the folder of its executable ("../data", "plugins.cfg"),
+// so the entry makes that folder the working folder: the game then runs the same
 // wherever it was started from. When the executable belongs to an install (its data root, see
 // GamePaths::installRootFor, holds "data" and "resources.cfg"), the game's data and start-up files
 // are taken from there instead. Returns false (and changes nothing) when the folder cannot be found

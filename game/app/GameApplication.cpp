@@ -8,8 +8,8 @@
 #include "game/core/PlayerFiles.h"
 #include "game/gui/GuiSystem.h"
 #include "game/level/Level.h"
-#include "game/screens/ScreenOverlays.h"
 #include "game/screens/MainMenuState.h"
+#include "game/screens/ScreenOverlays.h"
 #include "game/scene/SceneContext.h"
 
 #include <Ogre.h>
@@ -56,7 +56,7 @@ void GameApplication::go() {
     currentState = createFirstState();
     currentState->enter(nullptr);
 
-    createInput();
+    makeInput(false);
     keyboard->setEventCallback(this);
     mouse->setEventCallback(&mouseEvents);
 
@@ -153,20 +153,28 @@ bool GameApplication::mouseReleased(const OIS::MouseEvent& evt, OIS::MouseButton
 
 void GameApplication::followFocus() {
     const bool focused = windowWatch.hasFocus();
+    if (focused != windowFocused)
+        Ogre::LogManager::getSingleton().logMessage(focused ? "The window has the focus" : "The window lost the focus");
+    windowFocused = focused;
     if (!focused)
         currentState->windowUnfocused();
     const bool caught = focused && currentState->capturesPointer();
     if (caught == isPointerCaught())
         return;
-    // Making the mouse puts the pointer in the window's corner: a freed pointer goes back to where
-    // it was.
+    makeInput(caught);
+    Ogre::LogManager::getSingleton().logMessage(caught ? "Pointer caught in the window" : "Pointer free");
+}
+
+void GameApplication::makeInput(bool pointerCaught) {
+    // OIS puts the pointer in the window's corner whenever it makes the mouse: a free pointer goes
+    // back to where it was.
     int x = 0, y = 0;
     const bool known = windowWatch.pointerOnScreen(x, y);
-    setPointerCaught(caught);
-    if (!caught && known)
+    if (!mouse)
+        createInput();
+    setPointerCaught(pointerCaught);
+    if (!pointerCaught && known)
         windowWatch.movePointerOnScreen(x, y);
-    Ogre::LogManager::getSingleton().logMessage(caught ? "Pointer caught in the window"
-                                                       : "Pointer free");
 }
 
 void GameApplication::followWindowSize() {

@@ -60,6 +60,8 @@ private:
     // Tells the screen when another window has the focus, then catches the pointer when the screen
     // turns with the mouse and the window has the focus, and frees it otherwise.
     void followFocus();
+    // Makes the input objects (the first time) or the mouse again, with the pointer caught or free.
+    void makeInput(bool pointerCaught);
     // Places the screens' frames, the menu cursor's bounds and the mouse area for a new window size.
     void followWindowSize();
     // While the pointer is free, puts the menu cursor where the pointer is in the window (OIS moves
@@ -89,6 +91,7 @@ private:
     Ogre::LogManager* logManager;
     WindowWatch windowWatch;
     MouseEvents mouseEvents{*this};
+    bool windowFocused = true;
     unsigned int windowWidth = 0;
     unsigned int windowHeight = 0;
 };

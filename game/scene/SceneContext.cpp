@@ -63,6 +63,8 @@ void SceneContext::createViewports() {
     viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
     camera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) /
                            Ogre::Real(viewport->getActualHeight()));
+    // The picture keeps its proportions when the window changes size.
+    camera->setAutoAspectRatio(true);
 }
 
 void SceneContext::loadResources() {

@@ -7,6 +7,7 @@ korv_fuzzer(game_config_file SOURCES ${game_fuzz}/ConfigFileFuzz.cpp LIBS korvan
 korv_fuzzer(game_text_table SOURCES ${game_fuzz}/TextTableFuzz.cpp LIBS korvanth_core)
 korv_fuzzer(game_campaign_list SOURCES ${game_fuzz}/CampaignListFuzz.cpp LIBS korvanth_core)
 korv_fuzzer(game_profile SOURCES ${game_fuzz}/ProfileFuzz.cpp LIBS korvanth_core)
+korv_fuzzer(game_options_file SOURCES ${game_fuzz}/OptionsFileFuzz.cpp LIBS korvanth_core)
 korv_fuzzer(game_layout_file SOURCES ${game_fuzz}/LayoutFileFuzz.cpp ${PROJECT_SOURCE_DIR}/game/hud/LayoutConfig.cpp
   LIBS korvanth_core)
 korv_fuzzer(game_creature_settings

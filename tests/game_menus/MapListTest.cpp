@@ -128,6 +128,14 @@ TEST(CustomList, NamesAndRecords) {
     EXPECT_EQ(maps[2].path, dir.path + "/d.klf");
     EXPECT_EQ(maps[2].material, "EmptyMaterial");
     EXPECT_EQ(MapList::pageSelection({}, 0), -1);
+
+    // A second folder's levels follow the first's: their places (and so their picture names) go on.
+    dir.write("e.klf", "levelName: Yours\nimage: e.png\n");
+    const auto more = MapList::loadCustom(Profile(dir.file("p.profile")), {"e.klf"}, dir.path + "/",
+                                          static_cast<int>(maps.size()));
+    ASSERT_EQ(more.size(), 1u);
+    EXPECT_EQ(more[0].displayName, "4. Yours");
+    EXPECT_EQ(more[0].material, "e.klf3");
 }
 
 TEST(MapPageTexts, BestTimesMedalsAndTooltips) {
