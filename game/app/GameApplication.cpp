@@ -3,6 +3,7 @@
 #include "game/app/GameState.h"
 #include "game/app/ResourceLocations.h"
 #include "game/app/StartScreen.h"
+#include "game/app/WindowClass.h"
 #include "game/core/GamePaths.h"
 #include "game/core/PlayerFiles.h"
 #include "game/gui/GuiSystem.h"
@@ -78,6 +79,7 @@ bool GameApplication::configure() {
     if (!root->showConfigDialog(dialog))
         return false;
     window = root->initialise(true, "OGRE Render Window");
+    nameWindowClass(window);
     // Ogre's loop no longer reads window events; frameEnded pumps them so the close box is seen.
     OgreBites::WindowEventUtilities::_addRenderWindow(window);
     windowWatch.install(window);

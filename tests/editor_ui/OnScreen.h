@@ -93,7 +93,7 @@ public:
     // Started in startFolder when one is given, as a user starts it from a shell there.
     explicit EditorProcess(const std::string& level, const std::string& startFolder = "")
     {
-        const std::string program = std::string(KORV_BINARY_DIR) + "/bin/editor";
+        const std::string program = std::string(KORV_BINARY_DIR) + "/bin/korvanth-editor";
         pid = fork();
         if (pid == 0) {
             if (!startFolder.empty() && chdir(startFolder.c_str()) != 0)

@@ -186,7 +186,7 @@ TEST_F(Home, WithoutADisplayOneLineSaysSoAndTheExitStatusIsOne) {
 TEST_F(Home, AFailureAtStartUpIsShownAndTheExitStatusSaysSo) {
     AppSandbox sandbox("home_failure");
     sandbox.removeFile("resources.cfg");
-    const std::string executable = sandbox.binDir() + "/Korvanth";
+    const std::string executable = sandbox.binDir() + "/korvanth";
     copyFile(realgame::executable(), executable);
     ASSERT_EQ(chmod(executable.c_str(), 0755), 0);
     const std::string output = sandbox.binDir() + "/output.txt";

@@ -13,7 +13,7 @@
 namespace realgame {
 
 std::string executable() {
-    return std::string(KORV_BINARY_DIR) + "/bin/Korvanth";
+    return std::string(KORV_BINARY_DIR) + "/bin/korvanth";
 }
 
 std::string readFile(const std::string& path) {

@@ -16,7 +16,7 @@ namespace {
 
 TEST(StartAnywhere, StartedFromTheRootFolderByItsAbsolutePathTheGameReachesItsMenu) {
     AppSandbox sandbox("anywhere");
-    const std::string executable = sandbox.binDir() + "/Korvanth";
+    const std::string executable = sandbox.binDir() + "/korvanth";
     copyFile(realgame::executable(), executable);
     ASSERT_EQ(chmod(executable.c_str(), 0755), 0);
     const std::string output = sandbox.binDir() + "/output.txt";
