@@ -1,22 +1,20 @@
 #include "game/level/Level.h"
 
 #include "game/core/ConfigReader.h"
-#include "game/core/TextLines.h"
+#include "game/core/GamePaths.h"
+#include "game/core/PlayerFiles.h"
+#include "game/core/RegularFile.h"
 #include "game/core/level/LevelFileReader.h"
+#include "game/core/profile/KeptOptions.h"
 #include "game/level/LevelHooks.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/Tile.h"
 #include "game/triggers/Trigger.h"
 
+#include <OgreLogManager.h>
 #include <OgreSceneManager.h>
 
-#include <fstream>
-
-namespace {
-const std::string CampaignFolder = "../data/levels/Campaign/";
-const char* CampaignList = "../data/levels/Campaign/campaign.maps";
-}  // namespace
 
 Level* Level::instance() {
     static Level* level = new Level();
@@ -24,7 +22,7 @@ Level* Level::instance() {
 }
 
 Level::Level()
-    : campaignLevel(false), textTable("../data/config/text.txt"), keyItemCount(0), demonCount(0), medalTime(0),
+    : campaignLevel(false), textTable(GamePaths::data("config/text.txt")), keyItemCount(0), demonCount(0), medalTime(0),
       difficulty(0), player(nullptr), energyDisplay(nullptr), camera(nullptr), tileCounter(0), creatureCounter(0),
       pickupCounter(0), triggerCounter(0), sceneManager(SceneContext::instance()->getSceneManager()),
       goldBirdFound(false), soundManager(SoundManager::instance()), shadows(true), music(true), sound(true),
@@ -35,7 +33,8 @@ void Level::load(const std::string& path, bool campaign) {
     ConfigReader::LoadScope configFiles;
     levelPath = path;
     campaignLevel = campaign;
-    std::ifstream file(path, std::ios::binary);
+    // Never waits on a FIFO; anything but a regular file is refused by the header reader below.
+    RegularFile::Stream file(path);
     keyItemCount = 0;
     demonCount = 0;
     goldBirdFound = false;
@@ -74,7 +73,6 @@ void Level::load(const std::string& path, bool campaign) {
         ++tileCounter;
         ++creatureCounter;
     }
-    file.close();
     // The scene's speed-ups take the tiles from here (the static batch builds in the frames after).
     SceneContext::instance()->getSpeedUps().levelLoaded(tiles, tileKinds);
 
@@ -120,24 +118,25 @@ void Level::clear() {
 bool Level::loadNextCampaignLevel() {
     if (!campaignLevel)
         return false;
-    std::ifstream list(CampaignList, std::ios::binary);
-    if (!list)
+    RegularFile::Stream list(GamePaths::campaignList());
+    if (!list.isOpen())
         return false;
     // The same rule as the campaign page: the first word of every line that has one.
     const std::vector<std::string> entries = LevelFileReader::readMapList(list);
     if (entries.empty())
         return false;
-    if (levelPath.compare(0, CampaignFolder.size(), CampaignFolder) != 0)
+    const std::string campaignFolder = GamePaths::campaignFolder();
+    if (levelPath.compare(0, campaignFolder.size(), campaignFolder) != 0)
         return false;
-    const std::string current = levelPath.substr(CampaignFolder.size());
+    const std::string current = levelPath.substr(campaignFolder.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i] != current)
             continue;
         if (i + 1 >= entries.size())
             return false;
-        const std::string next = CampaignFolder + entries[i + 1];
-        // A folder (an entry such as ".") is no level to open.
-        if (!TextLines::isRegularFile(next) || !std::ifstream(next))
+        const std::string next = campaignFolder + entries[i + 1];
+        // A folder (an entry such as "."), a FIFO or a missing file is no level to open.
+        if (!RegularFile::Stream(next).isOpen())
             return false;
         load(next, true);
         return true;
@@ -168,7 +167,50 @@ void Level::setSound(bool on) {
     soundManager->setSoundVolume(on ? 1.0f : 0.0f);
 }
 
-void Level::checkMusicName(const std::string& name) {
-    if (!LevelFileReader::isSafeRelativeName(name))
-        throw std::string("File ../data/sound/music/" + name + " could not be opened.");
+bool Level::loadLevelMusic(const std::string& name) {
+    std::string refusal;
+    if (!LevelFileReader::isSafeRelativeName(name)) {
+        refusal = "it names no file inside the music folder";
+    } else {
+        try {
+            soundManager->loadSound("music/" + name, true);
+            return true;
+        } catch (const std::string& message) {
+            refusal = message;
+        }
+    }
+    Ogre::LogManager::getSingleton().logMessage("Music \"" + name + "\" of level \"" + levelPath +
+                                                "\" is not played: " + refusal);
+    return false;
+}
+
+namespace {
+GameOptions optionsOf(const Level& level) {
+    GameOptions options;
+    options.shadows = level.getShadows();
+    options.music = level.getMusic();
+    options.sound = level.getSound();
+    return options;
+}
+}  // namespace
+
+void Level::restoreOptions() {
+    const std::string path = PlayerFiles::options();
+    GameOptions options = optionsOf(*this);
+    if (path.empty() || !KeptOptions::read(path, options))
+        return;
+    setShadows(options.shadows);
+    setMusic(options.music);
+    setSound(options.sound);
+    Ogre::LogManager::getSingleton().logMessage("Options kept in " + path + ": " + KeptOptions::describe(options));
+}
+
+void Level::keepOptions() const {
+    const std::string path = PlayerFiles::options();
+    if (path.empty())
+        return;
+    const GameOptions options = optionsOf(*this);
+    std::string error;
+    if (!KeptOptions::write(path, options, error))
+        Ogre::LogManager::getSingleton().logMessage(error, Ogre::LML_CRITICAL);
 }

@@ -67,13 +67,19 @@ public:
     void setShadows(bool on);
     void setMusic(bool on);
     void setSound(bool on);
+    // The player's kept options (PlayerFiles::options): restoreOptions applies them (at start),
+    // keepOptions writes the three of them after a change; a file that cannot be written is
+    // reported in the log and the options stay in force for the run.
+    void restoreOptions();
+    void keepOptions() const;
 
     // The starting energy of the last load (0 with no difficulty chosen).
     int getStartingEnergy() const { return startingEnergy; }
 
-    // A music name from a level file must name a file inside the music folder; anything else is
-    // refused with the message of a missing sound file.
-    static void checkMusicName(const std::string& name);
+    // Loads a music named by the level file, looping: it must name a sound file inside the music
+    // folder. Anything else is refused with a message in Ogre's log, and the level plays on without
+    // it; false then.
+    bool loadLevelMusic(const std::string& name);
 
     std::string levelPath;
     bool campaignLevel;

@@ -1,8 +1,10 @@
 // The level's surroundings and music: sky box, rain, clouds, the sun and the shadow technique.
 
 #include "game/core/ConfigReader.h"
+#include "game/core/GamePaths.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
+#include "game/player/SceneNames.h"
 #include "game/sound/SoundManager.h"
 
 #include <OgreEntity.h>
@@ -52,7 +54,7 @@ void Level::setupEnvironment() {
         rainNode->translate(Ogre::Vector3(0, 500, 0), Ogre::Node::TS_PARENT);
     }
 
-    ConfigReader clouds("../data/config/cloudconfig.txt");
+    ConfigReader clouds(GamePaths::data("config/cloudconfig.txt"));
     const int count = clouds.getInt("nrOfClouds");
     const float height = clouds.getFloat("cloudYPosition");
     const float scale = clouds.getFloat("cloudScale");
@@ -62,7 +64,8 @@ void Level::setupEnvironment() {
     for (int i = 0; i < count; ++i) {
         const int dx = scatter(spread);
         const int dz = scatter(spread);
-        Ogre::Entity* cloud = sceneManager->createEntity("CloudEntity" + std::to_string(i), "moln.mesh");
+        Ogre::Entity* cloud =
+            sceneManager->createEntity(SceneNames::numbered(SceneNames::Kind::Cloud, i), "moln.mesh");
         Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode(Ogre::Vector3::ZERO);
         node->attachObject(cloud);
         node->setPosition(centre);
@@ -83,7 +86,7 @@ void Level::setupEnvironment() {
     }
     sceneManager->setAmbientLight(Ogre::ColourValue(0, 0, 0, 1));
 
-    ConfigReader graphics("../data/config/graphicsconfig.txt");
+    ConfigReader graphics(GamePaths::data("config/graphicsconfig.txt"));
     if (graphics.getBool("mainLightOn")) {
         Ogre::Light* sun = sceneManager->createLight("Main_directional_light");
         sun->setType(Ogre::Light::LT_DIRECTIONAL);
@@ -105,11 +108,9 @@ bool Level::startMusic() {
     SoundManager* sounds = SoundManager::instance();
     ConfigReader header(levelPath);
     const std::string name = header.getString("music");
-    if (name.empty())
+    if (name.empty() || !loadLevelMusic(name))
         return false;
-    checkMusicName(name);
     const std::string path = "music/" + name;
-    sounds->loadSound(path, true);
     musicEntry = sounds->playMusic(path, sounds->getMusicVolume());
     musicPath = path;
     return true;

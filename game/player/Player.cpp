@@ -1,6 +1,7 @@
 #include "game/player/Player.h"
 
 #include "game/core/ConfigReader.h"
+#include "game/core/GamePaths.h"
 #include "game/core/Grid.h"
 #include "game/hud/EnergyDisplay.h"
 #include "game/hud/MessageDisplay.h"
@@ -28,7 +29,6 @@ const char* SecretSound = "objects/secret_pickup.wav";
 const char* CornSound = "objects/maize_pickup.wav";
 const char* Surfaces[3] = {"stone", "grass", "sandstone"};
 
-int dustNames = 0;
 }  // namespace
 
 Player::Player() {
@@ -36,12 +36,12 @@ Player::Player() {
     soundManager = SoundManager::instance();
     messageDisplay = MessageDisplay::instance();
 
-    ConfigReader sound("../data/config/soundconfig.txt");
+    ConfigReader sound(GamePaths::data("config/soundconfig.txt"));
     soundManager->setScale(sound.getFloat("scale"));
     soundManager->setMusicVolume(sound.getFloat("musicVolume"));
     soundManager->setSoundVolume(sound.getFloat("soundVolume"));
 
-    ConfigReader config("../data/config/playerconfig.txt");
+    ConfigReader config(GamePaths::data("config/playerconfig.txt"));
     rotateSpeed = config.getFloat("Rotatespeed");
     speedRun = config.getFloat("speedRun");
     speedWalk = config.getFloat("speedWalk");
@@ -56,7 +56,7 @@ Player::Player() {
     maxEnergy = config.getFloat("MaxEnergy");
     birdEnergyCost = config.getFloat("BirdEnergyCost");
     reloadTime = config.getFloat("ReloadTime");
-    ConfigReader feet("../data/config/playerfeetconfig.txt");
+    ConfigReader feet(GamePaths::data("config/playerfeetconfig.txt"));
     runForwardLeftFoot = feet.getFloat("RunForwardLeftFoot");
     runForwardRightFoot = feet.getFloat("RunForwardRightFoot");
 
@@ -132,8 +132,8 @@ void Player::init() {
     energyDisplay = level->getEnergyDisplay();
     saveState();
 
-    runDust = scene->createParticleSystem("DustParticle" + std::to_string(++dustNames), "fot_dust");
-    landDust = scene->createParticleSystem("DustParticle" + std::to_string(++dustNames), "fot_dust");
+    runDust = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::Dust), "fot_dust");
+    landDust = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::Dust), "fot_dust");
     node->attachObject(runDust);
     node->attachObject(landDust);
     runDust->setVisible(true);

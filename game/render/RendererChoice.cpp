@@ -1,6 +1,7 @@
 #include "game/render/RendererChoice.h"
 
 #include "game/core/ConfigReader.h"
+#include "game/core/GamePaths.h"
 
 #include <OgreRenderSystem.h>
 #include <OgreRenderSystemCapabilities.h>
@@ -10,7 +11,7 @@
 #include <cstdlib>
 
 const char* const RendererChoice::Variable = "KORVANTH_RENDERER_PROFILE";
-const char* const RendererChoice::ConfigFile = "../data/config/graphicsconfig.txt";
+const char* const RendererChoice::ConfigFile = "config/graphicsconfig.txt";
 const char* const RendererChoice::ConfigKey = "rendererProfile";
 
 namespace {
@@ -23,7 +24,7 @@ std::string lowerCase(std::string text) {
 // file reports a missing file when it matters).
 std::string configuredProfile() {
     try {
-        const ConfigReader config(RendererChoice::ConfigFile);
+        const ConfigReader config(GamePaths::data(RendererChoice::ConfigFile));
         return config.hasKey(RendererChoice::ConfigKey) ? config.getString(RendererChoice::ConfigKey) : "";
     } catch (const std::string&) {
         return "";

@@ -14,6 +14,7 @@ namespace RendererChoice {
 // The environment variable that forces a profile: "software" or "hardware" ("auto" or empty leaves
 // it to the renderer's name). It wins over the "rendererProfile" value of graphicsconfig.txt.
 extern const char* const Variable;
+// The configuration file (under the data folder) and its key.
 extern const char* const ConfigFile;
 extern const char* const ConfigKey;
 

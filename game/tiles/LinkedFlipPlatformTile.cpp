@@ -1,5 +1,6 @@
 #include "game/tiles/LinkedFlipPlatformTile.h"
 
+#include "game/core/GamePaths.h"
 #include "game/sound/SoundManager.h"
 
 #include <OgreAnimationState.h>
@@ -20,7 +21,7 @@ LinkedFlipPlatformTile::LinkedFlipPlatformTile(int startSide)
       savedAnimationTime(0) {
     meshName = "linked_plattform.mesh";
     // The platform file's second and third values, read by position: "key: value" lines.
-    std::ifstream in("../data/config/platformconfig.txt");
+    std::ifstream in(GamePaths::data("config/platformconfig.txt"));
     if (in) {
         in.imbue(std::locale::classic());
         std::string word;

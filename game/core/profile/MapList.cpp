@@ -1,20 +1,27 @@
 #include "game/core/profile/MapList.h"
 
+#include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
+#include "game/core/Utf8.h"
 #include "game/core/level/LevelFileReader.h"
-
-#include <fstream>
 
 namespace MapList {
 
-const std::string CampaignList = "../data/levels/Campaign/campaign.maps";
-const std::string CampaignFolder = "../data/levels/Campaign/";
-const std::string CustomFolder = "../UserCreated/";
+const std::string CustomPicturePrefix = "UserCreated/";
 
 namespace {
 // The text after the key, less the one character (normally a blank) that separates them.
 std::string afterKey(const std::string& line, std::string::size_type keyEnd) {
     return keyEnd + 1 < line.size() ? line.substr(keyEnd + 1) : std::string();
+}
+
+// A tab, a line break or another control character in a custom level's file name would split or
+// blur its line in the profile, whose records are words on one line each.
+bool holdsControlCharacter(const std::string& name) {
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return true;
+    return false;
 }
 
 // Reads the profile's record of the key into the level's record; true when there is one.
@@ -46,32 +53,36 @@ void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem,
             continue;
         const std::string key = line.substr(begin, end - begin);
         if (key == "levelName:") {
-            info.displayName = std::to_string(position + 1) + ". " + afterKey(line, end);
+            info.displayName = std::to_string(position + 1) + ". " + Utf8::repaired(afterKey(line, end));
         } else if (key == "levelDescription:") {
             std::string text;
             for (long long n = LevelFileReader::descriptionLines(line.substr(end)); n > 0 && TextLines::next(in, text); --n)
                 if (!text.empty())
-                    info.description += text + "\n";
+                    info.description += Utf8::repaired(text) + "\n";
         } else if (key == "image:") {
+            // An empty value (what the editor saves once the designer clears it) names no picture.
             info.pictureFile = afterKey(line, end);
-            info.material = pictureStem + std::to_string(position);
+            info.material = info.pictureFile.empty() ? "EmptyMaterial" : pictureStem + std::to_string(position);
         } else if (key == "medalTime:") {
             info.medalTime = LevelFileReader::leadingWholeValue(line.substr(end));
         }
     }
 }
 
-std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& listPath,
-                                  const std::string& folder) {
+std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& listPath, const std::string& folder,
+                                  std::vector<std::string>* notes) {
     std::vector<MapInfo> maps;
-    std::ifstream list(listPath, std::ios::binary);
+    RegularFile::Stream list(listPath);
     bool openNext = true;
     for (const std::string& entry : LevelFileReader::readMapList(list)) {
         MapInfo info;
         info.path = folder + entry;
-        std::ifstream level(info.path, std::ios::binary);
-        if (!level || !TextLines::isRegularFile(info.path))
+        RegularFile::Stream level(info.path);
+        if (!level.isOpen()) {
+            if (notes)
+                notes->push_back("Campaign level \"" + info.path + "\" is not listed: " + level.refusal());
             continue;
+        }
         info.material = "EmptyMaterial";
         info.secondMaterial = "Default_transparent";
         info.bestTime = openNext ? 0 : -1;
@@ -91,7 +102,7 @@ bool isCustomLevelName(const std::string& name) {
 }
 
 std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::string>& fileNames,
-                                const std::string& folder) {
+                                const std::string& folder, std::vector<std::string>* notes, int firstPosition) {
     std::vector<MapInfo> maps;
     for (const std::string& fileName : fileNames) {
         if (!isCustomLevelName(fileName))
@@ -99,11 +110,23 @@ std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::s
         const std::string name = fileName.substr(0, fileName.find(' '));
         MapInfo info;
         info.path = folder + name;
-        std::ifstream level(info.path, std::ios::binary);
-        if (!level || !TextLines::isRegularFile(info.path))
+        if (holdsControlCharacter(name)) {
+            if (notes)
+                notes->push_back("Custom level \"" + folder + fileName +
+                                 "\" is not listed: its name holds a tab, a line break or another control character");
             continue;
+        }
+        RegularFile::Stream level(info.path);
+        if (!level.isOpen()) {
+            if (notes)
+                notes->push_back("Custom level \"" + folder + fileName + "\" is not listed: \"" + info.path +
+                                 "\" " + level.refusal());
+            continue;
+        }
         info.material = "EmptyMaterial";
-        scanHeader(level, info, name, static_cast<int>(maps.size()));
+        // Apart from the campaign's picture names; the separator keeps a name ending in digits
+        // from reading as another level's name and position.
+        scanHeader(level, info, CustomPicturePrefix + name + "#", firstPosition + static_cast<int>(maps.size()));
         applyRecord(profile, name, info);
         maps.push_back(info);
     }

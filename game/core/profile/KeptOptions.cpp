@@ -1,0 +1,63 @@
+#include "game/core/profile/KeptOptions.h"
+
+#include "game/core/TextLines.h"
+#include "game/core/WholeFile.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace KeptOptions {
+
+namespace {
+// No options file is anywhere near this; anything bigger is not read.
+const off_t MaxSize = 64 * 1024;
+
+const char* onOff(bool on) {
+    return on ? "on" : "off";
+}
+}  // namespace
+
+bool read(const std::string& path, GameOptions& options) {
+    struct stat info;
+    if (!TextLines::isRegularFile(path) || stat(path.c_str(), &info) != 0 || info.st_size > MaxSize)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    TextLines::skipBom(in);
+    std::string line;
+    while (TextLines::next(in, line)) {
+        std::istringstream words(line);
+        std::string key, value;
+        if (!(words >> key >> value) || (value != "on" && value != "off"))
+            continue;
+        bool* option = key == "shadows:" ? &options.shadows
+                       : key == "music:" ? &options.music
+                       : key == "sound:" ? &options.sound
+                                         : nullptr;
+        if (option)
+            *option = value == "on";
+    }
+    return true;
+}
+
+bool write(const std::string& path, const GameOptions& options, std::string& error) {
+    std::ostringstream text;
+    text << "shadows: " << onOff(options.shadows) << "\nmusic: " << onOff(options.music)
+         << "\nsound: " << onOff(options.sound) << "\n";
+    int failure = 0;
+    if (WholeFile::write(path, text.str(), failure))
+        return true;
+    error = "Could not write the options file \"" + path + "\"" +
+            (failure ? std::string(": ") + std::strerror(failure) : std::string()) + ".";
+    return false;
+}
+
+std::string describe(const GameOptions& options) {
+    return std::string("shadows ") + onOff(options.shadows) + ", music " + onOff(options.music) + ", sound " +
+           onOff(options.sound);
+}
+
+}  // namespace KeptOptions
