@@ -38,12 +38,11 @@ class SubMesh;
 // is built anew in the next frame.
 //
 // The platforms that rest between moves (flip, linked and cracked platforms) join the batch while
-// they rest.
-// Every frame, once the tiles have moved and before the scene is drawn, the batch compares each
-// such tile in view with how it looked when last seen: the moment it turns, breaks, plays a clip,
-// shows or hides a part, its square is built anew without it, so it draws itself in that very
-// frame (one that changed out of view, in the frame it comes into view). Kept
-// still for RestFrames frames, it joins its square's batch again as the frames' budget allows. Its
+// they rest. Every frame, once the tiles have moved and before the scene is drawn, the batch
+// compares each such tile in view with how it looked when last seen: the moment it turns, breaks,
+// plays a clip, shows or hides a part, its square is built anew without it, so it draws itself in
+// that very frame (one that changed out of view, in the frame it comes into view). Kept still for
+// RestFrames frames, it joins its square's batch again as the frames' budget allows. Its
 // entities are kept from the renderer by their visibility flags, which the tile never touches, so
 // the tile shows and hides them as it always did.
 //
