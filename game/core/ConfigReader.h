@@ -15,7 +15,8 @@
 class ConfigReader {
 public:
     // Throws "Config file \"<path>\" could not be opened." when the path is not a readable regular
-    // file (a folder is refused here rather than read as an empty file).
+    // file (a folder is refused here rather than read as an empty file), and the message of
+    // BoundedRead when the file is too large to be read (so does every getter).
     explicit ConfigReader(const std::string& path);
 
     float getFloat(const std::string& key) const;

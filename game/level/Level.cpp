@@ -1,7 +1,7 @@
 #include "game/level/Level.h"
 
+#include "game/core/BoundedRead.h"
 #include "game/core/ConfigReader.h"
-#include "game/core/TextLines.h"
 #include "game/core/level/LevelFileReader.h"
 #include "game/level/LevelHooks.h"
 #include "game/scene/SceneContext.h"
@@ -11,7 +11,7 @@
 
 #include <OgreSceneManager.h>
 
-#include <fstream>
+#include <sstream>
 
 namespace {
 const std::string CampaignFolder = "../data/levels/Campaign/";
@@ -35,7 +35,9 @@ void Level::load(const std::string& path, bool campaign) {
     ConfigReader::LoadScope configFiles;
     levelPath = path;
     campaignLevel = campaign;
-    std::ifstream file(path, std::ios::binary);
+    // The block list is read from the same bytes; a missing file is refused by the header's reader.
+    std::string bytes;
+    BoundedRead::readWhole(path, bytes);
     keyItemCount = 0;
     demonCount = 0;
     goldBirdFound = false;
@@ -48,6 +50,7 @@ void Level::load(const std::string& path, bool campaign) {
     medalTime = LevelFileReader::wholeValue(header.getFloat("medalTime"));
     movie = header.hasKey("movie") ? header.getString("movie") : std::string();
 
+    std::istringstream file(bytes);
     for (const BlockLine& line : LevelFileReader::readBlocks(file)) {
         switch (line.kind) {
         case 0:
@@ -74,7 +77,6 @@ void Level::load(const std::string& path, bool campaign) {
         ++tileCounter;
         ++creatureCounter;
     }
-    file.close();
     if (staticScenery)
         scenery.queue(tiles);
 
@@ -130,9 +132,10 @@ void Level::clear() {
 bool Level::loadNextCampaignLevel() {
     if (!campaignLevel)
         return false;
-    std::ifstream list(CampaignList, std::ios::binary);
-    if (!list)
+    std::string bytes;
+    if (!BoundedRead::readWhole(CampaignList, bytes))
         return false;
+    std::istringstream list(bytes);
     // The same rule as the campaign page: the first word of every line that has one.
     const std::vector<std::string> entries = LevelFileReader::readMapList(list);
     if (entries.empty())
@@ -147,7 +150,7 @@ bool Level::loadNextCampaignLevel() {
             return false;
         const std::string next = CampaignFolder + entries[i + 1];
         // A folder (an entry such as ".") is no level to open.
-        if (!TextLines::isRegularFile(next) || !std::ifstream(next))
+        if (!BoundedRead::isReadable(next))
             return false;
         load(next, true);
         return true;

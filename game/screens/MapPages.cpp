@@ -1,6 +1,7 @@
 // The campaign and custom-map pages of the main menu, and the two level lists they show.
 #include "game/screens/MainMenuState.h"
 
+#include "game/core/BoundedRead.h"
 #include "game/core/level/LevelFileReader.h"
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
@@ -22,9 +23,6 @@
 #include <Overlay/OgreTextAreaOverlayElement.h>
 
 #include <boost/filesystem.hpp>
-
-#include <fstream>
-#include <iterator>
 
 using namespace ScreenOverlays;
 
@@ -88,10 +86,15 @@ bool loadPictureBesideLevel(const std::string& levelPath, const std::string& pic
     if (!LevelFileReader::isSafeRelativeName(pictureFile))
         return false;
     const boost::filesystem::path file = boost::filesystem::path(levelPath).parent_path() / pictureFile;
-    std::ifstream in(file.string(), std::ios::binary);
-    if (!in)
+    std::string bytes;
+    try {
+        if (!BoundedRead::readWhole(file.string(), bytes))
+            return false;
+    } catch (const std::string& tooLarge) {
+        // A picture that cannot be shown leaves the page without it, as a broken one does.
+        Ogre::LogManager::getSingleton().logMessage(tooLarge);
         return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     if (bytes.empty())
         return false;
     try {

@@ -1,6 +1,6 @@
 #include "game/sound/SoundManager.h"
 
-#include "game/core/TextLines.h"
+#include "game/core/BoundedRead.h"
 
 #include <AL/al.h>
 #include <AL/alut.h>
@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <unistd.h>
 #include <utility>
@@ -76,7 +75,7 @@ void SoundManager::closeDevice() {
 void SoundManager::loadBuffer(const std::string& name, bool loop) {
     const std::string path = baseFolder + name;
     // A folder (a music name such as ".") is no sound: refused by name, like a missing file.
-    if (!TextLines::isRegularFile(path) || !std::ifstream(path.c_str()).is_open())
+    if (!BoundedRead::isReadable(path))
         throw std::string("File " + path + " could not be opened.");
 
     alGetError();  // a stale error must not be blamed on this load

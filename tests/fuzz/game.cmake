@@ -6,6 +6,8 @@ korv_fuzzer(game_config_file SOURCES ${game_fuzz}/ConfigFileFuzz.cpp LIBS korvan
 korv_fuzzer(game_text_table SOURCES ${game_fuzz}/TextTableFuzz.cpp LIBS korvanth_core)
 korv_fuzzer(game_campaign_list SOURCES ${game_fuzz}/CampaignListFuzz.cpp LIBS korvanth_core)
 korv_fuzzer(game_profile SOURCES ${game_fuzz}/ProfileFuzz.cpp LIBS korvanth_core)
-korv_fuzzer(game_layout_file SOURCES ${game_fuzz}/LayoutFileFuzz.cpp ${PROJECT_SOURCE_DIR}/game/hud/LayoutConfig.cpp)
+korv_fuzzer(game_layout_file SOURCES ${game_fuzz}/LayoutFileFuzz.cpp ${PROJECT_SOURCE_DIR}/game/hud/LayoutConfig.cpp
+  LIBS korvanth_core)
 korv_fuzzer(game_creature_settings
-  SOURCES ${game_fuzz}/CreatureSettingsFuzz.cpp ${PROJECT_SOURCE_DIR}/game/creatures/CreatureConfig.cpp)
+  SOURCES ${game_fuzz}/CreatureSettingsFuzz.cpp ${PROJECT_SOURCE_DIR}/game/creatures/CreatureConfig.cpp
+  LIBS korvanth_core)

@@ -1,9 +1,10 @@
 #include "game/core/profile/MapList.h"
 
+#include "game/core/BoundedRead.h"
 #include "game/core/TextLines.h"
 #include "game/core/level/LevelFileReader.h"
 
-#include <fstream>
+#include <sstream>
 
 namespace MapList {
 
@@ -15,6 +16,15 @@ namespace {
 // The text after the key, less the one character (normally a blank) that separates them.
 std::string afterKey(const std::string& line, std::string::size_type keyEnd) {
     return keyEnd + 1 < line.size() ? line.substr(keyEnd + 1) : std::string();
+}
+
+// A listed level's file as a stream for the header scan; false when it cannot be read.
+bool readLevel(const std::string& path, std::istringstream& level) {
+    std::string bytes;
+    if (!BoundedRead::readWhole(path, bytes))
+        return false;
+    level.str(bytes);
+    return true;
 }
 
 // Reads the profile's record of the key into the level's record; true when there is one.
@@ -64,13 +74,15 @@ void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem,
 std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& listPath,
                                   const std::string& folder) {
     std::vector<MapInfo> maps;
-    std::ifstream list(listPath, std::ios::binary);
+    std::string listBytes;
+    BoundedRead::readWhole(listPath, listBytes);
+    std::istringstream list(listBytes);
     bool openNext = true;
     for (const std::string& entry : LevelFileReader::readMapList(list)) {
         MapInfo info;
         info.path = folder + entry;
-        std::ifstream level(info.path, std::ios::binary);
-        if (!level || !TextLines::isRegularFile(info.path))
+        std::istringstream level;
+        if (!readLevel(info.path, level))
             continue;
         info.material = "EmptyMaterial";
         info.secondMaterial = "Default_transparent";
@@ -99,8 +111,8 @@ std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::s
         const std::string name = fileName.substr(0, fileName.find(' '));
         MapInfo info;
         info.path = folder + name;
-        std::ifstream level(info.path, std::ios::binary);
-        if (!level || !TextLines::isRegularFile(info.path))
+        std::istringstream level;
+        if (!readLevel(info.path, level))
             continue;
         info.material = "EmptyMaterial";
         scanHeader(level, info, name, static_cast<int>(maps.size()));

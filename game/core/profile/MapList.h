@@ -37,7 +37,8 @@ extern const std::string CustomFolder;     // "../UserCreated/"
 void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem, int position);
 
 // The campaign levels listed by the list file that exist in the folder, with their records; a level
-// is open when it is the first, when it has a record, or when the level before it has one.
+// is open when it is the first, when it has a record, or when the level before it has one. A list,
+// level or profile file too large to be read throws the message of BoundedRead (so does loadCustom).
 std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& listPath = CampaignList,
                                   const std::string& folder = CampaignFolder);
 
