@@ -89,6 +89,13 @@ void Level::load(const std::string& path, bool campaign) {
         LevelHooks::setupCreature(creature, tiles);
 }
 
+void Level::forgetPlayer(const Player* gone, const EnergyDisplay* itsDisplay) {
+    if (gone && player == gone)
+        player = nullptr;
+    if (itsDisplay && energyDisplay == itsDisplay)
+        energyDisplay = nullptr;
+}
+
 void Level::setStaticScenery(bool on) {
     staticScenery = on;
     rebuildStaticScenery();
