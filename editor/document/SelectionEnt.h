@@ -15,6 +15,7 @@
 
 class MapBlock;
 class SelectBlock;
+struct LevelReadReport;
 
 class SelectionEnt : public CSprite {
 public:
@@ -45,9 +46,10 @@ public:
     bool findBlock();
 
     // Write or read the level; false (after an error report) when nothing was written or read.
-    // A failed save or load leaves the document as it was.
+    // A failed save or load leaves the document as it was. A load that could not read the file
+    // whole says what it left out, and `report` learns it too.
     bool saveLevel(const std::string& path);
-    bool loadLevel(const std::string& path);
+    bool loadLevel(const std::string& path, LevelReadReport* report = nullptr);
 
     CSprite* cursor = nullptr;  // owned by the world
     // In placement order. Changed only through the operations here, which keep the cell index
