@@ -379,7 +379,15 @@ void noteOnce(std::vector<std::string>& list, const std::string& word)
         list.push_back(word);
 }
 
-// "a, b and c", with at most a few words named.
+// A header line as a message quotes it: its outer blanks dropped, a long one cut short.
+std::string shownLine(const std::string& line, std::size_t begin)
+{
+    const std::size_t end = line.find_last_not_of(" \t\r\v\f") + 1;
+    const std::size_t longest = 40;
+    return end - begin > longest ? line.substr(begin, longest) + "..." : line.substr(begin, end - begin);
+}
+
+// "\"a\", \"b\" and \"c\"", with at most a few of them named.
 std::string listed(const std::vector<std::string>& words)
 {
     const std::size_t shown = std::min<std::size_t>(words.size(), 5);
@@ -387,7 +395,7 @@ std::string listed(const std::vector<std::string>& words)
     for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0)
             out += i + 1 == shown && shown == words.size() ? " and " : ", ";
-        out += words[i];
+        out += "\"" + words[i] + "\"";
     }
     if (shown < words.size())
         out += " and " + std::to_string(words.size() - shown) + " more";
@@ -406,8 +414,8 @@ std::string LevelReadReport::notUnderstood() const
     std::string out;
     if (!blockListFound)
         out += "- no \"blocks:\" line was found, so no blocks were read\n";
-    if (!unknownKeys.empty())
-        out += "- header lines this editor has no property for were left out: " + listed(unknownKeys) + "\n";
+    if (!unknownLines.empty())
+        out += "- header lines this editor has no property for were left out: " + listed(unknownLines) + "\n";
     if (!repeatedKeys.empty())
         out += "- header keys given more than once, of which only the last value was read: " + listed(repeatedKeys) +
                "\n";
@@ -472,7 +480,7 @@ std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogu
             }
         }
         if (!known)
-            noteOnce(read.unknownKeys, word);
+            noteOnce(read.unknownLines, shownLine(line, begin));
         else if (std::find(keysRead.begin(), keysRead.end(), word) != keysRead.end())
             noteOnce(read.repeatedKeys, word);
         else

@@ -56,9 +56,10 @@ struct LevelReadReport {
     std::size_t unreadableBlockLines = 0;
     // Non-empty lines after the empty line that ends the block list (the game reads them on).
     std::size_t linesAfterBlockList = 0;
-    // The first words of header lines that name no header item, and keys named more than once
-    // (the editor keeps the last value, the game the first), each once, in file order.
-    std::vector<std::string> unknownKeys;
+    // Header lines that name no header item (without their outer blanks, long ones cut short),
+    // and keys named more than once (the editor keeps the last value, the game the first), each
+    // once, in file order.
+    std::vector<std::string> unknownLines;
     std::vector<std::string> repeatedKeys;
 
     // One line per thing left out, each starting with "- "; "" when the file was read whole.

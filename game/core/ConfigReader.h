@@ -25,7 +25,8 @@ public:
     std::string getString(const std::string& key) const;
     // The value read as an integer: 0 is false, anything else true.
     bool getBool(const std::string& key) const;
-    // True when some line declares the key; never throws.
+    // True when some line declares the key; a missing file or key throws nothing (a file grown too
+    // large to be read since the reader was made still throws the message of BoundedRead).
     bool hasKey(const std::string& key) const;
 
     const std::string& getPath() const { return path; }

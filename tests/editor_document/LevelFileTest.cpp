@@ -349,14 +349,17 @@ TEST(LevelFile, ReportsWhatTheReadLeftOut)
         {"levelName: x\n\nblocks:\n0 1 1 1\n   \n0 2 2 2\n", 2, ""},
         {"levelName: x\n0 1 1 1\n", 0,
          "- no \"blocks:\" line was found, so no blocks were read\n"
-         "- header lines this editor has no property for were left out: 0\n"},
+         "- header lines this editor has no property for were left out: \"0 1 1 1\"\n"},
         {"", 0, "- no \"blocks:\" line was found, so no blocks were read\n"},
-        {"movie: intro\nlevelName: x\nmovie: outro\nrain: 1\n\nblocks:\n", 0,
-         "- header lines this editor has no property for were left out: movie: and rain:\n"},
+        {"movie: intro\nlevelName: x\n  movie: intro \t\nrain: 1\n\nblocks:\n", 0,
+         "- header lines this editor has no property for were left out: \"movie: intro\" and \"rain: 1\"\n"},
         {"a: 1\nb: 2\nc: 3\nd: 4\ne: 5\nf: 6\ng: 7\nblocks:\n", 0,
-         "- header lines this editor has no property for were left out: a:, b:, c:, d:, e: and 2 more\n"},
+         "- header lines this editor has no property for were left out: \"a: 1\", \"b: 2\", \"c: 3\", \"d: 4\", "
+         "\"e: 5\" and 2 more\n"},
+        {"note: " + std::string(60, 'x') + "\nblocks:\n", 0,
+         "- header lines this editor has no property for were left out: \"note: " + std::string(34, 'x') + "...\"\n"},
         {"levelName: x\nlevelName: y\nlevelName: z\nblocks:\n", 0,
-         "- header keys given more than once, of which only the last value was read: levelName:\n"},
+         "- header keys given more than once, of which only the last value was read: \"levelName:\"\n"},
         {"\nblocks:\n9 1 1 1\n0 1 1 1\nwall 1 1\n-1 0 0\n", 1,
          "- 2 block lines of a type this editor does not know were skipped\n"
          "- 1 block line not starting with a block type was skipped\n"},
