@@ -131,6 +131,10 @@ TEST_F(Camera, OneLongFrameJumpsPastThePortalAndEnds) {
     expectNear(ogreCamera()->getPosition(), 1.5f * camera.getPortalNear() - 0.5f * camera.getPortalFar());
     // No gate in this level: no portal particles, and nothing breaks.
     EXPECT_FALSE(scene->hasParticleSystem("portalParticles20"));
+    // The view widened for the whole frame but stays a frustum Ogre can cull with (wider than
+    // 180 degrees it would turn inside out, and Ogre's own check would end the game).
+    EXPECT_NEAR(ogreCamera()->getFOVy().valueDegrees(), 170, 1e-3);
+    EXPECT_TRUE(ogreCamera()->isVisible(Ogre::AxisAlignedBox(-1000, -1000, -1000, 1000, 1000, 1000)));
 }
 
 }  // namespace
