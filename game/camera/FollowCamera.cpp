@@ -107,10 +107,9 @@ bool FollowCamera::update(Ogre::FrameEvent evt) {
             const std::vector<Tile*> tiles = Level::instance()->getTiles();
             auto gate = std::find_if(tiles.rbegin(), tiles.rend(), [](Tile* t) { return t->isGate(); });
             if (gate != tiles.rend()) {
-                static int portalEffects = 0;
                 Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
                 Ogre::ParticleSystem* flash =
-                    scene->createParticleSystem("portalParticles2" + std::to_string(portalEffects++), "ringFlash2");
+                    scene->createParticleSystem(SceneNames::next(SceneNames::Kind::PortalFlash), "ringFlash2");
                 flash->setVisible(true);
                 (*gate)->getNode()->createChildSceneNode()->attachObject(flash);
                 flash->getEmitter(0)->setEnabled(true);

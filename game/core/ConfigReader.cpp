@@ -1,6 +1,6 @@
 #include "game/core/ConfigReader.h"
 
-#include "game/core/BoundedRead.h"
+#include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 
 #include <ctime>
@@ -19,7 +19,7 @@ using Declarations = std::unordered_map<std::string, std::string>;
 // False when the file cannot be read; throws when it is too large to be one of the game's.
 bool parseFile(const std::string& path, Declarations& out) {
     std::string bytes;
-    if (!BoundedRead::readWhole(path, bytes))
+    if (!RegularFile::readWhole(path, bytes))
         return false;
     std::istringstream file(bytes);
     TextLines::skipBom(file);
@@ -153,7 +153,7 @@ ConfigReader::ConfigReader(const std::string& path) : path(path) {
         if (c.trusted(path))
             return;
     }
-    if (!BoundedRead::isReadable(path))
+    if (!RegularFile::isReadable(path))
         throw std::string("Config file \"" + path + "\" could not be opened.");
 }
 

@@ -1,6 +1,6 @@
 #include "game/core/TextTable.h"
 
-#include "game/core/BoundedRead.h"
+#include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ int parseId(const std::string& word) {
 
 void TextTable::load(const std::string& path) {
     std::string bytes;
-    if (!BoundedRead::readWhole(path, bytes))
+    if (!RegularFile::readWhole(path, bytes))
         throw std::string("File \"" + path + "\" couldn't be opened.");
     std::istringstream file(bytes);
     texts.clear();

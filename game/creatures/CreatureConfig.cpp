@@ -1,6 +1,6 @@
 #include "game/creatures/CreatureConfig.h"
 
-#include "game/core/BoundedRead.h"
+#include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 
 #include <cmath>
@@ -18,7 +18,7 @@ std::string pathFor(const std::string& folder, const std::string& prefix, int di
 
 std::vector<float> readByPosition(const std::string& path, const std::vector<int>& positions) {
     std::string bytes;
-    if (!BoundedRead::readWhole(path, bytes))
+    if (!RegularFile::readWhole(path, bytes))
         throw "Config file \"" + path + "\" could not be opened.";
     std::istringstream file(bytes);
     file.imbue(std::locale::classic());

@@ -8,6 +8,7 @@
 #include "game/player/AnimationBlender.h"
 #include "game/player/Player.h"
 #include "game/player/Projectile.h"
+#include "game/player/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/Tile.h"
@@ -18,8 +19,6 @@
 #include <cstdlib>
 
 namespace {
-int fireHairNames = 0;
-
 const char* LandSound = "Creatures/Demon/Demon_Land.wav";
 const char* FallSound = "Creatures/Demon/Demon_Fall.wav";
 const char* AttackSound = "Creatures/Demon/Demon_attack.wav";
@@ -91,7 +90,7 @@ void Demon::setup(std::vector<Tile*> levelTiles) {
     blender->init("idle");
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
     Ogre::ParticleSystem* fireHair =
-        scene->createParticleSystem("DemonFireHairParticles" + std::to_string(fireHairNames++), "demonHead");
+        scene->createParticleSystem(SceneNames::next(SceneNames::Kind::DemonHair), "demonHead");
     fireHairEmitter = fireHair->getEmitter(0);
     fireHairEmitter->setEnabled(false);
     Ogre::SceneNode* hairNode = node->createChildSceneNode();

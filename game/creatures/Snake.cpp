@@ -2,6 +2,7 @@
 
 #include "game/creatures/CreatureConfig.h"
 #include "game/level/Level.h"
+#include "game/player/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/tiles/Tile.h"
 
@@ -9,11 +10,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <sstream>
-
-namespace {
-int particleNames = 0;
-}  // namespace
 
 Snake::Snake(int r, int e, int c) : length(e), direction(r), savedDirection(r), savedLength(e), colour(c) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -38,17 +34,16 @@ void Snake::setup(std::vector<Tile*> levelTiles) {
 
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
     const bool black = colour == Black;
-    std::ostringstream name;
-    name << "snakeMoveParticles" << particleNames++;
-    Ogre::ParticleSystem* move = scene->createParticleSystem(name.str(), black ? "blackSnakeMove" : "whiteSnakeMove");
+    Ogre::ParticleSystem* move = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::SnakeMove),
+                                                            black ? "blackSnakeMove" : "whiteSnakeMove");
     Ogre::SceneNode* moveNode = node->createChildSceneNode();
     moveNode->translate(Ogre::Vector3(0, 7, 0), Ogre::Node::TS_PARENT);
     moveNode->attachObject(move);
     moveEmitter = move->getEmitter(0);
     moveEmitter->setEnabled(false);
 
-    name << "snakeDeathParticles" << particleNames++;
-    Ogre::ParticleSystem* death = scene->createParticleSystem(name.str(), black ? "blackSnakeDie" : "whiteSnakeDie");
+    Ogre::ParticleSystem* death = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::SnakeDeath),
+                                                             black ? "blackSnakeDie" : "whiteSnakeDie");
     node->attachObject(death);
     deathEmitter = death->getEmitter(0);
     deathEmitter->setEnabled(false);

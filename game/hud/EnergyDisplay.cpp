@@ -1,6 +1,7 @@
 #include "game/hud/EnergyDisplay.h"
 
 #include "game/hud/OverlayNames.h"
+#include "game/player/SceneNames.h"
 
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
@@ -41,9 +42,8 @@ void EnergyDisplay::init(int startCount) {
 void EnergyDisplay::addIcon(int kind, int slot) {
     // Icon names come from a counter that never goes back, so an icon rebuilt after a restore
     // never meets the name of one Ogre still holds.
-    static int iconNames = 0;
     auto* icon = static_cast<Ogre::OverlayContainer*>(overlayManager->createOverlayElement(
-        "Panel", OverlayNames::freeElementName("EnergyBar" + std::to_string(iconNames++))));
+        "Panel", OverlayNames::freeElementName(SceneNames::next(SceneNames::Kind::EnergyIcon))));
     icon->setMetricsMode(Ogre::GMM_PIXELS);
     if (kind == 0) {
         icon->setPosition(20.0f + 24.0f * slot, slot % 2 == 0 ? 20.0f : 40.0f);

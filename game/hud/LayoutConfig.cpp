@@ -1,6 +1,6 @@
 #include "game/hud/LayoutConfig.h"
 
-#include "game/core/BoundedRead.h"
+#include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 
 #include <functional>
@@ -24,7 +24,7 @@ using Reader = std::function<bool(std::istream&)>;
 
 void readWords(const std::string& path, const std::map<std::string, Reader>& keys) {
     std::string bytes;
-    if (!BoundedRead::readWhole(path, bytes))
+    if (!RegularFile::readWhole(path, bytes))
         return;
     std::istringstream in(bytes);
     in.imbue(std::locale::classic());

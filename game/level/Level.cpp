@@ -1,7 +1,7 @@
 #include "game/level/Level.h"
 
-#include "game/core/BoundedRead.h"
 #include "game/core/ConfigReader.h"
+#include "game/core/RegularFile.h"
 #include "game/core/level/LevelFileReader.h"
 #include "game/level/LevelHooks.h"
 #include "game/scene/SceneContext.h"
@@ -9,9 +9,8 @@
 #include "game/tiles/Tile.h"
 #include "game/triggers/Trigger.h"
 
+#include <OgreLogManager.h>
 #include <OgreSceneManager.h>
-
-#include <sstream>
 
 namespace {
 const std::string CampaignFolder = "../data/levels/Campaign/";
@@ -35,9 +34,9 @@ void Level::load(const std::string& path, bool campaign) {
     ConfigReader::LoadScope configFiles;
     levelPath = path;
     campaignLevel = campaign;
-    // The block list is read from the same bytes; a missing file is refused by the header's reader.
-    std::string bytes;
-    BoundedRead::readWhole(path, bytes);
+    // Never waits on a FIFO; anything but a regular file, or one too large to be a level, is refused
+    // by the header reader below.
+    RegularFile::Stream file(path);
     keyItemCount = 0;
     demonCount = 0;
     goldBirdFound = false;
@@ -50,7 +49,6 @@ void Level::load(const std::string& path, bool campaign) {
     medalTime = LevelFileReader::wholeValue(header.getFloat("medalTime"));
     movie = header.hasKey("movie") ? header.getString("movie") : std::string();
 
-    std::istringstream file(bytes);
     for (const BlockLine& line : LevelFileReader::readBlocks(file)) {
         switch (line.kind) {
         case 0:
@@ -139,10 +137,11 @@ void Level::clear() {
 bool Level::loadNextCampaignLevel() {
     if (!campaignLevel)
         return false;
-    std::string bytes;
-    if (!BoundedRead::readWhole(CampaignList, bytes))
+    RegularFile::Stream list(CampaignList);
+    if (list.isTooLarge())
+        throw RegularFile::tooLargeMessage(CampaignList);
+    if (!list.isOpen())
         return false;
-    std::istringstream list(bytes);
     // The same rule as the campaign page: the first word of every line that has one.
     const std::vector<std::string> entries = LevelFileReader::readMapList(list);
     if (entries.empty())
@@ -156,8 +155,8 @@ bool Level::loadNextCampaignLevel() {
         if (i + 1 >= entries.size())
             return false;
         const std::string next = CampaignFolder + entries[i + 1];
-        // A folder (an entry such as ".") is no level to open.
-        if (!BoundedRead::isReadable(next))
+        // A folder (an entry such as "."), a FIFO or a missing file is no level to open.
+        if (!RegularFile::Stream(next).isOpen())
             return false;
         load(next, true);
         return true;
@@ -188,7 +187,19 @@ void Level::setSound(bool on) {
     soundManager->setSoundVolume(on ? 1.0f : 0.0f);
 }
 
-void Level::checkMusicName(const std::string& name) {
-    if (!LevelFileReader::isSafeRelativeName(name))
-        throw std::string("File ../data/sound/music/" + name + " could not be opened.");
+bool Level::loadLevelMusic(const std::string& name) {
+    std::string refusal;
+    if (!LevelFileReader::isSafeRelativeName(name)) {
+        refusal = "it names no file inside the music folder";
+    } else {
+        try {
+            soundManager->loadSound("music/" + name, true);
+            return true;
+        } catch (const std::string& message) {
+            refusal = message;
+        }
+    }
+    Ogre::LogManager::getSingleton().logMessage("Music \"" + name + "\" of level \"" + levelPath +
+                                                "\" is not played: " + refusal);
+    return false;
 }

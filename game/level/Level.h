@@ -85,9 +85,10 @@ public:
     // The starting energy of the last load (0 with no difficulty chosen).
     int getStartingEnergy() const { return startingEnergy; }
 
-    // A music name from a level file must name a file inside the music folder; anything else is
-    // refused with the message of a missing sound file.
-    static void checkMusicName(const std::string& name);
+    // Loads a music named by the level file, looping: it must name a sound file inside the music
+    // folder. Anything else is refused with a message in Ogre's log, and the level plays on without
+    // it; false then.
+    bool loadLevelMusic(const std::string& name);
 
     std::string levelPath;
     bool campaignLevel;

@@ -3,6 +3,7 @@
 #include "game/core/ConfigReader.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
+#include "game/player/SceneNames.h"
 #include "game/sound/SoundManager.h"
 
 #include <OgreEntity.h>
@@ -62,7 +63,8 @@ void Level::setupEnvironment() {
     for (int i = 0; i < count; ++i) {
         const int dx = scatter(spread);
         const int dz = scatter(spread);
-        Ogre::Entity* cloud = sceneManager->createEntity("CloudEntity" + std::to_string(i), "moln.mesh");
+        Ogre::Entity* cloud =
+            sceneManager->createEntity(SceneNames::numbered(SceneNames::Kind::Cloud, i), "moln.mesh");
         Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode(Ogre::Vector3::ZERO);
         node->attachObject(cloud);
         node->setPosition(centre);
@@ -105,11 +107,9 @@ bool Level::startMusic() {
     SoundManager* sounds = SoundManager::instance();
     ConfigReader header(levelPath);
     const std::string name = header.getString("music");
-    if (name.empty())
+    if (name.empty() || !loadLevelMusic(name))
         return false;
-    checkMusicName(name);
     const std::string path = "music/" + name;
-    sounds->loadSound(path, true);
     musicEntry = sounds->playMusic(path, sounds->getMusicVolume());
     musicPath = path;
     return true;

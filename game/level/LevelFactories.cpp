@@ -4,6 +4,7 @@
 #include "game/core/ConfigReader.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
+#include "game/player/SceneNames.h"
 #include "game/scene/TileEntity.h"
 #include "game/tiles/CrackedPlatformTile.h"
 #include "game/tiles/FlipPlatformTile.h"
@@ -85,7 +86,7 @@ void Level::createBlock(int column, int row, int kind) {
     Tile* tile = makeTile(kind);
     if (!tile)
         return;
-    const std::string name = "Tile" + std::to_string(tileCounter);
+    const std::string name = SceneNames::numbered(SceneNames::Kind::Tile, tileCounter);
     const std::string mesh = tile->getMeshName();
     prepareMesh(mesh);
     Ogre::Entity* entity = TileEntity::create(sceneManager, name, mesh);
@@ -95,7 +96,8 @@ void Level::createBlock(int column, int row, int kind) {
     tile->setEntity(entity);
     tile->setNode(node);
     if (mesh == StalactiteBase) {
-        Ogre::Entity* alpha = TileEntity::create(sceneManager, name + " alpha", StalactiteAlpha);
+        Ogre::Entity* alpha =
+            TileEntity::create(sceneManager, SceneNames::numbered(SceneNames::Kind::TileAlpha, tileCounter), StalactiteAlpha);
         node->attachObject(alpha);
         alpha->setCastShadows(false);
     }
@@ -107,9 +109,11 @@ void Level::createBlock(int column, int row, int kind) {
     tile->setup();
 
     if (kind == 9)
-        createTileLight("../data/config/torchconfig.txt", name + "light", column, row);
+        createTileLight("../data/config/torchconfig.txt", SceneNames::numbered(SceneNames::Kind::TorchLight, tileCounter),
+                        column, row);
     else if (kind == 1 || kind == 18 || kind == 19 || kind == 20)
-        createTileLight("../data/config/exitlightconfig.txt", name + "lightExitLight", column, row);
+        createTileLight("../data/config/exitlightconfig.txt", SceneNames::numbered(SceneNames::Kind::ExitLight, tileCounter),
+                        column, row);
 }
 
 void Level::createTileLight(const std::string& configFile, const std::string& name, int column, int row) {
@@ -147,7 +151,8 @@ void Level::createCreature(int column, int row, int objectClass, int direction, 
         yaw = -90;
     else if (remapped == 3)
         yaw = 180;
-    Creature* creature = LevelHooks::createCreature(objectClass, remapped, e, "Enemies" + std::to_string(creatureCounter),
+    Creature* creature = LevelHooks::createCreature(objectClass, remapped, e,
+                                                    SceneNames::numbered(SceneNames::Kind::Creature, creatureCounter),
                                                     cellCentre(column), cellCentre(row), yaw);
     if (!creature)
         return;
@@ -159,7 +164,8 @@ void Level::createCreature(int column, int row, int objectClass, int direction, 
 void Level::createPickup(int column, int row, int objectClass) {
     if (objectClass < 0 || objectClass > 2)
         return;
-    Pickup* pickup = LevelHooks::createPickup(objectClass, pickupCounter, "PowerUp" + std::to_string(pickupCounter),
+    Pickup* pickup = LevelHooks::createPickup(objectClass, pickupCounter,
+                                              SceneNames::numbered(SceneNames::Kind::Pickup, pickupCounter),
                                               fineGrid(column, 0.1), fineGrid(row, 0.1));
     if (!pickup)
         return;
@@ -171,7 +177,8 @@ void Level::createPickup(int column, int row, int objectClass) {
 void Level::createSign(int column, int row, int objectClass, int textId, int e) {
     if (objectClass != 0)
         return;
-    Pickup* sign = LevelHooks::createSign(textTable.getText(textId), e, "PowerUp" + std::to_string(pickupCounter),
+    Pickup* sign = LevelHooks::createSign(textTable.getText(textId), e,
+                                          SceneNames::numbered(SceneNames::Kind::Pickup, pickupCounter),
                                           fineGrid(column, 0.02), fineGrid(row, 0.02));
     if (sign)
         pickups.push_back(sign);
@@ -183,7 +190,7 @@ void Level::createTrigger(int column, int row, int objectClass, int target, cons
     std::unique_ptr<MusicTrigger> trigger(new MusicTrigger(triggerCounter, musicName));
     trigger->setTestsPlayer(target == 0 || target == 2);
     trigger->setTestsBirds(target == 1 || target == 2);
-    const std::string name = "Trigger" + std::to_string(triggerCounter);
+    const std::string name = SceneNames::numbered(SceneNames::Kind::Trigger, triggerCounter);
     Ogre::Entity* entity = sceneManager->createEntity(name, "tutorial.mesh");
     Ogre::SceneNode* node =
         sceneManager->getRootSceneNode()->createChildSceneNode(name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);

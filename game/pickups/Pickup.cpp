@@ -1,5 +1,6 @@
 #include "game/pickups/Pickup.h"
 
+#include "game/player/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/tiles/Tile.h"
 
@@ -51,10 +52,8 @@ EnergyPowerUp::EnergyPowerUp(int) {
 }
 
 void EnergyPowerUp::setup() {
-    static int particleNames = 0;
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-    idleParticles = scene->createParticleSystem("EnergyPowerupIdleParticle" + std::to_string(++particleNames),
-                                                "powerUpEngergy");
+    idleParticles = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::EnergyGlow), "powerUpEngergy");
     node->attachObject(idleParticles);
     idleEmitter = idleParticles->getEmitter(0);
     idleEmitter->setEnabled(true);

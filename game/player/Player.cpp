@@ -24,7 +24,6 @@ const char* SecretSound = "objects/secret_pickup.wav";
 const char* CornSound = "objects/maize_pickup.wav";
 const char* Surfaces[3] = {"stone", "grass", "sandstone"};
 
-int dustNames = 0;
 }  // namespace
 
 Player::Player() {
@@ -129,8 +128,8 @@ void Player::init() {
     energyDisplay = level->getEnergyDisplay();
     saveState();
 
-    runDust = scene->createParticleSystem("DustParticle" + std::to_string(++dustNames), "fot_dust");
-    landDust = scene->createParticleSystem("DustParticle" + std::to_string(++dustNames), "fot_dust");
+    runDust = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::Dust), "fot_dust");
+    landDust = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::Dust), "fot_dust");
     node->attachObject(runDust);
     node->attachObject(landDust);
     runDust->setVisible(true);

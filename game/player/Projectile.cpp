@@ -3,6 +3,7 @@
 #include "game/core/ConfigReader.h"
 #include "game/level/Level.h"
 #include "game/pickups/Pickup.h"
+#include "game/player/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/Tile.h"
@@ -12,9 +13,6 @@
 #include <algorithm>
 
 namespace {
-int weaponNames = 0;
-int explosionNames = 1;
-int demonFireNames = 0;
 
 const char* FlapSound = "Weapons/bird_flap.wav";
 
@@ -31,7 +29,7 @@ Projectile::Projectile(float px, float py, float pz, std::vector<Tile*> tiles, i
     liveTimeAfterLastFlip = config.getFloat("LiveTimeAfterLastFlip");
     extraHeight = config.getFloat("ExtraHeightY");
 
-    name = "weapon" + std::to_string(weaponNames++);
+    name = SceneNames::next(SceneNames::Kind::Bird);
     sounds = SoundManager::instance();
     level = Level::instance();
     allTiles = std::move(tiles);
@@ -72,15 +70,14 @@ void Projectile::createVisuals(float px, float py, float pz) {
         node->yaw(Ogre::Degree(initialYaw[direction]), Ogre::Node::TS_LOCAL);
     node->scale(2, 2, 2);
 
-    explosion = scene->createParticleSystem("WeaponParticle" + std::to_string(explosionNames++), "birdExplosion");
+    explosion = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::BirdExplosion), "birdExplosion");
     explosion->setVisible(false);
     node->attachObject(explosion);
     explosionEmitter = explosion->getEmitter(0);
     explosionEmitter->setEnabled(false);
 
     if (owner == 1) {
-        demonFire = scene->createParticleSystem("DemonFireWeaponParticles" + std::to_string(demonFireNames++),
-                                                "demonWeapon");
+        demonFire = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::DemonFireball), "demonWeapon");
         node->createChildSceneNode()->attachObject(demonFire);
         demonFireEmitter = demonFire->getEmitter(0);
         entity->setVisible(false);

@@ -1,7 +1,7 @@
 // The campaign and custom-map pages of the main menu, and the two level lists they show.
 #include "game/screens/MainMenuState.h"
 
-#include "game/core/BoundedRead.h"
+#include "game/core/RegularFile.h"
 #include "game/core/level/LevelFileReader.h"
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
@@ -79,24 +79,28 @@ Ogre::Overlay* backgroundWithBar(const std::string& page, const FrameOrigin& fra
     return result;
 }
 
+void logLine(const std::string& text) {
+    Ogre::LogManager::getSingleton().logMessage(text);
+}
+
 // Loads the picture file named by a level's header from the level's own folder as the texture of
-// the given name. False when the name leaves that folder or the file is missing or no picture.
+// the given name. False when the file is missing, is no regular file (a folder, a FIFO: never
+// waited on), cannot be read or is no picture; every refusal but a missing file is logged.
 bool loadPictureBesideLevel(const std::string& levelPath, const std::string& pictureFile,
                             const std::string& textureName) {
-    if (!LevelFileReader::isSafeRelativeName(pictureFile))
-        return false;
     const boost::filesystem::path file = boost::filesystem::path(levelPath).parent_path() / pictureFile;
+    RegularFile::Stream in(file.string());
     std::string bytes;
-    try {
-        if (!BoundedRead::readWhole(file.string(), bytes))
-            return false;
-    } catch (const std::string& tooLarge) {
-        // A picture that cannot be shown leaves the page without it, as a broken one does.
-        Ogre::LogManager::getSingleton().logMessage(tooLarge);
+    // Read whole into memory before it is decoded, within the bound of every outside file.
+    if (!in.readAll(bytes)) {
+        if (!in.isMissing())
+            logLine("Level picture \"" + file.string() + "\" cannot be shown: " + in.refusal());
         return false;
     }
-    if (bytes.empty())
+    if (bytes.empty()) {
+        logLine("Level picture \"" + file.string() + "\" cannot be shown: the file is empty");
         return false;
+    }
     try {
         Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(const_cast<char*>(bytes.data()), bytes.size()));
         Ogre::Image image;
@@ -108,23 +112,42 @@ bool loadPictureBesideLevel(const std::string& levelPath, const std::string& pic
         Ogre::TextureManager::getSingleton().loadImage(
             textureName, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, image);
         return true;
-    } catch (const Ogre::Exception& e) {
-        Ogre::LogManager::getSingleton().logMessage("Level picture \"" + file.string() +
-                                                    "\" cannot be shown: " + e.getDescription());
+    } catch (const std::exception& e) {
+        logLine("Level picture \"" + file.string() + "\" cannot be shown: " + e.what());
         return false;
     }
 }
 
-// The file names of the custom folder in the order the file system gives them; folders are skipped.
-std::vector<std::string> customFolderNames() {
+// A texture of the game's own folders that the picture name names, loaded; false when there is none
+// or it is no picture.
+bool loadGameTexture(const std::string& name) {
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceExistsInAnyGroup(name))
+        return false;
+    try {
+        Ogre::TextureManager::getSingleton().load(name, groups.findGroupContainingResource(name));
+        return true;
+    } catch (const std::exception& e) {
+        logLine("Level picture \"" + name + "\" cannot be shown: " + e.what());
+        return false;
+    }
+}
+
+// The names of a folder's entries in the order the file system gives them. Nothing is looked at
+// but the names: what each one is, is for the one who opens it to find out.
+std::vector<std::string> folderNames(const std::string& folder) {
     namespace fs = boost::filesystem;
     std::vector<std::string> names;
     boost::system::error_code error;
-    for (fs::directory_iterator it(CustomFolderName, error), end; !error && it != end; it.increment(error)) {
-        if (!fs::is_directory(it->status()))
-            names.push_back(it->path().filename().string());
-    }
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
     return names;
+}
+
+// A material that can be shown: the given one when it exists, else the empty picture.
+const std::string& shownMaterial(const std::string& name) {
+    static const std::string empty = "EmptyMaterial";
+    return Ogre::MaterialManager::getSingleton().resourceExists(name) ? name : empty;
 }
 }  // namespace
 
@@ -222,29 +245,43 @@ void MainMenuState::ensurePictureMaterial(MapInfo& map) {
     if (materials.resourceExists(map.material))
         return;
     // The picture beside the level comes first (the custom folder is no resource location); a
-    // name of the game's own textures is found in its folders. Anything else would show as a
-    // broken texture: the level then shows the empty picture.
-    std::string texture;
-    if (loadPictureBesideLevel(map.path, map.pictureFile, map.material))
-        texture = map.material;
-    else if (Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup(map.pictureFile))
-        texture = map.pictureFile;
-    if (texture.empty()) {
-        map.material = "EmptyMaterial";
-        return;
+    // name of the game's own textures is found in its folders. Anything else (a name that leaves
+    // the level's folder, a folder, a FIFO, an unreadable file, no picture) would show as a broken
+    // texture or end the game: the level then shows the empty picture.
+    const std::string picture = "Level picture \"" + map.pictureFile + "\" of \"" + map.path + "\"";
+    try {
+        std::string texture;
+        if (!LevelFileReader::isSafeRelativeName(map.pictureFile)) {
+            logLine(picture + " is refused: it leaves the level's folder");
+        } else if (loadPictureBesideLevel(map.path, map.pictureFile, map.material)) {
+            texture = map.material;
+        } else if (loadGameTexture(map.pictureFile)) {
+            texture = map.pictureFile;
+        } else {
+            logLine(picture + " is not shown: the empty picture stands in");
+        }
+        if (!texture.empty()) {
+            Ogre::MaterialPtr material =
+                materials.create(map.material, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+            Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+            pass->setLightingEnabled(false);
+            pass->setDepthCheckEnabled(false);
+            pass->createTextureUnitState(texture);
+            return;
+        }
+    } catch (const std::exception& e) {
+        logLine(picture + " cannot be shown: " + e.what());
     }
-    Ogre::MaterialPtr material =
-        materials.create(map.material, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
-    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
-    pass->setLightingEnabled(false);
-    pass->setDepthCheckEnabled(false);
-    pass->createTextureUnitState(texture);
+    map.material = "EmptyMaterial";
 }
 
 void MainMenuState::loadCampaignMaps() {
     if (campaignMapsLoaded)
         return;
-    campaignMaps = MapList::loadCampaign(Profile());
+    std::vector<std::string> notes;
+    campaignMaps = MapList::loadCampaign(Profile(), MapList::CampaignList, MapList::CampaignFolder, &notes);
+    for (const std::string& note : notes)
+        logLine(note);
     if (campaignMaps.empty())
         throw std::string(
             "No campaign map files found! Check the text file \"..\\data\\levels\\Campaign\\campaign.maps\"");
@@ -260,15 +297,15 @@ void MainMenuState::loadCampaignMaps() {
 void MainMenuState::loadCustomMaps() {
     if (customMapsLoaded)
         return;
-    if (!boost::filesystem::is_directory(CustomFolderName))
+    boost::system::error_code error;
+    if (!boost::filesystem::is_directory(CustomFolderName, error))
         return;
-    customMaps = MapList::loadCustom(Profile(), customFolderNames());
-    for (MapInfo& map : customMaps) {
-        // Custom pictures get names of their own, apart from the campaign's.
-        if (!map.pictureFile.empty())
-            map.material = "UserCreated/" + map.material;
+    std::vector<std::string> notes;
+    customMaps = MapList::loadCustom(Profile(), folderNames(CustomFolderName), MapList::CustomFolder, &notes);
+    for (const std::string& note : notes)
+        logLine(note);
+    for (MapInfo& map : customMaps)
         ensurePictureMaterial(map);
-    }
     if (!MenuSelection::customFirstLoadDone) {
         ++MenuSelection::customIndex;
         MenuSelection::customFirstLoadDone = true;
@@ -290,19 +327,19 @@ void MainMenuState::updateMapPage(std::vector<MapInfo>& maps, int& index) {
     index = MapList::pageSelection(maps, index);
     const MapInfo& map = maps[index];
     if (index > 0) {
-        thumbnails[0]->setMaterialName(maps[index - 1].material);
+        thumbnails[0]->setMaterialName(shownMaterial(maps[index - 1].material));
         thumbnails[0]->show();
     } else {
         thumbnails[0]->hide();
     }
-    thumbnails[1]->setMaterialName(map.material);
+    thumbnails[1]->setMaterialName(shownMaterial(map.material));
     if (index + 1 >= static_cast<int>(maps.size())) {
         thumbnails[2]->hide();
     } else {
-        thumbnails[2]->setMaterialName(maps[index + 1].material);
+        thumbnails[2]->setMaterialName(shownMaterial(maps[index + 1].material));
         thumbnails[2]->show();
     }
-    mapImage->setMaterialName(map.material);
+    mapImage->setMaterialName(shownMaterial(map.material));
     const LayoutConfig& l = *layout;
     fitOnRect(mapTitle, map.displayName, l.TitleText, TitleHeight);
     fitOnRect(mapDescription, map.description, l.DescriptionText, DescriptionHeight);
@@ -365,6 +402,13 @@ void MainMenuState::mapPageKey(const OIS::KeyEvent& evt, std::vector<MapInfo>& m
 }
 
 void MainMenuState::startLevel(const MapInfo& map, bool campaign) {
+    // The file was a level when the page was filled; one taken away or replaced since (by a folder,
+    // a FIFO) is refused here, and the page stays.
+    RegularFile::Stream file(map.path);
+    if (!file.isOpen()) {
+        logLine("Level \"" + map.path + "\" cannot be played: " + file.refusal());
+        return;
+    }
     levelStarting = true;
     level->setDifficulty(MenuSelection::selectedDifficulty);
     level->load(map.path, campaign);

@@ -1,6 +1,6 @@
 #include "game/sound/SoundManager.h"
 
-#include "game/core/BoundedRead.h"
+#include "game/core/RegularFile.h"
 
 #include <AL/al.h>
 #include <AL/alut.h>
@@ -75,7 +75,7 @@ void SoundManager::closeDevice() {
 void SoundManager::loadBuffer(const std::string& name, bool loop) {
     const std::string path = baseFolder + name;
     // A folder (a music name such as ".") is no sound: refused by name, like a missing file.
-    if (!BoundedRead::isReadable(path))
+    if (!RegularFile::isReadable(path))
         throw std::string("File " + path + " could not be opened.");
 
     alGetError();  // a stale error must not be blamed on this load

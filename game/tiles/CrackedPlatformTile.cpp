@@ -1,5 +1,6 @@
 #include "game/tiles/CrackedPlatformTile.h"
 
+#include "game/player/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 
@@ -10,7 +11,6 @@
 
 namespace {
 const char* CrashSound = "Tiles/tile_cracked_crash.wav";
-int piecesCounter = 0;  // names the pieces entities over the whole run
 }  // namespace
 
 CrackedPlatformTile::CrackedPlatformTile()
@@ -25,7 +25,7 @@ CrackedPlatformTile::CrackedPlatformTile()
 void CrackedPlatformTile::setup() {
     savedState = state;
     randomQuarterYaw(node);
-    pieces = sceneManager->createEntity("ExplodingCrackedPlatformEntity" + std::to_string(piecesCounter++),
+    pieces = sceneManager->createEntity(SceneNames::next(SceneNames::Kind::CrackedPieces),
                                        "platform_cracked_piece.mesh");
     pieces->setVisible(false);
     node->attachObject(pieces);

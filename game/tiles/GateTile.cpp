@@ -1,5 +1,6 @@
 #include "game/tiles/GateTile.h"
 
+#include "game/player/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/tiles/TileEffects.h"
 
@@ -8,10 +9,6 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
-namespace {
-int gateCounter = 0;  // names the gates' particle systems over the whole run
-}
-
 GateTile::GateTile(float turns)
     : portal(nullptr), portalEmitter(nullptr), open(false), savedOpen(false), quarterTurns(turns) {
     meshName = "door.mesh";
@@ -19,7 +16,7 @@ GateTile::GateTile(float turns)
 
 void GateTile::setup() {
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-    portal = scene->createParticleSystem("portalParticles" + std::to_string(gateCounter++), "gateParticle");
+    portal = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::GatePortal), "gateParticle");
     portal->setVisible(open);
     // The portal sits a little behind the door's own centre, so it turns with the door.
     Ogre::SceneNode* child = node->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);

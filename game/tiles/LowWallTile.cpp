@@ -1,6 +1,7 @@
 #include "game/tiles/LowWallTile.h"
 
 #include "game/core/ConfigReader.h"
+#include "game/player/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/TileEffects.h"
@@ -14,8 +15,6 @@
 
 namespace {
 const char* BurnSound = "Tiles/tile_low_wall_burn.wav";
-int fireCounter = 0;   // names the fire particle systems over the whole run
-int lightCounter = 0;  // names the fire lights over the whole run
 }  // namespace
 
 LowWallTile::LowWallTile()
@@ -28,8 +27,7 @@ LowWallTile::LowWallTile()
 
 void LowWallTile::setup() {
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-    const int wall = fireCounter++;
-    fire = scene->createParticleSystem("LowWallFireParticles" + std::to_string(wall), "LowWallFire");
+    fire = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::LowWallFire), "LowWallFire");
     node->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY)->attachObject(fire);
     fireEmitter = fire->getEmitter(0);
     fireEmitter->setEnabled(false);
@@ -47,7 +45,7 @@ void LowWallTile::setup() {
     const float quadratic = config.getFloat("quadratic");
     const bool castShadows = config.getBool("castShadows");
 
-    fireLight = scene->createLight("LowWall" + std::to_string(wall) + "FireLight" + std::to_string(lightCounter++));
+    fireLight = scene->createLight(SceneNames::next(SceneNames::Kind::LowWallLight));
     fireLight->setType(Ogre::Light::LT_POINT);
     fireLight->setDiffuseColour(Ogre::ColourValue(diffuseRed, diffuseGreen, diffuseBlue, 1.0f));
     placeLight(scene, fireLight, Ogre::Vector3(getX(), getY(), getZ()));

@@ -1,6 +1,7 @@
 #include "game/tiles/SavePointTile.h"
 
 #include "game/level/LevelHooks.h"
+#include "game/player/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/TileEffects.h"
@@ -12,7 +13,6 @@
 
 namespace {
 const char* SaveSound = "Tiles/tile_save_save.wav";
-int padCounter = 0;  // names the pads' particle systems over the whole run
 }  // namespace
 
 SavePointTile::SavePointTile(int start)
@@ -26,10 +26,9 @@ SavePointTile::SavePointTile(int start)
 void SavePointTile::setup() {
     randomQuarterYaw(node);
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-    const std::string n = std::to_string(padCounter++);
-    usedSmoke = scene->createParticleSystem("usedParticlesForSavepoint" + n, "ringSmoke1");
-    startSmoke = scene->createParticleSystem("startParticlesForSavepoint" + n, "ringSmoke_white");
-    flash = scene->createParticleSystem("saveParticlesForSavepoint" + n, "ringFlash");
+    usedSmoke = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::SavePointUsed), "ringSmoke1");
+    startSmoke = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::SavePointStart), "ringSmoke_white");
+    flash = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::SavePointFlash), "ringFlash");
     node->attachObject(usedSmoke);
     node->attachObject(startSmoke);
     node->attachObject(flash);

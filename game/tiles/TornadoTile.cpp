@@ -1,5 +1,6 @@
 #include "game/tiles/TornadoTile.h"
 
+#include "game/player/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/TileEffects.h"
@@ -13,7 +14,6 @@
 
 namespace {
 const char* RedirectSound = "Tiles/tile_tornado_redirect.wav";
-int windCounter = 0;  // names the wind particle systems over the whole run
 }  // namespace
 
 TornadoTile::TornadoTile(int kind) : spin(nullptr), wind(nullptr), windEmitter(nullptr), left(kind == 0) {
@@ -27,7 +27,7 @@ void TornadoTile::setup() {
     spin->setLoop(true);
     spin->setEnabled(true);
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-    wind = scene->createParticleSystem("TornadoParticle" + std::to_string(windCounter++),
+    wind = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::TornadoWind),
                                        left ? "tornadoLeft" : "tornadoRight");
     wind->setVisible(true);
     node->attachObject(wind);

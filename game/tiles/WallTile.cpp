@@ -1,5 +1,6 @@
 #include "game/tiles/WallTile.h"
 
+#include "game/player/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/TileEffects.h"
@@ -13,7 +14,6 @@
 
 namespace {
 const char* HitSound = "Tiles/tile_wall_bird_hit.wav";
-int torchCounter = 0;  // names the torch particle systems over the whole run
 }  // namespace
 
 WallTile::WallTile(int wallVariant) : torch(nullptr), torchEmitter(nullptr), variant(wallVariant) {
@@ -29,7 +29,7 @@ void WallTile::setup() {
         node->yaw(Ogre::Degree(90), Ogre::Node::TS_LOCAL);
     if (variant == 0) {
         Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-        torch = scene->createParticleSystem("torchParticles" + std::to_string(torchCounter++), "PillarFire");
+        torch = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::Torch), "PillarFire");
         torch->setVisible(true);
         Ogre::SceneNode* child = node->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
         child->translate(Ogre::Vector3(0, 8, 0), Ogre::Node::TS_PARENT);

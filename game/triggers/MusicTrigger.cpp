@@ -15,9 +15,8 @@ void MusicTrigger::setup() {
     hide();
     range = 25.0f;
     soundManager = SoundManager::instance();
-    // The name comes from someone else's level file: it must stay inside the music folder.
-    Level::checkMusicName(musicName);
-    soundManager->loadSound(musicPath, true);
+    // The name comes from someone else's level file: a bad one leaves the trigger silent.
+    Level::instance()->loadLevelMusic(musicName);
 }
 
 void MusicTrigger::hide() {

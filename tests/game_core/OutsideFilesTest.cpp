@@ -1,6 +1,6 @@
 // Every reader of a file from outside the program, held to one size bound and one rule for line
 // ends.
-#include "game/core/BoundedRead.h"
+#include "game/core/RegularFile.h"
 #include "game/core/ConfigReader.h"
 #include "game/core/TextTable.h"
 #include "game/core/level/LevelFileReader.h"
@@ -17,6 +17,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -41,11 +42,13 @@ std::string thrownBy(const std::function<void()>& read) {
 }  // namespace
 
 // A file of 100 MB (sparse: made at once, and no reader may read it to find out) is refused by
-// every reader with a message naming it, whatever that reader does with a file it cannot open.
+// every reader with a message naming it: thrown by the readers whose files the game cannot do
+// without, noted by the level lists, which leave such a level out as they leave out any file they
+// cannot read.
 TEST(OutsideFiles, EveryReaderRefusesAFileTooLargeToBeOneNamingIt) {
     TempFile huge("huge.txt", "speedRun: 4\n");
     ASSERT_EQ(truncate(huge.path.c_str(), 100 << 20), 0);
-    const std::string refusal = BoundedRead::tooLargeMessage(huge.path);
+    const std::string refusal = RegularFile::tooLargeMessage(huge.path);
     EXPECT_EQ(refusal, "File \"" + huge.path + "\" is larger than 64 MiB: it is no file of the game.");
     TempFile small("small.txt", "speedRun: 4\n");
     TempFile listNamingHuge("huge.maps", nameOf(huge.path) + "\n");
@@ -69,24 +72,32 @@ TEST(OutsideFiles, EveryReaderRefusesAFileTooLargeToBeOneNamingIt) {
              Profile(huge.path).lookup("level1.klf", record);
          }},
         {"campaign list", [&] { MapList::loadCampaign(noProfile, huge.path, folder); }},
-        {"campaign level", [&] { MapList::loadCampaign(noProfile, listNamingHuge.path, folder); }},
-        {"custom level", [&] { MapList::loadCustom(noProfile, {nameOf(huge.path) + ".klf"}, folder); }},
         {"menu layout", [&] { LayoutConfig().readMenuConfig(huge.path); }},
         {"camera layout", [&] { LayoutConfig().readCameraConfig(huge.path); }},
         {"creature settings", [&] { CreatureConfig::readByPosition(huge.path, {1}); }},
-        {"bounded read", [&] {
+        {"whole file", [&] {
              std::string bytes;
-             BoundedRead::readWhole(huge.path, bytes);
+             RegularFile::readWhole(huge.path, bytes);
          }},
     };
+    for (const Case& c : cases)
+        EXPECT_EQ(thrownBy(c.read), c.reader == std::string("config getter of a file grown since")
+                                        ? RegularFile::tooLargeMessage(small.path)
+                                        : refusal)
+            << c.reader;
+
     // The custom list keeps only names with ".klf": give the huge file such a name too.
     const std::string hugeLevel = huge.path + ".klf";
     ASSERT_EQ(link(huge.path.c_str(), hugeLevel.c_str()), 0);
-    for (const Case& c : cases) {
-        const std::string text = thrownBy(c.read);
-        EXPECT_NE(text.find("is larger than 64 MiB"), std::string::npos) << c.reader << ": " << text;
-        EXPECT_NE(text.find(folder), std::string::npos) << c.reader << ": " << text;
-    }
+    std::vector<std::string> notes;
+    EXPECT_TRUE(MapList::loadCampaign(noProfile, listNamingHuge.path, folder, &notes).empty());
+    EXPECT_TRUE(MapList::loadCustom(noProfile, {nameOf(hugeLevel)}, folder, &notes).empty());
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0], "Campaign level \"" + huge.path + "\" is not listed: is larger than 64 MiB");
+    EXPECT_EQ(notes[1], "Custom level \"" + hugeLevel + "\" is not listed: \"" + hugeLevel + "\" is larger than 64 MiB");
+    RegularFile::Stream picture(hugeLevel);
+    EXPECT_FALSE(picture.isOpen());
+    EXPECT_TRUE(picture.isTooLarge());
     unlink(hugeLevel.c_str());
 
     // Rewriting a profile it cannot read would lose its records: refused with the same message,
@@ -101,10 +112,10 @@ TEST(OutsideFiles, EveryReaderRefusesAFileTooLargeToBeOneNamingIt) {
 
 TEST(OutsideFiles, TheBoundIsSixtyFourMebibytesAndOnlyPlainFilesAreRead) {
     TempFile file("bound.txt", "");
-    ASSERT_EQ(truncate(file.path.c_str(), static_cast<off_t>(BoundedRead::MaxBytes)), 0);
-    EXPECT_TRUE(BoundedRead::isReadable(file.path));
-    ASSERT_EQ(truncate(file.path.c_str(), static_cast<off_t>(BoundedRead::MaxBytes + 1)), 0);
-    EXPECT_EQ(thrownBy([&] { BoundedRead::isReadable(file.path); }), BoundedRead::tooLargeMessage(file.path));
+    ASSERT_EQ(truncate(file.path.c_str(), static_cast<off_t>(RegularFile::MaxBytes)), 0);
+    EXPECT_TRUE(RegularFile::isReadable(file.path));
+    ASSERT_EQ(truncate(file.path.c_str(), static_cast<off_t>(RegularFile::MaxBytes + 1)), 0);
+    EXPECT_EQ(thrownBy([&] { RegularFile::isReadable(file.path); }), RegularFile::tooLargeMessage(file.path));
 
     // A FIFO with no writer is neither waited on nor read; a folder and a missing file cannot be
     // read. Each reader then does what it does with any file it cannot open.
@@ -112,9 +123,9 @@ TEST(OutsideFiles, TheBoundIsSixtyFourMebibytesAndOnlyPlainFilesAreRead) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& path : {fifo, folderOf(file.path), file.path + ".missing"}) {
         std::string bytes = "left over";
-        EXPECT_FALSE(BoundedRead::readWhole(path, bytes)) << path;
+        EXPECT_FALSE(RegularFile::readWhole(path, bytes)) << path;
         EXPECT_TRUE(bytes.empty()) << path;
-        EXPECT_FALSE(BoundedRead::isReadable(path)) << path;
+        EXPECT_FALSE(RegularFile::isReadable(path)) << path;
         EXPECT_EQ(thrownBy([&] { ConfigReader{path}; }), "Config file \"" + path + "\" could not be opened.");
     }
     unlink(fifo.c_str());

@@ -33,7 +33,7 @@ TEST_F(CreatureBase, TheFactoryBuildsFourKindsAndCountsOnlyDemons) {
         EXPECT_TRUE(c->isAliveOrCounted()) << i;
     }
     // The counters advance on every line: the creatures are named after their line.
-    EXPECT_EQ(level->getCreatures()[3]->getNode()->getName(), "Enemies12");
+    EXPECT_EQ(level->getCreatures()[3]->getNode()->getName(), "Enemies#12");
     EXPECT_EQ(creature<Snake>(0)->length, 3);
     EXPECT_EQ(creature<Snake>(1)->getColour(), 1);
 }

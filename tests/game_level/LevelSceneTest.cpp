@@ -2,6 +2,7 @@
 // music, clearing, and campaign progression.
 
 #include "tests/game_level/LevelTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include "game/pickups/Pickup.h"
 #include "game/scene/TileEntity.h"
@@ -75,12 +76,12 @@ TEST(LevelScene, EveryTileKindIsBuiltAndPlaced) {
     level->load(fixture("all_tiles.klf"), false);
     const auto tiles = level->getTiles();
     ASSERT_EQ(tiles.size(), 26u);  // kinds 0..24 and one ground tile after the other lines
-    const int first = numberOf(tiles[0]->getEntity()->getName(), "Tile");
+    const int first = numberOf(tiles[0]->getEntity()->getName(), "Tile#");
     for (int kind = 0; kind < 25; ++kind) {
         Tile* tile = tiles[kind];
         SCOPED_TRACE("kind " + std::to_string(kind));
-        EXPECT_EQ(tile->getEntity()->getName(), "Tile" + std::to_string(first + kind));
-        EXPECT_EQ(tile->getNode()->getName(), "Tile" + std::to_string(first + kind));
+        EXPECT_EQ(tile->getEntity()->getName(), "Tile#" + std::to_string(first + kind));
+        EXPECT_EQ(tile->getNode()->getName(), "Tile#" + std::to_string(first + kind));
         if (MeshOfKind[kind])
             EXPECT_EQ(meshOf(tile), MeshOfKind[kind]);
         EXPECT_EQ(tile->getNode()->getPosition(), Ogre::Vector3(16.0f * kind, 0, 0));
@@ -90,12 +91,12 @@ TEST(LevelScene, EveryTileKindIsBuiltAndPlaced) {
     // Kind 4 is grass ground; its rock variant carries a second entity of tufts.
     const std::string ground = meshOf(tiles[4]);
     EXPECT_TRUE(ground == "platform_ground_stalaktit_base.mesh" || ground == "platform_ground_sp.mesh");
-    EXPECT_EQ(scene()->hasMovableObject("Tile" + std::to_string(first + 4) + " alpha", TileEntity::TypeName),
+    EXPECT_EQ(scene()->hasMovableObject("TileAlpha#" + std::to_string(first + 4), TileEntity::TypeName),
               ground == "platform_ground_stalaktit_base.mesh");
 
     // Empty lines are not counted; every other line is, whatever it holds.
     Tile* last = tiles[25];
-    EXPECT_EQ(last->getEntity()->getName(), "Tile" + std::to_string(first + 35));
+    EXPECT_EQ(last->getEntity()->getName(), "Tile#" + std::to_string(first + 35));
     EXPECT_EQ(last->getNode()->getPosition(), Ogre::Vector3(64, 0, 64));
     EXPECT_EQ(level->getTileMap().at(4, 4), last);
 
@@ -115,13 +116,13 @@ TEST(LevelScene, EveryTileKindIsBuiltAndPlaced) {
     ASSERT_EQ(lights.size(), 5u);
     const struct {
         int kind;
-        const char* suffix;
+        const char* word;
         float height;
-    } expected[] = {{1, "lightExitLight", 14}, {9, "light", 10}, {18, "lightExitLight", 14},
-                    {19, "lightExitLight", 14}, {20, "lightExitLight", 14}};
+    } expected[] = {{1, "ExitLight", 14}, {9, "TorchLight", 10}, {18, "ExitLight", 14},
+                    {19, "ExitLight", 14}, {20, "ExitLight", 14}};
     for (size_t i = 0; i < lights.size(); ++i) {
         SCOPED_TRACE(lights[i]->getName());
-        EXPECT_EQ(lights[i]->getName(), "Tile" + std::to_string(first + expected[i].kind) + expected[i].suffix);
+        EXPECT_EQ(lights[i]->getName(), expected[i].word + ("#" + std::to_string(first + expected[i].kind)));
         EXPECT_EQ(lights[i]->getType(), Ogre::Light::LT_POINT);
         EXPECT_EQ(lights[i]->getParentSceneNode()->getPosition(),
                   Ogre::Vector3(16.0f * expected[i].kind, expected[i].height, 0));
@@ -131,11 +132,11 @@ TEST(LevelScene, EveryTileKindIsBuiltAndPlaced) {
     // Triggers: targets 0, 1 and 2 make one each, target 3 none; hidden, on the tenth-cell grid.
     const auto triggers = level->getTriggers();
     ASSERT_EQ(triggers.size(), 3u);
-    const int t0 = numberOf(triggers[0]->getNode()->getName(), "Trigger");
+    const int t0 = numberOf(triggers[0]->getNode()->getName(), "Trigger#");
     const bool watches[3][2] = {{true, false}, {false, true}, {true, true}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE("trigger " + std::to_string(i));
-        EXPECT_EQ(triggers[i]->getNode()->getName(), "Trigger" + std::to_string(t0 + i));
+        EXPECT_EQ(triggers[i]->getNode()->getName(), "Trigger#" + std::to_string(t0 + i));
         EXPECT_EQ(triggers[i]->getEntity()->getMesh()->getName(), "tutorial.mesh");
         EXPECT_FALSE(triggers[i]->getEntity()->isVisible());
         EXPECT_NEAR(triggers[i]->getX(), (50 + 10 * i) * 1.6f - 8, 1e-4);
@@ -164,8 +165,8 @@ TEST(LevelScene, EveryTileKindIsBuiltAndPlaced) {
     // A second load in the same run goes on counting.
     level->clear();
     level->load(fixture("all_tiles.klf"), false);
-    EXPECT_EQ(level->getTiles()[0]->getEntity()->getName(), "Tile" + std::to_string(first + 36));
-    EXPECT_EQ(level->getTriggers()[0]->getNode()->getName(), "Trigger" + std::to_string(t0 + 4));
+    EXPECT_EQ(level->getTiles()[0]->getEntity()->getName(), "Tile#" + std::to_string(first + 36));
+    EXPECT_EQ(level->getTriggers()[0]->getNode()->getName(), "Trigger#" + std::to_string(t0 + 4));
     level->clear();
 }
 
@@ -216,11 +217,11 @@ TEST(LevelScene, CrLfAndLfFilesBuildTheSameLevel) {
     auto snapshot = [&](const std::string& path) {
         level->load(path, false);
         std::vector<std::string> rows;
-        const int first = numberOf(level->getTiles()[0]->getEntity()->getName(), "Tile");
+        const int first = numberOf(level->getTiles()[0]->getEntity()->getName(), "Tile#");
         for (Tile* tile : level->getTiles()) {
             std::ostringstream row;
             const std::string mesh = meshOf(tile);
-            row << numberOf(tile->getEntity()->getName(), "Tile") - first << ' '
+            row << numberOf(tile->getEntity()->getName(), "Tile#") - first << ' '
                 << (mesh.find("ground") != std::string::npos ? "ground" : mesh) << ' '
                 << tile->getNode()->getPosition();
             rows.push_back(row.str());
@@ -280,7 +281,7 @@ TEST(LevelScene, EnvironmentFollowsTheHeader) {
     EXPECT_EQ(sm->getParticleSystem("Rain")->getParentSceneNode()->getPosition(), Ogre::Vector3(0, 500, 0));
     // Eight clouds, 40 units apart downwards from the configured height.
     for (int i = 0; i < 8; ++i) {
-        Ogre::Entity* cloud = sm->getEntity("CloudEntity" + std::to_string(i));
+        Ogre::Entity* cloud = sm->getEntity("CloudEntity#" + std::to_string(i));
         EXPECT_FLOAT_EQ(cloud->getParentSceneNode()->getPosition().y, -70.0f - 40.0f * i);
         EXPECT_EQ(cloud->getParentSceneNode()->getScale(), Ogre::Vector3(7, 1, 7));
         const std::string material = cloud->getSubEntity(0)->getMaterialName();
@@ -288,7 +289,7 @@ TEST(LevelScene, EnvironmentFollowsTheHeader) {
                     material[4] <= '5')
             << material;
     }
-    EXPECT_FALSE(sm->hasEntity("CloudEntity8"));
+    EXPECT_FALSE(sm->hasEntity("CloudEntity#8"));
     Ogre::Light* sun = sm->getLight("Main_directional_light");
     EXPECT_EQ(sun->getType(), Ogre::Light::LT_DIRECTIONAL);
     EXPECT_EQ(sun->getDiffuseColour(), Ogre::ColourValue(0.5f, 0.75f, 1.0f, 1));
@@ -344,16 +345,32 @@ TEST(LevelScene, MusicStartsOnlyForASafeName) {
     EXPECT_TRUE(sounds->getMusicSources().empty());
     level->clear();
 
-    // A name that leaves the music folder is refused as a missing file, header or trigger.
+    // A name that leaves the music folder, or names no sound there, is refused with a line in the
+    // log, header or trigger, and the level plays on without that music.
+    korvtest::LogCapture log;
     level->load(fixture("red_only.klf"), false);
-    EXPECT_EQ(thrownText([&] { level->startMusic(); }),
-              "File ../data/sound/music/../../../etc/passwd could not be opened.");
+    EXPECT_EQ(thrownText([&] { EXPECT_FALSE(level->startMusic()); }), "");
+    EXPECT_TRUE(log.holds("Music \"../../../etc/passwd\" of level \"../data/levels/fixtures/red_only.klf\" is "
+                          "not played: it names no file inside the music folder"));
     EXPECT_TRUE(sounds->getMusicSources().empty());
     level->clear();
-    EXPECT_EQ(thrownText([&] { level->load(fixture("bad_trigger_music.klf"), false); }),
-              "File ../data/sound/music//etc/passwd could not be opened.");
-    EXPECT_TRUE(level->getTriggers().empty());
+    EXPECT_EQ(thrownText([&] { level->load(fixture("bad_trigger_music.klf"), false); }), "");
+    EXPECT_TRUE(log.holds("Music \"/etc/passwd\" of level"));
+    ASSERT_EQ(level->getTriggers().size(), 1u);
+    level->getTriggers()[0]->fire();
+    EXPECT_TRUE(sounds->getMusicSources().empty());
     level->clear();
+    for (const char* music : {"no_such_song.ogg", ".", "notes.txt"}) {
+        const std::string path = korvtest::OgreTestHarness::scratchDir() + "/missing_music.klf";
+        std::ofstream(path, std::ios::binary) << "medalTime: 60\r\nmusic: " << music << "\r\nenvironment: Stars\r\n"
+                                              << "blocks:\r\n4 1 1 0 0 " << music << "\r\n";
+        EXPECT_EQ(thrownText([&] { level->load(path, false); }), "") << music;
+        EXPECT_EQ(thrownText([&] { EXPECT_FALSE(level->startMusic()); }), "") << music;
+        EXPECT_TRUE(log.holds("Music \"" + std::string(music) + "\" of level \"" + path + "\" is not played: File "))
+            << music;
+        EXPECT_TRUE(sounds->getMusicSources().empty());
+        level->clear();
+    }
 }
 
 TEST(LevelScene, ClearEmptiesTheLevelAndTheScene) {
@@ -411,14 +428,14 @@ TEST(LevelScene, PickupsAndSignsStandOnTheirFineGrids) {
     const auto pickups = level->getPickups();
     // corn, energy, golden bird and one sign; class 9 pickups and class 1 signs make nothing
     ASSERT_EQ(pickups.size(), 4u);
-    const int first = numberOf(pickups[0]->getNode()->getName(), "PowerUp");
+    const int first = numberOf(pickups[0]->getNode()->getName(), "PowerUp#");
     const struct {
         int counterOffset;
         float x, z;
     } expected[] = {{0, -8, -8}, {1, 8, 0}, {2, 11.2f, 11.2f}, {4, 8, -8}};
     for (size_t i = 0; i < pickups.size(); ++i) {
         SCOPED_TRACE("pickup " + std::to_string(i));
-        EXPECT_EQ(pickups[i]->getNode()->getName(), "PowerUp" + std::to_string(first + expected[i].counterOffset));
+        EXPECT_EQ(pickups[i]->getNode()->getName(), "PowerUp#" + std::to_string(first + expected[i].counterOffset));
         EXPECT_NEAR(pickups[i]->getX(), expected[i].x, 1e-4);
         EXPECT_NEAR(pickups[i]->getZ(), expected[i].z, 1e-4);
     }

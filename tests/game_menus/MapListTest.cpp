@@ -1,9 +1,12 @@
 #include "game/core/profile/MapList.h"
+#include "tests/game_menus/AsPlayer.h"
 #include "tests/game_menus/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +28,36 @@ TEST(MapHeader, KeysAreWordsOfTheirOwnAndTheScanStopsAtBlocks) {
     EXPECT_EQ(info.material, "stem.klf4");
     EXPECT_EQ(info.pictureFile, "pic.png");
     EXPECT_EQ(info.medalTime, 0);
+}
+
+// A level saved in another encoding than UTF-8 keeps its readable characters; every byte that starts
+// no well-formed sequence shows as '?' (Ogre ends the game on such a byte in a caption).
+TEST(MapHeader, NamesAndDescriptionsAreShownAsWellFormedUtf8) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"Caf\xe9", "Caf?"},                 // Latin-1
+        {"\xc0\xaf \xe0\x80\xaf", "?? ???"},   // overlong forms
+        {"\xed\xa0\x80", "???"},               // a surrogate half
+        {"\xf5\x80\x80\x80 \xf4\x90\x80\x80", "???? ????"},   // beyond U+10FFFF
+        {"end \xe2\x82", "end ??"},           // cut short
+    };
+    for (const auto& c : cases) {
+        const MapInfo info = scan(std::string("levelName: ") + c.text + "\nlevelDescription: 0\n" + c.text + "\n");
+        EXPECT_EQ(info.displayName, std::string("1. ") + c.shown) << c.text;
+        EXPECT_EQ(info.description, std::string(c.shown) + "\n") << c.text;
+    }
+}
+
+// The editor saves an empty value once the designer clears the picture: no picture, the empty one.
+TEST(MapHeader, AnEmptyPictureNameIsTheEmptyPicture) {
+    for (const char* header : {"image:\r\n", "image: \r\n", "image: pic.png\nimage: \n"}) {
+        const MapInfo info = scan(header, 3);
+        EXPECT_EQ(info.pictureFile, "") << header;
+        EXPECT_EQ(info.material, "EmptyMaterial") << header;
+    }
 }
 
 TEST(MapHeader, DescriptionTakesTheNextNPlusOneLinesWhateverTheyHold) {
@@ -128,6 +161,77 @@ TEST(CustomList, NamesAndRecords) {
     EXPECT_EQ(maps[2].path, dir.path + "/d.klf");
     EXPECT_EQ(maps[2].material, "EmptyMaterial");
     EXPECT_EQ(MapList::pageSelection({}, 0), -1);
+}
+
+// What a designer may leave in the custom folder beside a good level: none of it blocks the list
+// or ends the game; each is left out with a note saying why.
+TEST(CustomList, OddFilesAreLeftOutWithoutWaitingAndNoted) {
+    ScratchFolder dir("custom-odd");
+    const std::string header = "levelName: Good\nimage: good.png\nblocks:\n";
+    for (const char* name : {"good.klf", "a.klf1", "a.klf"})
+        dir.write(name, header);
+    ASSERT_EQ(mkfifo(dir.file("pipe.klf").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("loop.klf", dir.file("loop.klf").c_str()), 0);
+    mkdir(dir.file("folder.klf").c_str(), 0755);
+    ASSERT_EQ(mkfifo(dir.file("spaced").c_str(), 0644), 0);   // what "spaced level.klf" is cut to
+    std::vector<std::string> notes;
+    alarm(20);   // ends the test process should a FIFO be waited on
+    dir.write("new\nline.klf", header);
+    dir.write("tab\t.klf", header);
+    const auto maps = MapList::loadCustom(Profile(dir.file("none.profile")),
+                                          {"pipe.klf", "loop.klf", "good.klf", "folder.klf", "spaced level.klf",
+                                           "a.klf1", "a.klf", "new\nline.klf", "tab\t.klf"},
+                                          dir.path + "/", &notes);
+    alarm(0);
+    ASSERT_EQ(maps.size(), 3u);
+    EXPECT_EQ(maps[0].path, dir.path + "/good.klf");
+    EXPECT_EQ(maps[0].displayName, "1. Good");
+    // Picture names of their own, and a name ending in digits never reads as another's position.
+    EXPECT_EQ(maps[0].material, "UserCreated/good.klf#0");
+    EXPECT_EQ(maps[1].material, "UserCreated/a.klf1#1");
+    EXPECT_EQ(maps[2].material, "UserCreated/a.klf#2");
+    ASSERT_EQ(notes.size(), 6u);
+    EXPECT_EQ(notes[0], "Custom level \"" + dir.path + "/pipe.klf\" is not listed: \"" + dir.path +
+                            "/pipe.klf\" is no regular file (a FIFO, a socket or a device)");
+    EXPECT_NE(notes[1].find("loop.klf\" Too many levels of symbolic links"), std::string::npos) << notes[1];
+    EXPECT_NE(notes[2].find("folder.klf\" is a folder"), std::string::npos) << notes[2];
+    EXPECT_NE(notes[3].find("/spaced level.klf\" is not listed: \"" + dir.path + "/spaced\" is no regular file"),
+              std::string::npos)
+        << notes[3];
+    // A line break or a tab in the name would break the level's line in the profile.
+    for (size_t i : {4, 5})
+        EXPECT_NE(notes[i].find("is not listed: its name holds a tab, a line break or another control character"),
+                  std::string::npos)
+            << notes[i];
+}
+
+TEST(CustomList, AnUnreadableLevelIsLeftOutWithItsReason) {
+    ScratchFolder dir("custom-unreadable");
+    dir.write("good.klf", "levelName: Good\n");
+    chmod(dir.write("locked.klf", "levelName: Locked\n").c_str(), 0);
+    const std::string result = asPlayer([&] {
+        std::vector<std::string> notes;
+        const auto maps = MapList::loadCustom(Profile(dir.file("none.profile")), {"locked.klf", "good.klf"},
+                                              dir.path + "/", &notes);
+        return std::to_string(maps.size()) + " " + (notes.empty() ? "" : notes[0]);
+    });
+    EXPECT_EQ(result, "1 Custom level \"" + dir.path + "/locked.klf\" is not listed: \"" + dir.path +
+                          "/locked.klf\" Permission denied");
+}
+
+TEST_F(CampaignFolder, AFifoEntryIsLeftOutWithoutWaiting) {
+    level("a.klf", "A");
+    ASSERT_EQ(mkfifo((folder + "pipe.klf").c_str(), 0644), 0);
+    dir.write("campaign.maps", "pipe.klf\na.klf\n");
+    std::vector<std::string> notes;
+    alarm(20);
+    const auto maps = MapList::loadCampaign(Profile(dir.file("none.profile")), dir.file("campaign.maps"), folder, &notes);
+    alarm(0);
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0].path, folder + "a.klf");
+    EXPECT_EQ(maps[0].bestTime, 0);   // the first listed level is open
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("pipe.klf\" is not listed: is no regular file"), std::string::npos) << notes[0];
 }
 
 TEST(MapPageTexts, BestTimesMedalsAndTooltips) {

@@ -1,13 +1,11 @@
 #include "game/core/profile/Profile.h"
+#include "tests/game_menus/AsPlayer.h"
 #include "tests/game_menus/ScratchFolder.h"
 
 #include <fstream>
-#include <functional>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -120,34 +118,6 @@ TEST(Profile, AFailedWriteNamesTheFileAndKeepsTheStoredProfile) {
     EXPECT_NE(error.find(dir.file("p.profile")), std::string::npos) << error;
     EXPECT_EQ(dir.read("p.profile"), original);
     rmdir(dir.file("p.profile.tmp").c_str());
-}
-
-// Runs the body as a player without privileges and returns what it returned. File permissions do
-// not bind root (as CI runs), so there a child process drops to "nobody" first.
-std::string asPlayer(const std::function<std::string()>& body) {
-    if (geteuid() != 0)
-        return body();
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return "no pipe";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        const std::string result = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0
-                                       ? body()
-                                       : "could not drop to nobody";
-        const ssize_t written = write(pipeEnds[1], result.data(), result.size());
-        _exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    std::string result;
-    char buffer[256];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        result.append(buffer, static_cast<size_t>(n));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return result;
 }
 
 // A shared install: the folder may belong to the system while the profile is left writable for

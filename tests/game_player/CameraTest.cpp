@@ -130,7 +130,8 @@ TEST_F(Camera, OneLongFrameJumpsPastThePortalAndEnds) {
     // s = 1.5: half a path length beyond the near point.
     expectNear(ogreCamera()->getPosition(), 1.5f * camera.getPortalNear() - 0.5f * camera.getPortalFar());
     // No gate in this level: no portal particles, and nothing breaks.
-    EXPECT_FALSE(scene->hasParticleSystem("portalParticles20"));
+    for (auto& entry : scene->getMovableObjects("ParticleSystem"))
+        EXPECT_NE(entry.first.rfind("portalParticles2#", 0), 0u) << entry.first;
     // The view widened for the whole frame but stays a frustum Ogre can cull with (wider than
     // 180 degrees it would turn inside out, and Ogre's own check would end the game).
     EXPECT_NEAR(ogreCamera()->getFOVy().valueDegrees(), 170, 1e-3);

@@ -90,7 +90,8 @@ TEST_F(PlayScreen, TheScreenSetsUpTheSceneAroundThePlayer) {
     EXPECT_TRUE(thePlayer()->getEntity()->getCastShadows());
     EXPECT_EQ(Ogre::MaterialManager::getSingleton().getDefaultAnisotropy(), 8u);
     // The warm-up bird is gone from the scene.
-    EXPECT_FALSE(SceneContext::instance()->getSceneManager()->hasSceneNode("weapon0"));
+    for (auto& entry : SceneContext::instance()->getSceneManager()->getMovableObjects("Entity"))
+        EXPECT_NE(entry.first.rfind("weapon#", 0), 0u) << entry.first;
     frame(0.04f);
     EXPECT_NE(Ogre::OverlayManager::getSingleton().getByName("OverlayForTimer"), nullptr);
     EXPECT_NE(Ogre::OverlayManager::getSingleton().getByName("MessageOverlay"), nullptr);
@@ -206,7 +207,7 @@ TEST_F(PlayScreen, APlayerRunsJumpsThrowsCollectsAndReachesThePortal) {
     // The portal flash stands on the gate.
     bool flash = false;
     for (auto& entry : SceneContext::instance()->getSceneManager()->getMovableObjects("ParticleSystem"))
-        flash = flash || entry.first.rfind("portalParticles2", 0) == 0;
+        flash = flash || entry.first.rfind("portalParticles2#", 0) == 0;
     EXPECT_TRUE(flash);
 }
 

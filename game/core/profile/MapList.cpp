@@ -1,16 +1,15 @@
 #include "game/core/profile/MapList.h"
 
-#include "game/core/BoundedRead.h"
+#include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 #include "game/core/level/LevelFileReader.h"
-
-#include <sstream>
 
 namespace MapList {
 
 const std::string CampaignList = "../data/levels/Campaign/campaign.maps";
 const std::string CampaignFolder = "../data/levels/Campaign/";
 const std::string CustomFolder = "../UserCreated/";
+const std::string CustomPicturePrefix = "UserCreated/";
 
 namespace {
 // The text after the key, less the one character (normally a blank) that separates them.
@@ -18,13 +17,46 @@ std::string afterKey(const std::string& line, std::string::size_type keyEnd) {
     return keyEnd + 1 < line.size() ? line.substr(keyEnd + 1) : std::string();
 }
 
-// A listed level's file as a stream for the header scan; false when it cannot be read.
-bool readLevel(const std::string& path, std::istringstream& level) {
-    std::string bytes;
-    if (!BoundedRead::readWhole(path, bytes))
-        return false;
-    level.str(bytes);
-    return true;
+// The text with every byte that starts no well-formed UTF-8 sequence replaced by '?'. A level's name
+// and description are shown as UTF-8, and a file saved in another encoding must not end the game.
+std::string wellFormedUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto at = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    const auto between = [](unsigned c, unsigned low, unsigned high) { return c >= low && c <= high; };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned c = at(i);
+        std::size_t length = 0;
+        if (c < 0x80)
+            length = 1;
+        else if (between(c, 0xC2, 0xDF) && between(at(i + 1), 0x80, 0xBF))
+            length = 2;
+        else if (between(c, 0xE0, 0xEF) &&
+                 between(at(i + 1), c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF) &&
+                 between(at(i + 2), 0x80, 0xBF))
+            length = 3;
+        else if (between(c, 0xF0, 0xF4) &&
+                 between(at(i + 1), c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF) &&
+                 between(at(i + 2), 0x80, 0xBF) && between(at(i + 3), 0x80, 0xBF))
+            length = 4;
+        if (length == 0) {
+            out += '?';
+            ++i;
+        } else {
+            out.append(text, i, length);
+            i += length;
+        }
+    }
+    return out;
+}
+
+// A tab, a line break or another control character in a custom level's file name would split or
+// blur its line in the profile, whose records are words on one line each.
+bool holdsControlCharacter(const std::string& name) {
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return true;
+    return false;
 }
 
 // Reads the profile's record of the key into the level's record; true when there is one.
@@ -56,34 +88,39 @@ void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem,
             continue;
         const std::string key = line.substr(begin, end - begin);
         if (key == "levelName:") {
-            info.displayName = std::to_string(position + 1) + ". " + afterKey(line, end);
+            info.displayName = std::to_string(position + 1) + ". " + wellFormedUtf8(afterKey(line, end));
         } else if (key == "levelDescription:") {
             std::string text;
             for (long long n = LevelFileReader::descriptionLines(line.substr(end)); n > 0 && TextLines::next(in, text); --n)
                 if (!text.empty())
-                    info.description += text + "\n";
+                    info.description += wellFormedUtf8(text) + "\n";
         } else if (key == "image:") {
+            // An empty value (what the editor saves once the designer clears it) names no picture.
             info.pictureFile = afterKey(line, end);
-            info.material = pictureStem + std::to_string(position);
+            info.material = info.pictureFile.empty() ? "EmptyMaterial" : pictureStem + std::to_string(position);
         } else if (key == "medalTime:") {
             info.medalTime = LevelFileReader::leadingWholeValue(line.substr(end));
         }
     }
 }
 
-std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& listPath,
-                                  const std::string& folder) {
+std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& listPath, const std::string& folder,
+                                  std::vector<std::string>* notes) {
     std::vector<MapInfo> maps;
-    std::string listBytes;
-    BoundedRead::readWhole(listPath, listBytes);
-    std::istringstream list(listBytes);
+    RegularFile::Stream list(listPath);
+    // A list no list can be ends the game with its name, not as a list of no levels.
+    if (list.isTooLarge())
+        throw RegularFile::tooLargeMessage(listPath);
     bool openNext = true;
     for (const std::string& entry : LevelFileReader::readMapList(list)) {
         MapInfo info;
         info.path = folder + entry;
-        std::istringstream level;
-        if (!readLevel(info.path, level))
+        RegularFile::Stream level(info.path);
+        if (!level.isOpen()) {
+            if (notes)
+                notes->push_back("Campaign level \"" + info.path + "\" is not listed: " + level.refusal());
             continue;
+        }
         info.material = "EmptyMaterial";
         info.secondMaterial = "Default_transparent";
         info.bestTime = openNext ? 0 : -1;
@@ -103,7 +140,7 @@ bool isCustomLevelName(const std::string& name) {
 }
 
 std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::string>& fileNames,
-                                const std::string& folder) {
+                                const std::string& folder, std::vector<std::string>* notes) {
     std::vector<MapInfo> maps;
     for (const std::string& fileName : fileNames) {
         if (!isCustomLevelName(fileName))
@@ -111,11 +148,23 @@ std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::s
         const std::string name = fileName.substr(0, fileName.find(' '));
         MapInfo info;
         info.path = folder + name;
-        std::istringstream level;
-        if (!readLevel(info.path, level))
+        if (holdsControlCharacter(name)) {
+            if (notes)
+                notes->push_back("Custom level \"" + folder + fileName +
+                                 "\" is not listed: its name holds a tab, a line break or another control character");
             continue;
+        }
+        RegularFile::Stream level(info.path);
+        if (!level.isOpen()) {
+            if (notes)
+                notes->push_back("Custom level \"" + folder + fileName + "\" is not listed: \"" + info.path +
+                                 "\" " + level.refusal());
+            continue;
+        }
         info.material = "EmptyMaterial";
-        scanHeader(level, info, name, static_cast<int>(maps.size()));
+        // Apart from the campaign's picture names; the separator keeps a name ending in digits
+        // from reading as another level's name and position.
+        scanHeader(level, info, CustomPicturePrefix + name + "#", static_cast<int>(maps.size()));
         applyRecord(profile, name, info);
         maps.push_back(info);
     }

@@ -31,23 +31,33 @@ namespace MapList {
 extern const std::string CampaignList;     // "../data/levels/Campaign/campaign.maps"
 extern const std::string CampaignFolder;   // "../data/levels/Campaign/"
 extern const std::string CustomFolder;     // "../UserCreated/"
+// Custom levels' picture materials are named "UserCreated/<file name>#<position>".
+extern const std::string CustomPicturePrefix;
 
 // Reads the header of an opened level file into the record: level name, description lines,
-// picture (material stem + position) and medal time. Stops at "blocks:" or the end of the file.
+// picture (material stem + position; "EmptyMaterial" for an empty picture name) and medal time.
+// Stops at "blocks:" or the end of the file.
 void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem, int position);
 
 // The campaign levels listed by the list file that exist in the folder, with their records; a level
-// is open when it is the first, when it has a record, or when the level before it has one. A list,
-// level or profile file too large to be read throws the message of BoundedRead (so does loadCustom).
+// is open when it is the first, when it has a record, or when the level before it has one. Only
+// regular files within RegularFile::MaxBytes are levels; each entry left out is told in `notes`
+// when given. A list or profile too large to be read throws RegularFile's message.
 std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& listPath = CampaignList,
-                                  const std::string& folder = CampaignFolder);
+                                  const std::string& folder = CampaignFolder,
+                                  std::vector<std::string>* notes = nullptr);
 
 // Whether a file name counts as a level file of the custom folder.
 bool isCustomLevelName(const std::string& name);
 
-// The custom levels among the folder's file names, in the given order (none is locked).
+// The custom levels among the file names of a folder, in the given order (none is locked). A name
+// is cut at its first blank; one that holds a control character (a tab, a line break) is left out,
+// as its profile record could not be kept. Only regular files are levels: a FIFO, a folder, a link
+// that leads nowhere or an unreadable file is left out, without waiting. What is left out is told
+// in `notes` when given.
 std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::string>& fileNames,
-                                const std::string& folder = CustomFolder);
+                                const std::string& folder = CustomFolder,
+                                std::vector<std::string>* notes = nullptr);
 
 // Where the campaign page starts on the first visit of a run: two before the first locked level
 // (or before the end), counted from the given index; the page raises a negative index to 0.

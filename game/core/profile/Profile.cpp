@@ -1,6 +1,6 @@
 #include "game/core/profile/Profile.h"
 
-#include "game/core/BoundedRead.h"
+#include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 
 #include <cerrno>
@@ -60,7 +60,7 @@ bool readNumber(std::istream& in, T& field) {
 
 bool Profile::lookup(const std::string& key, ProfileRecord& record) const {
     std::string bytes;
-    if (!BoundedRead::readWhole(path, bytes))
+    if (!RegularFile::readWhole(path, bytes))
         return false;
     std::istringstream in(bytes);
     TextLines::skipBom(in);
@@ -85,7 +85,7 @@ bool Profile::store(const std::string& key, const ProfileRecord& record, std::st
         std::string bytes;
         bool read = false;
         try {
-            read = BoundedRead::readWhole(path, bytes);
+            read = RegularFile::readWhole(path, bytes);
         } catch (const std::string& tooLarge) {
             error = tooLarge;
             return false;
@@ -164,7 +164,7 @@ bool Profile::rewriteInPlace(const std::string& content) const {
     // The old content as it is on disk, to put back when the new one cannot be written whole.
     std::string old;
     try {
-        if (!BoundedRead::readWhole(path, old))
+        if (!RegularFile::readWhole(path, old))
             return false;
     } catch (const std::string&) {
         return false;
