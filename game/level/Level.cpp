@@ -131,6 +131,8 @@ void Level::clear() {
     if (camera)
         LevelHooks::destroy(camera);
     camera = nullptr;
+    // The player belongs to the play screen, and its node went with the scene: the level lets go of it.
+    player = nullptr;
     soundManager->stopMusic();
 }
 
