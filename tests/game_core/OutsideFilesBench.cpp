@@ -5,7 +5,6 @@
 // Run from build/bin:   ../tests/game_core_bench
 #include "game/core/ConfigReader.h"
 #include "game/core/TextTable.h"
-#include "game/core/profile/MapList.h"
 #include "game/core/profile/Profile.h"
 #include "game/creatures/CreatureConfig.h"
 #include "game/hud/LayoutConfig.h"
