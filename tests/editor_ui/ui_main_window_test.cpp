@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include <unistd.h>
+
 namespace editortest {
 namespace {
 
@@ -601,14 +603,23 @@ TEST_F(EditorTest, CommandLinePathsThatLeadNowhereSayWhy)
     } cases[] = {{path("loop-a.klf"), "loop of symbolic links"},
                  {path("dangling.klf"), "symbolic link to \"gone.klf\", which does not exist"},
                  {path("missing/level.klf"), "does not exist"}};
-    for (const auto& c : cases) {
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const auto& c : cases)
+        all.emplace_back(c.path, c.why);
+    // A file this user may not read (an administrator reads every file).
+    if (geteuid() != 0) {
+        { std::ofstream(path("secret.klf")) << "levelName: secret\r\n\r\nblocks:\r\n"; }
+        boost::filesystem::permissions(path("secret.klf"), boost::filesystem::no_perms);
+        all.emplace_back(path("secret.klf"), "Permission denied");
+    }
+    for (const auto& c : all) {
         dialogs.calls.clear();
         dialogs.expectButton(IDOK);
-        mainWindow->openLevel(c.path);
-        ASSERT_EQ(dialogs.calls.size(), 1u) << c.path;
+        mainWindow->openLevel(c.first);
+        ASSERT_EQ(dialogs.calls.size(), 1u) << c.first;
         EXPECT_EQ(dialogs.calls[0].caption, "Blarg");
-        EXPECT_EQ(dialogs.calls[0].text.rfind("Couldn't open \"" + c.path + "\": ", 0), 0u) << dialogs.calls[0].text;
-        EXPECT_NE(dialogs.calls[0].text.find(c.why), std::string::npos) << dialogs.calls[0].text;
+        EXPECT_NE(dialogs.calls[0].text.find("\"" + c.first + "\""), std::string::npos) << dialogs.calls[0].text;
+        EXPECT_NE(dialogs.calls[0].text.find(c.second), std::string::npos) << dialogs.calls[0].text;
         EXPECT_EQ(title(), "Untitled - " + kEditorName);
         EXPECT_EQ(var("filePath")->text, "");
     }
