@@ -1,52 +1,91 @@
 #!/usr/bin/env bash
 # Korvanth and its level editor: install what is missing, build, then play or test.
-#   ./run.sh play            build and start the game
-#   ./run.sh play editor     build and start the level editor (extra arguments go to the editor)
+#   ./run.sh play            build the two programs and their media (no test) and start the game;
+#                            extra arguments go to the game, and its exit status is run.sh's
+#   ./run.sh play editor     the same, then start the level editor (extra arguments go to the editor)
 #   ./run.sh test            build and run every test under a virtual X display: the suites, then
 #                            the "sanitize" suites under ASan/UBSan (build-asan/), then each fuzz
 #                            target of the file readers for KORV_FUZZ_SECONDS (build-fuzz/, clang).
 #                            KORV_STAGES="unit sanitize fuzz" picks stages; extra arguments go to
 #                            the first ctest.
+# Packages are installed with apt-get as root or through sudo; without either, run.sh prints the
+# apt-get line to run and stops.
 set -euo pipefail
 START=$PWD
 cd "$(dirname "$0")"
 ROOT=$PWD
 BUILD=$ROOT/build
 
-PACKAGES=(
+# What the two programs need to build and to run.
+PLAY_PACKAGES=(
   cmake g++ make pkg-config
-  libogre-1.12-dev ogre-1.12-tools libcegui-mk2-dev libois-dev
+  libogre-1.12-dev libcegui-mk2-dev libcegui-mk2-data libois-dev
   libopenal-dev libalut-dev libvorbis-dev libboost-filesystem-dev
   libfreeimage-dev libfltk1.3-dev libglu1-mesa-dev libgl1-mesa-dri
-  xvfb xauth xdotool x11-apps x11-utils fonts-dejavu-core
+  libfreetype-dev zlib1g-dev fonts-dejavu-core x11-utils
+)
+# What the tests need besides: the X display and its tools, the test and benchmark libraries, the
+# sanitizer and fuzzer compiler, and the tools that check the installed files and the package.
+TEST_PACKAGES=(
+  ogre-1.12-tools
+  xvfb xauth xdotool x11-apps x11-xkb-utils openbox
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev zlib1g-dev x11-xkb-utils
   imagemagick
   clang libclang-rt-14-dev
+  desktop-file-utils shared-mime-info groff-base dpkg-dev file
 )
 
 install_missing() {
-  local missing=()
-  for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  local installed missing=()
+  # dpkg-query fails for a package it has never seen; what it does know is still listed.
+  installed=$(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "$@" 2>/dev/null | awk '$2 == "ii" {print $1}' || true)
+  for p in "$@"; do
+    grep -qxF "$p" <<<"$installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "run.sh: missing packages: ${missing[*]}" >&2
+      echo "Install them as root (then run run.sh again):" >&2
+      echo "apt-get install --no-install-recommends ${missing[*]}" >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
   echo "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  "${sudo[@]}" apt-get update
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# Configures the build folder when it has no configuration yet or a setting differs; otherwise the
+# build re-runs CMake itself when a CMake file changed, and a build with nothing to do is quick.
+configure() {
+  local dir=$1
+  shift
+  local settings=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@")
+  if [ -f "$dir/CMakeCache.txt" ]; then
+    local setting name value stale=0
+    for setting in "${settings[@]}"; do
+      name=${setting#-D}
+      value=${name#*=}
+      name=${name%%=*}
+      grep -qE "^${name}:[A-Z]+=${value}\$" "$dir/CMakeCache.txt" || stale=1
+    done
+    [ $stale -eq 0 ] && return 0
+  fi
+  cmake -S "$ROOT" -B "$dir" "${settings[@]}" >/dev/null
 }
 
 build() {
-  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+  configure "$BUILD" "$@"
   cmake --build "$BUILD" -j"$(nproc)"
 }
 
 XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX")
 
 test_unit() {
-  build
+  build -DBUILD_TESTING=ON
   "${XVFB[@]}" ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "$@"
 }
 
@@ -73,19 +112,18 @@ cmd=${1:-play}
 shift || true
 case "$cmd" in
   play)
-    install_missing
-    build
-    cd "$BUILD/bin"
+    install_missing "${PLAY_PACKAGES[@]}"
+    build -DBUILD_TESTING=OFF
     if [ "${1:-}" = editor ]; then
       shift
       # A level named relative to where run.sh was started; the editor finds its data itself.
       cd "$START"
-      exec "$BUILD/bin/editor" "$@"
+      exec "$BUILD/bin/korvanth-editor" "$@"
     fi
-    exec ./Korvanth "$@"
+    exec "$BUILD/bin/korvanth" "$@"
     ;;
   test)
-    install_missing
+    install_missing "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     export ALSOFT_DRIVERS=null
     stages=${KORV_STAGES:-unit sanitize fuzz}
     for stage in $stages; do
@@ -94,7 +132,7 @@ case "$cmd" in
     done
     ;;
   *)
-    echo "usage: $0 play [editor] | test" >&2
+    echo "usage: $0 play [editor] [ARGUMENTS...] | test" >&2
     exit 2
     ;;
 esac

@@ -39,6 +39,15 @@ public:
     template <class Visit>
     void forEachCellIn(int type, int snapX, int snapY, int column0, int column1, int row0, int row1, Visit visit);
 
+    // Calls visit(column, row, blocks) for every cell that holds blocks of the type.
+    template <class Visit>
+    void forEachCell(int type, int snapX, int snapY, Visit visit)
+    {
+        for (auto& [k, blocks] : indexFor(type, snapX, snapY).cells)
+            if (!blocks.empty())
+                visit(columnOf(k), rowOf(k), blocks);
+    }
+
 private:
     using Cells = std::unordered_map<std::uint64_t, std::vector<MapBlock*>>;
     struct TypeIndex {

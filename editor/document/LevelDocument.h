@@ -2,4 +2,5 @@
 #pragma once
 
 #include "editor/document/Catalogue.h"
+#include "editor/document/EditHistory.h"
 #include "editor/document/LevelRecords.h"

@@ -5,7 +5,18 @@
 #include "editor/framework/CWorld.h"
 #include "editor/framework/DataPath.h"
 
+namespace {
+// The marker picture is 10 x 10 pixels, scaled over the area it marks.
+constexpr float kPictureSize = 10.0f;
+}
+
 SelectBlock::SelectBlock(float x, float y)
+    : SelectBlock(x, y, static_cast<float>(effectiveSnap(CEngineState::instance()->variables.get("snapX")->value)),
+                  static_cast<float>(effectiveSnap(CEngineState::instance()->variables.get("snapY")->value)))
+{
+}
+
+SelectBlock::SelectBlock(float x, float y, float width, float height)
 {
     setPosition(x, y, 40.0f);
     static const std::string picture = dataPath("images/select.png");  // the start folder never changes
@@ -15,8 +26,8 @@ SelectBlock::SelectBlock(float x, float y)
     sprite->setTransparent(true);
     sprite->setColored(true);
 
-    const float sx = static_cast<float>(effectiveSnap(state->variables.get("snapX")->value)) / 10.0f;
-    const float sy = static_cast<float>(effectiveSnap(state->variables.get("snapY")->value)) / 10.0f;
+    const float sx = width / kPictureSize;
+    const float sy = height / kPictureSize;
     scale.x = sx;
     scale.y = sy;
     sprite->setPosition(x, y, 40.0f);

@@ -7,7 +7,10 @@ class CSprite;
 
 class SelectBlock : public CEntity {
 public:
+    // Over one cell of the current grid.
     SelectBlock(float x, float y);
+    // Over an area of the given size: a block drawn larger than its cell is covered whole.
+    SelectBlock(float x, float y, float width, float height);
     // Leaves the sprite alone: owners call releaseSprite first.
     ~SelectBlock() override = default;
 

@@ -26,6 +26,8 @@ bool SelectionEnt::saveLevel(const std::string& path)
 {
     if (path.empty())
         return false;
+    // The file holds the level as it will be: a moved selection lands first, as one step.
+    finishMove();
     std::string text;
     switch (levelFormatOf(path)) {
     case LevelFormat::Level: {

@@ -1,6 +1,7 @@
 // The editing entity: selecting, moving, deleting and finding blocks.
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "editor/document/MapBlock.h"
 #include "editor/document/SelectBlock.h"
@@ -29,7 +30,15 @@ int firstPointIn(float origin, int snap, int count, int cell)
 void SelectionEnt::select(MapBlock* block, float x, float y)
 {
     selected.push_back(block);
-    markers.push_back(std::make_unique<SelectBlock>(x, y));
+    // The marker covers the cell, or the whole block where it is drawn larger (a pickup or a
+    // sign on its fine grid), so every selected block shows.
+    float width = static_cast<float>(snapX()), height = static_cast<float>(snapY());
+    SpriteQuad drawn;
+    if (block->sprite && block->sprite->currentQuad(drawn)) {
+        width = std::max(width, drawn.xr - drawn.xl);
+        height = std::max(height, drawn.yb - drawn.yt);
+    }
+    markers.push_back(std::make_unique<SelectBlock>(x, y, width, height));
     ++selectedCount[block];
     if (!markerCellsStale && markerSnapX == snapX() && markerSnapY == snapY()) {
         int column, row;
@@ -46,6 +55,25 @@ void SelectionEnt::unselectAt(std::size_t i)
     selected.erase(selected.begin() + static_cast<std::ptrdiff_t>(i));
     markers[i]->releaseSprite();
     markers.erase(markers.begin() + static_cast<std::ptrdiff_t>(i));
+    markerCellsStale = true;
+}
+
+void SelectionEnt::unselect(const std::unordered_set<const MapBlock*>& gone)
+{
+    // One pass that keeps the order of the rest.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        if (gone.count(selected[i])) {
+            markers[i]->releaseSprite();
+            selectedCount.erase(selected[i]);
+            continue;
+        }
+        selected[kept] = selected[i];
+        markers[kept] = std::move(markers[i]);
+        ++kept;
+    }
+    selected.resize(kept);
+    markers.resize(kept);
     markerCellsStale = true;
 }
 
@@ -122,6 +150,21 @@ void SelectionEnt::selectRect()
     rectSelecting = false;
 }
 
+void SelectionEnt::selectAll()
+{
+    clearSelection();
+    const int sx = snapX();
+    const int sy = snapY();
+    // Column after column, each row down, as a rectangle over the whole level selects.
+    std::vector<std::pair<int, int>> occupied;
+    cells.forEachCell(static_cast<int>(state->brushSets.currentIndex()), sx, sy,
+                      [&](int column, int row, const std::vector<MapBlock*>&) { occupied.emplace_back(column, row); });
+    std::sort(occupied.begin(), occupied.end());
+    for (const auto& [column, row] : occupied)
+        selectAt(static_cast<float>(column * sx) + static_cast<float>(sx) / 2.0f,
+                 static_cast<float>(row * sy) + static_cast<float>(sy) / 2.0f);
+}
+
 void SelectionEnt::beginMove()
 {
     if (moving)
@@ -149,6 +192,13 @@ void SelectionEnt::moveSelection()
         dx = static_cast<float>(snapX()) / 2.0f - mx;
     if (my + dy < 0.0f)
         dy = static_cast<float>(snapY()) / 2.0f - my;
+    if ((dx != 0.0f || dy != 0.0f) && dragStart.empty()) {
+        // The drop records the whole drag: where each block stood before it began.
+        std::unordered_set<const MapBlock*> seen;
+        for (MapBlock* block : selected)
+            if (seen.insert(block).second)
+                dragStart.push_back(BlockMove{block->order, block->position.x, block->position.y, 0.0f, 0.0f});
+    }
     for (std::size_t i = markers.size(); i-- > 0;) {
         markers[i]->move(dx, dy);
         cells.remove(selected[i]);
@@ -161,47 +211,68 @@ void SelectionEnt::moveSelection()
     anchor[1] = position.y;
 }
 
+void SelectionEnt::recordDrag(BlockChange& change)
+{
+    for (const BlockMove& start : dragStart)
+        if (const MapBlock* block = blockWithOrder(start.order))
+            change.move(start.order, start.fromX, start.fromY, block->position.x, block->position.y);
+    dragStart.clear();
+}
+
 void SelectionEnt::dropSelection()
 {
     if (markers.empty())
         return;
     moving = false;
     const int current = static_cast<int>(state->brushSets.currentIndex());
-    // Each selected block of the current type takes out the newest unselected block of its
-    // cell. Those leave the index at once, so the next one in the same cell is found next; the
-    // block list is then closed up in one pass.
-    std::vector<MapBlock*> doomed;
+    // The drag and what it covers are one step: each selected block of the current type takes
+    // out the newest unselected block of its cell, each covered block taken once.
+    auto change = std::make_unique<BlockChange>(*this);
+    recordDrag(*change);
+    std::unordered_set<const MapBlock*> covered;
     for (std::size_t i = selected.size(); i-- > 0;) {
         if (selected[i]->type != current)
             continue;
-        if (MapBlock* block = unindexUnselectedAt(selected[i]->position.x, selected[i]->position.y, current))
-            doomed.push_back(block);
+        int column, row;
+        cellOf(selected[i]->position.x, selected[i]->position.y, column, row);
+        if (MapBlock* block = blockIn(current, column, row, false, true, &covered)) {
+            covered.insert(block);
+            change->remove(*block);
+        }
     }
-    destroyBlocks(doomed);
     moved = false;
-    setUnsaved();
+    run(std::move(change));
 }
 
-MapBlock* SelectionEnt::unindexUnselectedAt(float x, float y, int type)
+void SelectionEnt::finishMove()
 {
-    int column, row;
-    cellOf(x, y, column, row);
-    MapBlock* block = blockIn(type, column, row, false, true);
-    if (block)
-        cells.remove(block);
-    return block;
+    moving = false;
+    if (moved || !dragStart.empty())
+        dropSelection();
+    moved = false;
+    dragStart.clear();
 }
 
 void SelectionEnt::removeUnselectedAt(float x, float y, int type)
 {
-    if (MapBlock* block = unindexUnselectedAt(x, y, type))
-        destroyBlocks({block});
+    int column, row;
+    cellOf(x, y, column, row);
+    if (MapBlock* block = blockIn(type, column, row, false, true)) {
+        auto change = std::make_unique<BlockChange>(*this);
+        change->remove(*block);
+        run(std::move(change));
+    }
 }
 
 void SelectionEnt::clearSelection()
 {
     if (moved)
         dropSelection();
+    forgetSelection();
+}
+
+void SelectionEnt::forgetSelection()
+{
     for (std::size_t i = markers.size(); i-- > 0;)
         markers[i]->releaseSprite();
     markers.clear();
@@ -212,27 +283,31 @@ void SelectionEnt::clearSelection()
 
 void SelectionEnt::deleteSelected()
 {
-    std::vector<MapBlock*> doomed;
-    for (std::size_t i = blocks.size(); i-- > 0;)
-        if (isSelected(blocks[i]))
-            doomed.push_back(blocks[i]);
-    // Every entry of the selection names one of those blocks; the markers go with the selection.
-    selected.clear();
-    selectedCount.clear();
-    destroyBlocks(doomed);
+    // A selection moved and not yet dropped goes from where it was moved to, and covers nothing:
+    // the drag and the deletion are one step.
+    auto change = std::make_unique<BlockChange>(*this);
+    recordDrag(*change);
+    moving = false;
+    moved = false;
+    change->reserveRemovals(selectedCount.size());
+    for (const auto& entry : selectedCount)  // each selected block once
+        change->remove(*entry.first);
+    run(std::move(change));  // takes the blocks out with their markers
     clearSelection();
-    setUnsaved();
 }
 
 void SelectionEnt::clearLevel()
 {
     clearSelection();
+    dragStart.clear();
     for (std::size_t i = blocks.size(); i-- > 0;) {
         blocks[i]->detach();
         delete blocks[i];
     }
     blocks.clear();
     cells.clear();
+    // The steps name blocks that are gone.
+    state->history.clear();
 }
 
 bool SelectionEnt::findBlock()

@@ -78,6 +78,8 @@ public:
     BlockList blocks;
     std::vector<LevelInfoItem> levelInfo;
     CVariableTable variables;
+    // Undo and redo of the level document; it keeps the variable "saved".
+    EditHistory history{variables};
 
 private:
     CEngineState();

@@ -9,6 +9,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 std::vector<GridLine> snapGridLines(float cameraX, float cameraY, int w, int h, int sizeX, int sizeY)
 {
     if (w <= 19)
@@ -201,13 +203,17 @@ void COpenGL::drawEntities(bool gl, bool zoomed, const CVector3& cam, const View
         glDepthMask(GL_FALSE);
         glDisable(GL_ALPHA_TEST);
     }
-    // In the order of the world's list. An update in the first pass may have removed a deferred
-    // entity (the editing entity drops selection markers), so each is checked to still be listed.
-    for (std::size_t i = deferred.size(); i-- > 0;) {
-        CEntity* entity = deferred[i];
+    // They write no depth, so each covers what was drawn before it: farthest first (the greatest
+    // depth), so selection markers and the cursor lie over every block, translucent ones too;
+    // equal depths keep the order of the world's list.
+    std::reverse(deferred.begin(), deferred.end());
+    std::stable_sort(deferred.begin(), deferred.end(),
+                     [](const CEntity* a, const CEntity* b) { return a->position.z > b->position.z; });
+    // An update in the first pass may have removed a deferred entity (the editing entity drops
+    // selection markers), so each is checked to still be listed.
+    for (CEntity* entity : deferred)
         if (world->containsEntity(entity))
             drawAndUpdate(entity);
-    }
 }
 
 void COpenGL::drawParticles(bool gl)

@@ -47,6 +47,16 @@ AttrValue defaultValue(const BrushAttribute& attribute)
     return value;
 }
 
+// The choice attrs.xml marks as the default (the last marked one), or the first when none is.
+unsigned defaultChoice(const BrushAttribute& attribute)
+{
+    unsigned chosen = 0;
+    for (unsigned k = 0; k < attribute.choiceCount(); ++k)
+        if (attribute.choices[k].isDefault)
+            chosen = k;
+    return chosen;
+}
+
 AttrValue choiceValue(int choice)
 {
     AttrValue value;
@@ -128,14 +138,18 @@ void BrushInfo::buildImageMode()
         }
     }
     imageToolbar->setImageList(pictures);
+    // The brush starts on each attribute's default choice, and its button shows pressed.
+    if (first.kind == BrushAttribute::Choice && first.choiceCount() > 0)
+        imageToolbar->checkButton(defaultChoice(first), true);
     imageToolbar->refreshPosition();
 
     std::vector<AttrValue> values;
     for (unsigned a = 0; a < set.attributeCount(); ++a) {
         const BrushAttribute& attribute = set.attributes[a];
         if (attribute.kind == BrushAttribute::Choice) {
-            values.push_back(choiceValue(0));
-            set.setChoice(a, 0);
+            const unsigned chosen = defaultChoice(attribute);
+            values.push_back(choiceValue(static_cast<int>(chosen)));
+            set.setChoice(a, chosen);
         } else {
             values.push_back(defaultValue(attribute));
         }

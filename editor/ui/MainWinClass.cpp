@@ -104,7 +104,10 @@ void MainWinClass::createWindow()
     file->appendSeparatorItem();
     file->appendItem(5, "Exit", &MainWinClass::onExit);
     auto edit = menuBar->appendPopup("&Edit");
+    edit->appendItem(14, "Undo", &MainWinClass::onUndo);
+    edit->appendItem(15, "Redo", &MainWinClass::onRedo);
     edit->appendItem(6, "Delete", &MainWinClass::onDelete);
+    edit->appendItem(16, "Select All", &MainWinClass::onSelectAll);
     edit->appendItem(7, "Level Properties", &MainWinClass::onLevelProperties);
     auto view = menuBar->appendPopup("&View");
     view->appendCheckedItem(8, "Tools", &MainWinClass::onToggleTools);
@@ -124,8 +127,9 @@ void MainWinClass::createWindow()
     setSizedHandler(&MainWinClass::onSized);
     setKeyPressedHandler(&MainWinClass::onKeyPressed);
     setFocusHandler(&MainWinClass::onFocus);
+    setClosingHandler(&MainWinClass::onClosing);
 
-    state->variables.get("saved")->value = 1;
+    state->history.markSaved();
     layout();
 }
 
@@ -154,8 +158,17 @@ void MainWinClass::onSized(const SmartWin::SizeEventInfo&)
 
 bool MainWinClass::onKeyPressed(int virtualKey)
 {
-    if (virtualKey == 'S' && GetKeyState(VK_CONTROL) < 0)
-        onSave(menuBar, 0);
+    if (GetKeyState(VK_CONTROL) < 0) {
+        const bool shift = GetKeyState(VK_SHIFT) < 0;
+        if (virtualKey == 'S')
+            onSave(menuBar, 0);
+        else if (virtualKey == 'Z' && !shift)
+            onUndo(menuBar, 0);
+        else if (virtualKey == 'Y' || (virtualKey == 'Z' && shift))
+            onRedo(menuBar, 0);
+        else if (virtualKey == 'A')
+            onSelectAll(menuBar, 0);
+    }
     return glWin ? glWin->onKeyPressed(virtualKey) : false;
 }
 
@@ -180,6 +193,9 @@ void MainWinClass::setTitle(const std::string& name)
 
 bool MainWinClass::promptToSave(const char* text, const char* caption)
 {
+    // A selection still being moved is an edit too: it lands first, and counts.
+    if (SelectionEnt* selection = editingEntity(state))
+        selection->finishMove();
     if (state->variables.get("saved")->value != 0)
         return true;
     if (MessageBoxA(handle(), text, caption, MB_YESNO | MB_ICONINFORMATION) != IDYES)
@@ -220,7 +236,7 @@ bool MainWinClass::saveTo(const std::string& path)
     fileGuard.saved(path);
     state->variables.get("filePath")->text = path;
     setTitle(fileNamePart(path));
-    state->variables.get("saved")->value = 1;
+    state->history.markSaved();
     return true;
 }
 
@@ -254,7 +270,7 @@ void MainWinClass::onNew(MenuPtr, unsigned)
     fileGuard.forget();
     state->variables.get("filePath")->text.clear();
     setText("Untitled - " + state->variables.get("editorName")->text);
-    state->variables.get("saved")->value = 1;
+    state->history.startAfresh();
 }
 
 void MainWinClass::onOpen(MenuPtr, unsigned)
@@ -272,7 +288,7 @@ void MainWinClass::onOpen(MenuPtr, unsigned)
         return;  // reported; the level and its name stay as they were
     state->variables.get("filePath")->text = path;
     setTitle(fileNamePart(path));
-    state->variables.get("saved")->value = 1;
+    state->history.startAfresh();
 }
 
 void MainWinClass::onSave(MenuPtr, unsigned)
@@ -291,9 +307,12 @@ void MainWinClass::onSaveAs(MenuPtr, unsigned)
 
 void MainWinClass::onExit(MenuPtr, unsigned)
 {
-    if (!promptToSave("Level has been changed.\nSave it?", "Close"))
-        return;
-    close(false);
+    close(false);  // asks in onClosing
+}
+
+bool MainWinClass::onClosing()
+{
+    return promptToSave("Level has been changed.\nSave it?", "Close");
 }
 
 void MainWinClass::openLevel(const std::string& path)
@@ -314,15 +333,38 @@ void MainWinClass::openLevel(const std::string& path)
     }
     setTitle(fileNamePart(path));
     state->variables.get("filePath")->text = path;
-    state->variables.get("saved")->value = 1;
+    state->history.startAfresh();
 }
 
 // ---- Edit, View, Help ---------------------------------------------------------------------------
+
+void MainWinClass::onUndo(MenuPtr, unsigned) { stepHistory(false); }
+
+void MainWinClass::onRedo(MenuPtr, unsigned) { stepHistory(true); }
+
+void MainWinClass::stepHistory(bool forward)
+{
+    // Without the editing entity there are no block steps, only header ones.
+    if (SelectionEnt* selection = editingEntity(state))
+        forward ? selection->redo() : selection->undo();
+    else
+        forward ? state->history.redo() : state->history.undo();
+    if (glWin)
+        glWin->repaint();
+}
 
 void MainWinClass::onDelete(MenuPtr, unsigned)
 {
     if (SelectionEnt* selection = editingEntity(state))
         selection->deleteSelected();
+}
+
+void MainWinClass::onSelectAll(MenuPtr, unsigned)
+{
+    if (SelectionEnt* selection = editingEntity(state))
+        selection->selectAll();
+    if (glWin)
+        glWin->repaint();
 }
 
 void MainWinClass::onLevelProperties(MenuPtr, unsigned)

@@ -48,7 +48,12 @@ public:
     void onSave(MenuPtr menu, unsigned id);
     void onSaveAs(MenuPtr menu, unsigned id);
     void onExit(MenuPtr menu, unsigned id);
+    // The close box, Alt+F4 and File > Exit: asks as Exit does; false keeps the window.
+    bool onClosing();
+    void onUndo(MenuPtr menu, unsigned id);
+    void onRedo(MenuPtr menu, unsigned id);
     void onDelete(MenuPtr menu, unsigned id);
+    void onSelectAll(MenuPtr menu, unsigned id);
     void onLevelProperties(MenuPtr menu, unsigned id);
     void onToggleTools(MenuPtr menu, unsigned id);
     void onToggleTurbo(MenuPtr menu, unsigned id);
@@ -76,6 +81,8 @@ private:
     // when nothing was read.
     bool loadFrom(const std::string& path);
     void setTitle(const std::string& name);
+    // Undo (or redo) one step and show the level at once.
+    void stepHistory(bool forward);
 
     std::shared_ptr<SmartWin::WidgetMenu> menuBar;
     ToolWin* toolWin = nullptr;

@@ -1,5 +1,7 @@
 #include "editor/ui/MapProperties.h"
 
+#include "editor/document/HeaderChange.h"
+#include "editor/document/SelectionEnt.h"
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
 #include "editor/ui/InputFilters.h"
@@ -57,17 +59,26 @@ void MapProperties::build()
 void MapProperties::onOk(SmartWin::WidgetButton*)
 {
     bool changed = false;
-    for (std::size_t i = 0; i < boxes.size() && i < state->levelInfo.size(); ++i) {
-        LevelInfoItem& item = state->levelInfo[i];
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < state->levelInfo.size(); ++i) {
+        const LevelInfoItem& item = state->levelInfo[i];
+        if (i >= boxes.size()) {
+            values.push_back(item.value);
+            continue;
+        }
         const std::string text = boxes[i]->getText();
         // Pasted text can still hold breaks; only multiline items may keep them.
-        const std::string value = item.kind == LevelInfoItem::Multiline ? text : withoutLineBreaks(text);
-        changed = changed || value != item.value;
-        item.value = value;
+        values.push_back(item.kind == LevelInfoItem::Multiline ? text : withoutLineBreaks(text));
+        changed = changed || values.back() != item.value;
     }
-    // A changed header is an unsaved edit like a placed block: New, Open and Exit must ask.
-    if (changed)
-        state->variables.get("saved")->value = 0;
+    // A changed header is an edit like a placed block, one step of the history: New, Open and
+    // Exit must ask, and Undo takes it back.
+    if (changed) {
+        if (auto* selection = dynamic_cast<SelectionEnt*>(state->findEntity("selection")))
+            selection->changeHeader(std::move(values));
+        else
+            state->history.run(std::make_unique<HeaderChange>(state->levelInfo, std::move(values)));
+    }
     close(false);
 }
 

@@ -1,6 +1,6 @@
 // The Level Properties window: one row per level header item (a label and a box holding the
-// item's value), then OK, which copies every box back into its item (a changed value leaves the
-// level unsaved), and Cancel. Tab and Shift+Tab step the focus from box to box and type nothing.
+// item's value), then OK, which copies every box back into its item as one step of the history
+// (a changed value leaves the level unsaved), and Cancel. Tab and Shift+Tab step the focus from box to box and type nothing.
 // At most one is open (levelPropertiesWindow).
 #pragma once
 

@@ -38,6 +38,9 @@ void OpenGLWin::build()
     setRightMouseDownHandler(&OpenGLWin::onRightDown);
     setMiddleMouseDownHandler(&OpenGLWin::onMiddleDown);
     setMiddleMouseUpHandler(&OpenGLWin::onMiddleUp);
+    setLeftMouseUpHandler(&OpenGLWin::onButtonUp);
+    setRightMouseUpHandler(&OpenGLWin::onButtonUp);
+    setMouseWheelHandler(&OpenGLWin::onWheel);
     setKeyPressedHandler(&OpenGLWin::onKeyPressed);
 
     repaint();
@@ -113,52 +116,90 @@ bool OpenGLWin::onClosing()
     return true;
 }
 
-void OpenGLWin::onLeftDown(const SmartWin::MouseEventInfo&)
+void OpenGLWin::pointAt(const SmartWin::MouseEventInfo& mouse, SelectionEnt* selection)
+{
+    const int scale = zoomed() ? kOverviewScale : 1;
+    state->variables.get("mouseX")->value = mouse.x * scale;
+    state->variables.get("mouseY")->value = mouse.y * scale;
+    pointerX = static_cast<float>(mouse.x * scale) + state->camera.x;
+    pointerY = static_cast<float>(mouse.y * scale) + state->camera.y;
+    if (selection) {
+        selection->followMouse();
+        lastCursorX = static_cast<std::int32_t>(selection->position.x);
+        lastCursorY = static_cast<std::int32_t>(selection->position.y);
+    }
+}
+
+void OpenGLWin::leftAction(SelectionEnt& selection)
+{
+    switch (state->variables.get("mode")->value) {
+    case 0:
+        selection.placeBlock();
+        break;
+    case 1:
+        selection.eraseBlock();
+        break;
+    case 2:
+        if (selection.hasSelection() && SmartWin::ctrlDown()) {
+            if (selection.isMoving())
+                selection.moveSelection();
+            else
+                selection.beginMove();
+        } else {
+            if (!SmartWin::shiftDown())
+                selection.clearSelection();
+            selection.beginRectSelect();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void OpenGLWin::rightAction(SelectionEnt& selection)
+{
+    switch (state->variables.get("mode")->value) {
+    case 0:
+        selection.eraseBlock();
+        break;
+    case 2:
+        selection.clearSelection();
+        break;
+    default:
+        break;
+    }
+}
+
+// A press acts where it happened, whatever the last move left the cursor at, and starts a stroke:
+// what the button does until it is let go is one step of the history.
+void OpenGLWin::onLeftDown(const SmartWin::MouseEventInfo& mouse)
 {
     focusMainWindow();
-    if (SelectionEnt* selection = editingEntity()) {
-        switch (state->variables.get("mode")->value) {
-        case 0:
-            selection->placeBlock();
-            break;
-        case 1:
-            selection->eraseBlock();
-            break;
-        case 2:
-            if (selection->hasSelection() && SmartWin::ctrlDown()) {
-                if (selection->isMoving())
-                    selection->moveSelection();
-                else
-                    selection->beginMove();
-            } else {
-                if (!SmartWin::shiftDown())
-                    selection->clearSelection();
-                selection->beginRectSelect();
-            }
-            break;
-        default:
-            break;
-        }
+    SelectionEnt* selection = editingEntity();
+    pointAt(mouse, selection);
+    if (selection) {
+        selection->beginStroke();
+        leftAction(*selection);
     }
     renderFrame();
 }
 
-void OpenGLWin::onRightDown(const SmartWin::MouseEventInfo&)
+void OpenGLWin::onRightDown(const SmartWin::MouseEventInfo& mouse)
 {
     focusMainWindow();
-    if (SelectionEnt* selection = editingEntity()) {
-        switch (state->variables.get("mode")->value) {
-        case 0:
-            selection->eraseBlock();
-            break;
-        case 2:
-            selection->clearSelection();
-            break;
-        default:
-            break;
-        }
+    SelectionEnt* selection = editingEntity();
+    pointAt(mouse, selection);
+    if (selection) {
+        selection->beginStroke();
+        rightAction(*selection);
     }
     renderFrame();
+}
+
+void OpenGLWin::onButtonUp(const SmartWin::MouseEventInfo&)
+{
+    if (SelectionEnt* selection = editingEntity())
+        selection->endStroke();
 }
 
 void OpenGLWin::onMiddleDown(const SmartWin::MouseEventInfo& mouse)
@@ -177,26 +218,32 @@ void OpenGLWin::onMiddleUp(const SmartWin::MouseEventInfo&)
 
 void OpenGLWin::onMouseMove(const SmartWin::MouseEventInfo& mouse)
 {
-    // The frame comes first, so the cursor in it still follows the previous mouse position.
-    renderFrame();
-    const int scale = zoomed() ? kOverviewScale : 1;
-    state->variables.get("mouseX")->value = mouse.x * scale;
-    state->variables.get("mouseY")->value = mouse.y * scale;
+    // The mouse first, then the frame: the cursor drawn, and anything a held button does, is
+    // where the pointer is now.
+    const float fromX = pointerX, fromY = pointerY;
+    const std::int32_t oldX = lastCursorX, oldY = lastCursorY;
+    SelectionEnt* selection = editingEntity();
+    pointAt(mouse, selection);
 
-    if (SelectionEnt* selection = editingEntity()) {
-        const std::int32_t cx = static_cast<std::int32_t>(selection->position.x);
-        const std::int32_t cy = static_cast<std::int32_t>(selection->position.y);
-        const bool newCell = cx != lastCursorX || cy != lastCursorY;
-        // Holding a button repeats its action once each time the cursor enters another cell.
-        if (mouse.button == SmartWin::MouseButton::left && newCell)
-            onLeftDown(mouse);
-        else if (mouse.button == SmartWin::MouseButton::right && newCell)
-            onRightDown(mouse);
-        lastCursorX = static_cast<std::int32_t>(selection->position.x);
-        lastCursorY = static_cast<std::int32_t>(selection->position.y);
+    if (selection && (lastCursorX != oldX || lastCursorY != oldY)) {
+        // A held button acts once in each cell the pointer enters; painting and erasing take
+        // every cell crossed on the way, however fast the pointer went.
+        const std::int32_t mode = state->variables.get("mode")->value;
+        if (mouse.button == SmartWin::MouseButton::left) {
+            if (mode == 0 || mode == 1)
+                selection->strokeFrom(fromX, fromY, mode == 1);
+            else
+                leftAction(*selection);
+        } else if (mouse.button == SmartWin::MouseButton::right) {
+            if (mode == 0)
+                selection->strokeFrom(fromX, fromY, true);
+            else
+                rightAction(*selection);
+        }
     }
 
     if (mouse.button == SmartWin::MouseButton::middle) {
+        const int scale = zoomed() ? kOverviewScale : 1;
         const int dx = (panAnchorX - mouse.x) * scale;
         const int dy = (panAnchorY - mouse.y) * scale;
         if (dx != 0 || dy != 0) {
@@ -207,6 +254,20 @@ void OpenGLWin::onMouseMove(const SmartWin::MouseEventInfo& mouse)
         panAnchorX = mouse.x;
         panAnchorY = mouse.y;
     }
+    renderFrame();
+}
+
+// The wheel scrolls the view up and down, sideways with Shift (or a sideways wheel).
+void OpenGLWin::onWheel(const SmartWin::WheelEventInfo& wheel)
+{
+    const float step = kWheelStep * (zoomed() ? kOverviewScale : 1) * static_cast<float>(wheel.delta) / WHEEL_DELTA;
+    if (wheel.sideways)
+        state->camera.x += step;
+    else if (wheel.shift)
+        state->camera.x -= step;
+    else
+        state->camera.y -= step;
+    clampCamera();
 }
 
 bool OpenGLWin::onKeyPressed(int virtualKey)
@@ -222,13 +283,13 @@ bool OpenGLWin::onKeyPressed(int virtualKey)
         state->camera.x -= kKeyPanStep;
         break;
     case VK_UP:
-        state->camera.y += kKeyPanStep;
+        state->camera.y -= kKeyPanStep;
         break;
     case VK_RIGHT:
         state->camera.x += kKeyPanStep;
         break;
     case VK_DOWN:
-        state->camera.y -= kKeyPanStep;
+        state->camera.y += kKeyPanStep;
         break;
     case VK_SHIFT:
         return false;

@@ -1,7 +1,8 @@
 // The level view: the child window on the left of the main window in which the level is drawn
 // with OpenGL and edited with the mouse. It owns the frame driver, turns mouse presses into calls
-// of the editing entity by the current tool ("mode"), pans with the middle button and the arrow
-// keys, and is the heartbeat of the message loop: each pass renders a frame when the camera moved.
+// of the editing entity by the current tool ("mode") at the pointer's own position, pans with the
+// middle button, the wheel and the arrow keys, and is the heartbeat of the message loop: each pass
+// renders a frame when the camera moved.
 #pragma once
 
 #include "editor/ui/kit/Application.h"
@@ -35,6 +36,8 @@ public:
     void onRightDown(const SmartWin::MouseEventInfo& mouse);
     void onMiddleDown(const SmartWin::MouseEventInfo& mouse);
     void onMiddleUp(const SmartWin::MouseEventInfo& mouse);
+    void onButtonUp(const SmartWin::MouseEventInfo& mouse);
+    void onWheel(const SmartWin::WheelEventInfo& wheel);
     bool onKeyPressed(int virtualKey);
 
     void tick() override;
@@ -52,14 +55,25 @@ public:
     std::int32_t panAnchorX = 0;
     std::int32_t panAnchorY = 0;
 
+    // How far one notch of the wheel scrolls, in pixels of the view.
+    static constexpr float kWheelStep = 48.0f;
+
 private:
     void renderFrame();
+    // Takes the event's position as the mouse's and puts the cursor under it.
+    void pointAt(const SmartWin::MouseEventInfo& mouse, SelectionEnt* selection);
+    // What the left and right buttons do where the cursor is.
+    void leftAction(SelectionEnt& selection);
+    void rightAction(SelectionEnt& selection);
     SelectionEnt* editingEntity() const;
     void focusMainWindow();
     bool zoomed() const;
     void clampCamera();
 
     MainWinClass* mainWindow;
+    // The level point under the pointer at the last mouse event, where a drag continues from.
+    float pointerX = 0.0f;
+    float pointerY = 0.0f;
     TarvelGame* frameDriver = nullptr;
     CEngineState* state;
     CWorld* world;

@@ -57,6 +57,8 @@ void ToolWin::build()
     toolbar->setHoverImageList(toolImages(hot, mask));
     for (const ToolButton& button : kToolButtons)
         toolbar->appendButton(button.commandId, button.image, "", button.tooltip, true, &ToolWin::onToolButton);
+    // The tool in use shows pressed from the start (Draw).
+    toolbar->checkButton(static_cast<unsigned>(state->variables.get("mode")->value), true);
     toolbar->refreshPosition();
 
     SmartWin::WidgetStatic* separator = createStatic();

@@ -1,14 +1,51 @@
 // The editor program: real windows through the FLTK backend, then the GUI kit's process entry
 // around the editor's own entry.
 #include "editor/ui/EditorIcons.h"
+#include "editor/ui/VersionInfo.h"
 #include "editor/ui/runEditor.h"
 #include "platform/fltk/FltkBackend.h"
 #include "platform/win32/win32.h"
 
+#include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
 namespace {
+
+const char* const kUsage = "Usage: korvanth-editor [--help] [--version] [--] [LEVEL.klf]\n";
+
+// Reads the options; the first other argument (or the one after "--") is the level to open.
+// Returns the exit status when the command line is answered (--help, --version: 0) or refused
+// (an unknown option: 2), or -1 when the editor is to start.
+int readCommandLine(int argc, char** argv, std::string& level)
+{
+    bool help = false, version = false, options = true;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (options && std::strcmp(arg, "--") == 0)
+            options = false;
+        else if (options && std::strcmp(arg, "--help") == 0)
+            help = true;
+        else if (options && std::strcmp(arg, "--version") == 0)
+            version = true;
+        else if (options && arg[0] == '-' && arg[1] != '\0') {
+            std::cerr << "korvanth-editor: unknown option '" << arg << "'\n" << kUsage;
+            return 2;
+        } else if (level.empty())
+            level = arg;  // only the first level is opened
+    }
+    if (help)
+        std::cout << kUsage
+                  << "The Korvanth level editor: opens LEVEL.klf, or a new level when none is given.\n\n"
+                     "  --help     print this help and exit\n"
+                     "  --version  print the version and exit\n"
+                     "  --         end of options: the next argument is the level\n";
+    else if (version)
+        std::cout << "korvanth-editor " << versionInfo::kProductVersion << "\n"
+                  << versionInfo::kProductName << ", file version " << versionInfo::kFileVersion << "\n";
+    return help || version ? 0 : -1;
+}
 
 // The program's icon resources: both icon groups at every size, so the windows' own icon calls
 // (LoadImage by resource id, WM_SETICON) carry the pictures.
@@ -23,18 +60,24 @@ void registerIcons()
 
 int main(int argc, char** argv)
 {
-    // Started from any folder, the editor finds its data beside its executable: the level named
-    // on the command line is resolved against the starting folder first, then the folder changes.
-    std::vector<std::string> args(argv, argv + argc);
-    if (args.size() > 1)
-        args[1] = fromStartFolder(args[1]);
+    std::string level;
+    const int answered = readCommandLine(argc, argv, level);
+    if (answered >= 0)
+        return answered;
+
+    // Started from any folder, the editor finds its data in its installed data folder or beside
+    // its executable: the level named on the command line is resolved against the starting
+    // folder first, then the folder changes.
+    std::vector<std::string> args{argv[0]};
+    if (!level.empty())
+        args.push_back(fromStartFolder(level));
     std::vector<char*> pointers;
     for (std::string& arg : args)
         pointers.push_back(&arg[0]);
     pointers.push_back(nullptr);
-    SetCurrentDirectoryA(executableFolder().c_str());
+    SetCurrentDirectoryA(editorDataFolder().c_str());
 
     registerIcons();
     win32fltk::FltkBackend backend;  // shows the windows, dialogs and OpenGL contexts for the whole run
-    return SmartWin::Application::main(argc, pointers.data(), runEditor);
+    return SmartWin::Application::main(static_cast<int>(args.size()), pointers.data(), runEditor);
 }

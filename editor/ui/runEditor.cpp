@@ -13,6 +13,18 @@ std::string executableFolder()
     return boost::filesystem::path(std::string(buffer, length)).parent_path().string();
 }
 
+#ifndef KORV_INSTALL_EDITOR_DATA_FROM_BIN
+#define KORV_INSTALL_EDITOR_DATA_FROM_BIN "../share/korvanth/editor"
+#endif
+
+std::string editorDataFolder()
+{
+    const boost::filesystem::path program = executableFolder();
+    const boost::filesystem::path installed = (program / KORV_INSTALL_EDITOR_DATA_FROM_BIN).lexically_normal();
+    boost::system::error_code error;
+    return boost::filesystem::is_directory(installed, error) ? installed.string() : program.string();
+}
+
 std::string fromStartFolder(const std::string& path)
 {
     boost::system::error_code error;

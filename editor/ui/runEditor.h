@@ -20,6 +20,11 @@ MainWinClass* startEditor(SmartWin::Application& application);
 // The folder of the running executable, where the editor's data files lie.
 std::string executableFolder();
 
+// Where the editor's data files lie: the installed data folder (KORV_INSTALL_EDITOR_DATA_FROM_BIN,
+// relative to the executable's folder) when it exists, else the executable's own folder (the
+// build tree).
+std::string editorDataFolder();
+
 // A command-line path as the user meant it: relative to the folder the program was started in.
 // Call it before the current folder changes.
 std::string fromStartFolder(const std::string& path);

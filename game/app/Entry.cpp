@@ -1,11 +1,14 @@
 #include "game/app/Entry.h"
 
 #include "game/app/GameApplication.h"
+#include "game/core/GamePaths.h"
+#include "game/core/PlayerFiles.h"
 
 #include <OgreException.h>
 #include <X11/Xlib.h>
 
 #include <climits>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <sys/wait.h>
@@ -56,7 +59,16 @@ void reportError(const std::string& text) {
         showMessageBox(text);
 }
 
+const char* const NoDisplayMessage =
+    "Korvanth needs a graphical session: no X display could be opened (is DISPLAY set?).";
+
 int runApplication(GameApplication& app) {
+    // Ogre's GL render system would fail inside Root's constructor without a display, in a way
+    // that cannot be reported safely: look for one first.
+    if (!displayAvailable()) {
+        std::cerr << NoDisplayMessage << std::endl;
+        return 1;
+    }
     std::string error;
     try {
         app.go();
@@ -74,7 +86,7 @@ int runApplication(GameApplication& app) {
     }
     app.releaseInput();
     reportError(error);
-    return 0;
+    return 1;
 }
 
 bool enterProgramFolder() {
@@ -87,5 +99,23 @@ bool enterProgramFolder() {
     if (slash == std::string::npos)
         return false;
     const std::string folder = slash == 0 ? "/" : executable.substr(0, slash);
-    return chdir(folder.c_str()) == 0;
+    if (chdir(folder.c_str()) != 0)
+        return false;
+    GamePaths::useInstallRoot(GamePaths::installRootFor(folder));
+    return true;
+}
+
+bool usePlayerFolders() {
+    PlayerFiles::Folders folders;
+    std::string error;
+    if (!PlayerFiles::locate([](const char* name) { return std::getenv(name); }, folders, error) ||
+        !PlayerFiles::create(folders, error)) {
+        reportError(error);
+        return false;
+    }
+    PlayerFiles::use(folders);
+    // Without the copy the player simply starts afresh; standard error says why.
+    if (!PlayerFiles::copyShippedProfile(error))
+        std::cerr << error << std::endl;
+    return true;
 }

@@ -3,7 +3,13 @@
 #include "game/app/GameState.h"
 #include "game/app/ResourceLocations.h"
 #include "game/app/StartScreen.h"
+#include "game/app/WindowClass.h"
+#include "game/core/GamePaths.h"
+#include "game/core/PlayerFiles.h"
+#include "game/gui/GuiSystem.h"
+#include "game/level/Level.h"
 #include "game/screens/MainMenuState.h"
+#include "game/screens/ScreenOverlays.h"
 #include "game/scene/SceneContext.h"
 
 #include <Ogre.h>
@@ -33,9 +39,9 @@ void GameApplication::go() {
     // Ogre's log goes to "Ogre.log" only, not to the terminal the game was started from.
     if (!Ogre::LogManager::getSingletonPtr()) {
         logManager = new Ogre::LogManager();
-        logManager->createLog("Ogre.log", true, false, false);
+        logManager->createLog(PlayerFiles::ogreLog(), true, false, false);
     }
-    root = new Ogre::Root("plugins.cfg", "ogre.cfg", "Ogre.log");
+    root = new Ogre::Root(GamePaths::startupFile("plugins.cfg"), PlayerFiles::ogreConfig(), PlayerFiles::ogreLog());
     // Overlays (and their font manager) live in their own system, made before any resource group.
     overlaySystem = new Ogre::OverlaySystem();
     setupResources();
@@ -44,13 +50,15 @@ void GameApplication::go() {
 
     scene->setup(root, window);
     root->addFrameListener(this);
+    if (!PlayerFiles::options().empty())
+        Level::instance()->restoreOptions();
 
     currentState = createFirstState();
     currentState->enter(nullptr);
 
-    createInput();
+    makeInput(false);
     keyboard->setEventCallback(this);
-    mouse->setEventCallback(this);
+    mouse->setEventCallback(&mouseEvents);
 
     root->startRendering();
 }
@@ -60,7 +68,7 @@ GameState* GameApplication::createFirstState() {
 }
 
 void GameApplication::setupResources() {
-    addResourceLocations("resources.cfg");
+    addResourceLocations(GamePaths::startupFile("resources.cfg"));
 }
 
 bool GameApplication::configure() {
@@ -71,9 +79,12 @@ bool GameApplication::configure() {
     if (!root->showConfigDialog(dialog))
         return false;
     window = root->initialise(true, "OGRE Render Window");
+    nameWindowClass(window);
     // Ogre's loop no longer reads window events; frameEnded pumps them so the close box is seen.
     OgreBites::WindowEventUtilities::_addRenderWindow(window);
-    closeWatch.install(window);
+    windowWatch.install(window);
+    windowWidth = window->getWidth();
+    windowHeight = window->getHeight();
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
     return true;
 }
@@ -87,6 +98,7 @@ bool GameApplication::frameStarted(const Ogre::FrameEvent& evt) {
     if (currentState->wantsQuit())
         running = false;
 
+    followFocus();
     keyboard->capture();
     mouse->capture();
 
@@ -98,11 +110,12 @@ bool GameApplication::frameStarted(const Ogre::FrameEvent& evt) {
 bool GameApplication::frameEnded(const Ogre::FrameEvent& evt) {
     if (!running)
         return false;
-    if (closeWatch.closeRequested())
+    if (windowWatch.closeRequested())
         window->destroy();
     OgreBites::WindowEventUtilities::messagePump();
     if (window->isClosed())
         return false;
+    followWindowSize();
     // A change of screen asked for in this frame has usually loaded a level, and Ogre measures
     // the next frame from this one's start: the new screen would get the whole load as one long
     // first frame, which the play screen steps through in full (and Ogre's particle systems and
@@ -136,4 +149,81 @@ bool GameApplication::mousePressed(const OIS::MouseEvent& evt, OIS::MouseButtonI
 bool GameApplication::mouseReleased(const OIS::MouseEvent& evt, OIS::MouseButtonID id) {
     currentState->mouseReleased(evt, id);
     return true;
+}
+
+void GameApplication::followFocus() {
+    const bool focused = windowWatch.hasFocus();
+    if (focused != windowFocused)
+        Ogre::LogManager::getSingleton().logMessage(focused ? "The window has the focus" : "The window lost the focus");
+    windowFocused = focused;
+    if (!focused)
+        currentState->windowUnfocused();
+    const bool caught = focused && currentState->capturesPointer();
+    if (caught == isPointerCaught())
+        return;
+    makeInput(caught);
+    Ogre::LogManager::getSingleton().logMessage(caught ? "Pointer caught in the window" : "Pointer free");
+}
+
+void GameApplication::makeInput(bool pointerCaught) {
+    // OIS puts the pointer in the window's corner whenever it makes the mouse: a free pointer goes
+    // back to where it was.
+    int x = 0, y = 0;
+    const bool known = windowWatch.pointerOnScreen(x, y);
+    if (!mouse)
+        createInput();
+    setPointerCaught(pointerCaught);
+    if (!pointerCaught && known)
+        windowWatch.movePointerOnScreen(x, y);
+}
+
+void GameApplication::followWindowSize() {
+    const unsigned int width = window->getWidth();
+    const unsigned int height = window->getHeight();
+    if (width == windowWidth && height == windowHeight)
+        return;
+    ScreenOverlays::placeFramesAgain(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
+    windowWidth = width;
+    windowHeight = height;
+    setMouseArea(width, height);
+    GuiSystem::instance()->followViewportSize();
+}
+
+void GameApplication::followFreePointer() {
+    GuiSystem* gui = GuiSystem::instance();
+    int x = 0, y = 0;
+    if (isPointerCaught() || !gui->isRunning() || !windowWatch.pointerInWindow(x, y))
+        return;
+    OIS::MouseState state;
+    state.width = static_cast<int>(windowWidth);
+    state.height = static_cast<int>(windowHeight);
+    state.X.abs = x;
+    state.Y.abs = y;
+    state.X.rel = x - static_cast<int>(gui->getMouseX());
+    state.Y.rel = y - static_cast<int>(gui->getMouseY());
+    if (state.X.rel != 0 || state.Y.rel != 0)
+        mouseMoved(OIS::MouseEvent(mouse, state));
+}
+
+bool GameApplication::MouseEvents::mouseMoved(const OIS::MouseEvent& evt) {
+    if (!app.isPointerCaught() && GuiSystem::instance()->isRunning()) {
+        // The motion is the pointer's way to where it is now; the wheel still counts.
+        app.followFreePointer();
+        if (evt.state.Z.rel == 0)
+            return true;
+        OIS::MouseState wheel = evt.state;
+        wheel.X.rel = 0;
+        wheel.Y.rel = 0;
+        return app.mouseMoved(OIS::MouseEvent(app.mouse, wheel));
+    }
+    return app.mouseMoved(evt);
+}
+
+bool GameApplication::MouseEvents::mousePressed(const OIS::MouseEvent& evt, OIS::MouseButtonID id) {
+    app.followFreePointer();
+    return app.mousePressed(evt, id);
+}
+
+bool GameApplication::MouseEvents::mouseReleased(const OIS::MouseEvent& evt, OIS::MouseButtonID id) {
+    return app.mouseReleased(evt, id);
 }

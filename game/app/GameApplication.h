@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/app/InputHandler.h"
-#include "game/app/WindowCloseWatch.h"
+#include "game/app/WindowWatch.h"
 
 #include <OgreFrameListener.h>
 
@@ -18,8 +18,10 @@ class SceneContext;
 
 // The application: starts Ogre (configuration dialog, render window, scene, fonts), then OIS and the
 // first screen, and runs Ogre's rendering loop. Each frame it switches screens when the current one
-// asks, stops when the screen wants to quit or the window is closed, captures input (whose callbacks
-// go to the current screen) and lets the screen do its frame work.
+// asks, stops when the screen wants to quit or the window is closed, catches or frees the pointer
+// as the screen and the window's focus ask, captures input (whose callbacks go to the current
+// screen) and lets the screen do its frame work; when the window changes size, the screens are laid
+// out again.
 class GameApplication : public Ogre::FrameListener, public InputHandler {
 public:
     GameApplication();
@@ -55,6 +57,29 @@ protected:
 private:
     bool configure();
     void setupResources();
+    // Tells the screen when another window has the focus, then catches the pointer when the screen
+    // turns with the mouse and the window has the focus, and frees it otherwise.
+    void followFocus();
+    // Makes the input objects (the first time) or the mouse again, with the pointer caught or free.
+    void makeInput(bool pointerCaught);
+    // Places the screens' frames, the menu cursor's bounds and the mouse area for a new window size.
+    void followWindowSize();
+    // While the pointer is free, puts the menu cursor where the pointer is in the window (OIS moves
+    // it by the pointer's motion, which a pointer that left the window and came back would lose).
+    void followFreePointer();
+
+    // Receives the OIS mouse's events for the application: pointer motion while the pointer is
+    // free first brings the menu cursor to the pointer.
+    class MouseEvents : public OIS::MouseListener {
+    public:
+        explicit MouseEvents(GameApplication& app) : app(app) {}
+        bool mouseMoved(const OIS::MouseEvent& evt) override;
+        bool mousePressed(const OIS::MouseEvent& evt, OIS::MouseButtonID id) override;
+        bool mouseReleased(const OIS::MouseEvent& evt, OIS::MouseButtonID id) override;
+
+    private:
+        GameApplication& app;
+    };
 
     Ogre::Root* root;
     Ogre::RenderWindow* window;
@@ -64,5 +89,9 @@ private:
     Ogre::OverlaySystem* overlaySystem;
     Ogre::ConfigDialog* configDialog;
     Ogre::LogManager* logManager;
-    WindowCloseWatch closeWatch;
+    WindowWatch windowWatch;
+    MouseEvents mouseEvents{*this};
+    bool windowFocused = true;
+    unsigned int windowWidth = 0;
+    unsigned int windowHeight = 0;
 };

@@ -30,6 +30,12 @@ public:
     virtual bool mousePressed(const OIS::MouseEvent& evt, OIS::MouseButtonID id) { return true; }
     virtual bool mouseReleased(const OIS::MouseEvent& evt, OIS::MouseButtonID id) { return true; }
 
+    // Whether the screen turns the player with the mouse: the pointer is then caught in the window
+    // (hidden and held there) while the window has the focus. Every other screen leaves it free.
+    virtual bool capturesPointer() const { return false; }
+    // Called at each frame in which another window has the keyboard focus.
+    virtual void windowUnfocused() {}
+
 protected:
     bool changeState = false;
     GameState* next = nullptr;

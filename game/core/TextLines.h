@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <string>
+#include <sys/stat.h>
 
 // Line helpers shared by the readers of the game's text files, which may come with LF, CR LF or CR ends.
 namespace TextLines {
@@ -19,6 +20,13 @@ inline void skipBom(std::istream& in) {
         return;
     in.clear();
     in.seekg(start);
+}
+
+// Only regular files are read as text: a folder opens without complaint on Linux and reads as
+// nothing, which would turn into a misleading message later.
+inline bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Reads the next line without its end. A line ends at a line feed, a carriage return and line

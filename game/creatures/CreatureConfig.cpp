@@ -1,5 +1,6 @@
 #include "game/creatures/CreatureConfig.h"
 
+#include "game/core/GamePaths.h"
 #include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 
@@ -13,7 +14,7 @@ namespace CreatureConfig {
 std::string pathFor(const std::string& folder, const std::string& prefix, int difficulty) {
     static const char* suffixes[3] = {"_easy.txt", "_normal.txt", "_hard.txt"};
     const int index = difficulty >= 1 && difficulty <= 3 ? difficulty - 1 : 1;
-    return "../data/config/Creatures/" + folder + "/" + prefix + suffixes[index];
+    return GamePaths::data("config/Creatures/") + folder + "/" + prefix + suffixes[index];
 }
 
 std::vector<float> readByPosition(const std::string& path, const std::vector<int>& positions) {

@@ -8,8 +8,8 @@
 // only the numbers' places matter. Anything after the last number read is free text.
 namespace CreatureConfig {
 
-// "../data/config/Creatures/<folder>/<prefix>_easy.txt", "_normal" or "_hard" for difficulty 1, 2
-// or 3. A difficulty the menu never sets (0 before the first choice) reads the normal file.
+// "config/Creatures/<folder>/<prefix>_easy.txt", "_normal" or "_hard" of the data folder for
+// difficulty 1, 2 or 3. A difficulty the menu never sets (0 before the first choice) reads the normal file.
 std::string pathFor(const std::string& folder, const std::string& prefix, int difficulty);
 
 // Reads the file word by word and returns the numbers at the given 1-based positions, in order.

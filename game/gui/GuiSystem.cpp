@@ -1,5 +1,6 @@
 #include "game/gui/GuiSystem.h"
 
+#include "game/core/PlayerFiles.h"
 #include "game/scene/SceneContext.h"
 
 #include <CEGUI/CEGUI.h>
@@ -22,10 +23,16 @@ GuiSystem::GuiSystem() : scene(SceneContext::instance()) {}
 void GuiSystem::init() {
     if (renderer || system)
         return;
+    // CEGUI would open its log in the working folder, which an install does not let the player
+    // write; a logger made beforehand is left alone by CEGUI. It lives for the whole run, so the
+    // log holds every time the cursor was started.
+    if (!CEGUI::Logger::getSingletonPtr()) {
+        CEGUI::Logger* logger = new CEGUI::DefaultLogger();
+        logger->setLoggingLevel(CEGUI::Informative);
+        logger->setLogFilename(PlayerFiles::ceguiLog(), false);
+    }
     renderer = &CEGUI::OgreRenderer::bootstrapSystem(*scene->getRenderWindow());
     system = CEGUI::System::getSingletonPtr();
-    CEGUI::Logger::getSingleton().setLogFilename("CEGUI.log", true);
-    CEGUI::Logger::getSingleton().setLoggingLevel(CEGUI::Informative);
     // The scheme (ours, with CEGUI's imageset) is found in the game's own resource folders; the
     // imageset and its picture come from CEGUI's data.
     CEGUI::SchemeManager::getSingleton().createFromFile("TaharezLookSkin.scheme", "");
@@ -58,6 +65,15 @@ void GuiSystem::shutdown() {
     }
     system = nullptr;
     renderer = nullptr;
+}
+
+void GuiSystem::followViewportSize() {
+    if (system && renderer) {
+        const Ogre::Viewport* viewport = scene->getViewport();
+        system->notifyDisplaySizeChanged(CEGUI::Sizef(static_cast<float>(viewport->getActualWidth()),
+                                                      static_cast<float>(viewport->getActualHeight())));
+    }
+    injectMouseMove(0, 0);
 }
 
 void GuiSystem::injectMouseMove(float dx, float dy) {

@@ -27,6 +27,9 @@ public:
     // Relative motion in pixels: moves CEGUI's cursor (when running) and the kept position, which
     // is held between 0 and the viewport's width and height.
     void injectMouseMove(float dx, float dy);
+    // After the window changed size: CEGUI draws for the new size and the kept position is held
+    // inside the new viewport.
+    void followViewportSize();
 
     // CEGUI draws only in frames that draw the render window: a window not yet mapped, or
     // minimised, has no viewport for CEGUI to begin its frame on.

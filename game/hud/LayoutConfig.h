@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/GamePaths.h"
+
 #include <string>
 
 // A screen rectangle of the menu's 800 x 600 layout, in pixels.
@@ -19,8 +21,8 @@ struct LayoutPoint {
     float z = 0;
 };
 
-// The main menu's rectangles ("../data/config/menuconfig.txt") and the follow camera's path
-// ("../data/config/cameraconfig.txt"). Both files are streams of words: a word "#Key" naming one of
+// The main menu's rectangles ("config/menuconfig.txt" of the data folder) and the follow camera's
+// path ("config/cameraconfig.txt"). Both files are streams of words: a word "#Key" naming one of
 // the file's keys is followed by its values; every other word is skipped. Nothing here reports an
 // error: a missing file or key leaves the field as it was (all fields start at 0).
 // Created and filled on first use, never deleted.
@@ -29,8 +31,8 @@ public:
     static LayoutConfig* instance();
 
     // The main menu reads its file again each time it is built.
-    void readMenuConfig(const std::string& path = "../data/config/menuconfig.txt");
-    void readCameraConfig(const std::string& path = "../data/config/cameraconfig.txt");
+    void readMenuConfig(const std::string& path = GamePaths::data("config/menuconfig.txt"));
+    void readCameraConfig(const std::string& path = GamePaths::data("config/cameraconfig.txt"));
 
     LayoutRect CampaignButton;
     LayoutRect CustomMapButton;

@@ -1,8 +1,12 @@
 #include "game/hud/MessageDisplay.h"
 
 #include "game/core/ConfigReader.h"
+#include "game/core/GamePaths.h"
 #include "game/hud/OverlayNames.h"
+#include "game/scene/SceneContext.h"
+#include "game/screens/ScreenOverlays.h"
 
+#include <OgreViewport.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
@@ -14,7 +18,7 @@ MessageDisplay* MessageDisplay::instance() {
 }
 
 MessageDisplay::MessageDisplay() {
-    ConfigReader config("../data/config/messageconfig.txt");
+    ConfigReader config(GamePaths::data("config/messageconfig.txt"));
     positionX = config.getInt("PositionX");
     positionY = config.getInt("PositionY");
     characterSize = config.getInt("CharachterSize");
@@ -42,12 +46,35 @@ void MessageDisplay::createOverlay() {
     messageOverlay->add2D(messagePanel);
     messagePanel->addChild(messageText);
     messageOverlay->show();
+    text.clear();
+    fittedText.clear();
 }
 
-void MessageDisplay::setText(std::string text) {
-    messageText->setCaption(text);
+void MessageDisplay::setText(std::string message) {
+    text = std::move(message);
+    if (text.empty()) {
+        messageText->setCaption("");
+        return;
+    }
+    // Every step sets the message again: it is fitted only when it or the window changed.
+    const Ogre::Viewport* viewport = SceneContext::instance()->getViewport();
+    const int width = viewport->getActualWidth();
+    const int height = viewport->getActualHeight();
+    if (text == fittedText && width == fittedWidth && height == fittedHeight) {
+        messageText->setCaption(fittedCaption);
+        return;
+    }
+    // The text starts at twice the configured place (the panel's offset plus its own).
+    const int left = 2 * positionX;
+    const int top = 2 * positionY;
+    ScreenOverlays::fitCaption(messageText, text, static_cast<float>(width - 2 * left),
+                               static_cast<float>(height - top - left), static_cast<float>(characterSize));
+    fittedText = text;
+    fittedWidth = width;
+    fittedHeight = height;
+    fittedCaption = messageText->getCaption().asUTF8();
 }
 
 std::string MessageDisplay::getText() const {
-    return messageText ? std::string(messageText->getCaption()) : std::string();
+    return messageText ? text : std::string();
 }

@@ -9,9 +9,12 @@ class OverlayManager;
 class TextAreaOverlayElement;
 }  // namespace Ogre
 
-// One line of message text (tutorial signs, portal hints, kill and corn counts). The play screen
-// empties it every simulation step; whoever wants a message to stay sets it again every step.
-// Placement, size and colour come from "../data/config/messageconfig.txt".
+// The message text of the HUD (tutorial signs, portal hints, kill and corn counts). The play screen
+// empties it every simulation step; whoever wants a message to stay sets it again every step. A
+// message wraps between words and shrinks, as the menu pages' texts do, to fit the window right of
+// and below its place, with a margin as wide as the one on its left; it is fitted again when the
+// window changes size.
+// Placement, size and colour come from "config/messageconfig.txt" of the data folder.
 // Created on first use, never deleted; every play screen builds the overlay again.
 class MessageDisplay {
 public:
@@ -20,7 +23,9 @@ public:
 
     void createOverlay();
     void setText(std::string text);
+    // The message as it was set (the caption shows it wrapped).
     std::string getText() const;
+    Ogre::TextAreaOverlayElement* getTextArea() const { return messageText; }
 
     int getPositionX() const { return positionX; }
     int getPositionY() const { return positionY; }
@@ -39,4 +44,10 @@ private:
     float red;
     float green;
     float blue;
+    std::string text;
+    // The last fitting: the message, the viewport size it was fitted for, and the caption it gave.
+    std::string fittedText;
+    int fittedWidth = 0;
+    int fittedHeight = 0;
+    std::string fittedCaption;
 };

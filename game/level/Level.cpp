@@ -1,8 +1,11 @@
 #include "game/level/Level.h"
 
 #include "game/core/ConfigReader.h"
+#include "game/core/GamePaths.h"
+#include "game/core/PlayerFiles.h"
 #include "game/core/RegularFile.h"
 #include "game/core/level/LevelFileReader.h"
+#include "game/core/profile/KeptOptions.h"
 #include "game/level/LevelHooks.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
@@ -12,10 +15,6 @@
 #include <OgreLogManager.h>
 #include <OgreSceneManager.h>
 
-namespace {
-const std::string CampaignFolder = "../data/levels/Campaign/";
-const char* CampaignList = "../data/levels/Campaign/campaign.maps";
-}  // namespace
 
 Level* Level::instance() {
     static Level* level = new Level();
@@ -23,7 +22,7 @@ Level* Level::instance() {
 }
 
 Level::Level()
-    : campaignLevel(false), textTable("../data/config/text.txt"), keyItemCount(0), demonCount(0), medalTime(0),
+    : campaignLevel(false), textTable(GamePaths::data("config/text.txt")), keyItemCount(0), demonCount(0), medalTime(0),
       difficulty(0), player(nullptr), energyDisplay(nullptr), camera(nullptr), tileCounter(0), creatureCounter(0),
       pickupCounter(0), triggerCounter(0), sceneManager(SceneContext::instance()->getSceneManager()),
       goldBirdFound(false), soundManager(SoundManager::instance()), shadows(true), music(true), sound(true),
@@ -139,24 +138,25 @@ void Level::clear() {
 bool Level::loadNextCampaignLevel() {
     if (!campaignLevel)
         return false;
-    RegularFile::Stream list(CampaignList);
+    RegularFile::Stream list(GamePaths::campaignList());
     if (list.isTooLarge())
-        throw RegularFile::tooLargeMessage(CampaignList);
+        throw RegularFile::tooLargeMessage(GamePaths::campaignList());
     if (!list.isOpen())
         return false;
     // The same rule as the campaign page: the first word of every line that has one.
     const std::vector<std::string> entries = LevelFileReader::readMapList(list);
     if (entries.empty())
         return false;
-    if (levelPath.compare(0, CampaignFolder.size(), CampaignFolder) != 0)
+    const std::string campaignFolder = GamePaths::campaignFolder();
+    if (levelPath.compare(0, campaignFolder.size(), campaignFolder) != 0)
         return false;
-    const std::string current = levelPath.substr(CampaignFolder.size());
+    const std::string current = levelPath.substr(campaignFolder.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i] != current)
             continue;
         if (i + 1 >= entries.size())
             return false;
-        const std::string next = CampaignFolder + entries[i + 1];
+        const std::string next = campaignFolder + entries[i + 1];
         // A folder (an entry such as "."), a FIFO or a missing file is no level to open.
         if (!RegularFile::Stream(next).isOpen())
             return false;
@@ -204,4 +204,41 @@ bool Level::loadLevelMusic(const std::string& name) {
     Ogre::LogManager::getSingleton().logMessage("Music \"" + name + "\" of level \"" + levelPath +
                                                 "\" is not played: " + refusal);
     return false;
+}
+
+namespace {
+GameOptions optionsOf(const Level& level) {
+    GameOptions options;
+    options.shadows = level.getShadows();
+    options.music = level.getMusic();
+    options.sound = level.getSound();
+    return options;
+}
+}  // namespace
+
+void Level::restoreOptions() {
+    const std::string path = PlayerFiles::options();
+    GameOptions options = optionsOf(*this);
+    try {
+        if (path.empty() || !KeptOptions::read(path, options))
+            return;
+    } catch (const std::string& tooLarge) {
+        // The options only keep the player's choices: play goes on with those of now.
+        Ogre::LogManager::getSingleton().logMessage(tooLarge, Ogre::LML_CRITICAL);
+        return;
+    }
+    setShadows(options.shadows);
+    setMusic(options.music);
+    setSound(options.sound);
+    Ogre::LogManager::getSingleton().logMessage("Options kept in " + path + ": " + KeptOptions::describe(options));
+}
+
+void Level::keepOptions() const {
+    const std::string path = PlayerFiles::options();
+    if (path.empty())
+        return;
+    const GameOptions options = optionsOf(*this);
+    std::string error;
+    if (!KeptOptions::write(path, options, error))
+        Ogre::LogManager::getSingleton().logMessage(error, Ogre::LML_CRITICAL);
 }

@@ -81,6 +81,11 @@ public:
     void setShadows(bool on);
     void setMusic(bool on);
     void setSound(bool on);
+    // The player's kept options (PlayerFiles::options): restoreOptions applies them (at start),
+    // keepOptions writes the three of them after a change; a file that cannot be written is
+    // reported in the log and the options stay in force for the run.
+    void restoreOptions();
+    void keepOptions() const;
 
     // The starting energy of the last load (0 with no difficulty chosen).
     int getStartingEnergy() const { return startingEnergy; }

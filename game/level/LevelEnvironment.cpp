@@ -1,6 +1,7 @@
 // The level's surroundings and music: sky box, rain, clouds, the sun and the shadow technique.
 
 #include "game/core/ConfigReader.h"
+#include "game/core/GamePaths.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
 #include "game/player/SceneNames.h"
@@ -53,7 +54,7 @@ void Level::setupEnvironment() {
         rainNode->translate(Ogre::Vector3(0, 500, 0), Ogre::Node::TS_PARENT);
     }
 
-    ConfigReader clouds("../data/config/cloudconfig.txt");
+    ConfigReader clouds(GamePaths::data("config/cloudconfig.txt"));
     const int count = clouds.getInt("nrOfClouds");
     const float height = clouds.getFloat("cloudYPosition");
     const float scale = clouds.getFloat("cloudScale");
@@ -85,7 +86,7 @@ void Level::setupEnvironment() {
     }
     sceneManager->setAmbientLight(Ogre::ColourValue(0, 0, 0, 1));
 
-    ConfigReader graphics("../data/config/graphicsconfig.txt");
+    ConfigReader graphics(GamePaths::data("config/graphicsconfig.txt"));
     if (graphics.getBool("mainLightOn")) {
         Ogre::Light* sun = sceneManager->createLight("Main_directional_light");
         sun->setType(Ogre::Light::LT_DIRECTIONAL);

@@ -2,6 +2,7 @@
 // game's classes, and the placement of each object in the scene.
 
 #include "game/core/ConfigReader.h"
+#include "game/core/GamePaths.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
 #include "game/player/SceneNames.h"
@@ -109,10 +110,10 @@ void Level::createBlock(int column, int row, int kind) {
     tile->setup();
 
     if (kind == 9)
-        createTileLight("../data/config/torchconfig.txt", SceneNames::numbered(SceneNames::Kind::TorchLight, tileCounter),
+        createTileLight(GamePaths::data("config/torchconfig.txt"), SceneNames::numbered(SceneNames::Kind::TorchLight, tileCounter),
                         column, row);
     else if (kind == 1 || kind == 18 || kind == 19 || kind == 20)
-        createTileLight("../data/config/exitlightconfig.txt", SceneNames::numbered(SceneNames::Kind::ExitLight, tileCounter),
+        createTileLight(GamePaths::data("config/exitlightconfig.txt"), SceneNames::numbered(SceneNames::Kind::ExitLight, tileCounter),
                         column, row);
 }
 

@@ -1,6 +1,7 @@
 #include "game/player/Player.h"
 
 #include "game/core/ConfigReader.h"
+#include "game/core/GamePaths.h"
 #include "game/hud/EnergyDisplay.h"
 #include "game/hud/MessageDisplay.h"
 #include "game/level/Level.h"
@@ -31,12 +32,12 @@ Player::Player() {
     soundManager = SoundManager::instance();
     messageDisplay = MessageDisplay::instance();
 
-    ConfigReader sound("../data/config/soundconfig.txt");
+    ConfigReader sound(GamePaths::data("config/soundconfig.txt"));
     soundManager->setScale(sound.getFloat("scale"));
     soundManager->setMusicVolume(sound.getFloat("musicVolume"));
     soundManager->setSoundVolume(sound.getFloat("soundVolume"));
 
-    ConfigReader config("../data/config/playerconfig.txt");
+    ConfigReader config(GamePaths::data("config/playerconfig.txt"));
     rotateSpeed = config.getFloat("Rotatespeed");
     speedRun = config.getFloat("speedRun");
     speedWalk = config.getFloat("speedWalk");
@@ -51,7 +52,7 @@ Player::Player() {
     maxEnergy = config.getFloat("MaxEnergy");
     birdEnergyCost = config.getFloat("BirdEnergyCost");
     reloadTime = config.getFloat("ReloadTime");
-    ConfigReader feet("../data/config/playerfeetconfig.txt");
+    ConfigReader feet(GamePaths::data("config/playerfeetconfig.txt"));
     runForwardLeftFoot = feet.getFloat("RunForwardLeftFoot");
     runForwardRightFoot = feet.getFloat("RunForwardRightFoot");
 

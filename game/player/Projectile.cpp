@@ -1,6 +1,7 @@
 #include "game/player/Projectile.h"
 
 #include "game/core/ConfigReader.h"
+#include "game/core/GamePaths.h"
 #include "game/level/Level.h"
 #include "game/pickups/Pickup.h"
 #include "game/player/SceneNames.h"
@@ -23,7 +24,7 @@ std::string flipTone(int n) {
 
 Projectile::Projectile(float px, float py, float pz, std::vector<Tile*> tiles, int dir, int ownerId)
     : direction(dir % 4), owner(ownerId) {
-    ConfigReader config("../data/config/birdconfig.txt");
+    ConfigReader config(GamePaths::data("config/birdconfig.txt"));
     flightSpeed = config.getFloat("FlightSpeed");
     maxFlips = config.getInt("NrOfFlips");
     liveTimeAfterLastFlip = config.getFloat("LiveTimeAfterLastFlip");

@@ -63,6 +63,8 @@ void SceneContext::createViewports() {
     viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
     camera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) /
                            Ogre::Real(viewport->getActualHeight()));
+    // The picture keeps its proportions when the window changes size.
+    camera->setAutoAspectRatio(true);
 }
 
 void SceneContext::loadResources() {
@@ -81,6 +83,9 @@ void SceneContext::loadResources() {
         font->setParameter("source", face.source);
         font->setParameter("size", "26");
         font->setParameter("resolution", "96");
+        // Basic Latin, Latin-1 Supplement and Latin Extended-A (level names typed in most European
+        // languages), dashes, typographic quotes, the ellipsis and the euro sign.
+        font->setParameter("code_points", "33-126 160-383 8211-8230 8364");
         font->load();
     }
 }

@@ -62,7 +62,7 @@ void LevelScoreState::enter(GameState* previous) {
     delete previous;
 
     const FrameOrigin frame = centredFrame(FrameWidth, FrameHeight);
-    Ogre::OverlayContainer* bar = panel("LevelScoreBar", "Levelscore", frame.left, frame.top, FrameWidth, FrameHeight);
+    Ogre::OverlayContainer* bar = panel("LevelScoreBar", "Levelscore", frame, 0, 0, FrameWidth, FrameHeight);
     Ogre::Overlay* scoreOverlay = overlay("LevelScoreOverlay");
     scoreOverlay->add2D(bar);
     scoreOverlay->show();
@@ -80,18 +80,19 @@ void LevelScoreState::enter(GameState* previous) {
     auto* timePanel = static_cast<Ogre::OverlayContainer*>(
         Ogre::OverlayManager::getSingleton().createOverlayElement("Panel", "TimerTextResult"));
     Ogre::TextAreaOverlayElement* result =
-        text("TextNameForResult", frame.left + ResultLeft, frame.top + ResultTop, 800, 600, 24, "");
+        text("TextNameForResult", frame, ResultLeft, ResultTop, 800, 600, 24, "");
     timePanel->addChild(result);
     Ogre::Overlay* timeOverlay = overlay("OverlayForTimerResult");
     timeOverlay->add2D(timePanel);
     timeOverlay->show();
 
     Ogre::Overlay* medalsOverlay = overlay("LevelScoreMedalsOverlay", 202);
-    Ogre::OverlayContainer* first = panel(MedalImages[0], "", frame.left + MedalLefts[0], frame.top + MedalTop, 62, 83);
+    Ogre::OverlayContainer* first = panel(MedalImages[0], "", frame, MedalLefts[0], MedalTop, 62, 83);
     Ogre::OverlayElement* images[3] = {first, nullptr, nullptr};
     for (int i = 1; i < 3; ++i) {
         images[i] = first->clone(MedalImages[i]);
         images[i]->setPosition(frame.left + MedalLefts[i], frame.top + MedalTop);
+        keepCentred(images[i], frame);
     }
     for (Ogre::OverlayElement* image : images)
         medalsOverlay->add2D(static_cast<Ogre::OverlayContainer*>(image));

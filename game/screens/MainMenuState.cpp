@@ -84,7 +84,7 @@ void MainMenuState::enter(GameState* previous) {
 
 void MainMenuState::createMenuOverlays() {
     const FrameOrigin frame = centredFrame(FrameWidth, FrameHeight);
-    menuBar = panel("MenuBar", "MenuBar", frame.left, frame.top, FrameWidth, FrameHeight);
+    menuBar = panel("MenuBar", "MenuBar", frame, 0, 0, FrameWidth, FrameHeight);
     menuOverlay = overlay("MenuOverlay");
     menuOverlay->add2D(menuBar);
     menuOverlay->show();
@@ -99,7 +99,7 @@ void MainMenuState::createMenuOverlays() {
     for (size_t i = 0; i < 5; ++i) {
         const LayoutRect& rect = layout->*MainButtons[i].rect;
         Ogre::OverlayContainer* hover = panel("MenuButton" + std::to_string(i + 1), MainButtons[i].hoverMaterial,
-                                              frame.left + rect.left, frame.top + rect.top, HoverWidth, HoverHeight);
+                                              frame, rect.left, rect.top, HoverWidth, HoverHeight);
         hover->hide();
         menuMouseoverOverlay->add2D(hover);
         hoverPanels.push_back(hover);
@@ -108,7 +108,7 @@ void MainMenuState::createMenuOverlays() {
     menuLettering.caption(menuBar, FrameWidth / 2, 50, "Korvanth", 72, TitleText, true);
 
     creditsBackground = screenPanel("CreditsBackground", "CreditsBackground");
-    creditsImage = panel("CreditsImage", "CreditsImage", frame.left, frame.top, FrameWidth, FrameHeight);
+    creditsImage = panel("CreditsImage", "CreditsImage", frame, 0, 0, FrameWidth, FrameHeight);
     creditsBackground->addChild(creditsImage);
     menuLettering.caption(creditsImage, FrameWidth / 2, 120, CreditLines, 30, ButtonText, true);
     menuLettering.caption(creditsImage, FrameWidth / 2, 540, "Click to go back", 22, TitleText, true);

@@ -1,6 +1,7 @@
 // The campaign and custom-map pages of the main menu, and the two level lists they show.
 #include "game/screens/MainMenuState.h"
 
+#include "game/core/PlayerFiles.h"
 #include "game/core/RegularFile.h"
 #include "game/core/level/LevelFileReader.h"
 #include "game/gui/GuiSystem.h"
@@ -27,7 +28,6 @@
 using namespace ScreenOverlays;
 
 namespace {
-const char* const CustomFolderName = "../UserCreated";
 const char* const MedalBases[3] = {"CampaignStarMedal", "CampaignTimeMedal", "CampaignBirdMedal"};
 const char* const PlacedElements[] = {
     "CampaignMapTitle", "CampaignMapDescription", "CampaignBestTime", "CampaignMedalDescription",
@@ -54,12 +54,12 @@ bool holds(const LayoutRect& r, float x, float y) {
 // An element placed on a layout rectangle of the frame.
 Ogre::OverlayContainer* placedPanel(const std::string& name, const std::string& material,
                                     const FrameOrigin& frame, const LayoutRect& r) {
-    return panel(name, material, frame.left + r.left, frame.top + r.top, r.right - r.left, r.bottom - r.top);
+    return panel(name, material, frame, r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 Ogre::TextAreaOverlayElement* placedText(const std::string& name, const FrameOrigin& frame,
                                          const LayoutRect& r, float height, const std::string& caption) {
-    return text(name, frame.left + r.left, frame.top + r.top, r.right - r.left, r.bottom - r.top, height, caption);
+    return text(name, frame, r.left, r.top, r.right - r.left, r.bottom - r.top, height, caption);
 }
 
 Ogre::OverlayContainer* container(const std::string& name) {
@@ -71,7 +71,7 @@ Ogre::OverlayContainer* container(const std::string& name) {
 // frame's bar "<page>Bar" (element and material names alike).
 Ogre::Overlay* backgroundWithBar(const std::string& page, const FrameOrigin& frame, Ogre::OverlayContainer*& bar) {
     Ogre::OverlayContainer* background = screenPanel(page + "Background", page + "Background");
-    bar = panel(page + "Bar", page + "Bar", frame.left, frame.top, MainMenuState::FrameWidth, MainMenuState::FrameHeight);
+    bar = panel(page + "Bar", page + "Bar", frame, 0, 0, MainMenuState::FrameWidth, MainMenuState::FrameHeight);
     background->addChild(bar);
     Ogre::Overlay* result = overlay(page + "BGOverlay", 50);
     result->add2D(background);
@@ -279,7 +279,7 @@ void MainMenuState::loadCampaignMaps() {
     if (campaignMapsLoaded)
         return;
     std::vector<std::string> notes;
-    campaignMaps = MapList::loadCampaign(Profile(), MapList::CampaignList, MapList::CampaignFolder, &notes);
+    campaignMaps = MapList::loadCampaign(Profile(), GamePaths::campaignList(), GamePaths::campaignFolder(), &notes);
     for (const std::string& note : notes)
         logLine(note);
     if (campaignMaps.empty())
@@ -297,13 +297,23 @@ void MainMenuState::loadCampaignMaps() {
 void MainMenuState::loadCustomMaps() {
     if (customMapsLoaded)
         return;
-    boost::system::error_code error;
-    if (!boost::filesystem::is_directory(CustomFolderName, error))
-        return;
+    // The install's custom levels, then the player's own; the list goes on across the folders.
     std::vector<std::string> notes;
-    customMaps = MapList::loadCustom(Profile(), folderNames(CustomFolderName), MapList::CustomFolder, &notes);
+    bool anyFolder = false;
+    const Profile profile;
+    for (const std::string& folder : PlayerFiles::customFolders()) {
+        boost::system::error_code error;
+        if (!boost::filesystem::is_directory(folder, error))
+            continue;
+        anyFolder = true;
+        const std::vector<MapInfo> maps =
+            MapList::loadCustom(profile, folderNames(folder), folder, &notes, static_cast<int>(customMaps.size()));
+        customMaps.insert(customMaps.end(), maps.begin(), maps.end());
+    }
     for (const std::string& note : notes)
         logLine(note);
+    if (!anyFolder)
+        return;
     for (MapInfo& map : customMaps)
         ensurePictureMaterial(map);
     if (!MenuSelection::customFirstLoadDone) {

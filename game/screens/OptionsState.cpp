@@ -3,6 +3,7 @@
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
 #include "game/level/Level.h"
+#include "game/sound/SoundManager.h"
 
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
@@ -22,6 +23,10 @@ const char* const OffNames[3] = {"OptionsOff", "OptionsOff2", "OptionsOff3"};
 
 bool onBack(float mx, float my) {
     return 277 < mx && mx < 385 && 434 < my && my < 478;
+}
+
+bool canSound() {
+    return SoundManager::instance()->hasDevice();
 }
 }  // namespace
 
@@ -53,7 +58,7 @@ void OptionsState::enter(GameState* previous) {
         return;   // the overlays exist already
     const FrameOrigin frame = centredFrame(FrameWidth, FrameHeight);
 
-    Ogre::OverlayContainer* bar = panel("OptionsBar", "OptionsMenu", frame.left, frame.top, FrameWidth, FrameHeight);
+    Ogre::OverlayContainer* bar = panel("OptionsBar", "OptionsMenu", frame, 0, 0, FrameWidth, FrameHeight);
     Ogre::Overlay* barOverlay = overlay("OptionsOverlay", 640);
     barOverlay->add2D(bar);
     barOverlay->show();
@@ -68,27 +73,26 @@ void OptionsState::enter(GameState* previous) {
     background->show();
 
     backOverlay = overlay("OptionsGoBackMouseOverOverlay", 650);
-    backOverlay->add2D(panel("OptionsGoBackMouseOver", "OptionsBackButtonMouseOver", frame.left + 273,
-                             frame.top + 425, 119, 64));
+    backOverlay->add2D(panel("OptionsGoBackMouseOver", "OptionsBackButtonMouseOver", frame, 273, 425, 119, 64));
     backOverlay->hide();
 
     Ogre::Overlay* onOverlay = overlay("OptionsOnOverlay", 650);
     Ogre::Overlay* offOverlay = overlay("OptionsOffOverlay", 645);
-    const bool on[3] = {level->getShadows(), level->getMusic(), level->getSound()};
+    const bool on[3] = {level->getShadows(), level->getMusic() && canSound(), level->getSound() && canSound()};
     for (int i = 0; i < 3; ++i) {
-        Ogre::OverlayContainer* onBox = panel(OnNames[i], "OptionsBoxOn", frame.left + BoxLeft, frame.top + BoxTops[i], 70, 57);
+        Ogre::OverlayContainer* onBox = panel(OnNames[i], "OptionsBoxOn", frame, BoxLeft, BoxTops[i], 70, 57);
         if (!on[i])
             onBox->hide();
         onOverlay->add2D(onBox);
         onBoxes[i] = onBox;
-        offOverlay->add2D(panel(OffNames[i], "OptionsBoxOff", frame.left + BoxLeft, frame.top + BoxTops[i], 70, 57));
+        offOverlay->add2D(panel(OffNames[i], "OptionsBoxOff", frame, BoxLeft, BoxTops[i], 70, 57));
     }
     onOverlay->show();
     offOverlay->show();
 
     auto* holder = static_cast<Ogre::OverlayContainer*>(
         Ogre::OverlayManager::getSingleton().createOverlayElement("Panel", "Optionstext"));
-    holder->addChild(text("Optionsmessage", frame.left + 285, frame.top + 160, 800, 600, 30,
+    holder->addChild(text("Optionsmessage", frame, 285, 160, 800, 600, 30,
                           "Shadows\n\nMusic\n\nSound"));
     Ogre::Overlay* textOverlay = overlay("OverlayOptionstext", 650);
     textOverlay->add2D(holder);
@@ -121,6 +125,9 @@ bool OptionsState::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID) {
         for (int i = 0; i < 3; ++i) {
             if (!(RowTops[i] < my && my < RowBottoms[i]))
                 continue;
+            // Without a sound device music and sound stay off, and the player's choice stays kept.
+            if (i > 0 && !canSound())
+                return true;
             const bool wasOn = i == 0 ? level->getShadows() : i == 1 ? level->getMusic() : level->getSound();
             playSound(wasOn ? "menu/xylophone/fxm_1.wav" : "menu/xylophone/fxm_5.wav");
             if (wasOn)
@@ -133,6 +140,7 @@ bool OptionsState::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID) {
                 level->setMusic(!wasOn);
             else
                 level->setSound(!wasOn);
+            level->keepOptions();
             return true;
         }
     }

@@ -29,7 +29,7 @@ const int HighlightLeft = 13;
 
 PauseState::PauseState() : level(Level::instance()), gui(GuiSystem::instance()) {
     const FrameOrigin frame = centredFrame(PanelWidth, PanelHeight);
-    Ogre::OverlayContainer* pausePanel = panel("Pause", "Pause", frame.left, frame.top, PanelWidth, PanelHeight);
+    Ogre::OverlayContainer* pausePanel = panel("Pause", "Pause", frame, 0, 0, PanelWidth, PanelHeight);
     pauseOverlay = overlay("PauseOverlay");
     pauseOverlay->add2D(pausePanel);
     pauseOverlay->show();
@@ -37,7 +37,7 @@ PauseState::PauseState() : level(Level::instance()), gui(GuiSystem::instance()) 
     for (const Row& row : Rows)
         lettering.caption(pausePanel, PanelWidth / 2, row.top + 1, row.caption, 24, Ogre::ColourValue::Black, true);
 
-    Ogre::OverlayContainer* highlight = panel("PauseMouseOver", "PauseMouseOver", frame.left, frame.top, 156, 21);
+    Ogre::OverlayContainer* highlight = panel("PauseMouseOver", "PauseMouseOver", frame, 0, 0, 156, 21);
     highlightPanel = highlight;
     highlightOverlay = overlay("PauseMouseOverOverlay");
     highlightOverlay->add2D(highlight);

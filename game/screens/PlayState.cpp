@@ -153,19 +153,27 @@ bool PlayState::frameStarted(Ogre::FrameEvent evt) {
 bool PlayState::keyPressed(const OIS::KeyEvent& evt) {
     if (ending)
         return true;
-    if (evt.key == OIS::KC_ESCAPE && playing) {
-        playing = false;
-        // Every timed rule (jumps, respawn waits, bursts) reads the game clock: it stops with the game.
-        GameClock::pause();
-        next = ScreenHooks::makePauseScreen(this);
-        if (next)
-            changeState = true;
-        else
-            requestQuit();
-    }
+    if (evt.key == OIS::KC_ESCAPE && playing)
+        openPauseScreen();
     player->keyPressed(evt);
     camera->keyPressed(evt);
     return true;
+}
+
+void PlayState::openPauseScreen() {
+    playing = false;
+    // Every timed rule (jumps, respawn waits, bursts) reads the game clock: it stops with the game.
+    GameClock::pause();
+    next = ScreenHooks::makePauseScreen(this);
+    if (next)
+        changeState = true;
+    else
+        requestQuit();
+}
+
+void PlayState::windowUnfocused() {
+    if (playing)
+        openPauseScreen();
 }
 
 bool PlayState::keyReleased(const OIS::KeyEvent& evt) {

@@ -35,6 +35,10 @@ public:
     bool mouseMoved(const OIS::MouseEvent& evt) override;
     bool mousePressed(const OIS::MouseEvent& evt, OIS::MouseButtonID id) override;
     bool mouseReleased(const OIS::MouseEvent& evt, OIS::MouseButtonID id) override;
+    // The mouse turns the player while the level runs.
+    bool capturesPointer() const override { return playing; }
+    // A level left for another window pauses, as Escape does: the clock stops.
+    void windowUnfocused() override;
 
     bool isPlaying() const { return playing; }
     bool isEnding() const { return ending; }
@@ -45,6 +49,7 @@ public:
 
 private:
     void step(float dt);
+    void openPauseScreen();
     void startPortalFlight();
 
     SceneContext* scene;

@@ -1,6 +1,7 @@
 #include "game/screens/ScreenOverlays.h"
 
 #include "game/core/TextFit.h"
+#include "game/core/Utf8.h"
 #include "game/hud/LayoutConfig.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
@@ -14,6 +15,7 @@
 #include <Overlay/OgreTextAreaOverlayElement.h>
 
 #include <algorithm>
+#include <map>
 
 namespace ScreenOverlays {
 
@@ -27,9 +29,42 @@ Ogre::OverlayManager& manager() {
 }
 }  // namespace
 
+namespace {
+FrameOrigin frameIn(int viewportWidth, int viewportHeight, int width, int height) {
+    return {(viewportWidth - width) / 2, (viewportHeight - height) / 2, width, height};
+}
+
+// The elements kept centred, by name (a name made again replaces its entry), with their frame's size.
+std::map<std::string, std::pair<int, int>>& centredElements() {
+    static std::map<std::string, std::pair<int, int>> elements;
+    return elements;
+}
+}  // namespace
+
 FrameOrigin centredFrame(int width, int height) {
     Ogre::Viewport* viewport = SceneContext::instance()->getViewport();
-    return {(viewport->getActualWidth() - width) / 2, (viewport->getActualHeight() - height) / 2};
+    return frameIn(viewport->getActualWidth(), viewport->getActualHeight(), width, height);
+}
+
+void keepCentred(Ogre::OverlayElement* element, const FrameOrigin& frame) {
+    centredElements()[element->getName()] = std::make_pair(frame.width, frame.height);
+}
+
+void placeFramesAgain(int oldWidth, int oldHeight) {
+    Ogre::Viewport* viewport = SceneContext::instance()->getViewport();
+    std::map<std::string, std::pair<int, int>>& elements = centredElements();
+    for (auto it = elements.begin(); it != elements.end();) {
+        if (!manager().hasOverlayElement(it->first)) {
+            it = elements.erase(it);
+            continue;
+        }
+        const FrameOrigin before = frameIn(oldWidth, oldHeight, it->second.first, it->second.second);
+        const FrameOrigin after =
+            frameIn(viewport->getActualWidth(), viewport->getActualHeight(), it->second.first, it->second.second);
+        Ogre::OverlayElement* element = manager().getOverlayElement(it->first);
+        element->setPosition(element->getLeft() + (after.left - before.left), element->getTop() + (after.top - before.top));
+        ++it;
+    }
 }
 
 Ogre::OverlayContainer* panel(const std::string& name, const std::string& material, int x, int y,
@@ -41,6 +76,22 @@ Ogre::OverlayContainer* panel(const std::string& name, const std::string& materi
     if (!material.empty())
         element->setMaterialName(material);
     return element;
+}
+
+Ogre::OverlayContainer* panel(const std::string& name, const std::string& material, const FrameOrigin& frame,
+                              int x, int y, int width, int height) {
+    Ogre::OverlayContainer* element = panel(name, material, frame.left + x, frame.top + y, width, height);
+    keepCentred(element, frame);
+    return element;
+}
+
+Ogre::TextAreaOverlayElement* text(const std::string& name, const FrameOrigin& frame, int x, int y, int width,
+                                   int height, float charHeight, const std::string& caption,
+                                   const Ogre::ColourValue& colour) {
+    Ogre::TextAreaOverlayElement* area =
+        text(name, frame.left + x, frame.top + y, width, height, charHeight, caption, colour);
+    keepCentred(area, frame);
+    return area;
 }
 
 Ogre::OverlayContainer* screenPanel(const std::string& name, const std::string& material) {
@@ -62,7 +113,7 @@ Ogre::TextAreaOverlayElement* text(const std::string& name, int x, int y, int wi
     area->setFontName("KorvanthFont");
     area->setCharHeight(charHeight);
     area->setColour(colour);
-    area->setCaption(caption);
+    area->setCaption(Utf8::repaired(caption));
     return area;
 }
 
@@ -73,13 +124,13 @@ Ogre::Font& gameFont() {
     return *font;
 }
 
-// Ogre draws a blank as wide as the digit zero unless told otherwise; every other character as
-// wide as its glyph.
+// Ogre draws a blank as wide as the digit zero unless told otherwise; every other character (a
+// UTF-8 sequence) as wide as its glyph.
 float unitWidth(const Ogre::Font& font, const std::string& line) {
     const float space = font.getGlyphAspectRatio('0');
     float width = 0;
-    for (unsigned char c : line)
-        width += c == ' ' ? space : font.getGlyphAspectRatio(c < 128 ? c : '0');
+    for (const char32_t c : Utf8::decode(line))
+        width += c == ' ' ? space : font.getGlyphAspectRatio(c);
     return width;
 }
 }  // namespace
@@ -88,7 +139,7 @@ void fitCaption(Ogre::TextAreaOverlayElement* area, const std::string& caption, 
                 float charHeight) {
     const Ogre::Font& font = gameFont();
     const TextFit::Fitted fitted =
-        TextFit::fit(caption, width, std::max(height, charHeight), charHeight, MinCharHeight,
+        TextFit::fit(Utf8::repaired(caption), width, std::max(height, charHeight), charHeight, MinCharHeight,
                      [&](const std::string& line) { return unitWidth(font, line); });
     area->setCharHeight(fitted.charHeight);
     area->setSpaceWidth(font.getGlyphAspectRatio('0') * fitted.charHeight);

@@ -22,12 +22,27 @@ namespace ScreenOverlays {
 struct FrameOrigin {
     int left;
     int top;
+    int width = 0;
+    int height = 0;
 };
 FrameOrigin centredFrame(int width, int height);
 
 // A panel in pixels at (x, y); an empty material leaves the panel without one.
 Ogre::OverlayContainer* panel(const std::string& name, const std::string& material, int x, int y,
                               int width, int height);
+// A panel or text area at (x, y) of a centred frame. It is kept centred with the frame: when the
+// window changes size, placeFramesAgain moves it with its frame.
+Ogre::OverlayContainer* panel(const std::string& name, const std::string& material, const FrameOrigin& frame,
+                              int x, int y, int width, int height);
+Ogre::TextAreaOverlayElement* text(const std::string& name, const FrameOrigin& frame, int x, int y, int width,
+                                   int height, float charHeight, const std::string& caption,
+                                   const Ogre::ColourValue& colour = Ogre::ColourValue::Black);
+// Keeps an element placed in pixels in a centred frame of the given size centred with it.
+void keepCentred(Ogre::OverlayElement* element, const FrameOrigin& frame);
+// After the viewport changed from the given size to its present one: moves every element kept
+// centred that still exists by as much as its frame moved.
+void placeFramesAgain(int oldViewportWidth, int oldViewportHeight);
+
 // A panel covering the whole screen.
 Ogre::OverlayContainer* screenPanel(const std::string& name, const std::string& material);
 // A text area in pixels at (x, y), font "KorvanthFont".

@@ -1,9 +1,12 @@
 #include "game/sound/SoundManager.h"
 
+#include "game/core/GamePaths.h"
 #include "game/core/RegularFile.h"
+#include "game/core/TextLines.h"
 
 #include <AL/al.h>
 #include <AL/alut.h>
+#include <OgreLogManager.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -23,8 +26,17 @@ SoundManager::SoundManager() : scale(1.0f), musicVolume(1.0f), soundVolume(1.0f)
 }
 
 void SoundManager::init() {
-    if (!alutInit(nullptr, nullptr))
-        throw alutErrorMessage(alutGetError());
+    baseFolder = GamePaths::data("sound/");
+    scale = musicVolume = soundVolume = 1.0f;
+    if (!alutInit(nullptr, nullptr)) {
+        const std::string warning = "No sound device could be opened (" + alutErrorMessage(alutGetError()) +
+                                    "): the game plays without sound.";
+        std::cerr << warning << std::endl;
+        if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+            log->logMessage(warning, Ogre::LML_CRITICAL);
+        return;
+    }
+    device = true;
     // The manager lives to the end of the process: whichever way the process ends (main returning,
     // an error, exit), the device and context are closed before OpenAL's own clean-up runs. A forked
     // child has no mixer thread to stop and leaves the device to its parent.
@@ -38,9 +50,6 @@ void SoundManager::init() {
     alListener3f(AL_VELOCITY, 0.0f, 0.0f, 0.0f);
     const ALfloat orientation[6] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
     alListenerfv(AL_ORIENTATION, orientation);
-
-    baseFolder = "../data/sound/";
-    scale = musicVolume = soundVolume = 1.0f;
 }
 
 SoundEntry* SoundManager::find(const std::string& name) {
@@ -77,6 +86,10 @@ void SoundManager::loadBuffer(const std::string& name, bool loop) {
     // A folder (a music name such as ".") is no sound: refused by name, like a missing file.
     if (!RegularFile::isReadable(path))
         throw std::string("File " + path + " could not be opened.");
+    if (!device) {
+        entries.emplace_back(name, 0, loop);
+        return;
+    }
 
     alGetError();  // a stale error must not be blamed on this load
     alutGetError();
@@ -158,7 +171,7 @@ unsigned int SoundManager::createSource(const SoundEntry& entry, float gain) {
 
 void SoundManager::allocateSource(SoundEntry& entry, float gain, float x, float y, float z) {
     entry.source = -1;
-    if (!alIsBuffer(entry.buffer))
+    if (!device || !alIsBuffer(entry.buffer))
         return;
 
     bool free = sources.size() < MaxSources;
@@ -210,7 +223,7 @@ void SoundManager::allocateSource(SoundEntry& entry, float gain, float x, float 
 
 void SoundManager::allocateMusicSource(SoundEntry& entry, float gain) {
     entry.source = -1;
-    if (!alIsBuffer(entry.buffer))
+    if (!device || !alIsBuffer(entry.buffer))
         return;
     if (!musicSources.empty()) {
         const ALuint old = musicSources.front();
@@ -273,23 +286,27 @@ void SoundManager::setSoundPosition(const SoundEntry& entry, float x, float y, f
 
 void SoundManager::setSourcePosition(int source, float x, float y, float z) {
     // A kept source may have been reclaimed since: touching a dead name would leave an error behind.
-    if (source < 0 || !alIsSource(static_cast<ALuint>(source)))
+    if (!device || source < 0 || !alIsSource(static_cast<ALuint>(source)))
         return;
     alSourcei(static_cast<ALuint>(source), AL_SOURCE_RELATIVE, AL_FALSE);
     alSource3f(static_cast<ALuint>(source), AL_POSITION, x * scale, y * scale, z * scale);
 }
 
 void SoundManager::setListenerPosition(float x, float y, float z) {
+    if (!device)
+        return;
     alListener3f(AL_POSITION, x * scale, y * scale, z * scale);
 }
 
 void SoundManager::setListenerOrientation(float x, float y, float z) {
+    if (!device)
+        return;
     const ALfloat orientation[6] = {x, y, z, 0.0f, 1.0f, 0.0f};
     alListenerfv(AL_ORIENTATION, orientation);
 }
 
 float SoundManager::getSoundLength(const SoundEntry& entry) const {
-    if (!alIsBuffer(entry.buffer))
+    if (!device || !alIsBuffer(entry.buffer))
         return 0.0f;
     ALint size = 0, channels = 0, bits = 0, frequency = 0;
     alGetBufferi(entry.buffer, AL_SIZE, &size);

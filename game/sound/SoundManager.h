@@ -6,17 +6,23 @@
 #include <vector>
 
 // The game's only access to OpenAL and ALUT. Every sound is loaded once into a buffer, named by its
-// path under "../data/sound/" (".ogg" files are decoded whole with libvorbisfile, anything else goes
+// path under the data folder's "sound/" (".ogg" files are decoded whole with libvorbisfile, anything else goes
 // through ALUT). Effects play on a pool of at most 13 sources, either relative to the listener or at
 // a world position times the world-to-audio scale; when the pool is full the farthest playing effect
 // gives way to a nearer new one. Music plays on a separate source that each new music replaces.
 // Buffers live for the whole run; a source is deleted when stopped, replaced or reclaimed.
 // Failures are thrown as std::string messages. Created on first use, never deleted.
+//
+// Without a sound device (no audio hardware, or OpenAL finding no driver) the game plays silently:
+// the manager says so once in the log and on standard error, still checks that every sound file
+// is there, and plays nothing.
 class SoundManager {
 public:
     static constexpr std::size_t MaxSources = 13;
 
     static SoundManager* instance();
+    // False when no sound device could be opened: nothing is heard.
+    bool hasDevice() const { return device; }
 
     // Loads the file once; a name already loaded keeps its buffer and its loop flag.
     void loadSound(const std::string& name, bool loop);
@@ -78,4 +84,5 @@ private:
     float scale;
     float musicVolume;
     float soundVolume;
+    bool device = false;
 };

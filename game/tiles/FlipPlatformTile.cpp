@@ -1,6 +1,7 @@
 #include "game/tiles/FlipPlatformTile.h"
 
 #include "game/core/ConfigReader.h"
+#include "game/core/GamePaths.h"
 #include "game/sound/SoundManager.h"
 
 #include <OgreAnimationState.h>
@@ -30,7 +31,7 @@ FlipPlatformTile::FlipPlatformTile(int startSide)
       savedHalfway(false), yawIndex(0), savedAnimationTime(0) {
     meshName = "platform_flip.mesh";
     ready = true;
-    ConfigReader config("../data/config/platformconfig.txt");
+    ConfigReader config(GamePaths::data("config/platformconfig.txt"));
     timeOfAnimation = config.getFloat("TimeofAnimation");
     speed = config.getFloat("speedofAnimation");
     SoundManager::instance()->loadSound(FlipSound, false);

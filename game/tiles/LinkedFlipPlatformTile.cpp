@@ -1,5 +1,6 @@
 #include "game/tiles/LinkedFlipPlatformTile.h"
 
+#include "game/core/GamePaths.h"
 #include "game/core/RegularFile.h"
 #include "game/sound/SoundManager.h"
 
@@ -22,7 +23,7 @@ LinkedFlipPlatformTile::LinkedFlipPlatformTile(int startSide)
     meshName = "linked_plattform.mesh";
     // The platform file's second and third values, read by position: "key: value" lines.
     std::string bytes;
-    if (RegularFile::readWhole("../data/config/platformconfig.txt", bytes)) {
+    if (RegularFile::readWhole(GamePaths::data("config/platformconfig.txt"), bytes)) {
         std::istringstream in(bytes);
         in.imbue(std::locale::classic());
         std::string word;

@@ -1,6 +1,7 @@
 #include "game/tiles/LowWallTile.h"
 
 #include "game/core/ConfigReader.h"
+#include "game/core/GamePaths.h"
 #include "game/player/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
@@ -35,7 +36,7 @@ void LowWallTile::setup() {
     burnTimer.reset();
     randomQuarterYaw(node);
 
-    ConfigReader config("../data/config/lowwallconfig.txt");
+    ConfigReader config(GamePaths::data("config/lowwallconfig.txt"));
     diffuseRed = config.getFloat("DiffuseRed");
     diffuseGreen = config.getFloat("DiffuseGreen");
     diffuseBlue = config.getFloat("DiffuseBlue");

@@ -305,6 +305,9 @@ class ToolRow : public Fl_Widget {
         pressed_ = pressScroller(this, hwnd_, true) ? -1 : index;
         return 1;
       case FL_MOUSEWHEEL:
+        // FLTK offers a wheel nobody under the pointer took to every widget: only a turn over
+        // the buttons scrolls them.
+        if (!Fl::event_inside(this)) return 0;
         if (Fl::event_dy()) PostMessageA(hwnd_, win32::UM_SCROLL_ITEMS, static_cast<WPARAM>(Fl::event_dy()), 0);
         return 1;
       case FL_RELEASE:
@@ -584,6 +587,32 @@ class StatusMirror : public Mirror {
 
 // ---- Placement ---------------------------------------------------------------------------------------
 
+namespace {
+
+// A widget's later siblings are drawn over it. Redrawn alone it would paint over those it overlaps
+// (the tab row's body lies under the brush panel, whose area lies under its controls), so they
+// are redrawn with it, and those over them in turn.
+void redrawWithOverlaps(Fl_Widget* widget) {
+  widget->redraw();
+  Fl_Group* parent = widget->parent();
+  if (!parent) return;
+  std::vector<const Fl_Widget*> redrawn{widget};
+  const auto overlaps = [](const Fl_Widget* a, const Fl_Widget* b) {
+    return a->x() < b->x() + b->w() && b->x() < a->x() + a->w() && a->y() < b->y() + b->h() && b->y() < a->y() + a->h();
+  };
+  for (int i = parent->find(widget) + 1; i < parent->children(); ++i) {
+    Fl_Widget* o = parent->child(i);
+    // Windows (the level view) draw themselves.
+    if (!o->visible() || o->as_window()) continue;
+    if (std::any_of(redrawn.begin(), redrawn.end(), [&](const Fl_Widget* r) { return overlaps(o, r); })) {
+      o->redraw();
+      redrawn.push_back(o);
+    }
+  }
+}
+
+}  // namespace
+
 int menuBarHeight(HWND topLevel) { return GetMenu(topLevel) ? GetSystemMetrics(SM_CYMENU) : 0; }
 
 Placement placementOf(HWND hwnd) {
@@ -637,6 +666,11 @@ bool postMouse(HWND hwnd, Fl_Widget* widget, int event) {
       win32::mouseButton(hwnd, p.x, p.y, buttons[b], event == FL_PUSH);
       return true;
     }
+    case FL_MOUSEWHEEL:
+      // FLTK counts notches toward the user (down, or right sideways); the core counts up as positive.
+      if (Fl::event_dy()) win32::mouseWheel(hwnd, p.x, p.y, -Fl::event_dy() * WHEEL_DELTA);
+      if (Fl::event_dx()) win32::mouseWheel(hwnd, p.x, p.y, Fl::event_dx() * WHEEL_DELTA, true);
+      return true;
     default: return false;
   }
 }
@@ -731,7 +765,7 @@ void Mirror::refresh() {
   if (coversControls() && widget_->window())
     widget_->window()->redraw();
   else
-    widget_->redraw();
+    redrawWithOverlaps(widget_);
 }
 
 Mirror* Mirror::create(HWND hwnd) {

@@ -153,6 +153,9 @@ std::vector<HWND> allWindowHandles();
 // Mouse: a button is VK_LBUTTON, VK_RBUTTON or VK_MBUTTON; x and y are client coordinates of target.
 void mouseMove(HWND target, int x, int y);
 void mouseButton(HWND target, int x, int y, int button, bool down);
+// The wheel turned by delta (WHEEL_DELTA a notch; positive away from the user, or to the right
+// for a sideways wheel) with the pointer over target at client point (x, y).
+void mouseWheel(HWND target, int x, int y, int delta, bool sideways = false);
 // A key goes to the focus window (WM_SYSKEY* while Alt is held); TranslateMessage makes characters.
 void key(int vk, bool down);
 // A key pressed on the user's keyboard layout, with the text (UTF-8) the layout made of it: that text,

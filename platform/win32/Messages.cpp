@@ -296,6 +296,15 @@ void mouseButton(HWND target, int x, int y, int button, bool down) {
   post(target, msg, mouseFlags(), MAKELPARAM(x, y), button, down);
 }
 
+void mouseWheel(HWND target, int x, int y, int delta, bool sideways) {
+  if (!IsWindow(target)) return;
+  POINT p{x, y};
+  ClientToScreen(target, &p);
+  g_cursor = p;
+  // The wheel's position is on the screen, its flags in the low word and the turn in the high.
+  post(target, sideways ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, MAKEWPARAM(mouseFlags(), delta), MAKELPARAM(p.x, p.y));
+}
+
 void key(int vk, bool down) { key(vk, down, std::string()); }
 
 void key(int vk, bool down, const std::string& text) {

@@ -868,7 +868,13 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(old);
     }
     case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
       return w->parent ? SendMessageA(w->parent, msg, wParam, lParam) : 0;
+    case WM_SYSKEYDOWN:
+      // Alt+F4 asks the top-level window to close, as its close box does.
+      if (wParam == VK_F4 && (lParam & (1L << 29)))
+        SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

@@ -1,8 +1,10 @@
 // The level document's actions on levels of 1k, 10k and 50k blocks (a benchmark, not a test):
 // placing a block, rectangle selections on the tile grid (the whole level) and on the 1-unit
-// sign grid (256 x 256 units), dropping a moved selection onto blocks, deleting the selection,
-// opening and saving. The baseline, measured in the same run, makes and removes the same number
-// of block entities directly, with no editing entity: the floor under opening and deleting.
+// sign grid (256 x 256 units), selecting every block, dropping a moved selection onto blocks,
+// deleting the selection, opening and saving; and the undo and the redo of each action that
+// changes the level (placing, the move with its drop, deleting). The baseline, measured in the
+// same run, makes and removes the same number of block entities directly, with no editing entity:
+// the floor under opening, deleting and undoing.
 // Run from build/bin:   ../tests/editor_document_bench
 #include "tests/editor_document/BenchLevel.h"
 
@@ -117,6 +119,19 @@ void moveDrop(benchmark::State& run)
     }
 }
 
+void selectAll(benchmark::State& run)
+{
+    BenchLevel level;
+    level.fill(0, static_cast<int>(run.range(0)), kTile);
+    for (auto _ : run) {
+        level.sel->selectAll();
+        run.PauseTiming();
+        run.counters["selected"] = static_cast<double>(level.sel->selected.size());
+        level.sel->clearSelection();
+        run.ResumeTiming();
+    }
+}
+
 void deleteAll(benchmark::State& run)
 {
     const int n = static_cast<int>(run.range(0));
@@ -154,6 +169,54 @@ void save(benchmark::State& run)
         level.sel->saveLevel(path);
 }
 
+// The actions whose undo and redo are timed, done on a square level of tiles of the given side.
+void placeOne(BenchLevel& level, int side)
+{
+    level.sel->position.x = static_cast<float>(side / 2 * kTile + kTile / 2);
+    level.sel->position.y = level.sel->position.x;
+    level.sel->placeBlock();
+}
+
+void moveAndDropHalf(BenchLevel& level, int side)
+{
+    const int shift = side / 2;
+    level.selectRect(25, 25, farCentre(shift), farCentre(side));
+    level.sel->position.x = 25;
+    level.sel->beginMove();
+    level.sel->position.x = static_cast<float>(shift * kTile + 25);
+    level.sel->moveSelection();
+    level.sel->clearSelection();
+}
+
+void deleteWhole(BenchLevel& level, int side)
+{
+    level.selectRect(25, 25, farCentre(side), farCentre(side));
+    level.sel->deleteSelected();
+}
+
+// Times the undo of the action, or its redo; the level is built and the action done (and for the
+// redo undone) outside the timing.
+void undoRedo(benchmark::State& run, void (*action)(BenchLevel&, int), bool redo)
+{
+    const int n = static_cast<int>(run.range(0));
+    BenchLevel level;
+    for (auto _ : run) {
+        run.PauseTiming();
+        level.sel->clearLevel();
+        action(level, level.fill(0, n, kTile));
+        if (redo)
+            level.sel->undo();
+        run.ResumeTiming();
+        if (redo)
+            level.sel->redo();
+        else
+            level.sel->undo();
+        run.PauseTiming();
+        run.counters["blocks"] = static_cast<double>(level.sel->blocks.size());
+        run.ResumeTiming();
+    }
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
@@ -165,8 +228,15 @@ BENCHMARK(baselineMakeBlocks)->Apply(sizes);
 BENCHMARK(place)->Apply(sizes);
 BENCHMARK(selectTiles)->Apply(sizes)->Iterations(5);
 BENCHMARK(selectSigns)->Apply(sizes);
+BENCHMARK(selectAll)->Apply(sizes)->Iterations(5);
 BENCHMARK(moveDrop)->Apply(sizes)->Iterations(3);
 BENCHMARK(deleteAll)->Apply(sizes)->Iterations(3);
+BENCHMARK_CAPTURE(undoRedo, place_undo, &placeOne, false)->Apply(sizes)->Iterations(3);
+BENCHMARK_CAPTURE(undoRedo, place_redo, &placeOne, true)->Apply(sizes)->Iterations(3);
+BENCHMARK_CAPTURE(undoRedo, moveDrop_undo, &moveAndDropHalf, false)->Apply(sizes)->Iterations(3);
+BENCHMARK_CAPTURE(undoRedo, moveDrop_redo, &moveAndDropHalf, true)->Apply(sizes)->Iterations(3);
+BENCHMARK_CAPTURE(undoRedo, delete_undo, &deleteWhole, false)->Apply(sizes)->Iterations(3);
+BENCHMARK_CAPTURE(undoRedo, delete_redo, &deleteWhole, true)->Apply(sizes)->Iterations(3);
 BENCHMARK(open)->Apply(sizes)->Iterations(3);
 BENCHMARK(save)->Apply(sizes)->Iterations(5);
 

@@ -75,6 +75,24 @@ TEST_F(FrameTest, EntityPassesOrderAndSkipDeadOnes)
     EXPECT_EQ(log, expected);
 }
 
+// Translucent entities write no depth, so the farthest goes first: a selection marker (depth 40)
+// made before a translucent block (depth 392) still lies over it.
+TEST_F(FrameTest, TranslucentEntitiesDrawFarthestFirst)
+{
+    std::vector<std::string> log;
+    Renderer r;
+    CWorld* w = CWorld::instance();
+    const std::pair<const char*, float> entities[] = {{"marker", 40}, {"trigger", 392}, {"cursor", 20}, {"tile", 400}};
+    for (const auto& [id, depth] : entities) {
+        auto* probe = new Probe(log, id, std::string(id) != "tile");
+        probe->setPosition(0, 0, depth);
+        w->addEntity(probe);
+    }
+    r.render();
+    EXPECT_EQ(log, (std::vector<std::string>{"draw tile", "update tile", "draw trigger", "update trigger",
+                                             "draw marker", "update marker", "draw cursor", "update cursor"}));
+}
+
 TEST_F(FrameTest, TranslucentEntityRemovedDuringTheFirstPassIsNotDrawn)
 {
     std::vector<std::string> log;

@@ -57,8 +57,8 @@ void stop(pid_t pid) {
 int main() {
   const pid_t editor = fork();
   if (editor == 0) {
-    execl("./editor", "editor", static_cast<char*>(nullptr));
-    std::perror("./editor");
+    execl("./korvanth-editor", "korvanth-editor", static_cast<char*>(nullptr));
+    std::perror("./korvanth-editor");
     _exit(127);
   }
   std::this_thread::sleep_for(std::chrono::seconds(3));  // start-up and the first frames

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -92,7 +93,7 @@ public:
     // Started in startFolder when one is given, as a user starts it from a shell there.
     explicit EditorProcess(const std::string& level, const std::string& startFolder = "")
     {
-        const std::string program = std::string(KORV_BINARY_DIR) + "/bin/editor";
+        const std::string program = std::string(KORV_BINARY_DIR) + "/bin/korvanth-editor";
         pid = fork();
         if (pid == 0) {
             if (!startFolder.empty() && chdir(startFolder.c_str()) != 0)
@@ -177,8 +178,7 @@ constexpr int kCell = 50;     // the first block type's cell
 inline int cellX(const Geometry& g, int column) { return g.x + 2 + kCell * column + kCell / 2; }
 inline int cellY(const Geometry& g, int row) { return g.y + kMenuBar + 2 + kCell * row + kCell / 2; }
 
-// Three moves into the cell: the first move into a window only enters it, and the editor draws its
-// cursor where the mouse was one event earlier.
+// Three moves into the cell, the last one at its centre: the first move into a window only enters it.
 inline void hoverCell(const Geometry& g, int column, int row)
 {
     raise(g);
@@ -224,5 +224,67 @@ inline void clickCell(const Geometry& g, int column, int row, const std::string&
     xdo("click 1", 100);
     ASSERT_TRUE(settle(g, png)) << "the editor did not catch up";
 }
+
+// The tool panel's client area starts 2 pixels inside its frame, 200 pixels from the window's right.
+constexpr int kPanel = 200;
+
+inline int panelX(const Geometry& g, int x) { return g.x + g.width - kPanel + 2 + x; }
+inline int panelY(const Geometry& g, int y) { return g.y + kMenuBar + 2 + y; }
+// Screen point of a client point of the level view.
+inline int viewX(const Geometry& g, int x) { return g.x + 2 + x; }
+inline int viewY(const Geometry& g, int y) { return g.y + kMenuBar + 2 + y; }
+
+inline void clickScreen(const Geometry& g, int x, int y, int waitMs = 400)
+{
+    raise(g);
+    xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1", waitMs);
+}
+
+inline bool running(const EditorProcess& editor) { return waitpid(editor.pid, nullptr, WNOHANG) == 0; }
+
+// A fresh level in a folder of its own, opened by a started editor.
+class LevelOnScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null && command -v xwd >/dev/null && command -v convert >/dev/null") != 0)
+            GTEST_SKIP() << "needs an X display, xdotool, xwd and ImageMagick's convert";
+        folder = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("editor-reach-%%%%%%%%");
+        boost::filesystem::create_directories(folder);
+        level = (folder / "reach.klf").string();
+        png = (folder / "screen.ppm").string();
+        editor = std::make_unique<EditorProcess>(level);
+        ASSERT_TRUE(findWindow(kTitle, main)) << "the editor did not open a window";
+        // The window opens where the system puts it and moves at once: ask again once it settled.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(findWindow(kTitle, main));
+        ASSERT_TRUE(settle(main, png));
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        boost::system::error_code ignored;
+        boost::filesystem::remove_all(folder, ignored);
+    }
+
+    // Ctrl+S with the pointer over the view (the keyboard follows the pointer without a window
+    // manager); waits for the file to change.
+    std::string save()
+    {
+        const std::string before = readLevel(level);
+        EXPECT_TRUE(settle(main, png));
+        xdo("key ctrl+s");
+        for (int i = 0; i < 50 && readLevel(level) == before; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return readLevel(level);
+    }
+
+    static constexpr const char* kTitle = "reach.klf - Ostrelle Level Editor";
+    boost::filesystem::path folder;
+    std::string level;
+    std::string png;
+    std::unique_ptr<EditorProcess> editor;
+    Geometry main;
+};
 
 }  // namespace onscreen

@@ -5,6 +5,7 @@
 #include "editor/document/MapBlock.h"
 #include "editor/framework/CBitmap.h"
 
+#include <functional>
 #include <vector>
 
 #include <unistd.h>
@@ -70,7 +71,8 @@ TEST_F(EditorTest, TheMenuBarHoldsExactlyTheCommandsInOrder)
     const std::vector<std::pair<std::string, std::vector<Item>>> expected = {
         {"&File", {{"New", 1, false}, {"Open", 2, false}, {"Save", 3, false}, {"Save As", 4, false},
                    {"", 0, false}, {"Exit", 5, false}}},
-        {"&Edit", {{"Delete", 6, false}, {"Level Properties", 7, false}}},
+        {"&Edit", {{"Undo", 14, false}, {"Redo", 15, false}, {"Delete", 6, false}, {"Select All", 16, false},
+                   {"Level Properties", 7, false}}},
         {"&View", {{"Tools", 8, true}, {"Turbo mode", 9, true}, {"Overview", 10, false}, {"Find block", 11, false},
                    {"Background", 12, false}}},
         {"&Help", {{"About", 13, false}}},
@@ -270,9 +272,56 @@ TEST_F(EditorTest, PromptsAskOnlyForUnsavedEditsAndACancelledSaveStopsTheCommand
     EXPECT_TRUE(quitSeen);
 }
 
-TEST_F(EditorTest, TheCloseBoxNeverAsks)
+// The close box and Alt+F4 ask as File > Exit does: Yes with a cancelled save keeps the window and
+// the edit, Yes with a save or No closes; a clean level closes without asking.
+TEST_F(EditorTest, TheCloseBoxAndAltF4AskAsExitDoes)
+{
+    const auto closeBox = [&] { win32::clickCloseBox(mainHandle); };
+    const auto altF4 = [&] {
+        SetFocus(mainHandle);
+        win32::key(VK_MENU, true);
+        win32::key(VK_F4, true);
+        win32::key(VK_F4, false);
+        win32::key(VK_MENU, false);
+    };
+    int round = 0;
+    for (const auto& close : {std::function<void()>(closeBox), std::function<void()>(altF4)}) {
+        click(30 + 50 * round, 30);
+        dialogs.calls.clear();
+        dialogs.expectButton(IDYES);
+        dialogs.expectPath("");
+        close();
+        pump();
+        ASSERT_EQ(dialogs.calls.size(), 2u);
+        EXPECT_EQ(dialogs.calls[0].text, "Level has been changed.\nSave it?");
+        EXPECT_EQ(dialogs.calls[0].caption, "Close");
+        EXPECT_EQ(dialogs.calls[0].type, static_cast<UINT>(MB_YESNO | MB_ICONINFORMATION));
+        EXPECT_TRUE(IsWindow(mainHandle));
+        EXPECT_EQ(selection()->blocks.size(), static_cast<std::size_t>(round + 1));
+        EXPECT_FALSE(quitSeen);
+        // Saved, then undone away from the file and redone back to it.
+        dialogs.expectPath(path("closing" + std::to_string(round++)));
+        menu(4);
+        menu(14);
+        EXPECT_EQ(var("saved")->value, 0);
+        menu(15);
+        EXPECT_EQ(var("saved")->value, 1);
+        dialogs.calls.clear();
+    }
+    dialogs.expectButton(IDNO);
+    click(80, 80);
+    win32::clickCloseBox(mainHandle);
+    pump();
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].caption, "Close");
+    EXPECT_FALSE(IsWindow(mainHandle));
+    EXPECT_TRUE(quitSeen);
+}
+
+TEST_F(EditorTest, TheCloseBoxClosesACleanLevelWithoutAsking)
 {
     click(30, 30);
+    menu(14);  // undone back to the untouched level
     win32::clickCloseBox(mainHandle);
     pump();
     EXPECT_TRUE(dialogs.calls.empty());
@@ -300,6 +349,8 @@ TEST_F(EditorTest, FindBlockCentresTheLastStartBlockOrSaysThereIsNone)
     EXPECT_EQ(dialogs.calls[0].caption, "Find block");
 
     // Tiles with the first choice are start blocks; the last placed one wins.
+    PostMessageA(brushPanel()->imageButtons()->handle(), win32::UM_TOOLBAR_CLICK, 0, 0);
+    pump();
     const SIZE client = clientOf(mainHandle);
     state->camera.x = 2000;
     state->camera.y = 2000;
@@ -329,7 +380,7 @@ TEST_F(EditorTest, ViewKeysPanAndResetTheCameraAndNeverGoBelowZero)
     };
     const Case cases[] = {
         {VK_LEFT, 4, 0, 0, 0, true},      {VK_LEFT, 20, 0, 12, 0, true},   {VK_RIGHT, 0, 0, 8, 0, true},
-        {VK_UP, 0, 0, 0, 8, true},        {VK_DOWN, 0, 16, 0, 8, true},    {VK_DOWN, 0, 0, 0, 0, true},
+        {VK_DOWN, 0, 0, 0, 8, true},      {VK_UP, 0, 16, 0, 8, true},      {VK_UP, 0, 0, 0, 0, true},
         {VK_ESCAPE, 40, 40, 0, 0, true},  {VK_HOME, 40, 40, 0, 0, true},   {'A', 5, 5, 5, 5, true},
         {VK_F1, 5, 5, 5, 5, false},       {VK_CONTROL, 5, 5, 5, 5, false}, {VK_SHIFT, 5, 5, 5, 5, false},
     };

@@ -17,68 +17,9 @@ namespace {
 using namespace onscreen;
 namespace fs = boost::filesystem;
 
-// The tool panel's client area starts 2 pixels inside its frame, 200 pixels from the window's right.
-constexpr int kPanel = 200;
-
-int panelX(const Geometry& g, int x) { return g.x + g.width - kPanel + 2 + x; }
-int panelY(const Geometry& g, int y) { return g.y + kMenuBar + 2 + y; }
-
-void clickScreen(const Geometry& g, int x, int y, int waitMs = 400)
-{
-    raise(g);
-    xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1", waitMs);
-}
-
-bool running(const EditorProcess& editor) { return waitpid(editor.pid, nullptr, WNOHANG) == 0; }
-
-// A fresh level in a folder of its own, opened by a started editor.
-class OnScreenTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null && command -v xwd >/dev/null && command -v convert >/dev/null") != 0)
-            GTEST_SKIP() << "needs an X display, xdotool, xwd and ImageMagick's convert";
-        folder = fs::temp_directory_path() / fs::unique_path("editor-reach-%%%%%%%%");
-        fs::create_directories(folder);
-        level = (folder / "reach.klf").string();
-        png = (folder / "screen.ppm").string();
-        editor = std::make_unique<EditorProcess>(level);
-        ASSERT_TRUE(findWindow(kTitle, main)) << "the editor did not open a window";
-        // The window opens where the system puts it and moves at once: ask again once it settled.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ASSERT_TRUE(findWindow(kTitle, main));
-        ASSERT_TRUE(settle(main, png));
-    }
-    void TearDown() override
-    {
-        editor.reset();
-        boost::system::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    // Ctrl+S with the pointer over the view (the keyboard follows the pointer without a window
-    // manager); waits for the file to change.
-    std::string save()
-    {
-        const std::string before = readLevel(level);
-        EXPECT_TRUE(settle(main, png));
-        xdo("key ctrl+s");
-        for (int i = 0; i < 50 && readLevel(level) == before; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return readLevel(level);
-    }
-
-    static constexpr const char* kTitle = "reach.klf - Ostrelle Level Editor";
-    fs::path folder;
-    std::string level;
-    std::string png;
-    std::unique_ptr<EditorProcess> editor;
-    Geometry main;
-};
-
 // Escape on a Yes/No "Save it?" box does nothing: the box stays, centred on the main window, and
 // the level and the program stay. No then goes on as before.
-TEST_F(OnScreenTest, EscapeAtASaveItPromptKeepsTheLevelAndTheProgram)
+TEST_F(LevelOnScreenTest, EscapeAtASaveItPromptKeepsTheLevelAndTheProgram)
 {
     struct Prompt {
         const char* caption;
@@ -126,7 +67,7 @@ TEST_F(OnScreenTest, EscapeAtASaveItPromptKeepsTheLevelAndTheProgram)
 
 // The tab row scrolls with its arrows to the music triggers (block type 4); the picture buttons
 // scroll with theirs to the last tile kind. Both are placed and saved.
-TEST_F(OnScreenTest, TheLastBlockTypeAndTheLastTileKindAreReachedAndSaved)
+TEST_F(LevelOnScreenTest, TheLastBlockTypeAndTheLastTileKindAreReachedAndSaved)
 {
     // The forward arrow of the tab row, then the last tab. The trigger's cursor is too faint for
     // the probe: wait for the click instead.
@@ -156,7 +97,7 @@ TEST_F(OnScreenTest, TheLastBlockTypeAndTheLastTileKindAreReachedAndSaved)
 // View > Tools off: the right part of the view, where the panel was, places blocks; a save while
 // the panel is hidden leaves it whole when it is shown again. The pointer picks the cell it is
 // drawn over, to the pixel.
-TEST_F(OnScreenTest, TheWholeViewTakesThePointerWithToolsHiddenAndThePanelComesBackWhole)
+TEST_F(LevelOnScreenTest, TheWholeViewTakesThePointerWithToolsHiddenAndThePanelComesBackWhole)
 {
     const auto toggleTools = [&] {
         clickScreen(main, main.x + 95, main.y + 9);
@@ -182,8 +123,7 @@ TEST_F(OnScreenTest, TheWholeViewTakesThePointerWithToolsHiddenAndThePanelComesB
     }
     EXPECT_GT(white, 10) << "the tool panel came back blank";
 
-    // The cell boundary lies between client x 49 and 50. The cursor follows one event late: the
-    // last two moves keep to the column.
+    // The cell boundary lies between client x 49 and 50; the last two moves keep to the column.
     for (const int x : {50, 49}) {
         raise(main);
         for (int step = 2; step >= 0; --step)
@@ -198,10 +138,11 @@ TEST_F(OnScreenTest, TheWholeViewTakesThePointerWithToolsHiddenAndThePanelComesB
 
 // Tab in Level Properties moves to the next box and types nothing; OK with a changed value leaves
 // the level unsaved, so New asks first.
-TEST_F(OnScreenTest, TabInLevelPropertiesMovesTheFocusAndAChangedHeaderIsUnsaved)
+TEST_F(LevelOnScreenTest, TabInLevelPropertiesMovesTheFocusAndAChangedHeaderIsUnsaved)
 {
+    // Edit > Level Properties, below Undo, Redo, Delete and Select All.
     clickScreen(main, main.x + 56, main.y + 9);
-    clickScreen(main, main.x + 91, main.y + kMenuBar + 29);
+    clickScreen(main, main.x + 91, main.y + kMenuBar + 86);
     Geometry props;
     ASSERT_TRUE(findWindow("Level Properties", props));
     clickScreen(props, props.x + 200, props.y + 30);

@@ -35,17 +35,18 @@ TEST(EditorOnScreen, BlocksPlacedAndSavedWithCtrlSAreThereAfterARestart)
 
         const std::string png = (folder / "screen.ppm").string();
         ASSERT_TRUE(settle(main, png));
+        // The tiles open on their default kind, "Ground" (4).
         clickCell(main, 1, 1, png);
         clickCell(main, 3, 1, png);
-        // Another brush: the "Ground" button of the tiles' picture buttons.
+        // Another brush: the "Start save point" button, the first of the tiles' picture buttons.
         raise(main);
-        xdo("mousemove " + std::to_string(main.x + 541) + " " + std::to_string(main.y + 414) + " click 1");
+        xdo("mousemove " + std::to_string(main.x + 566) + " " + std::to_string(main.y + 122) + " click 1");
         clickCell(main, 2, 3, png);
 
         // Level Properties from the Edit menu; the first box is the level's name.
         raise(main);
         xdo("mousemove " + std::to_string(main.x + 56) + " " + std::to_string(main.y + 8) + " click 1");
-        xdo("mousemove " + std::to_string(main.x + 91) + " " + std::to_string(main.y + 47) + " click 1");
+        xdo("mousemove " + std::to_string(main.x + 91) + " " + std::to_string(main.y + kMenuBar + 86) + " click 1");
         Geometry props;
         ASSERT_TRUE(findWindow("Level Properties", props));
         raise(props);
@@ -71,9 +72,9 @@ TEST(EditorOnScreen, BlocksPlacedAndSavedWithCtrlSAreThereAfterARestart)
     std::ifstream in(level);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("levelName: Meadow Run"), std::string::npos) << text;
-    EXPECT_NE(text.find("0 1 1 0"), std::string::npos) << text;
-    EXPECT_NE(text.find("0 3 1 0"), std::string::npos) << text;
-    EXPECT_NE(text.find("0 2 3 4"), std::string::npos) << text;
+    EXPECT_NE(text.find("0 1 1 4"), std::string::npos) << text;
+    EXPECT_NE(text.find("0 3 1 4"), std::string::npos) << text;
+    EXPECT_NE(text.find("0 2 3 0"), std::string::npos) << text;
 
     {
         EditorProcess editor(level);

@@ -20,7 +20,22 @@ TEST_F(EditorTest, ImageModeShowsOneButtonPerChoiceAndAClickPicksIt)
     EXPECT_EQ(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0), static_cast<LRESULT>(tiles.attributeAt(0).choiceCount()));
     EXPECT_EQ(state->brush.type, 0);
     ASSERT_EQ(state->brush.values().size(), tiles.attributeCount());
-    EXPECT_EQ(state->brush.values()[0].choice, 0);
+    // The tab opens on attrs.xml's default kind, shown pressed.
+    int defaultKind = 0;
+    for (unsigned k = 0; k < tiles.attributeAt(0).choiceCount(); ++k)
+        if (tiles.attributeAt(0).choices[k].isDefault)
+            defaultKind = static_cast<int>(k);
+    ASSERT_NE(defaultKind, 0) << "attrs.xml marks no tile kind as the default";
+    EXPECT_EQ(state->brush.values()[0].choice, defaultKind);
+    EXPECT_EQ(tiles.attributeAt(0).currentIndex(), static_cast<unsigned>(defaultKind));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(SendMessageA(toolbar, TB_ISBUTTONCHECKED, static_cast<WPARAM>(k), 0) != 0, k == defaultKind) << k;
+    EXPECT_NE(SendMessageA(toolbar, TB_ISBUTTONCHECKED, static_cast<WPARAM>(defaultKind), 0), 0);
+    // The Draw tool, in use from the start, shows pressed; Select and Erase do not.
+    const HWND tools = mainWindow->toolPanel()->tools()->handle();
+    EXPECT_NE(SendMessageA(tools, TB_ISBUTTONCHECKED, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(tools, TB_ISBUTTONCHECKED, 1, 0), 0);
+    EXPECT_EQ(SendMessageA(tools, TB_ISBUTTONCHECKED, 2, 0), 0);
 
     PostMessageA(toolbar, win32::UM_TOOLBAR_CLICK, 2, 0);
     pump();

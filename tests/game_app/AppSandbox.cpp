@@ -90,3 +90,12 @@ void sendCloseRequest(unsigned long window) {
         event.xclient.data.l[1] = CurrentTime;
     });
 }
+
+void resizeWindow(unsigned long window, unsigned int width, unsigned int height) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        throw std::runtime_error("no X display");
+    XResizeWindow(display, window, width, height);
+    XFlush(display);
+    XCloseDisplay(display);
+}

@@ -24,3 +24,5 @@ private:
 void sendKey(unsigned long window, unsigned long keysym);
 // Asks the window to close, as the window manager's close box does.
 void sendCloseRequest(unsigned long window);
+// Gives the window a new size, as a window manager does when the player drags its border.
+void resizeWindow(unsigned long window, unsigned int width, unsigned int height);

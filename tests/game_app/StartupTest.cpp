@@ -5,6 +5,7 @@
 #include "game/app/Entry.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameState.h"
+#include "game/app/ResourceLocations.h"
 #include "game/app/StartScreen.h"
 #include "game/scene/SceneContext.h"
 
@@ -240,7 +241,7 @@ TEST_F(Startup, ASwitchComesFirstThenOnlyTheNewScreenQuitsAndGetsTheInput) {
     EXPECT_FALSE(contains(log, "first key " + std::to_string(OIS::KC_SPACE)));
 }
 
-// Whatever escapes the run reaches the box, and the entry still ends with 0.
+// Whatever escapes the run reaches the box, and the entry ends with 1 so a launcher sees the failure.
 TEST_F(Startup, EveryKindOfFailureIsReported) {
     struct Case {
         std::function<void()> raise;
@@ -264,10 +265,27 @@ TEST_F(Startup, EveryKindOfFailureIsReported) {
             c.raise();
             return nullptr;
         };
-        EXPECT_EQ(runApplication(app), 0);
+        EXPECT_EQ(runApplication(app), 1);
         ASSERT_EQ(reported.size(), 1u) << c.expected;
         EXPECT_NE(reported.front().find(c.expected), std::string::npos) << reported.front();
     }
+}
+
+TEST_F(Startup, WithoutADisplayOneLineSaysSoAndTheRunFailsBeforeOgreStarts) {
+    const std::string display = getenv("DISPLAY");
+    unsetenv("DISPLAY");
+    TestApp app;
+    AcceptDialog dialog;
+    app.setConfigDialog(&dialog);
+    testing::internal::CaptureStderr();
+    const int status = runApplication(app);
+    const std::string said = testing::internal::GetCapturedStderr();
+    setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(said, std::string(NoDisplayMessage) + "\n");
+    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_EQ(app.getRoot(), nullptr);
+    EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(Startup, AMissingResourceListIsReportedBeforeAnyWindow) {
@@ -275,11 +293,20 @@ TEST_F(Startup, AMissingResourceListIsReportedBeforeAnyWindow) {
     TestApp app;
     AcceptDialog dialog;
     app.setConfigDialog(&dialog);
-    EXPECT_EQ(runApplication(app), 0);
+    EXPECT_EQ(runApplication(app), 1);
     EXPECT_EQ(dialog.shown, 0);
     EXPECT_EQ(app.getWindow(), nullptr);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_NE(reported.front().find("resources.cfg"), std::string::npos) << reported.front();
+}
+
+// The resource list names its folders relative to itself, so it can move with them.
+TEST(ResourceList, RelativeFoldersLieBesideTheListAndAbsoluteOnesStay) {
+    EXPECT_EQ(resourceArchivePath("resources.cfg", "../data/fonts"), "../data/fonts");
+    EXPECT_EQ(resourceArchivePath("/usr/share/korvanth/resources.cfg", "data/fonts"), "/usr/share/korvanth/data/fonts");
+    EXPECT_EQ(resourceArchivePath("/usr/share/korvanth/resources.cfg", "/usr/share/OGRE/Media/ShadowVolume"),
+              "/usr/share/OGRE/Media/ShadowVolume");
+    EXPECT_EQ(resourceArchivePath("../bin/resources.cfg", "../data/meshes"), "../bin/../data/meshes");
 }
 
 }  // namespace

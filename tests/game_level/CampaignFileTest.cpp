@@ -1,7 +1,7 @@
 // The campaign's level files against the rules that can be read from the files alone: the list
 // names every level, each file is exactly what the editor writes, every creature and pickup starts
-// on a tile that holds it, every sign has a reach and a text, and the campaign as a whole uses every
-// environment, rain and every music piece.
+// on a tile that holds it, every demon stands alone, every sign has a reach and a text, and the
+// campaign as a whole uses every environment, rain and every music piece.
 #include "editor/document/AttributeDefinitions.h"
 #include "editor/document/LevelFile.h"
 #include "game/core/ConfigReader.h"
@@ -14,6 +14,7 @@
 
 #include <dirent.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -46,6 +47,11 @@ bool holdsCreature(int creatureClass, int kind) {
         default: return false;
     }
 }
+
+// A demon whose platform turns under it hops toward the nearest ground; dropping in from high up it
+// can drift almost three cells before it lands. Nothing it could land on (anything but a low wall)
+// may lie nearer than this to its platform, or turning the platform would not send it falling.
+const double DemonClearance = 3.5;
 
 const char* const MusicPieces[] = {"level_meadow.ogg", "level_ruins.ogg", "level_night.ogg", "DomesOfDusk.ogg",
                                    "heavens_of_earth.ogg"};
@@ -122,6 +128,15 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue, const st
             case 1:
                 EXPECT_TRUE(holdsCreature(line.objectClass, kindAt(line.column, line.row)))
                     << "creature " << line.objectClass << where;
+                if (line.objectClass == 4)
+                    for (const auto& tile : tiles) {
+                        const int dx = tile.first.first - line.column, dz = tile.first.second - line.row;
+                        if ((dx != 0 || dz != 0) && tile.second != 10) {
+                            EXPECT_GE(std::hypot(dx, dz), DemonClearance)
+                                << "demon" << where << " has ground at " << tile.first.first << ","
+                                << tile.first.second << " within reach";
+                        }
+                    }
                 break;
             case 2:  // ten pickup places per cell
                 EXPECT_TRUE(line.objectClass >= 0 && line.objectClass <= 2) << where;
@@ -147,7 +162,7 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue, const st
 
 TEST(CampaignFiles, EveryLevelIsListedWrittenAsTheEditorWritesItAndPlacesItsObjectsSoundly) {
     const std::vector<std::string> listed = listedLevels();
-    EXPECT_GE(listed.size(), 10u);
+    EXPECT_GE(listed.size(), 20u);
     EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size()) << "a level listed twice";
     // Every level file of the folder can be reached through the list.
     std::set<std::string> files;

@@ -31,18 +31,19 @@ TEST(MapHeader, KeysAreWordsOfTheirOwnAndTheScanStopsAtBlocks) {
 }
 
 // A level saved in another encoding than UTF-8 keeps its readable characters; every byte that starts
-// no well-formed sequence shows as '?' (Ogre ends the game on such a byte in a caption).
+// no well-formed sequence is read as the Latin-1 character of its value (Ogre ends the game on such a
+// byte in a caption).
 TEST(MapHeader, NamesAndDescriptionsAreShownAsWellFormedUtf8) {
     const struct {
         const char* text;
         const char* shown;
     } cases[] = {
         {"Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
-        {"Caf\xe9", "Caf?"},                 // Latin-1
-        {"\xc0\xaf \xe0\x80\xaf", "?? ???"},   // overlong forms
-        {"\xed\xa0\x80", "???"},               // a surrogate half
-        {"\xf5\x80\x80\x80 \xf4\x90\x80\x80", "???? ????"},   // beyond U+10FFFF
-        {"end \xe2\x82", "end ??"},           // cut short
+        {"Caf\xe9", "Caf\xc3\xa9"},                                     // Latin-1
+        {"\xc0\xaf", "\xc3\x80\xc2\xaf"},                                 // an overlong form
+        {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},                     // a surrogate half
+        {"\xf5\x80", "\xc3\xb5\xc2\x80"},                                 // beyond U+10FFFF
+        {"end \xe2\x82", "end \xc3\xa2\xc2\x82"},                         // cut short
     };
     for (const auto& c : cases) {
         const MapInfo info = scan(std::string("levelName: ") + c.text + "\nlevelDescription: 0\n" + c.text + "\n");
@@ -161,6 +162,14 @@ TEST(CustomList, NamesAndRecords) {
     EXPECT_EQ(maps[2].path, dir.path + "/d.klf");
     EXPECT_EQ(maps[2].material, "EmptyMaterial");
     EXPECT_EQ(MapList::pageSelection({}, 0), -1);
+
+    // A second folder's levels follow the first's: their places (and so their picture names) go on.
+    dir.write("e.klf", "levelName: Yours\nimage: e.png\n");
+    const auto more = MapList::loadCustom(Profile(dir.file("p.profile")), {"e.klf"}, dir.path + "/", nullptr,
+                                          static_cast<int>(maps.size()));
+    ASSERT_EQ(more.size(), 1u);
+    EXPECT_EQ(more[0].displayName, "4. Yours");
+    EXPECT_EQ(more[0].material, "UserCreated/e.klf#3");
 }
 
 // What a designer may leave in the custom folder beside a good level: none of it blocks the list

@@ -124,8 +124,8 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
     for (const MapInfo& map : listed) {
         EXPECT_EQ(map.material, "EmptyMaterial") << map.path;
         if (map.path == folder + "dot.klf") {
-            EXPECT_EQ(map.displayName.substr(map.displayName.find(". ")), ". Caf? ?? \xc3\xa9 ?");
-            EXPECT_EQ(map.description, "Smile \xf0\x9f\x98\x80 ???\n");
+            EXPECT_EQ(map.displayName.substr(map.displayName.find(". ")), ". Caf\xc3\xa9 \xc3\xbf\xc3\xbe \xc3\xa9 \xc3\x83");
+            EXPECT_EQ(map.description, "Smile \xf0\x9f\x98\x80 \xc3\xad\xc2\xa0\xc2\x80\n");
         }
     }
     // Each one left out, and each picture not shown, is told in Ogre's log.

@@ -1,6 +1,7 @@
 // The menu, pause, options and score screens on real Ogre (no application loop): hit-testing in
 // the centred frames, page changes, the level lists on the pages and the profile the score screen
 // rewrites.
+#include "game/core/PlayerFiles.h"
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
 #include "game/hud/TimerDisplay.h"
@@ -17,6 +18,7 @@
 #include "tests/support/OgreTestHarness.h"
 
 #include <OgreMaterialManager.h>
+#include <OgreSceneManager.h>
 #include <OgrePass.h>
 #include <OgreRenderWindow.h>
 #include <OgreTechnique.h>
@@ -131,6 +133,17 @@ protected:
 
     static AppSandbox* sandbox;
     static std::string profilePath;
+    // The player's own folders, in a home inside the run folder, as the program's entry sets them up.
+    void usePlayerFolders() const {
+        const std::string home = sandbox->binDir() + "/../home";
+        PlayerFiles::Folders folders;
+        std::string error;
+        ASSERT_TRUE(PlayerFiles::locate([&](const char* name) -> const char* {
+            return std::string(name) == "HOME" ? home.c_str() : nullptr;
+        }, folders, error)) << error;
+        ASSERT_TRUE(PlayerFiles::create(folders, error)) << error;
+        PlayerFiles::use(folders);
+    }
 };
 AppSandbox* Screens::sandbox = nullptr;
 std::string Screens::profilePath;
@@ -362,6 +375,92 @@ TEST_F(Screens, CustomPageListsTheUserFolder) {
     std::remove((folder + "notes.txt").c_str());
 }
 
+// The player's own custom levels are listed after the install's; a record is kept under the bare file
+// name whichever folder the level lies in.
+TEST_F(Screens, CustomPageListsTheInstallsLevelsThenThePlayersOwn) {
+    ASSERT_NO_FATAL_FAILURE(usePlayerFolders());
+    const std::string installFolder = sandbox->binDir() + "/../UserCreated/";
+    const std::string level = readFile("../data/levels/Campaign/level2.klf");
+    std::ofstream(installFolder + "theirs.klf", std::ios::binary) << level;
+    std::ofstream(PlayerFiles::playerCustomFolder() + "mine.klf", std::ios::binary) << level;
+    std::ofstream(PlayerFiles::profile(), std::ios::binary) << "mine.klf 42 2 0 3\n";
+
+    auto* menu = menuOnPage(MainMenuState::CustomMapPage);
+    const std::vector<MapInfo>& maps = menu->getCustomMaps();
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_EQ(maps[0].path, "../UserCreated/theirs.klf");
+    EXPECT_EQ(maps[1].path, PlayerFiles::playerCustomFolder() + "mine.klf");
+    EXPECT_EQ(maps[0].bestTime, 0);
+    EXPECT_EQ(maps[1].bestTime, 42);
+    EXPECT_EQ(maps[1].displayName.substr(0, 3), "2. ");
+    EXPECT_EQ(Profile::keyForLevelPath(maps[1].path), "mine.klf");
+    delete menu;
+    PlayerFiles::useWorkingFolder();
+    std::remove((installFolder + "theirs.klf").c_str());
+}
+
+// A level name typed with accents is drawn letter for letter: the accented title holds more ink
+// than the same title without accents (a missing letter would leave a gap with none), and takes
+// the same room. A name written in Latin-1 shows its letters too.
+TEST_F(Screens, AnAccentedLevelNameIsDrawnLetterForLetter) {
+    korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
+    Ogre::Viewport* viewport = SceneContext::instance()->getViewport();
+    unsigned long window = 0;
+    ogre.window()->getCustomAttribute("WINDOW", &window);
+    // The whole page in view.
+    resizeWindow(window, 800, 600);
+    for (int i = 0; i < 100 && viewport->getActualWidth() != 800; ++i)
+        ogre.renderFrames(1);
+    ASSERT_EQ(viewport->getActualHeight(), 600);
+
+    const std::string folder = sandbox->binDir() + "/../UserCreated/";
+    std::ofstream(folder + "accent.klf", std::ios::binary)
+        << "levelName: For\xC3\xAAt d'\xC3\xA9t\xC3\xA9 \xC3\xA0 No\xC3\xABl\r\nmedalTime: 60\r\nblocks:\r\n0 0 0 4\r\n";
+    auto* menu = menuOnPage(MainMenuState::CustomMapPage);
+    EXPECT_EQ(caption("CampaignMapTitle"), "1. For\xC3\xAAt d'\xC3\xA9t\xC3\xA9 \xC3\xA0 No\xC3\xABl");
+    const LayoutRect& place = LayoutConfig::instance()->TitleText;
+    auto* title = static_cast<Ogre::TextAreaOverlayElement*>(
+        Ogre::OverlayManager::getSingleton().getOverlayElement("CampaignMapTitle"));
+    // Dark pixels of the title's place, and the rightmost column that has one.
+    auto ink = [&](int& right) {
+        ogre.renderFrames(2);
+        std::vector<std::uint8_t> pixels(800 * 600 * 4);
+        const Ogre::PixelBox box(800, 600, 1, Ogre::PF_BYTE_RGBA, pixels.data());
+        ogre.window()->copyContentsToMemory(box, box);
+        int dark = 0;
+        right = 0;
+        for (int y = place.top; y < place.bottom; ++y)
+            for (int x = place.left; x < place.right; ++x) {
+                const std::uint8_t* p = &pixels[(static_cast<size_t>(y) * 800 + x) * 4];
+                if (p[0] + p[1] + p[2] < 150) {
+                    ++dark;
+                    right = std::max(right, x);
+                }
+            }
+        return dark;
+    };
+    int accentedRight = 0, plainRight = 0;
+    const int accented = ink(accentedRight);
+    ogre.window()->writeContentsToFile(std::string(KORV_BINARY_DIR) + "/tests/menus-accented-title.png");
+    ScreenOverlays::fitCaption(title, "1. Foret d'ete a Noel", place.right - place.left, place.bottom - place.top,
+                               title->getCharHeight());
+    const int plain = ink(plainRight);
+    EXPECT_GT(accented, plain + plain / 50) << accented << " dark pixels with accents, " << plain << " without";
+    EXPECT_NEAR(accentedRight, plainRight, 8);
+    delete menu;
+    std::remove((folder + "accent.klf").c_str());
+
+    std::ofstream(folder + "latin1.klf", std::ios::binary) << "levelName: F\xEAte\r\nblocks:\r\n0 0 0 4\r\n";
+    menu = menuOnPage(MainMenuState::CustomMapPage);
+    EXPECT_EQ(caption("CampaignMapTitle"), "1. F\xC3\xAAte");
+    delete menu;
+    std::remove((folder + "latin1.klf").c_str());
+
+    resizeWindow(window, 640, 480);
+    for (int i = 0; i < 100 && viewport->getActualWidth() != 640; ++i)
+        ogre.renderFrames(1);
+}
+
 // A custom level's picture is read from beside it; a missing, broken or outside picture leaves the
 // empty one. Campaign levels show the pictures drawn for them at build time.
 TEST_F(Screens, EveryLevelShowsItsOwnPictureOrTheEmptyOne) {
@@ -510,6 +609,39 @@ TEST_F(Screens, OptionsBoxesSwitchAtOnceAndBackReturns) {
     level->setShadows(shadows);
     level->setSound(sound);
     GuiSystem::instance()->shutdown();
+}
+
+// A player's choices are written at once to the player's options file and read back at the next start.
+TEST_F(Screens, TheOptionsAreKeptForThePlayer) {
+    ASSERT_NO_FATAL_FAILURE(usePlayerFolders());
+    std::remove(PlayerFiles::options().c_str());
+    GuiSystem::instance()->init();
+    Level* level = Level::instance();
+    level->setShadows(true);
+    level->setMusic(true);
+    auto* options = new OptionsState();
+    options->enter(reinterpret_cast<GameState*>(0x1));
+    cursorAt(495, 170);   // shadows box
+    options->mousePressed(anyClick(), OIS::MB_Left);
+    EXPECT_EQ(readFile(PlayerFiles::options()), "shadows: off\nmusic: on\nsound: on\n");
+    cursorAt(495, 230);   // music box
+    options->mousePressed(anyClick(), OIS::MB_Left);
+    EXPECT_EQ(readFile(PlayerFiles::options()), "shadows: off\nmusic: off\nsound: on\n");
+    delete options;
+    GuiSystem::instance()->shutdown();
+
+    // The next start: the level holds the defaults until the kept options are restored.
+    level->setShadows(true);
+    level->setMusic(true);
+    level->restoreOptions();
+    EXPECT_FALSE(level->getShadows());
+    EXPECT_FALSE(level->getMusic());
+    EXPECT_TRUE(level->getSound());
+    EXPECT_EQ(SceneContext::instance()->getSceneManager()->getShadowTechnique(), Ogre::SHADOWTYPE_NONE);
+
+    PlayerFiles::useWorkingFolder();
+    level->setShadows(true);
+    level->setMusic(true);
 }
 
 // Finishes level 1 (medal time 150) the way the play screen hands it over and returns the score

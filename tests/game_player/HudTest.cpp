@@ -1,14 +1,18 @@
 #include "game/hud/EnergyDisplay.h"
 #include "game/hud/MessageDisplay.h"
 #include "game/hud/TimerDisplay.h"
+#include "game/scene/SceneContext.h"
+#include "game/screens/ScreenOverlays.h"
 #include "tests/support/OgreTestHarness.h"
 
+#include <OgreViewport.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
 #include <Overlay/OgreTextAreaOverlayElement.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -137,6 +141,32 @@ TEST_F(Hud, MessagesUseTheConfiguredPlaceAndFont) {
     EXPECT_EQ(static_cast<Ogre::TextAreaOverlayElement*>(text)->getFontName(), "KorvanthFont");
     EXPECT_EQ(static_cast<Ogre::TextAreaOverlayElement*>(text)->getCharHeight(), message->getCharacterSize());
     EXPECT_TRUE(Ogre::OverlayManager::getSingleton().getByName("MessageOverlay")->isVisible());
+}
+
+// A message longer than the window is wide wraps between words (and shrinks when it must) to stay
+// in the window, with a right margin as wide as its left one; the message itself stays as it was.
+TEST_F(Hud, AMessageWiderThanTheWindowWrapsToFitIt) {
+    Ogre::Viewport* viewport = SceneContext::instance()->getViewport();
+    MessageDisplay* message = MessageDisplay::instance();
+    message->createOverlay();
+    Ogre::TextAreaOverlayElement* area = message->getTextArea();
+    const std::string hint = "You have to pick up all keyitems before this portal will open. \nYou have 12 keyitems left.";
+    message->setText(hint);
+    EXPECT_EQ(message->getText(), hint);
+    const std::string shown = area->getCaption().asUTF8();
+    EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'), std::count(hint.begin(), hint.end(), '\n')) << shown;
+    const ScreenOverlays::TextBox box = ScreenOverlays::captionBox(area);
+    const float left = 2.0f * message->getPositionX();
+    EXPECT_LE(left + box.right, viewport->getActualWidth() - left) << shown;
+    EXPECT_LE(2.0f * message->getPositionY() + box.bottom, viewport->getActualHeight()) << shown;
+    EXPECT_LE(area->getCharHeight(), message->getCharacterSize());
+    // Set again every step: the same caption; a short message keeps the configured size.
+    message->setText("");
+    message->setText(hint);
+    EXPECT_EQ(area->getCaption().asUTF8(), shown);
+    message->setText("1/3 corn picked up");
+    EXPECT_EQ(area->getCaption().asUTF8(), "1/3 corn picked up");
+    EXPECT_EQ(area->getCharHeight(), message->getCharacterSize());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "game/camera/FollowCamera.h"
+#include "game/core/GameClock.h"
 #include "game/hud/EnergyDisplay.h"
 #include "game/hud/MessageDisplay.h"
 #include "game/hud/TimerDisplay.h"
@@ -114,6 +115,30 @@ TEST_F(PlayScreen, EscapeEndsPlayAndStillReachesThePlayer) {
     frame(0.1f);
     EXPECT_EQ(thePlayer()->getNode()->getPosition(), before);
     EXPECT_EQ(screen->getStepsRun(), 0);
+}
+
+// The pointer is the player's only while the level runs; another window taking the focus pauses the
+// level as Escape does, once, and the clock stops with it.
+TEST_F(PlayScreen, LosingTheFocusPausesAndLetsThePointerGo) {
+    start(writeLevel("course", Course, 3));
+    EXPECT_TRUE(screen->capturesPointer());
+    frame(0.05f);
+    screen->windowUnfocused();
+    EXPECT_FALSE(screen->isPlaying());
+    EXPECT_FALSE(screen->capturesPointer());
+    EXPECT_TRUE(GameClock::isPaused());
+    ASSERT_TRUE(screen->hasNextState());
+    GameState* pause = screen->getNextState();
+    EXPECT_NE(dynamic_cast<PauseState*>(pause), nullptr);
+    EXPECT_FALSE(pause->capturesPointer());
+    screen->windowUnfocused();   // still away: nothing more happens
+    EXPECT_EQ(screen->getNextState(), pause);
+    const int steps = screen->getStepsRun();
+    frame(0.1f);
+    EXPECT_EQ(screen->getStepsRun(), steps);
+    screen->enter(pause);   // resumed
+    EXPECT_TRUE(screen->capturesPointer());
+    EXPECT_FALSE(GameClock::isPaused());
 }
 
 // A pause stops the game clock: a jump paused for 5 s goes on where it stopped on resume.

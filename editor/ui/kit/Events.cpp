@@ -26,6 +26,12 @@ MouseEventInfo::MouseEventInfo(WPARAM wParam, LPARAM lParam)
       alt(GetKeyState(VK_MENU) < 0),
       button(firstHeld(wParam)) {}
 
+WheelEventInfo::WheelEventInfo(UINT msg, WPARAM wParam)
+    : delta(static_cast<SHORT>(HIWORD(wParam))),
+      sideways(msg == WM_MOUSEHWHEEL),
+      ctrl((LOWORD(wParam) & MK_CONTROL) != 0),
+      shift((LOWORD(wParam) & MK_SHIFT) != 0) {}
+
 PaintCanvas::PaintCanvas(HWND hwnd) : hwnd_(hwnd), ps_{}, dc_(BeginPaint(hwnd, &ps_)) {}
 
 PaintCanvas::~PaintCanvas() { EndPaint(hwnd_, &ps_); }

@@ -28,6 +28,16 @@ struct MouseEventInfo {
   MouseButton button;
 };
 
+// A turn of the mouse wheel (WM_MOUSEWHEEL, or WM_MOUSEHWHEEL for a sideways wheel): WHEEL_DELTA
+// per notch, positive away from the user (or to the right sideways), with the modifier keys.
+struct WheelEventInfo {
+  WheelEventInfo(UINT msg, WPARAM wParam);
+  int delta;
+  bool sideways;
+  bool ctrl;
+  bool shift;
+};
+
 // The window's paint session: BeginPaint on construction, EndPaint on destruction.
 class PaintCanvas {
  public:

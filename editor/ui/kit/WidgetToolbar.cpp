@@ -38,6 +38,10 @@ void WidgetToolbar::setHoverImageList(std::shared_ptr<ImageList> list) {
                reinterpret_cast<LPARAM>(hoverImages_ ? hoverImages_->handle() : nullptr));
 }
 
+void WidgetToolbar::checkButton(unsigned id, bool checked) {
+  SendMessageA(handle(), TB_CHECKBUTTON, id, MAKELONG(checked ? 1 : 0, 0));
+}
+
 void WidgetToolbar::addButton(unsigned id, int image, const std::string& text, const std::string& tooltip,
                               bool checkGroup) {
   if (ids_.count(id)) throw xCeption("Tried to add a button with an ID that already exists...");

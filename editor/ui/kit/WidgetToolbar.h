@@ -32,6 +32,8 @@ class WidgetToolbar : public MessageMapControl {
       return Outcome{0, false};
     });
   }
+  // Shows the button of the command id pressed (a check-group button: the one chosen) or not.
+  void checkButton(unsigned id, bool checked);
   // Lets the toolbar place itself across the top of its parent again.
   void refreshPosition();
 

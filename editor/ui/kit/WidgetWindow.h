@@ -78,6 +78,23 @@ class WidgetWindowBase : public Widget {
   void setMiddleMouseUpHandler(void (T::*handler)(const MouseEventInfo&)) {
     subscribeDecoded<T>(WM_MBUTTONUP, handler);
   }
+  template <class T>
+  void setLeftMouseUpHandler(void (T::*handler)(const MouseEventInfo&)) {
+    subscribeDecoded<T>(WM_LBUTTONUP, handler);
+  }
+  template <class T>
+  void setRightMouseUpHandler(void (T::*handler)(const MouseEventInfo&)) {
+    subscribeDecoded<T>(WM_RBUTTONUP, handler);
+  }
+  // Both wheels; the wheel stays with this window (no default processing hands it to the parent).
+  template <class T>
+  void setMouseWheelHandler(void (T::*handler)(const WheelEventInfo&)) {
+    for (UINT msg : {WM_MOUSEWHEEL, WM_MOUSEHWHEEL})
+      subscribe(MessageKey::of(msg), [handler](Widget& w, const Message& m) {
+        (handlerTarget<T>(w).*handler)(WheelEventInfo(m.msg, m.wParam));
+        return Outcome{0, false};
+      });
+  }
   // True lets the window be destroyed (then 1 goes back to the system), false keeps it open (0).
   // WM_CLOSE gets no default processing either way.
   template <class T>

@@ -2,52 +2,17 @@
 
 #include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
+#include "game/core/Utf8.h"
 #include "game/core/level/LevelFileReader.h"
 
 namespace MapList {
 
-const std::string CampaignList = "../data/levels/Campaign/campaign.maps";
-const std::string CampaignFolder = "../data/levels/Campaign/";
-const std::string CustomFolder = "../UserCreated/";
 const std::string CustomPicturePrefix = "UserCreated/";
 
 namespace {
 // The text after the key, less the one character (normally a blank) that separates them.
 std::string afterKey(const std::string& line, std::string::size_type keyEnd) {
     return keyEnd + 1 < line.size() ? line.substr(keyEnd + 1) : std::string();
-}
-
-// The text with every byte that starts no well-formed UTF-8 sequence replaced by '?'. A level's name
-// and description are shown as UTF-8, and a file saved in another encoding must not end the game.
-std::string wellFormedUtf8(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    const auto at = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
-    const auto between = [](unsigned c, unsigned low, unsigned high) { return c >= low && c <= high; };
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned c = at(i);
-        std::size_t length = 0;
-        if (c < 0x80)
-            length = 1;
-        else if (between(c, 0xC2, 0xDF) && between(at(i + 1), 0x80, 0xBF))
-            length = 2;
-        else if (between(c, 0xE0, 0xEF) &&
-                 between(at(i + 1), c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF) &&
-                 between(at(i + 2), 0x80, 0xBF))
-            length = 3;
-        else if (between(c, 0xF0, 0xF4) &&
-                 between(at(i + 1), c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF) &&
-                 between(at(i + 2), 0x80, 0xBF) && between(at(i + 3), 0x80, 0xBF))
-            length = 4;
-        if (length == 0) {
-            out += '?';
-            ++i;
-        } else {
-            out.append(text, i, length);
-            i += length;
-        }
-    }
-    return out;
 }
 
 // A tab, a line break or another control character in a custom level's file name would split or
@@ -88,12 +53,12 @@ void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem,
             continue;
         const std::string key = line.substr(begin, end - begin);
         if (key == "levelName:") {
-            info.displayName = std::to_string(position + 1) + ". " + wellFormedUtf8(afterKey(line, end));
+            info.displayName = std::to_string(position + 1) + ". " + Utf8::repaired(afterKey(line, end));
         } else if (key == "levelDescription:") {
             std::string text;
             for (long long n = LevelFileReader::descriptionLines(line.substr(end)); n > 0 && TextLines::next(in, text); --n)
                 if (!text.empty())
-                    info.description += wellFormedUtf8(text) + "\n";
+                    info.description += Utf8::repaired(text) + "\n";
         } else if (key == "image:") {
             // An empty value (what the editor saves once the designer clears it) names no picture.
             info.pictureFile = afterKey(line, end);
@@ -140,7 +105,7 @@ bool isCustomLevelName(const std::string& name) {
 }
 
 std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::string>& fileNames,
-                                const std::string& folder, std::vector<std::string>* notes) {
+                                const std::string& folder, std::vector<std::string>* notes, int firstPosition) {
     std::vector<MapInfo> maps;
     for (const std::string& fileName : fileNames) {
         if (!isCustomLevelName(fileName))
@@ -164,7 +129,7 @@ std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::s
         info.material = "EmptyMaterial";
         // Apart from the campaign's picture names; the separator keeps a name ending in digits
         // from reading as another level's name and position.
-        scanHeader(level, info, CustomPicturePrefix + name + "#", static_cast<int>(maps.size()));
+        scanHeader(level, info, CustomPicturePrefix + name + "#", firstPosition + static_cast<int>(maps.size()));
         applyRecord(profile, name, info);
         maps.push_back(info);
     }

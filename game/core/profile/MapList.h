@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/GamePaths.h"
 #include "game/core/profile/Profile.h"
 
 #include <cstdint>
@@ -28,9 +29,6 @@ struct MapInfo {
 // materials the records name.
 namespace MapList {
 
-extern const std::string CampaignList;     // "../data/levels/Campaign/campaign.maps"
-extern const std::string CampaignFolder;   // "../data/levels/Campaign/"
-extern const std::string CustomFolder;     // "../UserCreated/"
 // Custom levels' picture materials are named "UserCreated/<file name>#<position>".
 extern const std::string CustomPicturePrefix;
 
@@ -43,8 +41,8 @@ void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem,
 // is open when it is the first, when it has a record, or when the level before it has one. Only
 // regular files within RegularFile::MaxBytes are levels; each entry left out is told in `notes`
 // when given. A list or profile too large to be read throws RegularFile's message.
-std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& listPath = CampaignList,
-                                  const std::string& folder = CampaignFolder,
+std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& listPath = GamePaths::campaignList(),
+                                  const std::string& folder = GamePaths::campaignFolder(),
                                   std::vector<std::string>* notes = nullptr);
 
 // Whether a file name counts as a level file of the custom folder.
@@ -54,10 +52,11 @@ bool isCustomLevelName(const std::string& name);
 // is cut at its first blank; one that holds a control character (a tab, a line break) is left out,
 // as its profile record could not be kept. Only regular files are levels: a FIFO, a folder, a link
 // that leads nowhere or an unreadable file is left out, without waiting. What is left out is told
-// in `notes` when given.
+// in `notes` when given. Positions (in the display name and the picture's material) count on from
+// firstPosition, so the lists of several folders can follow one another.
 std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::string>& fileNames,
-                                const std::string& folder = CustomFolder,
-                                std::vector<std::string>* notes = nullptr);
+                                const std::string& folder = GamePaths::installCustomFolder(),
+                                std::vector<std::string>* notes = nullptr, int firstPosition = 0);
 
 // Where the campaign page starts on the first visit of a run: two before the first locked level
 // (or before the end), counted from the given index; the page raises a negative index to 0.

@@ -1,7 +1,10 @@
 #include "game/core/profile/Profile.h"
 
+#include "game/core/GamePaths.h"
+#include "game/core/PlayerFiles.h"
 #include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
+#include "game/core/WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,12 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-const std::string Profile::DefaultPath = "../data/profiles/Default.profile";
-
 namespace {
-const std::string CampaignFolder = "../data/levels/Campaign/";
-const std::string CustomFolder = "../UserCreated/";
-
 bool firstWordIs(const std::string& line, const std::string& key) {
     std::string::size_type begin, end;
     return TextLines::firstWord(line, begin, end) && line.compare(begin, end - begin, key) == 0;
@@ -26,21 +24,6 @@ bool firstWordIs(const std::string& line, const std::string& key) {
 // Errors of creating a file that say the folder (not the disk or the name) refused it.
 bool isFolderRefusal(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
-}
-
-// Writes the whole buffer from the offset on, through short writes and interruptions.
-bool writeAll(int fd, const char* data, size_t size, off_t offset) {
-    while (size > 0) {
-        const ssize_t n = pwrite(fd, data, size, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-        offset += n;
-    }
-    return true;
 }
 
 bool fileExists(const std::string& path) {
@@ -129,34 +112,13 @@ bool Profile::store(const std::string& key, const ProfileRecord& record, std::st
     // A profile in a folder the player cannot write (a shared install whose profile file alone is
     // left writable) cannot be replaced, only rewritten where it stands.
     int tempError = 0;
-    if (writeThroughTemp(content, tempError))
+    if (WholeFile::write(path, content, tempError))
         return true;
     if (isFolderRefusal(tempError) && fileExists(path) && access(path.c_str(), W_OK) == 0) {
         if (rewriteInPlace(content))
             return true;
     }
     error = "Could not write profile file \"" + path + "\".";
-    return false;
-}
-
-bool Profile::writeThroughTemp(const std::string& content, int& failure) const {
-    const std::string temp = path + ".tmp";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        failure = errno;
-        return false;
-    }
-    const bool written = writeAll(fd, content.data(), content.size(), 0) && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    // A failed write is the disk's refusal, not the folder's: no reason to write in place. A
-    // refused rename is the folder's (a temporary file left there writable from an earlier run).
-    failure = 0;
-    if (written && closed) {
-        if (std::rename(temp.c_str(), path.c_str()) == 0)
-            return true;
-        failure = errno;
-    }
-    unlink(temp.c_str());
     return false;
 }
 
@@ -172,12 +134,12 @@ bool Profile::rewriteInPlace(const std::string& content) const {
     const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool done = writeAll(fd, content.data(), content.size(), 0) &&
+    bool done = WholeFile::writeAll(fd, content.data(), content.size(), 0) &&
                 (content.size() >= old.size() || ftruncate(fd, static_cast<off_t>(content.size())) == 0) &&
                 fsync(fd) == 0;
     if (!done) {
         // The old bytes fit where they were: restore them so a full disk loses no record.
-        writeAll(fd, old.data(), old.size(), 0);
+        WholeFile::writeAll(fd, old.data(), old.size(), 0);
         if (ftruncate(fd, static_cast<off_t>(old.size())) == 0)
             fsync(fd);
     }
@@ -185,10 +147,16 @@ bool Profile::rewriteInPlace(const std::string& content) const {
     return done;
 }
 
+std::string Profile::defaultPath() {
+    return PlayerFiles::profile();
+}
+
 std::string Profile::keyForLevelPath(const std::string& levelPath) {
-    for (const std::string* folder : {&CampaignFolder, &CustomFolder})
-        if (levelPath.compare(0, folder->size(), *folder) == 0)
-            return levelPath.substr(folder->size());
+    std::vector<std::string> folders = PlayerFiles::customFolders();
+    folders.insert(folders.begin(), GamePaths::campaignFolder());
+    for (const std::string& folder : folders)
+        if (levelPath.compare(0, folder.size(), folder) == 0)
+            return levelPath.substr(folder.size());
     return levelPath;
 }
 

@@ -16,9 +16,11 @@ struct ProfileRecord {
 // the level's path without its list folder. There is no header; other lines are kept as they are.
 class Profile {
 public:
-    static const std::string DefaultPath;
+    // The player's profile (PlayerFiles::profile).
+    static std::string defaultPath();
 
-    explicit Profile(std::string path = DefaultPath) : path(std::move(path)) {}
+    Profile() : path(defaultPath()) {}
+    explicit Profile(std::string path) : path(std::move(path)) {}
 
     const std::string& getPath() const { return path; }
 
@@ -36,14 +38,11 @@ public:
     // refused. On failure returns false and sets error to a message naming the file.
     bool store(const std::string& key, const ProfileRecord& record, std::string& error) const;
 
-    // The record key of a level path: the path without "../data/levels/Campaign/" or
-    // "../UserCreated/"; any other path is its own key.
+    // The record key of a level path: the path without the campaign folder or the custom-level
+    // folder it lies in (the install's or the player's own); any other path is its own key.
     static std::string keyForLevelPath(const std::string& levelPath);
 
 private:
-    // False with failure set to the errno of creating or renaming the temporary file when the
-    // folder refused it, 0 when anything else went wrong.
-    bool writeThroughTemp(const std::string& content, int& failure) const;
     bool rewriteInPlace(const std::string& content) const;
 
     std::string path;

@@ -1,0 +1,176 @@
+#include "game/core/PlayerFiles.h"
+
+#include "game/core/GamePaths.h"
+#include "game/core/RegularFile.h"
+#include "game/core/TextLines.h"
+#include "game/core/WholeFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace PlayerFiles {
+
+namespace {
+const char* const GameFolder = "/korvanth";
+const char* const CustomLevelFolder = "UserCreated";
+const char* const ProfileFile = "profiles/Default.profile";
+
+// Set once the entry has chosen the player's folders.
+Folders& chosen() {
+    static Folders folders;
+    return folders;
+}
+
+bool isAbsolute(const char* value) {
+    return value && value[0] == '/';
+}
+
+// The folder of one XDG variable: its value when absolute, else HOME with the fallback below it.
+bool baseFolder(const Environment& environment, const char* variable, const char* fallback,
+                std::string& folder, std::string& error) {
+    const char* value = environment(variable);
+    if (isAbsolute(value)) {
+        folder = value;
+        return true;
+    }
+    const char* home = environment("HOME");
+    if (!isAbsolute(home)) {
+        error = std::string("Cannot find the folder for the player's files: ") + variable +
+                " is not an absolute path and neither is HOME.";
+        return false;
+    }
+    folder = std::string(home) + fallback;
+    return true;
+}
+
+std::string trimmed(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// mkdir -p with mode 0700 for every step that has to be made.
+bool makeFolder(const std::string& folder, std::string& error) {
+    for (std::string::size_type slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string step = folder.substr(0, slash);
+        if (!isFolder(step) && mkdir(step.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = "Cannot create the folder \"" + step + "\": " + std::strerror(errno) + ".";
+            return false;
+        }
+        if (slash == std::string::npos)
+            break;
+    }
+    if (!isFolder(folder) || access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = "Cannot write to the folder \"" + folder + "\".";
+        return false;
+    }
+    return true;
+}
+
+std::string inFolder(const std::string& folder, const char* name) {
+    return folder + "/" + name;
+}
+}  // namespace
+
+bool locate(const Environment& environment, Folders& folders, std::string& error) {
+    Folders found;
+    if (!baseFolder(environment, "XDG_CONFIG_HOME", "/.config", found.config, error) ||
+        !baseFolder(environment, "XDG_DATA_HOME", "/.local/share", found.data, error) ||
+        !baseFolder(environment, "XDG_STATE_HOME", "/.local/state", found.state, error))
+        return false;
+    found.config = trimmed(found.config) + GameFolder;
+    found.data = trimmed(found.data) + GameFolder;
+    found.state = trimmed(found.state) + GameFolder;
+    folders = found;
+    return true;
+}
+
+bool create(const Folders& folders, std::string& error) {
+    for (const std::string& folder : {folders.config, folders.data, folders.state,
+                                      inFolder(folders.data, CustomLevelFolder),
+                                      inFolder(folders.data, "profiles")})
+        if (!makeFolder(folder, error))
+            return false;
+    return true;
+}
+
+void use(const Folders& folders) {
+    chosen() = folders;
+}
+
+void useWorkingFolder() {
+    chosen() = Folders();
+}
+
+bool inPlayerFolders() {
+    return !chosen().config.empty();
+}
+
+std::string ogreConfig() {
+    return inPlayerFolders() ? inFolder(chosen().config, "ogre.cfg") : "ogre.cfg";
+}
+
+std::string ogreLog() {
+    return inPlayerFolders() ? inFolder(chosen().state, "Ogre.log") : "Ogre.log";
+}
+
+std::string ceguiLog() {
+    return inPlayerFolders() ? inFolder(chosen().state, "CEGUI.log") : "CEGUI.log";
+}
+
+std::string profile() {
+    return inPlayerFolders() ? inFolder(chosen().data, ProfileFile) : shippedProfile();
+}
+
+std::string shippedProfile() {
+    return GamePaths::data(ProfileFile);
+}
+
+std::string options() {
+    return inPlayerFolders() ? inFolder(chosen().config, "options.cfg") : std::string();
+}
+
+std::string playerCustomFolder() {
+    return inPlayerFolders() ? inFolder(chosen().data, CustomLevelFolder) + "/" : std::string();
+}
+
+std::vector<std::string> customFolders() {
+    std::vector<std::string> folders = {GamePaths::installCustomFolder()};
+    if (inPlayerFolders())
+        folders.push_back(playerCustomFolder());
+    return folders;
+}
+
+bool copyShippedProfile(std::string& error) {
+    const std::string target = profile();
+    const std::string source = shippedProfile();
+    struct stat info;
+    if (target == source || lstat(target.c_str(), &info) == 0 || !TextLines::isRegularFile(source))
+        return true;
+    std::string content;
+    try {
+        if (!RegularFile::readWhole(source, content)) {
+            error = "Could not read the profile \"" + source + "\".";
+            return false;
+        }
+    } catch (const std::string& tooLarge) {
+        error = tooLarge;
+        return false;
+    }
+    int failure = 0;
+    if (!WholeFile::write(target, content, failure)) {
+        error = "Could not write the profile \"" + target + "\"" +
+                (failure ? std::string(": ") + std::strerror(failure) : std::string()) + ".";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace PlayerFiles

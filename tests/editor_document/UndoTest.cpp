@@ -1,0 +1,278 @@
+// Undo and redo through the edit history: every kind of change, undone, leaves a level that saves
+// to the bytes saved before it, and redone, to the bytes saved after it; one change is one step;
+// the saved state follows the history; at least 100 steps are kept; a new level forgets them.
+#include "DocumentFixture.h"
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "editor/document/MapBlock.h"
+#include "editor/document/SelectionEnt.h"
+#include "editor/framework/CEngineState.h"
+
+namespace {
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+class UndoTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        state->levelInfo = {LevelInfoItem{"levelName", "Untitled", 0, "Cave"},
+                            LevelInfoItem{"medalTime", "120", 1, "95"}};
+    }
+
+    // Blocks of every type, interleaved in placement order, with values off the defaults; made
+    // outside the history, as a file is read.
+    void buildLevel()
+    {
+        const auto put = [&](std::uint32_t type, float x, float y) {
+            selectType(type);
+            pointAt(static_cast<int>(x), static_cast<int>(y));
+            sel->addBlock(new MapBlock(sel->position.x, sel->position.y, static_cast<int>(type)));
+        };
+        put(0, 25, 25);
+        put(1, 33, 47);
+        state->brush.values()[0].choice = 2;
+        put(0, 75, 25);
+        put(2, 250, 125);
+        put(0, 125, 25);
+        put(0, 125, 75);
+        selectType(0);
+        ASSERT_FALSE(state->history.canUndo());
+    }
+
+    std::string saved(const std::string& name)
+    {
+        EXPECT_TRUE(sel->saveLevel(scratch(name)));
+        return readBytes(scratch(name));
+    }
+
+    // Selects the cells of the current type around the points, as clicks in Select mode do.
+    void selectCells(std::initializer_list<std::pair<float, float>> points)
+    {
+        for (const auto& [x, y] : points)
+            sel->selectAt(x, y);
+    }
+
+    void drag(int fromX, int fromY, int toX, int toY)
+    {
+        pointAt(fromX, fromY);
+        sel->beginMove();
+        pointAt(toX, toY);
+        sel->moveSelection();
+    }
+};
+
+TEST_F(UndoTest, EachKindOfChangeUndoesAndRedoesToTheSameBytes)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"placing over a block", [&] { click(75, 25); }},
+        {"placing in an empty cell", [&] { click(325, 225); }},
+        {"placing a block of another type",
+         [&] {
+             selectType(2);
+             click(150, 25);
+         }},
+        {"erasing the middle block", [&] {
+             pointAt(75, 25);
+             sel->eraseBlock();
+         }},
+        {"a painted stroke over six cells, one of them holding a block",
+         [&] {
+             sel->beginStroke();
+             click(25, 175);
+             pointAt(175, 25);  // from (0,3) to (3,0), over the block at (2,1)
+             sel->strokeFrom(25, 175, false);
+             sel->endStroke();
+         }},
+        {"an erasing stroke", [&] {
+             sel->beginStroke();
+             pointAt(25, 25);
+             sel->eraseBlock();
+             pointAt(140, 25);
+             sel->strokeFrom(25, 25, true);
+             sel->endStroke();
+         }},
+        {"a move with its drop onto a block",
+         [&] {
+             selectCells({{25, 25}, {75, 25}});
+             drag(25, 25, 75, 75);
+             drag(75, 75, 125, 75);  // a second drag before the drop: still one step
+             sel->clearSelection();
+         }},
+        {"a move of blocks of two types",
+         [&] {
+             selectCells({{25, 25}});
+             selectType(1);
+             selectCells({{35, 45}});
+             selectType(0);
+             drag(25, 25, 225, 175);
+             sel->clearSelection();
+         }},
+        {"deleting the selection", [&] {
+             selectCells({{75, 25}, {125, 75}, {25, 25}});
+             sel->deleteSelected();
+         }},
+        {"deleting a moved selection", [&] {
+             selectCells({{75, 25}});
+             drag(75, 25, 125, 25);
+             sel->deleteSelected();
+         }},
+        {"select all and delete", [&] {
+             sel->selectAll();
+             sel->deleteSelected();
+         }},
+        {"new header values", [&] { sel->changeHeader({"Waterfall", "80"}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sel->clearLevel();
+        state->levelInfo[0].value = "Cave";
+        state->levelInfo[1].value = "95";
+        buildLevel();
+        const std::string before = saved("before.klf");
+        c.change();
+        const std::string after = saved("after.klf");
+        ASSERT_NE(before, after);
+        EXPECT_EQ(state->history.stepCount(), 1u);
+        EXPECT_TRUE(sel->undo());
+        EXPECT_EQ(saved("undone.klf"), before);
+        EXPECT_FALSE(sel->undo());
+        EXPECT_TRUE(sel->redo());
+        EXPECT_EQ(saved("redone.klf"), after);
+        EXPECT_FALSE(sel->redo());
+        // Undone and done again, the blocks are the ones the next change finds.
+        EXPECT_TRUE(sel->undo());
+        EXPECT_TRUE(sel->redo());
+        EXPECT_EQ(saved("again.klf"), after);
+        EXPECT_EQ(state->blocks.size(), sel->blocks.size());
+    }
+}
+
+// A drag not yet dropped lands when anything else is recorded, undone or saved.
+TEST_F(UndoTest, AMoveNotYetDroppedLandsBeforeUndo)
+{
+    buildLevel();
+    const std::string before = saved("before.klf");
+    selectCells({{25, 25}});
+    drag(25, 25, 75, 25);
+    EXPECT_TRUE(sel->moved);
+    EXPECT_TRUE(sel->undo());
+    EXPECT_FALSE(sel->hasSelection());
+    EXPECT_EQ(saved("undone.klf"), before);
+    EXPECT_TRUE(sel->redo());
+    EXPECT_EQ(sel->blocks.size(), 5u);  // the block at (75, 25) was covered
+}
+
+TEST_F(UndoTest, UndoingBackToTheSavedStateCountsAsSaved)
+{
+    click(25, 25);
+    state->history.markSaved();
+    EXPECT_EQ(variable("saved"), 1);
+    click(75, 25);
+    EXPECT_EQ(variable("saved"), 0);
+    sel->undo();
+    EXPECT_EQ(variable("saved"), 1);
+    sel->redo();
+    EXPECT_EQ(variable("saved"), 0);
+    sel->undo();
+    // Another change from the saved state replaces what could have been redone; undoing it
+    // comes back to the saved state.
+    click(125, 25);
+    EXPECT_EQ(variable("saved"), 0);
+    EXPECT_FALSE(sel->redo());
+    sel->undo();
+    EXPECT_EQ(variable("saved"), 1);
+    // An edit action that changes nothing keeps no step but still counts as an edit.
+    pointAt(400, 400);
+    sel->eraseBlock();
+    EXPECT_EQ(variable("saved"), 0);
+    EXPECT_TRUE(sel->redo());
+    sel->undo();
+    EXPECT_EQ(variable("saved"), 1);
+
+    // Saved after a step, then undone past it and changed: the saved state can never come back.
+    click(75, 25);
+    state->history.markSaved();
+    sel->undo();
+    sel->undo();
+    click(175, 25);
+    sel->undo();
+    EXPECT_EQ(variable("saved"), 0);
+}
+
+TEST_F(UndoTest, AHundredStepsAreKeptAndTheOldestGoFirst)
+{
+    const std::string empty = saved("empty.klf");
+    const auto cell = [](int i) { return std::pair<int, int>{25 + 50 * (i % 20), 25 + 50 * (i / 20)}; };
+    for (int i = 0; i < 100; ++i)
+        click(cell(i).first, cell(i).second);
+    const std::string full = saved("full.klf");
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(sel->undo()) << i;
+    EXPECT_FALSE(sel->undo());
+    EXPECT_EQ(saved("undone.klf"), empty);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(sel->redo()) << i;
+    EXPECT_EQ(saved("redone.klf"), full);
+
+    click(cell(100).first, cell(100).second);  // the 101st: the first step is forgotten
+    int undone = 0;
+    while (sel->undo())
+        ++undone;
+    EXPECT_EQ(undone, 100);
+    ASSERT_EQ(sel->blocks.size(), 1u);
+    EXPECT_FLOAT_EQ(sel->blocks[0]->position.x, 25.0f);
+}
+
+TEST_F(UndoTest, ANewOrOpenedLevelForgetsTheSteps)
+{
+    click(25, 25);
+    const std::string path = scratch("one.klf");
+    ASSERT_TRUE(sel->saveLevel(path));
+    click(75, 25);
+    ASSERT_TRUE(sel->loadLevel(path));
+    EXPECT_FALSE(sel->undo());
+    EXPECT_EQ(sel->blocks.size(), 1u);
+
+    click(75, 25);
+    sel->clearLevel();
+    EXPECT_FALSE(sel->undo());
+    EXPECT_TRUE(sel->blocks.empty());
+    EXPECT_TRUE(state->blocks.empty());
+}
+
+// Every cell the pointer crossed between two motion events gets a block, in the order crossed.
+TEST_F(UndoTest, AStrokePaintsEveryCrossedCellInOrder)
+{
+    struct Case { int fromX, fromY, toX, toY; std::vector<std::pair<int, int>> cells; };
+    const Case cases[] = {
+        {25, 25, 225, 25, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+        {225, 25, 25, 25, {{3, 0}, {2, 0}, {1, 0}, {0, 0}}},
+        {10, 10, 140, 60, {{1, 0}, {2, 0}, {2, 1}}},  // a slope: the cells the segment passes through
+        {40, 40, 10, 10, {}},                         // within the cell it came from
+    };
+    for (const Case& c : cases) {
+        sel->clearLevel();
+        pointAt(c.toX, c.toY);
+        sel->strokeFrom(static_cast<float>(c.fromX), static_cast<float>(c.fromY), false);
+        std::vector<std::pair<int, int>> cells;
+        for (const BlockRecord& r : state->blocks)
+            cells.emplace_back(r.gx, r.gy);
+        EXPECT_EQ(cells, c.cells) << c.fromX << "," << c.fromY << " to " << c.toX << "," << c.toY;
+        EXPECT_FLOAT_EQ(sel->position.x, static_cast<float>(c.toX / 50 * 50 + 25));
+    }
+}

@@ -1,0 +1,180 @@
+// Editing on the real editor as a designer's hand does it, with xdotool: clicks land in the cell
+// under the pointer however it got there, a fast drag paints every cell it crossed, the close box
+// asks as File > Exit does, the wheel scrolls the view, the tab row's arrows leave the brush panel
+// drawn, and a selected tile under a pickup shows its marker.
+#include "OnScreen.h"
+
+#include <X11/Xlib.h>
+
+#include <boost/filesystem.hpp>
+
+#include <string>
+
+namespace {
+
+using namespace onscreen;
+
+// What a window manager sends the program when the window's close box is clicked.
+void clickCloseBox(const Geometry& g)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(std::stoul(g.id));
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+}
+
+void moveTo(const Geometry& g, int x, int y, int waitMs = 100)
+{
+    xdo("mousemove " + std::to_string(viewX(g, x)) + " " + std::to_string(viewY(g, y)), waitMs);
+}
+
+bool hasLine(const std::string& level, const std::string& line) { return level.find("\n" + line + " \r") != std::string::npos; }
+
+// Whether the pixel is the light green of a selection marker's frame.
+bool greenish(const Screenshot& shot, int x, int y)
+{
+    int c[3];
+    shot.colour(x, y, c);
+    return c[1] > c[0] + 40 && c[1] > c[2] + 40;
+}
+
+using EditingOnScreenTest = LevelOnScreenTest;
+
+// The pointer rests in one cell and jumps to another to click; it comes up to a cell border in
+// small steps and clicks one pixel past it, from either side; a pickup goes on its 5-unit grid
+// where the pointer is; one fast motion of a held button paints every cell on its way.
+TEST_F(EditingOnScreenTest, ClicksAndDragsLandUnderThePointer)
+{
+    raise(main);
+    moveTo(main, 425, 425);
+    moveTo(main, 428, 425, 300);
+    xdo("mousemove " + std::to_string(cellX(main, 2)) + " " + std::to_string(cellY(main, 2)) + " click 1");
+
+    // The border between columns 1 and 2 lies between client x 99 and 100.
+    for (int x = 88; x <= 100; x += 3)
+        moveTo(main, x, 225, 60);
+    xdo("click 1");
+    for (int x = 111; x >= 99; x -= 3)
+        moveTo(main, x, 325, 60);
+    xdo("click 1");
+
+    // One motion from column 1 to column 6, then down two rows, with the button held.
+    moveTo(main, 75, 375, 300);
+    xdo("mousedown 1", 200);
+    moveTo(main, 325, 380, 200);
+    moveTo(main, 330, 475, 200);
+    xdo("mouseup 1", 300);
+
+    // A pickup at client (112, 133): 5-unit cell (22, 26). Then the tiles again, whose cursor the
+    // save's wait looks for.
+    clickScreen(main, panelX(main, 160), panelY(main, 48 + 11));
+    raise(main);
+    moveTo(main, 400, 30, 300);
+    xdo("mousemove " + std::to_string(viewX(main, 112)) + " " + std::to_string(viewY(main, 133)) + " click 1");
+    clickScreen(main, panelX(main, 20), panelY(main, 48 + 11));
+
+    const std::string text = save();
+    EXPECT_TRUE(hasLine(text, "0 2 2 4")) << text;
+    EXPECT_TRUE(hasLine(text, "0 2 4 4")) << "1 px right of the border: " << text;
+    EXPECT_TRUE(hasLine(text, "0 1 6 4")) << "1 px left of the border: " << text;
+    for (const char* cell : {"1 7", "2 7", "3 7", "4 7", "5 7", "6 7", "6 8", "6 9"})
+        EXPECT_TRUE(hasLine(text, std::string("0 ") + cell + " 4")) << "not painted: " << cell << "\n" << text;
+    EXPECT_TRUE(hasLine(text, "2 22 26 1")) << text;
+    EXPECT_EQ(text.find("\n0 8 8 "), std::string::npos) << "a block where the pointer rested: " << text;
+}
+
+// The close box asks "Save it?" as Exit does: Escape leaves the box up, Yes opens the save dialog
+// (cancelled, the window and the edit stay), No closes the program.
+TEST_F(EditingOnScreenTest, TheCloseBoxAsksAsExitDoes)
+{
+    clickCell(main, 1, 1, png);
+    clickCloseBox(main);
+    Geometry box;
+    ASSERT_TRUE(findWindow("Close", box)) << "the close box did not ask";
+    raise(box);
+    xdo("mousemove " + std::to_string(box.x + box.width / 2) + " " + std::to_string(box.y + 10));
+    xdo("key Escape", 1000);
+    EXPECT_TRUE(findWindowNow("Close")) << "Escape closed the box";
+
+    // Yes: two buttons of 80 pixels 8 apart, centred along the bottom.
+    clickScreen(box, box.x + (box.width - 168) / 2 + 40, box.y + box.height - 28, 1000);
+    Geometry dialog;
+    ASSERT_TRUE(findWindow("Save As", dialog));
+    raise(dialog);
+    xdo("mousemove " + std::to_string(dialog.x + 20) + " " + std::to_string(dialog.y + 10) + " key Escape", 1000);
+    EXPECT_TRUE(running(*editor)) << "a cancelled save closed the program";
+    ASSERT_TRUE(settle(main, png));
+    int empty[3];
+    const Screenshot shot(png);
+    shot.colour(cellX(main, 5) + 10, cellY(main, 5) + 10, empty);
+    EXPECT_GT(shot.difference(cellX(main, 1), cellY(main, 1), empty), 20) << "the edit is gone";
+
+    clickCloseBox(main);
+    ASSERT_TRUE(findWindow("Close", box));
+    clickScreen(box, box.x + (box.width - 168) / 2 + 128, box.y + box.height - 28, 1000);
+    for (int i = 0; i < 50 && running(*editor); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(running(*editor)) << "No did not close the program";
+}
+
+// The wheel scrolls the view, not the brush panel; the tab row's arrows leave the panel of the
+// tab reached drawn; a tile selected under a pickup shows its marker's frame.
+TEST_F(EditingOnScreenTest, WheelTabArrowsAndMarkers)
+{
+    // A tile with a pickup on it, selected; a tile at (1, 3) to watch the wheel by.
+    clickCell(main, 4, 4, png);
+    clickCell(main, 1, 3, png);
+    clickScreen(main, panelX(main, 160), panelY(main, 48 + 11));
+    hoverCell(main, 4, 4);
+    xdo("click 1");
+    clickScreen(main, panelX(main, 20), panelY(main, 48 + 11));
+    clickScreen(main, panelX(main, 8), panelY(main, 12));  // Select
+    clickCell(main, 4, 4, png);
+    {
+        const Screenshot shot(png);
+        ASSERT_TRUE(shot.valid());
+        // The marker's frame along the cell's left edge, beside the pickup in its middle.
+        EXPECT_TRUE(greenish(shot, cellX(main, 4) - 22, cellY(main, 4))) << "no marker on the tile under the pickup";
+        EXPECT_FALSE(greenish(shot, cellX(main, 1) - 22, cellY(main, 3))) << "a marker on an unselected tile";
+    }
+
+    // Two notches down: the tile of row 3 shows 96 pixels higher, in row 1.
+    hoverCell(main, 6, 6);
+    xdo("click 5", 300);
+    xdo("click 5", 300);
+    ASSERT_TRUE(settle(main, png));
+    {
+        const Screenshot shot(png);
+        int empty[3];
+        shot.colour(cellX(main, 5) + 10, cellY(main, 5) + 10, empty);
+        EXPECT_GT(shot.difference(cellX(main, 1), cellY(main, 1) + 4, empty), 20) << "the view did not scroll";
+        EXPECT_LT(shot.difference(cellX(main, 1), cellY(main, 3), empty), 8) << "the view did not scroll";
+    }
+
+    // Along the tab row to the triggers, which show their rows, and back with the other arrow:
+    // the rows stay drawn.
+    for (int i = 0; i < 5; ++i)
+        clickScreen(main, panelX(main, 190), panelY(main, 48 + 11), 150);
+    clickScreen(main, panelX(main, 130), panelY(main, 48 + 11));
+    clickScreen(main, panelX(main, 176), panelY(main, 48 + 11), 1000);
+    EXPECT_TRUE(waitForScreen(main, png, [&](const Screenshot& s) {
+        // The first row's drop-down list (from client x 90 of the brush panel, y 70 + 10 to 32): a
+        // white field with its text, where a blank panel is grey.
+        int white = 0;
+        for (int x = 92; x < 170; ++x) {
+            int c[3];
+            s.colour(panelX(main, x), panelY(main, 70 + 21), c);
+            white += c[0] > 245 && c[1] > 245 && c[2] > 245;
+        }
+        return white > 30;
+    })) << "the triggers' rows are not drawn";
+}
+
+}  // namespace

@@ -1,0 +1,358 @@
+// The real game as players meet it, in an X server of the test's own with a window manager
+// (openbox): installed read-only and run by an unprivileged player whose files go to the XDG
+// folders; without a display; failing at start-up; and giving the pointer back whenever a level is
+// not being played with the window in focus.
+#include "AppSandbox.h"
+#include "RealGame.h"
+
+#include "game/app/Entry.h"
+#include "tests/support/OgreTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+using namespace realgame;
+
+namespace {
+
+pid_t startProgram(const std::vector<std::string>& arguments, int keepOpen = -1) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        std::vector<char*> argv;
+        for (const std::string& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        for (int fd = 3; fd < 256; ++fd)
+            if (fd != keepOpen)
+                close(fd);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void stopProgram(pid_t& pid) {
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+}
+
+// Whether a window manager has announced itself on the display.
+bool windowManagerRuns() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data) == Success &&
+                       count == 1;
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return found;
+}
+
+// Every file under a folder with its size and time, to see that nothing changed there.
+std::string listing(const std::string& folder) {
+    std::string text;
+    FILE* out = popen(("find '" + folder + "' -printf '%p %s %T@ %m\\n' 2>&1 | sort").c_str(), "r");
+    char buffer[512];
+    while (out && fgets(buffer, sizeof buffer, out))
+        text += buffer;
+    if (out)
+        pclose(out);
+    return text;
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t found = 0;
+    for (std::string::size_type at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++found;
+    return found;
+}
+
+unsigned long gameWindow() {
+    const std::set<unsigned long> windows = windowsNamed("^OGRE Render Window$");
+    return windows.empty() ? 0 : *windows.begin();
+}
+
+// A level whose exit portal stands open two cells ahead of the start: holding W finishes it.
+const char* const WalkToThePortal =
+    "levelName: Walk\r\nmedalTime: 60\r\nmusic: level_meadow.ogg\r\nenvironment: EarthDay\r\nrain: 0\r\n"
+    "startingAmmoEasy: 3\r\nstartingAmmoMedium: 3\r\nstartingAmmoHard: 1\r\nblocks:\r\n0 0 0 0\r\n0 0 1 4\r\n0 0 2 1\r\n";
+
+class Home : public ::testing::Test {
+protected:
+    // An X server (with GLX) and a window manager for the whole suite.
+    static void SetUpTestSuite() {
+        previousDisplay = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        xServer = startProgram({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1280x1024x24",
+                                "+extension", "GLX", "-ac", "-nolisten", "tcp"},
+                               ends[1]);
+        close(ends[1]);
+        std::string number;
+        char c = 0;
+        while (read(ends[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(ends[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        windowManager = startProgram({"openbox"});
+        ASSERT_TRUE(waitFor(windowManagerRuns, 30)) << "openbox did not start";
+    }
+    static void TearDownTestSuite() {
+        stopProgram(windowManager);
+        stopProgram(xServer);
+        if (previousDisplay.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", previousDisplay.c_str(), 1);
+    }
+
+    // Waits for the game's log to say the main menu is drawn.
+    static bool reachesMenu(Process& game, const std::string& ogreLog) {
+        return waitFor([&] { return readFile(ogreLog).find("sky_evening_fr.png") != std::string::npos || !game.running(); },
+                       180) &&
+               game.running();
+    }
+    static void closeGame(Process& game) {
+        if (const unsigned long window = gameWindow())
+            sendCloseRequest(window);
+        waitFor([&] { return !game.running(); }, 60);
+    }
+    // Opens the custom-map page and plays the level it selects (Return), once the page is there.
+    static bool playTheSelectedCustomLevel(unsigned long window, const std::string& ogreLog) {
+        clickInFrame(window, 160, 260);
+        return waitFor([&] {
+            std::system("xdotool key Return");
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            return readFile(ogreLog).find("Pointer caught") != std::string::npos;
+        }, 120);
+    }
+    static void activate(unsigned long window) {
+        std::system(("xdotool windowactivate --sync " + std::to_string(window) + " 2>/dev/null").c_str());
+    }
+
+    static pid_t xServer;
+    static pid_t windowManager;
+    static std::string previousDisplay;
+};
+pid_t Home::xServer = -1;
+pid_t Home::windowManager = -1;
+std::string Home::previousDisplay;
+
+TEST_F(Home, WithoutADisplayOneLineSaysSoAndTheExitStatusIsOne) {
+    AppSandbox sandbox("home_no_display");
+    const std::string output = sandbox.binDir() + "/output.txt";
+    Process game(executable(), output, {{"DISPLAY", ""}, {"HOME", sandbox.binDir() + "/../home"}});
+    ASSERT_TRUE(waitFor([&] { return !game.running(); }, 60));
+    EXPECT_EQ(game.exitCode(), 1);
+    EXPECT_EQ(readFile(output), std::string(NoDisplayMessage) + "\n");
+}
+
+TEST_F(Home, AFailureAtStartUpIsShownAndTheExitStatusSaysSo) {
+    AppSandbox sandbox("home_failure");
+    sandbox.removeFile("resources.cfg");
+    const std::string executable = sandbox.binDir() + "/korvanth";
+    copyFile(realgame::executable(), executable);
+    ASSERT_EQ(chmod(executable.c_str(), 0755), 0);
+    const std::string output = sandbox.binDir() + "/output.txt";
+    Process game(executable, output, {{"HOME", sandbox.binDir() + "/../home"}, {"ALSOFT_DRIVERS", "null"}});
+    std::set<unsigned long> boxes;
+    ASSERT_TRUE(waitFor([&] { return !(boxes = windowsNamed("^An exception has occured!$")).empty() || !game.running(); }, 120))
+        << readFile(output);
+    ASSERT_FALSE(boxes.empty()) << readFile(output);
+    EXPECT_TRUE(game.running());   // the box waits for the player
+    activate(*boxes.begin());
+    std::system("xdotool key Return");
+    ASSERT_TRUE(waitFor([&] { return !game.running(); }, 60));
+    EXPECT_EQ(game.exitCode(), 1);
+    EXPECT_NE(readFile(output).find("resources.cfg"), std::string::npos) << readFile(output);
+}
+
+// An install copied into a folder that belongs to root and cannot be written, played by "nobody"
+// with XDG folders of its own: the game starts, keeps a finished level's record and the options in
+// the player's files, writes nowhere else, and starts again without a sound device.
+TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
+    // Under /tmp, which an unprivileged player can reach wherever the build tree lies.
+    const std::string top = "/tmp/korvanth-home-" + std::to_string(getpid());
+    std::system(("rm -rf '" + top + "'").c_str());
+    ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
+    struct Removal {
+        const std::string folder;
+        ~Removal() { std::system(("chmod -R u+w '" + folder + "'; rm -rf '" + folder + "'").c_str()); }
+    } removal{top};
+    const std::string install = top + "/install";
+    const std::string root = install + "/share/korvanth";
+    ASSERT_EQ(std::system(("mkdir -p '" + install + "/bin' '" + root + "/UserCreated' && cp -r '" + KORV_BINARY_DIR +
+                           "/data' '" + root + "/' && cp '" + KORV_BINARY_DIR + "/bin/plugins.cfg' '" + root +
+                           "/' && sed 's#=\\.\\./data/#=data/#' '" + KORV_BINARY_DIR + "/bin/resources.cfg' > '" +
+                           root + "/resources.cfg'").c_str()),
+              0);
+    copyFile(executable(), install + "/bin/korvanth");
+    std::ofstream(root + "/UserCreated/theirs.klf", std::ios::binary) << WalkToThePortal;
+    ASSERT_EQ(std::system(("chown -R 0:0 '" + install + "' 2>/dev/null; chmod -R a-w,a+rX '" + install + "' && chmod a+x '" +
+                           install + "/bin/korvanth'").c_str()),
+              0);
+
+    // The player: an empty home and XDG folders elsewhere, one of them holding a level of the
+    // player's own.
+    const std::string player = top + "/player";
+    const std::string home = player + "/home";
+    const std::string config = player + "/xdg/config", data = player + "/xdg/data", state = player + "/xdg/state";
+    ASSERT_EQ(std::system(("mkdir -p '" + home + "' '" + data + "/korvanth/UserCreated'").c_str()), 0);
+    std::ofstream(data + "/korvanth/UserCreated/mine.klf", std::ios::binary) << WalkToThePortal;
+    std::system(("chown -R 65534:65534 '" + player + "' 2>/dev/null").c_str());
+    const std::map<std::string, std::string> environment = {
+        {"HOME", home}, {"XDG_CONFIG_HOME", config}, {"XDG_DATA_HOME", data}, {"XDG_STATE_HOME", state},
+        // The GL driver's shader cache is the driver's business, not the game's.
+        {"MESA_SHADER_CACHE_DISABLE", "true"}};
+    const std::string installBefore = listing(install);
+    const std::string ogreLog = state + "/korvanth/Ogre.log";
+    const std::string profile = data + "/korvanth/profiles/Default.profile";
+    const std::string options = config + "/korvanth/options.cfg";
+    const std::string output = top + "/output.txt";
+
+    {
+        std::map<std::string, std::string> first = environment;
+        first["ALSOFT_DRIVERS"] = "null";
+        Process game(install + "/bin/korvanth", output, first, true);
+        ASSERT_TRUE(acceptSettings(game)) << readFile(output);
+        ASSERT_TRUE(reachesMenu(game, ogreLog)) << readFile(output);
+        const unsigned long window = gameWindow();
+        ASSERT_NE(window, 0u);
+        activate(window);
+        clickInFrame(window, 160, 325);   // Options
+        // The options page comes at the next frame, which a busy machine may be slow to draw.
+        EXPECT_TRUE(waitFor([&] {
+            if (access(options.c_str(), F_OK) != 0)
+                clickInFrame(window, 495, 170);   // shadows off
+            return access(options.c_str(), F_OK) == 0;
+        }, 60)) << readFile(output);
+        EXPECT_NE(readFile(options).find("shadows: off"), std::string::npos);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        clickInFrame(window, 331, 456);   // back
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // The custom page lists the install's level, then the player's, which it selects.
+        ASSERT_TRUE(playTheSelectedCustomLevel(window, ogreLog)) << readFile(output);
+        std::system("xdotool keydown w");
+        EXPECT_TRUE(waitFor([&] { return readFile(profile).find("mine.klf ") != std::string::npos || !game.running(); }, 120))
+            << readFile(output);
+        std::system("xdotool keyup w");
+        closeGame(game);
+        EXPECT_EQ(game.exitCode(), 0) << readFile(output);
+        EXPECT_EQ(readFile(output).find("An exception has occured!"), std::string::npos) << readFile(output);
+    }
+    const std::string record = readFile(profile);
+
+    {
+        std::map<std::string, std::string> second = environment;
+        second["ALSOFT_DRIVERS"] = "none-such";   // and this time there is no sound device
+        Process game(install + "/bin/korvanth", output, second, true);
+        ASSERT_TRUE(acceptSettings(game)) << readFile(output);   // the dialog shows at every start
+        ASSERT_TRUE(reachesMenu(game, ogreLog)) << readFile(output);
+        EXPECT_NE(readFile(ogreLog).find("Options kept in " + options + ": shadows off, music on, sound on"),
+                  std::string::npos);
+        closeGame(game);
+        EXPECT_EQ(game.exitCode(), 0) << readFile(output);
+        EXPECT_EQ(count(readFile(output), "No sound device could be opened"), 1u) << readFile(output);
+        EXPECT_EQ(count(readFile(ogreLog), "No sound device could be opened"), 1u);
+    }
+
+    EXPECT_EQ(readFile(profile), record);
+    EXPECT_NE(record.find("mine.klf "), std::string::npos);
+    // Only the three XDG folders received anything.
+    EXPECT_EQ(listing(install), installBefore);
+    EXPECT_TRUE(namesIn(home).empty());
+    EXPECT_EQ(namesIn(player + "/xdg"), (std::vector<std::string>{"config", "data", "state"}));
+    EXPECT_EQ(namesIn(config + "/korvanth"), (std::vector<std::string>{"ogre.cfg", "options.cfg"}));
+    EXPECT_EQ(namesIn(data + "/korvanth"), (std::vector<std::string>{"UserCreated", "profiles"}));
+    EXPECT_EQ(namesIn(state + "/korvanth"), (std::vector<std::string>{"CEGUI.log", "Ogre.log"}));
+}
+
+// The pointer is the game's only while a level is played with the window in focus: in the menu it
+// leaves the window at will, in play it is held, and when another window takes the focus the level
+// pauses and the pointer is free again until the player comes back and resumes.
+TEST_F(Home, ThePointerIsHeldOnlyWhileALevelIsPlayedInFocus) {
+    AppSandbox sandbox("home_focus");
+    const std::string home = sandbox.binDir() + "/../home";
+    ASSERT_EQ(std::system(("mkdir -p '" + home + "/.config/korvanth' '" + home + "/.local/share/korvanth/UserCreated'").c_str()), 0);
+    korvtest::writePreparedOgreConfig(home + "/.config/korvanth/ogre.cfg", 800, 600);
+    std::ofstream(home + "/.local/share/korvanth/UserCreated/walk.klf", std::ios::binary) << WalkToThePortal;
+    const std::string ogreLog = home + "/.local/state/korvanth/Ogre.log";
+    const std::string output = sandbox.binDir() + "/output.txt";
+    Process game(executable(), output, {{"HOME", home}, {"ALSOFT_DRIVERS", "null"}, {"XDG_CONFIG_HOME", ""},
+                                        {"XDG_DATA_HOME", ""}, {"XDG_STATE_HOME", ""}});
+    ASSERT_TRUE(acceptSettings(game)) << readFile(output);
+    ASSERT_TRUE(reachesMenu(game, ogreLog)) << readFile(output);
+    const unsigned long window = gameWindow();
+    ASSERT_NE(window, 0u);
+    const auto pointerCanLeave = [&] {
+        std::system("xdotool mousemove 3 3");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return pointer() == std::make_pair(3, 3);
+    };
+
+    activate(window);
+    EXPECT_TRUE(pointerCanLeave());   // free in the menu
+    ASSERT_TRUE(playTheSelectedCustomLevel(window, ogreLog)) << readFile(output);
+    EXPECT_FALSE(pointerCanLeave());   // held in play
+
+    // Another window takes the focus: the level pauses and the pointer is free.
+    const pid_t other = startProgram({"xmessage", "-name", "other", "-title", "Another program", "Hello"});
+    std::set<unsigned long> others;
+    ASSERT_TRUE(waitFor([&] { return !(others = windowsNamed("^Another program$")).empty(); }, 60));
+    activate(*others.begin());
+    EXPECT_TRUE(waitFor([&] { return readFile(ogreLog).find("The window lost the focus") != std::string::npos; }, 60));
+    EXPECT_TRUE(waitFor([&] { return count(readFile(ogreLog), "Pointer free") == 1; }, 60)) << readFile(ogreLog);
+    EXPECT_TRUE(pointerCanLeave());
+
+    // Back in the game, the pause screen still leaves the pointer free; Escape resumes and holds it.
+    activate(window);
+    EXPECT_TRUE(waitFor([&] { return readFile(ogreLog).find("The window has the focus") != std::string::npos; }, 60));
+    EXPECT_TRUE(pointerCanLeave());
+    activate(window);
+    std::system("xdotool key Escape");
+    EXPECT_TRUE(waitFor([&] { return count(readFile(ogreLog), "Pointer caught") == 2; }, 60)) << readFile(ogreLog);
+    EXPECT_FALSE(pointerCanLeave());
+
+    pid_t box = other;
+    stopProgram(box);
+    closeGame(game);
+    EXPECT_EQ(game.exitCode(), 0) << readFile(output);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// Where the game finds its data: the build tree's relative layout, or an install's data root.
+#include "game/core/GamePaths.h"
+#include "game/core/profile/MapList.h"
+#include "game/core/profile/Profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(GamePaths, WithoutAnInstallEveryPathIsRelativeToTheProgramFolder) {
+    GamePaths::useBuildTree();
+    EXPECT_EQ(GamePaths::dataFolder(), "../data/");
+    EXPECT_EQ(GamePaths::data("config/text.txt"), "../data/config/text.txt");
+    EXPECT_EQ(GamePaths::installCustomFolder(), "../UserCreated/");
+    EXPECT_EQ(GamePaths::startupFile("resources.cfg"), "resources.cfg");
+    EXPECT_EQ(GamePaths::campaignList(), "../data/levels/Campaign/campaign.maps");
+    EXPECT_EQ(Profile::defaultPath(), "../data/profiles/Default.profile");
+}
+
+TEST(GamePaths, TheInstallRootLiesBesideTheProgramFolder) {
+    EXPECT_EQ(GamePaths::installRootFor("/usr/bin"), "/usr/share/korvanth");
+    EXPECT_EQ(GamePaths::installRootFor("/opt/korvanth/bin/"), "/opt/korvanth/share/korvanth");
+    EXPECT_EQ(GamePaths::installRootFor("/home/me/games/./bin"), "/home/me/games/share/korvanth");
+}
+
+class InstallRoot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::system(("rm -rf '" + root + "'").c_str());
+        mkdir(root.c_str(), 0755);
+    }
+    void TearDown() override {
+        GamePaths::useBuildTree();
+        std::system(("rm -rf '" + root + "'").c_str());
+    }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(root + "/" + name, std::ios::binary) << text;
+    }
+    const std::string root = std::string(KORV_BINARY_DIR) + "/tests/install-root-" + std::to_string(getpid());
+};
+
+TEST_F(InstallRoot, AFolderWithoutDataAndResourceListIsNoInstall) {
+    EXPECT_FALSE(GamePaths::useInstallRoot(root));
+    mkdir((root + "/data").c_str(), 0755);
+    EXPECT_FALSE(GamePaths::useInstallRoot(root));   // no resources.cfg
+    EXPECT_FALSE(GamePaths::useInstallRoot(root + "/missing"));
+    EXPECT_EQ(GamePaths::dataFolder(), "../data/");
+}
+
+TEST_F(InstallRoot, AnInstallGivesEveryPathAndTheRecordKeysStayTheSame) {
+    mkdir((root + "/data").c_str(), 0755);
+    mkdir((root + "/data/levels").c_str(), 0755);
+    mkdir((root + "/data/levels/Campaign").c_str(), 0755);
+    write("resources.cfg", "[General]\nFileSystem=data/fonts\n");
+    write("data/levels/Campaign/campaign.maps", "first.klf\n");
+    write("data/levels/Campaign/first.klf", "levelName: First\nmedalTime: 60\nblocks:\n");
+    ASSERT_TRUE(GamePaths::useInstallRoot(root));
+
+    EXPECT_EQ(GamePaths::dataFolder(), root + "/data/");
+    EXPECT_EQ(GamePaths::data("sound/"), root + "/data/sound/");
+    EXPECT_EQ(GamePaths::installCustomFolder(), root + "/UserCreated/");
+    EXPECT_EQ(GamePaths::startupFile("plugins.cfg"), root + "/plugins.cfg");
+    EXPECT_EQ(GamePaths::startupFile("resources.cfg"), root + "/resources.cfg");
+    EXPECT_EQ(Profile::defaultPath(), root + "/data/profiles/Default.profile");
+
+    // The campaign is read from the install, and a record is keyed as in the build tree.
+    const std::vector<MapInfo> maps = MapList::loadCampaign(Profile(root + "/none.profile"));
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0].path, root + "/data/levels/Campaign/first.klf");
+    EXPECT_EQ(Profile::keyForLevelPath(maps[0].path), "first.klf");
+    EXPECT_EQ(Profile::keyForLevelPath(root + "/UserCreated/mine.klf"), "mine.klf");
+    EXPECT_EQ(Profile::keyForLevelPath("../data/levels/Campaign/first.klf"), "../data/levels/Campaign/first.klf");
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The player's files: where the XDG rules put them, how their folders are made, and the first
+// profile a new player gets.
+#include "game/core/GamePaths.h"
+#include "game/core/PlayerFiles.h"
+#include "game/core/profile/Profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+PlayerFiles::Environment environment(const std::map<std::string, std::string>& values) {
+    return [values](const char* name) -> const char* {
+        const auto it = values.find(name);
+        return it == values.end() ? nullptr : it->second.c_str();
+    };
+}
+
+TEST(PlayerFiles, EachFolderFollowsItsVariableWhenAbsoluteAndHomeOtherwise) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> variables;
+        const char* config;
+        const char* data;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"only HOME", {{"HOME", "/home/ann"}},
+         "/home/ann/.config/korvanth", "/home/ann/.local/share/korvanth", "/home/ann/.local/state/korvanth"},
+        {"every variable", {{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", "/c"}, {"XDG_DATA_HOME", "/d/"},
+                            {"XDG_STATE_HOME", "/s"}},
+         "/c/korvanth", "/d/korvanth", "/s/korvanth"},
+        {"relative and empty values are ignored",
+         {{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", "rel/config"}, {"XDG_DATA_HOME", ""},
+          {"XDG_STATE_HOME", "/var/st"}},
+         "/home/ann/.config/korvanth", "/home/ann/.local/share/korvanth", "/var/st/korvanth"},
+        {"no HOME needed when every variable is set",
+         {{"XDG_CONFIG_HOME", "/c"}, {"XDG_DATA_HOME", "/d"}, {"XDG_STATE_HOME", "/s"}},
+         "/c/korvanth", "/d/korvanth", "/s/korvanth"},
+    };
+    for (const Case& c : cases) {
+        PlayerFiles::Folders folders;
+        std::string error;
+        ASSERT_TRUE(PlayerFiles::locate(environment(c.variables), folders, error)) << c.name << ": " << error;
+        EXPECT_EQ(folders.config, c.config) << c.name;
+        EXPECT_EQ(folders.data, c.data) << c.name;
+        EXPECT_EQ(folders.state, c.state) << c.name;
+    }
+
+    PlayerFiles::Folders folders;
+    std::string error;
+    EXPECT_FALSE(PlayerFiles::locate(environment({{"HOME", "relative/home"}, {"XDG_CONFIG_HOME", "/c"}}), folders, error));
+    EXPECT_NE(error.find("HOME"), std::string::npos) << error;
+    EXPECT_FALSE(PlayerFiles::locate(environment({}), folders, error));
+}
+
+class PlayerFolders : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::system(("rm -rf '" + root + "'").c_str());
+        mkdir(root.c_str(), 0755);
+    }
+    void TearDown() override {
+        PlayerFiles::useWorkingFolder();
+        GamePaths::useBuildTree();
+        std::system(("chmod -R u+rwx '" + root + "' 2>/dev/null; rm -rf '" + root + "'").c_str());
+    }
+    static mode_t modeOf(const std::string& path) {
+        struct stat info;
+        return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    PlayerFiles::Folders foldersUnder(const std::string& base) const {
+        PlayerFiles::Folders folders;
+        std::string error;
+        PlayerFiles::locate(environment({{"HOME", base}}), folders, error);
+        return folders;
+    }
+
+    const std::string root = std::string(KORV_BINARY_DIR) + "/tests/player-files-" + std::to_string(getpid());
+};
+
+TEST_F(PlayerFolders, MissingFoldersAreMadeForThePlayerAloneAndExistingOnesKeepTheirMode) {
+    const std::string home = root + "/home";
+    mkdir(home.c_str(), 0755);
+    mkdir((home + "/.config").c_str(), 0755);
+    const PlayerFiles::Folders folders = foldersUnder(home);
+    std::string error;
+    ASSERT_TRUE(PlayerFiles::create(folders, error)) << error;
+
+    EXPECT_EQ(modeOf(home + "/.config"), 0755u);
+    for (const std::string& made : {folders.config, home + "/.local", home + "/.local/share", folders.data,
+                                    home + "/.local/state", folders.state, folders.data + "/UserCreated"})
+        EXPECT_EQ(modeOf(made), 0700u) << made;
+    // Made again: nothing to do.
+    EXPECT_TRUE(PlayerFiles::create(folders, error)) << error;
+}
+
+TEST_F(PlayerFolders, AFolderThatCannotBeMadeIsNamed) {
+    const std::string home = root + "/home";
+    std::ofstream(home.c_str()) << "a file where HOME should be";
+    std::string error;
+    EXPECT_FALSE(PlayerFiles::create(foldersUnder(home), error));
+    EXPECT_NE(error.find(home + "/.config"), std::string::npos) << error;
+}
+
+TEST_F(PlayerFolders, ThePlayersFilesLieInTheFoldersOnceTheyAreUsed) {
+    EXPECT_EQ(PlayerFiles::ogreConfig(), "ogre.cfg");
+    EXPECT_EQ(PlayerFiles::ogreLog(), "Ogre.log");
+    EXPECT_EQ(PlayerFiles::profile(), "../data/profiles/Default.profile");
+    EXPECT_EQ(PlayerFiles::options(), "");
+    EXPECT_EQ(PlayerFiles::customFolders(), std::vector<std::string>{"../UserCreated/"});
+
+    const PlayerFiles::Folders folders = foldersUnder("/home/ann");
+    PlayerFiles::use(folders);
+    EXPECT_EQ(PlayerFiles::ogreConfig(), "/home/ann/.config/korvanth/ogre.cfg");
+    EXPECT_EQ(PlayerFiles::options(), "/home/ann/.config/korvanth/options.cfg");
+    EXPECT_EQ(PlayerFiles::ogreLog(), "/home/ann/.local/state/korvanth/Ogre.log");
+    EXPECT_EQ(PlayerFiles::ceguiLog(), "/home/ann/.local/state/korvanth/CEGUI.log");
+    EXPECT_EQ(PlayerFiles::profile(), "/home/ann/.local/share/korvanth/profiles/Default.profile");
+    EXPECT_EQ(Profile::defaultPath(), PlayerFiles::profile());
+    const std::vector<std::string> custom = {"../UserCreated/", "/home/ann/.local/share/korvanth/UserCreated/"};
+    EXPECT_EQ(PlayerFiles::customFolders(), custom);
+    // A level of either custom folder is kept under its file name.
+    EXPECT_EQ(Profile::keyForLevelPath("/home/ann/.local/share/korvanth/UserCreated/mine.klf"), "mine.klf");
+    EXPECT_EQ(Profile::keyForLevelPath("../UserCreated/theirs.klf"), "theirs.klf");
+}
+
+TEST_F(PlayerFolders, ANewPlayerStartsFromACopyOfTheShippedProfile) {
+    // An install of our own, whose shipped profile holds a record.
+    const std::string install = root + "/install";
+    mkdir(install.c_str(), 0755);
+    mkdir((install + "/data").c_str(), 0755);
+    mkdir((install + "/data/profiles").c_str(), 0755);
+    std::ofstream(install + "/resources.cfg") << "";
+    const std::string shipped = "level1.klf 0 0 0 0\r\n";
+    std::ofstream(install + "/data/profiles/Default.profile", std::ios::binary) << shipped;
+    ASSERT_TRUE(GamePaths::useInstallRoot(install));
+
+    const PlayerFiles::Folders folders = foldersUnder(root + "/home");
+    std::string error;
+    ASSERT_TRUE(PlayerFiles::create(folders, error)) << error;
+    PlayerFiles::use(folders);
+    ASSERT_TRUE(PlayerFiles::copyShippedProfile(error)) << error;
+    EXPECT_EQ(read(PlayerFiles::profile()), shipped);
+    EXPECT_EQ(access((PlayerFiles::profile() + ".tmp").c_str(), F_OK), -1);
+
+    // The player's own profile is never replaced, and the shipped one is only read.
+    std::string storeError;
+    ASSERT_TRUE(Profile().store("mine.klf", ProfileRecord{12, 1, 1, 0}, storeError)) << storeError;
+    ASSERT_TRUE(PlayerFiles::copyShippedProfile(error)) << error;
+    EXPECT_EQ(read(PlayerFiles::profile()), shipped + "mine.klf 12 1 1 0\r\n");
+    EXPECT_EQ(read(install + "/data/profiles/Default.profile"), shipped);
+}
+
+TEST_F(PlayerFolders, AProfileThatCannotBeCopiedIsReported) {
+    const PlayerFiles::Folders folders = foldersUnder(root + "/home");
+    std::string error;
+    ASSERT_TRUE(PlayerFiles::create(folders, error)) << error;
+    PlayerFiles::use(folders);
+    // The build tree ships a profile; a folder in the way of the new file stops the copy.
+    mkdir((PlayerFiles::profile() + ".tmp").c_str(), 0755);
+    EXPECT_FALSE(PlayerFiles::copyShippedProfile(error));
+    EXPECT_NE(error.find(PlayerFiles::profile()), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include "tests/game_player/Route.h"
+
+#include "game/creatures/Creature.h"
+#include "game/hud/EnergyDisplay.h"
+#include "game/level/Level.h"
+#include "game/pickups/TutorialSign.h"
+#include "game/player/Player.h"
+#include "game/screens/PlayState.h"
+#include "game/tiles/Tile.h"
+#include "tests/game_player/LevelFixture.h"
+#include "tests/support/CampaignList.h"
+#include "tests/support/OgreTestHarness.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+OIS::KeyCode keyNamed(const std::string& name, const std::string& line) {
+    static const std::map<std::string, OIS::KeyCode> keys = {{"W", OIS::KC_W},         {"A", OIS::KC_A},
+                                                             {"S", OIS::KC_S},         {"D", OIS::KC_D},
+                                                             {"SPACE", OIS::KC_SPACE}, {"R", OIS::KC_R}};
+    auto it = keys.find(name);
+    if (it == keys.end())
+        throw std::string("unknown key in route line: " + line);
+    return it->second;
+}
+
+// For the trace: 1 for each flip platform that can be stood on, 0 for each that cannot.
+std::string platformSides() {
+    std::string sides;
+    for (Tile* tile : Level::instance()->getTiles())
+        if (tile->isFlipPlatform() || tile->isLinkedFlipPlatform())
+            sides += tile->canStand() ? '1' : '0';
+    return sides;
+}
+
+// For the trace: where each creature is, x/y/z rounded.
+std::string creaturePlaces() {
+    std::string places;
+    for (Creature* creature : Level::instance()->getCreatures())
+        places += " (" + std::to_string(std::lround(creature->getX())) + "," +
+                  std::to_string(std::lround(creature->getY())) + "," + std::to_string(std::lround(creature->getZ())) +
+                  ")";
+    return places;
+}
+
+}  // namespace
+
+Route Route::read(std::istream& in) {
+    Route route;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string command, argument;
+        words >> command >> argument;
+        if (command.empty() || command[0] == '#')
+            continue;
+        RouteInput input;
+        input.timeMs = route.lengthMs;
+        input.line = line;
+        if (command == "wait") {
+            route.lengthMs += std::lround(std::stod(argument) * 1000);
+            continue;
+        }
+        if (command == "down" || command == "up" || command == "tap") {
+            input.kind = command == "down" ? RouteInput::Press : command == "up" ? RouteInput::Release : RouteInput::Tap;
+            input.key = keyNamed(argument, line);
+        } else if (command == "turn") {
+            input.kind = RouteInput::Turn;
+            input.turn = std::stoi(argument);
+        } else if (command == "throw") {
+            input.kind = RouteInput::Throw;
+        } else {
+            throw std::string("unknown route command: " + line);
+        }
+        route.inputs.push_back(input);
+    }
+    return route;
+}
+
+Route Route::jittered(std::mt19937& random, long maxShiftMs) const {
+    Route shifted = *this;
+    std::uniform_int_distribution<long> shift(-maxShiftMs, maxShiftMs);
+    std::map<OIS::KeyCode, long> lastOfKey;
+    for (RouteInput& input : shifted.inputs) {
+        input.timeMs = std::max(0L, input.timeMs + shift(random));
+        if (input.kind != RouteInput::Turn && input.kind != RouteInput::Throw) {
+            // A hand lets go of a key only after pressing it.
+            auto last = lastOfKey.find(input.key);
+            if (last != lastOfKey.end())
+                input.timeMs = std::max(input.timeMs, last->second);
+            lastOfKey[input.key] = input.timeMs;
+        }
+    }
+    std::stable_sort(shifted.inputs.begin(), shifted.inputs.end(),
+                     [](const RouteInput& a, const RouteInput& b) { return a.timeMs < b.timeMs; });
+    return shifted;
+}
+
+RouteRun::RouteRun(PlayState& screen, const Route& route, bool trace) : screen(screen), route(route), trace(trace) {
+    for (Pickup* pickup : Level::instance()->getPickups())
+        if (auto* sign = dynamic_cast<TutorialSign*>(pickup))
+            signs.push_back({sign});
+}
+
+bool RouteRun::reachedPortal() const { return screen.isEnding() || screen.isLevelFinished(); }
+
+bool RouteRun::finished() const { return screen.isLevelFinished(); }
+
+void RouteRun::give(const RouteInput& input) {
+    if (trace)
+        std::cout << "t=" << clock / 1000.0 << " " << input.line << "\n";
+    switch (input.kind) {
+        case RouteInput::Press: screen.keyPressed(key(input.key)); break;
+        case RouteInput::Release: screen.keyReleased(key(input.key)); break;
+        case RouteInput::Tap:
+            screen.keyPressed(key(input.key));
+            screen.keyReleased(key(input.key));
+            break;
+        case RouteInput::Turn: screen.mouseMoved(mouseMove(input.turn)); break;
+        case RouteInput::Throw: screen.mousePressed(mouseMove(0), OIS::MB_Left); break;
+    }
+}
+
+void RouteRun::frame(long lengthMs) {
+    while (next < route.inputs.size() && route.inputs[next].timeMs <= clock)
+        give(route.inputs[next++]);
+    advanceClock(lengthMs / 1000.0f);
+    screen.frameStarted(korvtest::frameEvent(lengthMs / 1000.0f));
+    clock += lengthMs;
+    watchSigns();
+    Player* player = screen.getPlayer();
+    if (trace && !screen.isEnding())
+        std::cout << "t=" << clock / 1000.0 << " x=" << player->getX() << " y=" << player->getY()
+                  << " z=" << player->getZ() << " energy=" << player->getEnergyDisplay()->getCount()
+                  << " left=" << player->getKeyItemsLeft() << "/" << player->getDemonsLeft()
+                  << (Level::instance()->isGoldBirdFound() ? " gold" : "")
+                  << (player->isDead() ? " dead" : "") << " platforms=" << platformSides() << " creatures" << creaturePlaces() << "\n";
+    if (player->isDead() && dead++ == 0)
+        fall = "fell at t=" + std::to_string(clock / 1000.0) + " x=" + std::to_string(player->getX()) +
+               " z=" + std::to_string(player->getZ());
+}
+
+void RouteRun::watchSigns() {
+    for (SignWatch& watch : signs) {
+        // A sign is disarmed while the player is within its reach.
+        const bool within = !watch.sign->isArmed();
+        if (within && watch.enteredMs < 0)
+            watch.enteredMs = clock;
+        if (!within && watch.enteredMs >= 0 && watch.leftMs < 0)
+            watch.leftMs = clock;
+    }
+}
+
+std::vector<double> RouteRun::signReadingTimes() const {
+    std::vector<double> times;
+    for (const SignWatch& watch : signs)
+        if (watch.enteredMs >= 0)
+            times.push_back(((watch.leftMs < 0 ? clock : watch.leftMs) - watch.enteredMs) / 1000.0);
+    return times;
+}
+
+std::vector<std::string> campaignLevels() {
+    return korvtest::campaignListNames(std::string(KORV_SOURCE_DIR) + "/data/levels/Campaign/campaign.maps");
+}
+
+Route campaignRoute(const std::string& levelFile) {
+    const std::string stem = levelFile.substr(0, levelFile.rfind('.'));
+    const std::string path = std::string(KORV_SOURCE_DIR) + "/tests/game_player/routes/" + stem + ".route";
+    std::ifstream in(path);
+    if (!in)
+        throw std::string("no route " + path);
+    return Route::read(in);
+}
+
+std::unique_ptr<PlayState> playCampaignLevel(const std::string& levelFile) {
+    Level* level = Level::instance();
+    level->clear();
+    level->setDifficulty(3);
+    level->load("../data/levels/Campaign/" + levelFile, true);
+    auto screen = std::make_unique<PlayState>();
+    screen->enter(nullptr);
+    return screen;
+}
+
+std::string levelTestName(const std::string& levelFile) {
+    std::string name = levelFile.substr(0, levelFile.rfind('.'));
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+// A scripted route through a level: the inputs a player gives, each at its time from the start.
+// Routes are text, one command a line:
+//
+//   down W | up W         press or release a key (W, A, S, D, SPACE, R)
+//   tap SPACE             press and release at once
+//   turn DX               a sideways mouse movement of DX (600 turns the player a quarter to
+//                         the right, -600 a quarter to the left)
+//   throw                 a left click: one bird
+//   wait SECONDS          let the game run
+//   # ...                 a comment
+//
+// RouteRun plays a route on a play screen frame by frame: the inputs due by a frame's start are
+// given before that frame runs, as the game's input capture does.
+
+#include <OIS.h>
+
+#include <istream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+class PlayState;
+class TutorialSign;
+
+struct RouteInput {
+    enum Kind { Press, Release, Tap, Turn, Throw };
+    Kind kind;
+    OIS::KeyCode key = OIS::KC_UNASSIGNED;
+    int turn = 0;
+    long timeMs = 0;  // from the start of the level
+    std::string line;  // the route's own line, for traces
+};
+
+struct Route {
+    std::vector<RouteInput> inputs;  // in time order
+    long lengthMs = 0;               // the time of all the waits together
+
+    // Throws a text message naming the line it cannot read.
+    static Route read(std::istream& in);
+
+    // The same route played by a less exact hand: every input moved by up to maxShiftMs either way
+    // (uniformly), a key's release never before its press; the inputs in their new time order.
+    Route jittered(std::mt19937& random, long maxShiftMs) const;
+};
+
+class RouteRun {
+public:
+    RouteRun(PlayState& screen, const Route& route, bool trace = false);
+
+    // Gives the inputs due by now, then runs one frame of the given length (the game clock moves on
+    // by the same time).
+    void frame(long lengthMs);
+    // Frames of the given length until the route's inputs are all given and `seconds` more have
+    // passed, or until the player steps into the portal (or, with untilFinished, until the portal
+    // flight is over).
+    template <class FrameLength>
+    void playOut(FrameLength nextLength, double seconds, bool untilFinished);
+
+    long clockMs() const { return clock; }
+    int deadFrames() const { return dead; }
+    // Where and when the player first fell, for the test's message.
+    std::string firstFall() const { return fall; }
+    // The player has stepped into the open portal; the flight into it may still be running.
+    bool reachedPortal() const;
+    bool finished() const;
+    // Seconds that the player spent, on the first visit, within the reach of each sign the route
+    // passes (the time its text is shown), in the level's pickup order; a sign beside the way the
+    // route takes (on another branch) is left out.
+    std::vector<double> signReadingTimes() const;
+
+private:
+    void give(const RouteInput& input);
+    void watchSigns();
+
+    PlayState& screen;
+    Route route;
+    size_t next = 0;
+    long clock = 0;
+    int dead = 0;
+    std::string fall;
+    bool trace;
+    struct SignWatch {
+        TutorialSign* sign;
+        long enteredMs = -1;  // the first visit
+        long leftMs = -1;
+    };
+    std::vector<SignWatch> signs;
+};
+
+template <class FrameLength>
+void RouteRun::playOut(FrameLength nextLength, double seconds, bool untilFinished) {
+    const long end = route.lengthMs + static_cast<long>(seconds * 1000);
+    while (clock < end || next < route.inputs.size()) {
+        if (untilFinished ? finished() : reachedPortal())
+            return;
+        frame(nextLength());
+    }
+}
+
+// The campaign's levels as campaign.maps lists them, and each one's route from routes/<level>.route.
+std::vector<std::string> campaignLevels();
+Route campaignRoute(const std::string& levelFile);
+// Loads the campaign level on hard (the difficulty with the least energy) and makes its play screen.
+std::unique_ptr<PlayState> playCampaignLevel(const std::string& levelFile);
+// A test name made of the level's file name.
+std::string levelTestName(const std::string& levelFile);

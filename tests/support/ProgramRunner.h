@@ -1,0 +1,59 @@
+// Running commands and programs for the tests that start a real program: a command's exit status and output, and a
+// started program (its own process group, its output in a file) that the test ends.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+struct CommandResult {
+    int status = -1;  // the exit status, or -1 when the command did not exit normally
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+// Runs the program with the arguments (no shell), with the environment changes (an empty value
+// removes the variable), and waits for it.
+CommandResult runCommand(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {});
+
+// A shell command's standard output (for pipelines of tools).
+std::string shellOutput(const std::string& command);
+
+std::string readWholeFile(const std::string& path);
+
+class StartedProgram {
+public:
+    // Starts argv[0] in the folder with the environment changes; standard output and error go to
+    // the file `output`.
+    StartedProgram(const std::vector<std::string>& argv, const std::string& folder,
+                   const std::map<std::string, std::string>& env, const std::string& output);
+    ~StartedProgram();  // kills the process group if the program still runs
+    bool running();
+    // The exit status once the program has exited normally (running() saw it end), else -1.
+    int exitCode() const;
+    std::string output() const { return readWholeFile(outputPath); }
+
+private:
+    pid_t pid = -1;
+    int status = 0;
+    bool exited = false;
+    std::string outputPath;
+};
+
+// The X windows whose name matches the extended regular expression.
+std::vector<unsigned long> windowsNamed(const std::string& pattern);
+
+// Polls until the condition holds or the seconds run out; the machine may be busy.
+template <typename Condition>
+bool waitUntil(Condition condition, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return condition();
+}
