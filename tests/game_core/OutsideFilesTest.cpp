@@ -4,6 +4,7 @@
 #include "game/core/ConfigReader.h"
 #include "game/core/TextTable.h"
 #include "game/core/level/LevelFileReader.h"
+#include "game/core/profile/KeptOptions.h"
 #include "game/core/profile/MapList.h"
 #include "game/core/profile/Profile.h"
 #include "game/creatures/CreatureConfig.h"
@@ -72,6 +73,10 @@ TEST(OutsideFiles, EveryReaderRefusesAFileTooLargeToBeOneNamingIt) {
              Profile(huge.path).lookup("level1.klf", record);
          }},
         {"campaign list", [&] { MapList::loadCampaign(noProfile, huge.path, folder); }},
+        {"kept options", [&] {
+             GameOptions options;
+             KeptOptions::read(huge.path, options);
+         }},
         {"menu layout", [&] { LayoutConfig().readMenuConfig(huge.path); }},
         {"camera layout", [&] { LayoutConfig().readCameraConfig(huge.path); }},
         {"creature settings", [&] { CreatureConfig::readByPosition(huge.path, {1}); }},
