@@ -2,7 +2,6 @@
 
 #include "game/core/GamePaths.h"
 #include "game/core/RegularFile.h"
-#include "game/core/TextLines.h"
 
 #include <AL/al.h>
 #include <AL/alut.h>
