@@ -69,6 +69,7 @@ Player::Player() {
 }
 
 Player::~Player() {
+    level->forgetPlayer(this, energyDisplay);
     if (energyDisplay) {
         energyDisplay->destroy();
         delete energyDisplay;
