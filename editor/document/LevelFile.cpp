@@ -1,5 +1,8 @@
 #include "editor/document/LevelFile.h"
 
+#include "editor/document/LevelFileSafety.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -10,6 +13,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,20 +47,18 @@ std::string headerLine(const std::string& value)
     return line;
 }
 
-// The LF count written before a multiline value must match the lines that follow it, so the
-// value's CR LF pairs become LF first. CRs that end a line are dropped whole: the reader takes one
-// CR off each line it reads, so a run of them would shrink by one on every save.
+// The LF count written before a multiline value must match the lines that follow it. The readers
+// end a line at LF, at CR LF and at a CR alone, so each of these becomes one LF first.
 std::string multiline(const std::string& value)
 {
     std::string out;
     out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '\r') {
-            const std::size_t next = value.find_first_not_of('\r', i);
-            if (next == std::string::npos || value[next] == '\n') {
-                i = (next == std::string::npos ? value.size() : next) - 1;
-                continue;
-            }
+            if (i + 1 < value.size() && value[i + 1] == '\n')
+                ++i;
+            out += '\n';
+            continue;
         }
         out += value[i];
     }
@@ -86,20 +88,18 @@ void appendValues(std::string& out, const BlockRecord& record)
 
 std::string cell(std::int32_t n) { return std::to_string(static_cast<std::uint32_t>(n)); }
 
-// Splits text into lines at LF, dropping a CR before each LF. A final line without LF counts.
+// Splits text into lines at LF, CR LF or a CR alone (a file saved with old Mac line ends reads
+// whole, as the game reads it). A final line without a line end counts.
 std::vector<std::string> splitLines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
+        const std::size_t end = text.find_first_of("\r\n", start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos)
             break;
-        start = end + 1;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
 }
@@ -115,14 +115,22 @@ class LineReader {
 public:
     explicit LineReader(const std::string& line) : m_in(line) { m_in.imbue(std::locale::classic()); }
 
+    // False when no whole number could be read; v is then 0. Out-of-range numbers saturate.
+    bool whole(long long& v)
+    {
+        v = 0;
+        if (m_in >> v)
+            return true;
+        if (v == std::numeric_limits<long long>::max() || v == std::numeric_limits<long long>::min())
+            return true;
+        v = 0;
+        return false;
+    }
+
     long long whole()
     {
         long long v = 0;
-        if (!(m_in >> v)) {
-            // Out-of-range numbers saturate; anything else unreadable is 0.
-            if (v != std::numeric_limits<long long>::max() && v != std::numeric_limits<long long>::min())
-                v = 0;
-        }
+        whole(v);
         return v;
     }
 
@@ -221,26 +229,6 @@ namespace {
 
 std::string reason() { return std::strerror(errno); }
 
-// The file a save really replaces: a symbolic link is followed (a chain too), so the level it
-// points to gets the new bytes and the link stays a link.
-std::string replacedFile(const std::string& path)
-{
-    std::string target = path;
-    for (int hop = 0; hop < 40; ++hop) {
-        char buffer[4096];
-        const ssize_t n = readlink(target.c_str(), buffer, sizeof buffer);
-        if (n <= 0 || n >= static_cast<ssize_t>(sizeof buffer))
-            break;
-        std::string link(buffer, static_cast<std::size_t>(n));
-        if (link[0] != '/') {
-            const std::size_t slash = target.rfind('/');
-            link = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + link;
-        }
-        target = link;
-    }
-    return target;
-}
-
 // fsync on a folder makes a rename in it durable; a folder that refuses it is no save failure.
 void syncFolderOf(const std::string& file)
 {
@@ -285,7 +273,7 @@ bool writeDocumentFile(const std::string& path, const std::string& lfText, std::
 {
     const std::string bytes = crlfBytes(lfText);
 
-    const std::string target = replacedFile(path);
+    const std::string target = savedFileOf(path);
     struct stat old {};
     const bool replacing = stat(target.c_str(), &old) == 0;
     mode_t mode = 0;
@@ -307,12 +295,16 @@ bool writeDocumentFile(const std::string& path, const std::string& lfText, std::
         mode = 0666 & ~mask;
     }
 
-    std::string temp = target + ".saving~XXXXXX";
+    // Saves killed before they renamed their temporary file leave it behind.
+    removeStaleSaveFiles(path);
+    std::string temp = saveTempTemplate(target);
     const int fd = mkstemp(&temp[0]);
     if (fd < 0) {
         error = "Couldn't create a temporary file beside \"" + path + "\": " + reason();
         return false;
     }
+    // Held until the file is written and closed: a temporary file nobody holds is a stale one.
+    flock(fd, LOCK_EX | LOCK_NB);
     auto fail = [&](const std::string& message) {
         error = message;
         close(fd);
@@ -378,35 +370,99 @@ std::vector<std::vector<AttrValue>> defaultBlockValues(const BrushSetList& catal
     return all;
 }
 
-std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogue, std::vector<LevelInfoItem>& header,
-                           std::vector<LevelBlockLine>& blocks)
+namespace {
+
+// Adds the word to the list unless it is there already.
+void noteOnce(std::vector<std::string>& list, const std::string& word)
 {
-    std::size_t skipped = 0;
+    if (std::find(list.begin(), list.end(), word) == list.end())
+        list.push_back(word);
+}
+
+// A header line as a message quotes it: its outer blanks dropped, a long one cut short.
+std::string shownLine(const std::string& line, std::size_t begin)
+{
+    const std::size_t end = line.find_last_not_of(" \t\r\v\f") + 1;
+    const std::size_t longest = 40;
+    return end - begin > longest ? line.substr(begin, longest) + "..." : line.substr(begin, end - begin);
+}
+
+// "\"a\", \"b\" and \"c\"", with at most a few of them named.
+std::string listed(const std::vector<std::string>& words)
+{
+    const std::size_t shown = std::min<std::size_t>(words.size(), 5);
+    std::string out;
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i > 0)
+            out += i + 1 == shown && shown == words.size() ? " and " : ", ";
+        out += "\"" + words[i] + "\"";
+    }
+    if (shown < words.size())
+        out += " and " + std::to_string(words.size() - shown) + " more";
+    return out;
+}
+
+std::string counted(std::size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string LevelReadReport::notUnderstood() const
+{
+    std::string out;
+    if (!blockListFound)
+        out += "- no \"blocks:\" line was found, so no blocks were read\n";
+    if (!unknownLines.empty())
+        out += "- header lines this editor has no property for were left out: " + listed(unknownLines) + "\n";
+    if (!repeatedKeys.empty())
+        out += "- header keys given more than once, of which only the last value was read: " + listed(repeatedKeys) +
+               "\n";
+    if (unknownTypes > 0)
+        out += "- " + counted(unknownTypes, "block line", "block lines") + " of a type this editor does not know " +
+               (unknownTypes == 1 ? "was" : "were") + " skipped\n";
+    if (unreadableBlockLines > 0)
+        out += "- " + counted(unreadableBlockLines, "block line", "block lines") +
+               " not starting with a block type " + (unreadableBlockLines == 1 ? "was" : "were") + " skipped\n";
+    if (linesAfterBlockList > 0)
+        out += "- " + counted(linesAfterBlockList, "line", "lines") +
+               " after the empty line that ends the block list " + (linesAfterBlockList == 1 ? "was" : "were") +
+               " not read\n";
+    return out;
+}
+
+std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogue, std::vector<LevelInfoItem>& header,
+                           std::vector<LevelBlockLine>& blocks, LevelReadReport* report)
+{
+    LevelReadReport read;
     // A byte-order mark some text editors put first is no part of the first line.
     const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
     const std::vector<std::string> lines = splitLines(bom ? text.substr(3) : text);
     std::size_t next = 0;
     auto more = [&]() { return next < lines.size(); };
+    const char* const blanks = " \t\r\v\f";
 
     // Header: up to the line "blocks:", which never counts inside a description's lines. The game
     // finds its block list by the same rule, so both read every file alike.
-    bool blockList = false;
+    std::vector<std::string> keysRead;
     while (more()) {
         const std::string& line = lines[next++];
         if (line == "blocks:") {
-            blockList = true;
+            read.blockListFound = true;
             break;
         }
-        const char* const blanks = " \t\r\v\f";
         std::size_t begin = line.find_first_not_of(blanks);
         if (begin == std::string::npos)
             continue;
         std::size_t end = line.find_first_of(blanks, begin);
         const std::string word = line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
         const std::string rest = end == std::string::npos ? std::string() : line.substr(end);
+        bool known = false;
         for (LevelInfoItem& item : header) {
             if (item.name + ":" != word)
                 continue;
+            known = true;
             if (item.kind == LevelInfoItem::Multiline) {
                 LineReader count(rest);
                 // The lines taken are bounded by the file's end, whatever the count says.
@@ -423,39 +479,60 @@ std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogu
                 item.value = first == std::string::npos ? std::string() : rest.substr(first);
             }
         }
+        if (!known)
+            noteOnce(read.unknownLines, shownLine(line, begin));
+        else if (std::find(keysRead.begin(), keysRead.end(), word) != keysRead.end())
+            noteOnce(read.repeatedKeys, word);
+        else
+            keysRead.push_back(word);
     }
 
-    if (!blockList)
-        return skipped;
-
-    const std::vector<std::vector<AttrValue>> defaults = defaultBlockValues(catalogue);
-    while (more()) {
-        const std::string& line = lines[next++];
-        if (line.empty())
-            break;
-        LineReader in(line);
-        long long type = in.whole();
-        long long gx = in.whole();
-        long long gy = in.whole();
-        // A type the catalogue does not know has no attributes to read and no tab to show it in.
-        if (type < 0 || type >= static_cast<long long>(defaults.size())) {
-            ++skipped;
-            continue;
+    if (read.blockListFound) {
+        const std::vector<std::vector<AttrValue>> defaults = defaultBlockValues(catalogue);
+        while (more()) {
+            const std::string& line = lines[next++];
+            if (line.empty())
+                break;
+            // A line of blanks holds nothing to lose.
+            if (line.find_first_not_of(blanks) == std::string::npos)
+                continue;
+            LineReader in(line);
+            long long type = 0;
+            // The game builds nothing from such a line; a block of type 0 made up here would
+            // become a real one at the next save.
+            if (!in.whole(type)) {
+                ++read.unreadableBlockLines;
+                continue;
+            }
+            long long gx = in.whole();
+            long long gy = in.whole();
+            // A type the catalogue does not know has no attributes to read and no tab to show it in.
+            if (type < 0 || type >= static_cast<long long>(defaults.size())) {
+                ++read.unknownTypes;
+                continue;
+            }
+            LevelBlockLine block;
+            block.type = static_cast<std::uint32_t>(type);
+            block.gx = static_cast<std::int32_t>(bounded(gx, 0, kMaxGridCell));
+            block.gy = static_cast<std::int32_t>(bounded(gy, 0, kMaxGridCell));
+            block.values = defaults[block.type];
+            for (AttrValue& v : block.values) {
+                if (v.choice >= 0)
+                    v.choice =
+                        static_cast<std::int32_t>(bounded(in.whole(), 0, std::numeric_limits<std::int32_t>::max()));
+                else if (v.isText)
+                    v.text = in.text();
+                else
+                    v.number = in.number();
+            }
+            blocks.push_back(block);
         }
-        LevelBlockLine block;
-        block.type = static_cast<std::uint32_t>(type);
-        block.gx = static_cast<std::int32_t>(bounded(gx, 0, kMaxGridCell));
-        block.gy = static_cast<std::int32_t>(bounded(gy, 0, kMaxGridCell));
-        block.values = defaults[block.type];
-        for (AttrValue& v : block.values) {
-            if (v.choice >= 0)
-                v.choice = static_cast<std::int32_t>(bounded(in.whole(), 0, std::numeric_limits<std::int32_t>::max()));
-            else if (v.isText)
-                v.text = in.text();
-            else
-                v.number = in.number();
-        }
-        blocks.push_back(block);
+        // The block list ends at its first empty line; whatever follows is not read.
+        while (more())
+            if (lines[next++].find_first_not_of(blanks) != std::string::npos)
+                ++read.linesAfterBlockList;
     }
-    return skipped;
+    if (report)
+        *report = read;
+    return read.unknownTypes;
 }

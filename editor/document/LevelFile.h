@@ -2,7 +2,7 @@
 // level file back, and writing a file whole.
 //
 // Texts are built with LF line ends; writeDocumentFile turns each LF into CR LF on disk. Reading
-// accepts LF and CR LF.
+// accepts LF, CR LF and a CR alone as line ends, as the game's readers do.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +27,9 @@ std::string exportText(const std::vector<LevelInfoItem>& header, const BlockList
 // Writes the text to a temporary file beside the target, syncs it and renames it over the
 // target, so a failed write leaves the old file as it was. The save respects the file it
 // replaces: a symbolic link is followed and its target replaced, the old file's permissions are
-// kept, and a write-protected file (or anything but a plain file) is refused. On failure
-// `error` says what went wrong, naming the path.
+// kept, and a write-protected file (or anything but a plain file) is refused. The temporary files
+// that killed saves of the same file left behind are removed first (removeStaleSaveFiles). On
+// failure `error` says what went wrong, naming the path.
 bool writeDocumentFile(const std::string& path, const std::string& lfText, std::string& error);
 
 // The bytes a document file holds on disk for a text with LF line ends: each LF becomes CR LF.
@@ -45,12 +46,32 @@ struct LevelBlockLine {
     std::vector<AttrValue> values;
 };
 
-// Reads level-file text (LF or CR LF line ends). Header items named by the file get the file's
-// values; the others keep theirs. Block lines whose type lies outside the catalogue are skipped
-// and counted: the result is their number. Every number is bounded, so hostile text yields a
-// bounded result.
+// What a read of level-file text left out. A file read whole leaves everything empty; anything
+// else would be lost when the level is saved over the file.
+struct LevelReadReport {
+    bool blockListFound = false;
+    // Block lines of a type outside the catalogue, and lines that do not start with a type number
+    // (the game builds nothing from either).
+    std::size_t unknownTypes = 0;
+    std::size_t unreadableBlockLines = 0;
+    // Non-empty lines after the empty line that ends the block list (the game reads them on).
+    std::size_t linesAfterBlockList = 0;
+    // Header lines that name no header item (without their outer blanks, long ones cut short),
+    // and keys named more than once (the editor keeps the last value, the game the first), each
+    // once, in file order.
+    std::vector<std::string> unknownLines;
+    std::vector<std::string> repeatedKeys;
+
+    // One line per thing left out, each starting with "- "; "" when the file was read whole.
+    std::string notUnderstood() const;
+};
+
+// Reads level-file text. Header items named by the file get the file's values; the others keep
+// theirs. Block lines whose type lies outside the catalogue are skipped and counted: the result
+// is their number. `report`, when given, learns everything that was left out. Every number is
+// bounded, so hostile text yields a bounded result.
 std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogue, std::vector<LevelInfoItem>& header,
-                           std::vector<LevelBlockLine>& blocks);
+                           std::vector<LevelBlockLine>& blocks, LevelReadReport* report = nullptr);
 
 // Largest grid column or row the reader accepts.
 constexpr std::int32_t kMaxGridCell = 100000;

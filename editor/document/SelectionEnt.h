@@ -22,6 +22,7 @@
 
 class MapBlock;
 class SelectBlock;
+struct LevelReadReport;
 
 class SelectionEnt : public CSprite {
 public:
@@ -75,9 +76,10 @@ public:
     bool redo();
 
     // Write or read the level; false (after an error report) when nothing was written or read.
-    // A failed save or load leaves the document as it was.
+    // A failed save or load leaves the document as it was. A load that could not read the file
+    // whole says what it left out, and `report` learns it too.
     bool saveLevel(const std::string& path);
-    bool loadLevel(const std::string& path);
+    bool loadLevel(const std::string& path, LevelReadReport* report = nullptr);
 
     // What the history's block changes do. Blocks are named by their number in the level's
     // order. Taking blocks out moves their records from the level document into `kept`; putting

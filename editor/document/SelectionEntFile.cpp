@@ -1,5 +1,6 @@
 // The editing entity: writing and reading the level file.
 #include "editor/document/LevelFile.h"
+#include "editor/document/LevelFileSafety.h"
 #include "editor/document/LevelValueCheck.h"
 #include "editor/document/MapBlock.h"
 #include "editor/document/SelectionEnt.h"
@@ -55,7 +56,7 @@ bool SelectionEnt::saveLevel(const std::string& path)
     return true;
 }
 
-bool SelectionEnt::loadLevel(const std::string& path)
+bool SelectionEnt::loadLevel(const std::string& path, LevelReadReport* report)
 {
     if (path.empty())
         return false;
@@ -71,11 +72,16 @@ bool SelectionEnt::loadLevel(const std::string& path)
 
     std::vector<LevelInfoItem> header = state->levelInfo;
     std::vector<LevelBlockLine> lines;
-    const std::size_t unknown = parseLevelText(text, state->brushSets, header, lines);
-    if (unknown > 0)
-        showError("\"" + path + "\": " + std::to_string(unknown) + " block line" + (unknown == 1 ? "" : "s") +
-                  " of a type this editor does not know " + (unknown == 1 ? "was" : "were") +
-                  " skipped; saving this level will leave " + (unknown == 1 ? "it" : "them") + " out.");
+    LevelReadReport read;
+    parseLevelText(text, state->brushSets, header, lines, &read);
+    // What was read is still shown: the designer may want to see it, or take it into another file.
+    const std::string notUnderstood = read.notUnderstood();
+    if (!notUnderstood.empty())
+        showError("\"" + path + "\" was not read whole:\n" + notUnderstood +
+                  "What was not read is left out when this level is saved.");
+    if (report)
+        *report = read;
+    removeStaleSaveFiles(path);
 
     clearLevel();
     BrushSetList& sets = state->brushSets;

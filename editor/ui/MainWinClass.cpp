@@ -6,6 +6,7 @@
 #include "editor/framework/CWorld.h"
 #include "editor/framework/DataPath.h"
 #include "editor/framework/GLContext.h"
+#include "editor/framework/showError.h"
 #include "editor/ui/EditorIcons.h"
 #include "editor/ui/MapProperties.h"
 #include "editor/ui/OpenGLWin.h"
@@ -225,13 +226,32 @@ bool MainWinClass::saveWithDialog()
 
 bool MainWinClass::saveTo(const std::string& path)
 {
+    const std::string question = fileGuard.questionBeforeWriting(path);
+    if (!question.empty() && MessageBoxA(handle(), question.c_str(), "Save", MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
     if (SelectionEnt* selection = editingEntity(state)) {
         if (!selection->saveLevel(path))
             return false;  // reported; the level stays unsaved under its old name
     }
+    fileGuard.saved(path);
     state->variables.get("filePath")->text = path;
     setTitle(fileNamePart(path));
     state->history.markSaved();
+    return true;
+}
+
+bool MainWinClass::loadFrom(const std::string& path)
+{
+    // Taken before the read: a change made while it reads then counts as one made after it.
+    const FileStamp stamp = FileStamp::of(path);
+    std::string notUnderstood;
+    if (SelectionEnt* selection = editingEntity(state)) {
+        LevelReadReport report;
+        if (!selection->loadLevel(path, &report))
+            return false;
+        notUnderstood = report.notUnderstood();
+    }
+    fileGuard.opened(path, stamp, notUnderstood);
     return true;
 }
 
@@ -247,6 +267,7 @@ void MainWinClass::onNew(MenuPtr, unsigned)
     state->camera.y = 0;
     if (glWin)
         glWin->repaint();
+    fileGuard.forget();
     state->variables.get("filePath")->text.clear();
     setText("Untitled - " + state->variables.get("editorName")->text);
     state->history.startAfresh();
@@ -263,10 +284,8 @@ void MainWinClass::onOpen(MenuPtr, unsigned)
     const std::string path = dialog.showDialog();
     if (path.empty())
         return;
-    if (SelectionEnt* selection = editingEntity(state)) {
-        if (!selection->loadLevel(path))
-            return;  // reported; the level and its name stay as they were
-    }
+    if (!loadFrom(path))
+        return;  // reported; the level and its name stay as they were
     state->variables.get("filePath")->text = path;
     setTitle(fileNamePart(path));
     state->history.startAfresh();
@@ -298,12 +317,19 @@ bool MainWinClass::onClosing()
 
 void MainWinClass::openLevel(const std::string& path)
 {
+    // A path that leads nowhere (a link loop, a link to nothing, a missing folder) is said so
+    // rather than taken for a new level; the editor starts untitled.
+    const std::string problem = levelPathProblem(path);
+    if (!problem.empty()) {
+        showError("Couldn't open \"" + path + "\": " + problem + ".");
+        return;
+    }
     // A level that does not exist yet is started empty under its name, to be saved there.
     if (fileExists(path)) {
-        if (SelectionEnt* selection = editingEntity(state)) {
-            if (!selection->loadLevel(path))
-                return;  // reported; the editor starts untitled
-        }
+        if (!loadFrom(path))
+            return;  // reported; the editor starts untitled
+    } else {
+        fileGuard.opened(path, FileStamp(), "");
     }
     setTitle(fileNamePart(path));
     state->variables.get("filePath")->text = path;

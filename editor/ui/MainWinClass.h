@@ -3,6 +3,7 @@
 // command (File, Edit, View, Help).
 #pragma once
 
+#include "editor/document/LevelFileSafety.h"
 #include "editor/ui/kit/Application.h"
 #include "editor/ui/kit/WidgetFactory.h"
 
@@ -73,8 +74,12 @@ private:
     bool promptToSave(const char* text, const char* caption);
     // Saves under a name from the save dialog; false when cancelled or failed.
     bool saveWithDialog();
-    // Writes the level to the path and makes it the current file; false (reported) on failure.
+    // Writes the level to the path and makes it the current file; false (reported) on failure,
+    // or when the designer would rather not replace a file that was misread or changed elsewhere.
     bool saveTo(const std::string& path);
+    // Reads the level from the path and makes it the file watched by fileGuard; false (reported)
+    // when nothing was read.
+    bool loadFrom(const std::string& path);
     void setTitle(const std::string& name);
     // Undo (or redo) one step and show the level at once.
     void stepHistory(bool forward);
@@ -84,4 +89,5 @@ private:
     CWorld* world;
     CEngineState* state;
     OpenGLWin* glWin = nullptr;
+    LevelFileGuard fileGuard;
 };

@@ -95,7 +95,10 @@ bool FollowCamera::update(Ogre::FrameEvent evt) {
         camera->setOrientation(Ogre::Quaternion::Slerp(e, startOrientation, portalOrientation, true));
     } else if (e > 1.25f) {
         const float s = 2 * (e - 1.25f);
-        camera->setFOVy(camera->getFOVy() + Ogre::Radian(3.0f * dt));
+        // A long frame (a hitch while the flight runs) would widen the view past 180 degrees,
+        // which turns the frustum inside out: Ogre then aborts the game at its next culling.
+        const Ogre::Radian widest = Ogre::Degree(170);
+        camera->setFOVy(std::min(camera->getFOVy() + Ogre::Radian(3.0f * dt), widest));
         camera->setPosition(s * portalNear + (1 - s) * portalFar);
         if (e > 1.75f)
             transitionDone = true;

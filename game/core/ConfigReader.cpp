@@ -1,9 +1,9 @@
 #include "game/core/ConfigReader.h"
 
+#include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 
 #include <ctime>
-#include <fstream>
 #include <locale>
 #include <memory>
 #include <mutex>
@@ -16,10 +16,12 @@ namespace {
 // Declarations of one file: the declaring word (key and colon) to the rest of its line.
 using Declarations = std::unordered_map<std::string, std::string>;
 
+// False when the file cannot be read; throws when it is too large to be one of the game's.
 bool parseFile(const std::string& path, Declarations& out) {
-    std::ifstream file(path.c_str());
-    if (!file.is_open())
+    std::string bytes;
+    if (!RegularFile::readWhole(path, bytes))
         return false;
+    std::istringstream file(bytes);
     TextLines::skipBom(file);
     std::string line;
     while (TextLines::next(file, line)) {
@@ -151,7 +153,7 @@ ConfigReader::ConfigReader(const std::string& path) : path(path) {
         if (c.trusted(path))
             return;
     }
-    if (!TextLines::isRegularFile(path) || !std::ifstream(path.c_str()).is_open())
+    if (!RegularFile::isReadable(path))
         throw std::string("Config file \"" + path + "\" could not be opened.");
 }
 

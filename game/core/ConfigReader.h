@@ -15,7 +15,8 @@
 class ConfigReader {
 public:
     // Throws "Config file \"<path>\" could not be opened." when the path is not a readable regular
-    // file (a folder is refused here rather than read as an empty file).
+    // file (a folder is refused here rather than read as an empty file), and RegularFile's message
+    // when the file is too large to be read (so does every getter).
     explicit ConfigReader(const std::string& path);
 
     float getFloat(const std::string& key) const;
@@ -24,7 +25,8 @@ public:
     std::string getString(const std::string& key) const;
     // The value read as an integer: 0 is false, anything else true.
     bool getBool(const std::string& key) const;
-    // True when some line declares the key; never throws.
+    // True when some line declares the key; a missing file or key throws nothing (a file grown too
+    // large to be read since the reader was made still throws RegularFile's message).
     bool hasKey(const std::string& key) const;
 
     const std::string& getPath() const { return path; }

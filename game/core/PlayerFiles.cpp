@@ -1,13 +1,12 @@
 #include "game/core/PlayerFiles.h"
 
 #include "game/core/GamePaths.h"
+#include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 #include "game/core/WholeFile.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +16,6 @@ namespace {
 const char* const GameFolder = "/korvanth";
 const char* const CustomLevelFolder = "UserCreated";
 const char* const ProfileFile = "profiles/Default.profile";
-const off_t MaxProfileSize = 64 * 1024 * 1024;
 
 // Set once the entry has chosen the player's folders.
 Folders& chosen() {
@@ -156,13 +154,16 @@ bool copyShippedProfile(std::string& error) {
     struct stat info;
     if (target == source || lstat(target.c_str(), &info) == 0 || !TextLines::isRegularFile(source))
         return true;
-    std::ifstream in(source, std::ios::binary);
-    // The game's readers take no file above 64 MiB; a profile that big is no profile.
-    if (!in || stat(source.c_str(), &info) != 0 || info.st_size > MaxProfileSize) {
-        error = "Could not read the profile \"" + source + "\".";
+    std::string content;
+    try {
+        if (!RegularFile::readWhole(source, content)) {
+            error = "Could not read the profile \"" + source + "\".";
+            return false;
+        }
+    } catch (const std::string& tooLarge) {
+        error = tooLarge;
         return false;
     }
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int failure = 0;
     if (!WholeFile::write(target, content, failure)) {
         error = "Could not write the profile \"" + target + "\"" +

@@ -1,6 +1,7 @@
 #include "game/core/RegularFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +9,13 @@
 
 namespace RegularFile {
 
-int open(const std::string& path, std::string& reason, bool& missing) {
+std::string tooLargeMessage(const std::string& path) {
+    return "File \"" + path + "\" is larger than 64 MiB: it is no file of the game.";
+}
+
+int open(const std::string& path, std::string& reason, bool& missing, bool& tooLarge) {
     missing = false;
+    tooLarge = false;
     // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -25,6 +31,12 @@ int open(const std::string& path, std::string& reason, bool& missing) {
     }
     if (!S_ISREG(info.st_mode)) {
         reason = S_ISDIR(info.st_mode) ? "is a folder" : "is no regular file (a FIFO, a socket or a device)";
+        ::close(fd);
+        return -1;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > MaxBytes) {
+        reason = "is larger than 64 MiB";
+        tooLarge = true;
         ::close(fd);
         return -1;
     }
@@ -93,6 +105,26 @@ bool Stream::readAll(std::string& bytes, std::size_t maxBytes) {
         if (!*this)
             return true;
     }
+}
+
+bool readWhole(const std::string& path, std::string& bytes) {
+    Stream in(path);
+    if (in.isTooLarge())
+        throw tooLargeMessage(path);
+    if (!in.readAll(bytes)) {
+        // Opened within the bound, it grew past it while it was read.
+        if (in.isOpen())
+            throw tooLargeMessage(path);
+        return false;
+    }
+    return true;
+}
+
+bool isReadable(const std::string& path) {
+    const Stream in(path);
+    if (in.isTooLarge())
+        throw tooLargeMessage(path);
+    return in.isOpen();
 }
 
 }  // namespace RegularFile

@@ -5,16 +5,27 @@
 #include <streambuf>
 #include <string>
 
-// Reading a file whose name comes from outside the game (a level list, a folder listing, a level's
-// header): only a regular file is read. A FIFO, a device or a folder is refused at once: opening
+// The one way the game reads a file from outside the program (configuration files, the text table,
+// level files and lists, the profile, the layout and creature files, level pictures): only a regular
+// file is read, and only up to MaxBytes. A FIFO, a device or a folder is refused at once: opening
 // never waits for a writer, and the type is checked on the opened file itself, so nothing swapped in
-// after a check can be read instead.
+// after a check can be read instead. A file larger than any file of the game is refused from its
+// size alone, before a byte is read: read as text, a file of a gigabyte took minutes and gigabytes
+// of memory only to end in a wrong value or a missing key.
 namespace RegularFile {
 
-// Opens the file for reading; -1 when it cannot be opened or is no regular file, with the reason in
-// `reason` ("is a folder", "is no regular file (a FIFO, a socket or a device)" or the system's own)
-// and in `missing` whether there is no file of that name at all.
-int open(const std::string& path, std::string& reason, bool& missing);
+// Far beyond any file the game ships or writes; the editor holds its files to the same limit.
+constexpr std::size_t MaxBytes = std::size_t(64) << 20;
+
+// "File \"<path>\" is larger than 64 MiB: it is no file of the game." What a reader that ends the
+// game on a bad file throws for one over MaxBytes.
+std::string tooLargeMessage(const std::string& path);
+
+// Opens the file for reading; -1 when it cannot be opened, is no regular file or holds more than
+// MaxBytes, with the reason in `reason` ("is a folder", "is no regular file (a FIFO, a socket or a
+// device)", "is larger than 64 MiB" or the system's own), in `missing` whether there is no file of
+// that name at all and in `tooLarge` whether it was refused for its size.
+int open(const std::string& path, std::string& reason, bool& missing, bool& tooLarge);
 
 // The stream buffer of an opened descriptor, which it closes.
 class Buffer : public std::streambuf {
@@ -36,9 +47,10 @@ private:
 
 // The opened file and why it was refused; built before the stream that reads it.
 struct Opened {
-    explicit Opened(const std::string& path) : buffer(RegularFile::open(path, reason, missing)) {}
+    explicit Opened(const std::string& path) : buffer(RegularFile::open(path, reason, missing, tooLarge)) {}
     std::string reason;
     bool missing = false;
+    bool tooLarge = false;
     Buffer buffer;
 };
 
@@ -51,13 +63,23 @@ public:
     const std::string& refusal() const { return reason; }
     // Refused because no file has that name.
     bool isMissing() const { return missing; }
+    // Refused because it holds more than MaxBytes.
+    bool isTooLarge() const { return tooLarge; }
 
     // Reads the rest of the file into bytes. False, with the reason in refusal(), when the file was
-    // refused or holds more than maxBytes.
-    bool readAll(std::string& bytes, std::size_t maxBytes);
+    // refused or holds more than maxBytes (also when it grows past them while it is read).
+    bool readAll(std::string& bytes, std::size_t maxBytes = MaxBytes);
 
 private:
     bool opened;
 };
+
+// The whole file. False when it cannot be read (missing, unreadable, no regular file); each caller
+// keeps its own rule for such a file. Throws tooLargeMessage(path) for a file over MaxBytes.
+bool readWhole(const std::string& path, std::string& bytes);
+
+// The same checks without reading: for a file another library reads itself (a sound) or that a
+// reader checks before it uses it. Throws tooLargeMessage(path) for a file over MaxBytes.
+bool isReadable(const std::string& path);
 
 }  // namespace RegularFile

@@ -4,7 +4,7 @@
 #include <string>
 #include <sys/stat.h>
 
-// Line helpers shared by the readers of the game's text files, which may come with CR LF or LF ends.
+// Line helpers shared by the readers of the game's text files, which may come with LF, CR LF or CR ends.
 namespace TextLines {
 
 // Skips a UTF-8 byte-order mark at the stream's position (the start of a file saved by editors
@@ -29,13 +29,31 @@ inline bool isRegularFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Reads the next line without its line feed and without a carriage return before it.
+// Reads the next line without its end. A line ends at a line feed, a carriage return and line
+// feed, or a carriage return alone: files saved with the old Mac line ends read line by line as
+// well, and the editor splits every level file the same way. False at the end of the stream.
 inline bool next(std::istream& in, std::string& line) {
-    if (!std::getline(in, line))
+    line.clear();
+    const std::istream::sentry ok(in, true);
+    if (!ok)
         return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            // As getline: a last line without its end still counts; nothing at all fails.
+            in.setstate(line.empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n')
+            return true;
+        if (c == '\r') {
+            if (buffer->sgetc() == '\n')
+                buffer->sbumpc();
+            return true;
+        }
+        line += static_cast<char>(c);
+    }
 }
 
 inline bool isBlank(char c) {

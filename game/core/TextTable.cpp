@@ -1,12 +1,13 @@
 #include "game/core/TextTable.h"
 
+#include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 TextTable::TextTable(const std::string& path) {
     load(path);
@@ -27,9 +28,10 @@ int parseId(const std::string& word) {
 }  // namespace
 
 void TextTable::load(const std::string& path) {
-    std::ifstream file(path.c_str());
-    if (!TextLines::isRegularFile(path) || !file.is_open())
+    std::string bytes;
+    if (!RegularFile::readWhole(path, bytes))
         throw std::string("File \"" + path + "\" couldn't be opened.");
+    std::istringstream file(bytes);
     texts.clear();
     TextLines::skipBom(file);
 

@@ -1,11 +1,11 @@
 #include "game/creatures/CreatureConfig.h"
 
 #include "game/core/GamePaths.h"
+#include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <locale>
 #include <sstream>
 
@@ -18,9 +18,10 @@ std::string pathFor(const std::string& folder, const std::string& prefix, int di
 }
 
 std::vector<float> readByPosition(const std::string& path, const std::vector<int>& positions) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file || !TextLines::isRegularFile(path))
+    std::string bytes;
+    if (!RegularFile::readWhole(path, bytes))
         throw "Config file \"" + path + "\" could not be opened.";
+    std::istringstream file(bytes);
     file.imbue(std::locale::classic());
     TextLines::skipBom(file);
     std::vector<float> values;

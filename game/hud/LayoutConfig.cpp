@@ -1,11 +1,12 @@
 #include "game/hud/LayoutConfig.h"
 
+#include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 
-#include <fstream>
 #include <functional>
 #include <locale>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -22,9 +23,10 @@ bool readValues(std::istream& in, T* values, int count) {
 using Reader = std::function<bool(std::istream&)>;
 
 void readWords(const std::string& path, const std::map<std::string, Reader>& keys) {
-    std::ifstream in(path);
-    if (!in)
+    std::string bytes;
+    if (!RegularFile::readWhole(path, bytes))
         return;
+    std::istringstream in(bytes);
     in.imbue(std::locale::classic());
     TextLines::skipBom(in);
     std::string word;

@@ -30,7 +30,8 @@ class LayoutConfig {
 public:
     static LayoutConfig* instance();
 
-    // The main menu reads its file again each time it is built.
+    // The main menu reads its file again each time it is built. A missing file changes nothing; one
+    // too large to be read throws RegularFile's message.
     void readMenuConfig(const std::string& path = GamePaths::data("config/menuconfig.txt"));
     void readCameraConfig(const std::string& path = GamePaths::data("config/cameraconfig.txt"));
 

@@ -33,7 +33,8 @@ void Level::load(const std::string& path, bool campaign) {
     ConfigReader::LoadScope configFiles;
     levelPath = path;
     campaignLevel = campaign;
-    // Never waits on a FIFO; anything but a regular file is refused by the header reader below.
+    // Never waits on a FIFO; anything but a regular file, or one too large to be a level, is refused
+    // by the header reader below.
     RegularFile::Stream file(path);
     keyItemCount = 0;
     demonCount = 0;
@@ -85,6 +86,13 @@ void Level::load(const std::string& path, bool campaign) {
         LevelHooks::setupCreature(creature, tiles);
 }
 
+void Level::forgetPlayer(const Player* gone, const EnergyDisplay* itsDisplay) {
+    if (gone && player == gone)
+        player = nullptr;
+    if (itsDisplay && energyDisplay == itsDisplay)
+        energyDisplay = nullptr;
+}
+
 void Level::clear() {
     sceneManager->setSkyBox(false, "", 5000, true, Ogre::Quaternion::IDENTITY,
                             Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
@@ -119,6 +127,8 @@ bool Level::loadNextCampaignLevel() {
     if (!campaignLevel)
         return false;
     RegularFile::Stream list(GamePaths::campaignList());
+    if (list.isTooLarge())
+        throw RegularFile::tooLargeMessage(GamePaths::campaignList());
     if (!list.isOpen())
         return false;
     // The same rule as the campaign page: the first word of every line that has one.
@@ -197,8 +207,14 @@ GameOptions optionsOf(const Level& level) {
 void Level::restoreOptions() {
     const std::string path = PlayerFiles::options();
     GameOptions options = optionsOf(*this);
-    if (path.empty() || !KeptOptions::read(path, options))
+    try {
+        if (path.empty() || !KeptOptions::read(path, options))
+            return;
+    } catch (const std::string& tooLarge) {
+        // The options only keep the player's choices: play goes on with those of now.
+        Ogre::LogManager::getSingleton().logMessage(tooLarge, Ogre::LML_CRITICAL);
         return;
+    }
     setShadows(options.shadows);
     setMusic(options.music);
     setSound(options.sound);

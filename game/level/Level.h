@@ -52,6 +52,9 @@ public:
     Player* getPlayer() const { return player; }
     FollowCamera* getCamera() const { return camera; }
     EnergyDisplay* getEnergyDisplay() const { return energyDisplay; }
+    // The play screen owns the player (and the player the energy display it took): a player calls
+    // this as it is deleted, so that the level keeps no pointer to either.
+    void forgetPlayer(const Player* gone, const EnergyDisplay* itsDisplay);
 
     int getKeyItemCount() const { return keyItemCount; }
     int getDemonCount() const { return demonCount; }

@@ -73,6 +73,7 @@ Player::Player() {
 }
 
 Player::~Player() {
+    level->forgetPlayer(this, energyDisplay);
     if (energyDisplay) {
         energyDisplay->destroy();
         delete energyDisplay;

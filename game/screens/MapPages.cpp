@@ -79,9 +79,6 @@ Ogre::Overlay* backgroundWithBar(const std::string& page, const FrameOrigin& fra
     return result;
 }
 
-// A picture is read whole into memory before it is decoded; no level picture comes near this.
-const std::size_t MaxPictureBytes = std::size_t(64) << 20;
-
 void logLine(const std::string& text) {
     Ogre::LogManager::getSingleton().logMessage(text);
 }
@@ -94,7 +91,8 @@ bool loadPictureBesideLevel(const std::string& levelPath, const std::string& pic
     const boost::filesystem::path file = boost::filesystem::path(levelPath).parent_path() / pictureFile;
     RegularFile::Stream in(file.string());
     std::string bytes;
-    if (!in.readAll(bytes, MaxPictureBytes)) {
+    // Read whole into memory before it is decoded, within the bound of every outside file.
+    if (!in.readAll(bytes)) {
         if (!in.isMissing())
             logLine("Level picture \"" + file.string() + "\" cannot be shown: " + in.refusal());
         return false;

@@ -1,7 +1,7 @@
 #include "game/sound/SoundManager.h"
 
 #include "game/core/GamePaths.h"
-#include "game/core/TextLines.h"
+#include "game/core/RegularFile.h"
 
 #include <AL/al.h>
 #include <AL/alut.h>
@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <unistd.h>
 #include <utility>
@@ -84,7 +83,7 @@ void SoundManager::closeDevice() {
 void SoundManager::loadBuffer(const std::string& name, bool loop) {
     const std::string path = baseFolder + name;
     // A folder (a music name such as ".") is no sound: refused by name, like a missing file.
-    if (!TextLines::isRegularFile(path) || !std::ifstream(path.c_str()).is_open())
+    if (!RegularFile::isReadable(path))
         throw std::string("File " + path + " could not be opened.");
     if (!device) {
         entries.emplace_back(name, 0, loop);

@@ -1,13 +1,14 @@
 #include "game/tiles/LinkedFlipPlatformTile.h"
 
 #include "game/core/GamePaths.h"
+#include "game/core/RegularFile.h"
 #include "game/sound/SoundManager.h"
 
 #include <OgreAnimationState.h>
 #include <OgreEntity.h>
 
-#include <fstream>
 #include <locale>
+#include <sstream>
 
 namespace {
 const char* LinkedSound = "Tiles/tile_linked_flipp.wav";
@@ -21,8 +22,9 @@ LinkedFlipPlatformTile::LinkedFlipPlatformTile(int startSide)
       savedAnimationTime(0) {
     meshName = "linked_plattform.mesh";
     // The platform file's second and third values, read by position: "key: value" lines.
-    std::ifstream in(GamePaths::data("config/platformconfig.txt"));
-    if (in) {
+    std::string bytes;
+    if (RegularFile::readWhole(GamePaths::data("config/platformconfig.txt"), bytes)) {
+        std::istringstream in(bytes);
         in.imbue(std::locale::classic());
         std::string word;
         float first = 0, second = 0;

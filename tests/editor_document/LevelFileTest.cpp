@@ -129,7 +129,9 @@ TEST(LevelFile, MultilineAndLineBreaksInValues)
     struct Case { std::string value; std::int32_t kind; std::string written; std::string readBack; };
     for (const Case& c : {Case{"", 2, "d: 0\n\n", ""}, Case{"a\n", 2, "d: 1\na\n\n", "a\n"},
                           Case{"a\r\nb", 2, "d: 1\na\nb\n", "a\nb"}, Case{"x\ny", 0, "d: x y\n", "x y"},
-                          Case{"1\r\n2", 1, "d: 1  2\n", "1  2"}}) {
+                          Case{"1\r\n2", 1, "d: 1  2\n", "1  2"},
+                          // A CR alone ends a line for the readers: it is written as a line break.
+                          Case{"a\rb\r\r\nc", 2, "d: 3\na\nb\n\nc\n", "a\nb\n\nc"}}) {
         std::vector<LevelInfoItem> header{item("d", c.value, c.kind)};
         const std::string written = levelFileText(header, {});
         EXPECT_EQ(written, c.written + "\nblocks:\n") << c.value;
@@ -245,17 +247,17 @@ TEST(LevelFile, ReadsCaveWithCatalogue)
 {
     Cave cave;
     std::string text = levelFileText(cave.header, cave.blocks);
-    for (bool crlf : {false, true}) {
-        std::string input = text;
-        if (crlf) {
-            input.clear();
-            for (char ch : text)
-                input += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-        }
+    // LF, CR LF and old Mac line ends (a CR alone) read whole, as the game reads them.
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        std::string input;
+        for (char ch : text)
+            input += ch == '\n' ? std::string(end) : std::string(1, ch);
+        LevelReadReport report;
         std::vector<LevelInfoItem> header{item("levelName", "", 0), item("levelDescription", "", 2),
                                           item("medalTime", "", 1), item("music", "keep", 0)};
         std::vector<LevelBlockLine> blocks;
-        parseLevelText(input, caveCatalogue(), header, blocks);
+        parseLevelText(input, caveCatalogue(), header, blocks, &report);
+        EXPECT_EQ(report.notUnderstood(), "");
         EXPECT_EQ(header[0].value, "Cave");
         EXPECT_EQ(header[1].value, "First line\nSecond line");
         EXPECT_EQ(header[2].value, "120");
@@ -330,6 +332,48 @@ TEST(LevelFile, HostileAndOddFiles)
     blocks.clear();
     parseLevelText("\nblocks:\n0 1 1 1\n", BrushSetList(), header, blocks);
     EXPECT_TRUE(blocks.empty());
+}
+
+// Whatever a read leaves out is reported, so that the editor can say so and ask before a save
+// loses it; a file read whole reports nothing.
+TEST(LevelFile, ReportsWhatTheReadLeftOut)
+{
+    struct Case {
+        std::string text;
+        std::size_t blocks;
+        std::string report;
+    };
+    const Case cases[] = {
+        {"levelName: x\n\nblocks:\n0 1 1 1\n", 1, ""},
+        {"levelName: x\n\nblocks:\n0 1 1 1\n\n\n", 1, ""},
+        {"levelName: x\n\nblocks:\n0 1 1 1\n   \n0 2 2 2\n", 2, ""},
+        {"levelName: x\n0 1 1 1\n", 0,
+         "- no \"blocks:\" line was found, so no blocks were read\n"
+         "- header lines this editor has no property for were left out: \"0 1 1 1\"\n"},
+        {"", 0, "- no \"blocks:\" line was found, so no blocks were read\n"},
+        {"movie: intro\nlevelName: x\n  movie: intro \t\nrain: 1\n\nblocks:\n", 0,
+         "- header lines this editor has no property for were left out: \"movie: intro\" and \"rain: 1\"\n"},
+        {"a: 1\nb: 2\nc: 3\nd: 4\ne: 5\nf: 6\ng: 7\nblocks:\n", 0,
+         "- header lines this editor has no property for were left out: \"a: 1\", \"b: 2\", \"c: 3\", \"d: 4\", "
+         "\"e: 5\" and 2 more\n"},
+        {"note: " + std::string(60, 'x') + "\nblocks:\n", 0,
+         "- header lines this editor has no property for were left out: \"note: " + std::string(34, 'x') + "...\"\n"},
+        {"levelName: x\nlevelName: y\nlevelName: z\nblocks:\n", 0,
+         "- header keys given more than once, of which only the last value was read: \"levelName:\"\n"},
+        {"\nblocks:\n9 1 1 1\n0 1 1 1\nwall 1 1\n-1 0 0\n", 1,
+         "- 2 block lines of a type this editor does not know were skipped\n"
+         "- 1 block line not starting with a block type was skipped\n"},
+        {"\nblocks:\n0 1 1 1\n\n0 2 2 2\n\n0 3 3 3\n", 1,
+         "- 2 lines after the empty line that ends the block list were not read\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<LevelInfoItem> header{item("levelName", "", 0)};
+        std::vector<LevelBlockLine> blocks;
+        LevelReadReport report;
+        parseLevelText(c.text, caveCatalogue(), header, blocks, &report);
+        EXPECT_EQ(blocks.size(), c.blocks) << c.text;
+        EXPECT_EQ(report.notUnderstood(), c.report) << c.text;
+    }
 }
 
 TEST(LevelFile, DefaultValues)

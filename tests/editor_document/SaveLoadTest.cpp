@@ -2,6 +2,7 @@
 // leave everything as it was, and a level the game's own reader accepts.
 #include "DocumentFixture.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "editor/document/AttributeDefinitions.h"
+#include "editor/document/LevelFile.h"
 #include "editor/document/MapBlock.h"
 #include "editor/document/SelectionEnt.h"
 #include "editor/framework/CEngineState.h"
@@ -334,6 +336,37 @@ TEST_F(SaveLoadTest, UnknownBlockTypesAreReportedOnceWhenOpening)
     writeBytes(path, "\r\nblocks:\r\n0 1 1 1 \r\n");
     ASSERT_TRUE(sel->loadLevel(path));
     EXPECT_EQ(messages().size(), 1u);  // nothing skipped, nothing said
+}
+
+// A file the editor cannot read whole still opens, so the designer sees what was read, with one
+// message saying what was left out; one with old Mac line ends (a CR alone) reads whole. Opening
+// a level also clears away the temporary files killed saves of it left behind.
+TEST_F(SaveLoadTest, WhatALoadLeavesOutIsSaidAndWhatItReadIsShown)
+{
+    const std::string path = scratch("odd.klf");
+    writeBytes(path, "levelName: Odd\r\nmovie: intro\r\n0 1 1 1 \r\n");
+    LevelReadReport report;
+    ASSERT_TRUE(sel->loadLevel(path, &report));
+    EXPECT_EQ(state->levelInfo[0].value, "Odd");
+    EXPECT_TRUE(sel->blocks.empty());
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "\"" + path + "\" was not read whole:\n" + report.notUnderstood() +
+                                 "What was not read is left out when this level is saved.");
+    EXPECT_NE(report.notUnderstood().find("no \"blocks:\" line"), std::string::npos);
+    EXPECT_NE(report.notUnderstood().find("movie:"), std::string::npos);
+
+    const std::string stale = path + ".saving~Xy12zW";
+    writeBytes(stale, "half a save");
+    const timespec longAgo[2] = {{time(nullptr) - 600, 0}, {time(nullptr) - 600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, stale.c_str(), longAgo, 0), 0);
+    writeBytes(path, "levelName: Mac\rmedalTime: 80\r\rblocks:\r0 1 1 1 \r0 2 2 0 \r");
+    ASSERT_TRUE(sel->loadLevel(path, &report));
+    EXPECT_EQ(report.notUnderstood(), "");
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(state->levelInfo[0].value, "Mac");
+    EXPECT_EQ(state->levelInfo[2].value, "80");
+    EXPECT_EQ(sel->blocks.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(stale));
 }
 
 // Only plain files are read, and only up to 64 MiB: a FIFO or a link to a device would otherwise

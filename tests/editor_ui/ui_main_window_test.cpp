@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include <unistd.h>
+
 namespace editortest {
 namespace {
 
@@ -553,6 +555,125 @@ TEST_F(EditorTest, ACommandLineLevelOpensOrStartsEmptyUnderItsName)
     mainWindow->openLevel(path("fresh.klf"));
     EXPECT_EQ(selection()->blocks.size(), 1u);
     EXPECT_EQ(title(), "fresh.klf - " + kEditorName);
+}
+
+// A level the editor could not read whole opens with a message saying what was left out, and Save
+// asks before it puts the level as shown in the file's place; a level with old Mac line ends (a CR
+// alone) reads whole and saves without a question.
+TEST_F(EditorTest, AMisreadLevelOpensWithAMessageAndSaveAsksBeforeReplacingIt)
+{
+    const std::string odd = "levelName: Odd\r\n0 1 1 1 \r\n0 2 2 1 \r\n";
+    { std::ofstream(path("odd.klf"), std::ios::binary) << odd; }
+    dialogs.expectPath(path("odd.klf"));
+    dialogs.expectButton(IDOK);
+    menu(2);
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[1].caption, "Blarg");
+    EXPECT_NE(dialogs.calls[1].text.find("was not read whole:\n- no \"blocks:\" line was found"), std::string::npos)
+        << dialogs.calls[1].text;
+    EXPECT_EQ(title(), "odd.klf - " + kEditorName);
+    EXPECT_EQ(state->levelInfo.front().value, "Odd");
+
+    // No: the file keeps what the editor could not read, and the level stays unsaved.
+    click(30, 30);
+    dialogs.expectButton(IDNO);
+    menu(3);
+    ASSERT_EQ(dialogs.calls.size(), 3u);
+    EXPECT_EQ(dialogs.calls[2].caption, "Save");
+    EXPECT_EQ(dialogs.calls[2].type, static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
+    EXPECT_EQ(dialogs.calls[2].text.rfind("\"odd.klf\" was not read whole when it was opened:\n- no ", 0), 0u)
+        << dialogs.calls[2].text;
+    EXPECT_EQ(readFile(path("odd.klf")), odd);
+    EXPECT_EQ(var("saved")->value, 0);
+    // Yes: written; from then on the file holds the level and Save asks nothing.
+    dialogs.expectButton(IDYES);
+    menu(3);
+    EXPECT_NE(readFile(path("odd.klf")).find("\r\nblocks:\r\n"), std::string::npos);
+    EXPECT_EQ(var("saved")->value, 1);
+    click(90, 90);
+    menu(3);
+    EXPECT_EQ(dialogs.calls.size(), 4u);
+
+    const std::string mac = "levelName: Mac\r\rblocks:\r0 1 1 1 \r0 2 2 1 \r";
+    { std::ofstream(path("mac.klf"), std::ios::binary) << mac; }
+    dialogs.expectPath(path("mac.klf"));
+    menu(2);
+    EXPECT_EQ(dialogs.calls.size(), 5u);  // the open dialog alone
+    EXPECT_EQ(selection()->blocks.size(), 2u);
+    click(30, 30);
+    menu(3);
+    EXPECT_EQ(dialogs.calls.size(), 5u);
+    EXPECT_EQ(readFile(path("mac.klf")).find("levelName: Mac\r\n"), 0u);
+}
+
+// Another program's changes to the open level are not overwritten by Save unasked.
+TEST_F(EditorTest, ALevelChangedOnDiskSinceItWasOpenedOrSavedMakesSaveAsk)
+{
+    dialogs.expectPath(path("shared"));
+    menu(4);
+    const std::string theirs = "levelName: Theirs\r\n\r\nblocks:\r\n";
+    { std::ofstream(path("shared.klf"), std::ios::binary) << theirs; }
+    click(30, 30);
+    dialogs.expectButton(IDNO);
+    menu(3);
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[1].text,
+              "\"shared.klf\" has been changed by another program since it was last saved.\n"
+              "Saving replaces those changes with the level as shown here.\nReplace it?");
+    EXPECT_EQ(readFile(path("shared.klf")), theirs);
+    EXPECT_EQ(var("saved")->value, 0);
+
+    dialogs.expectButton(IDYES);
+    menu(3);
+    EXPECT_NE(readFile(path("shared.klf")), theirs);
+    menu(3);
+    EXPECT_EQ(dialogs.calls.size(), 3u);
+
+    // Opened, then replaced by another program: asked the same way.
+    dialogs.expectPath(path("shared.klf"));
+    menu(2);
+    { std::ofstream(path("other.klf"), std::ios::binary) << theirs; }
+    boost::filesystem::rename(path("other.klf"), path("shared.klf"));
+    dialogs.expectButton(IDNO);
+    menu(3);
+    ASSERT_EQ(dialogs.calls.size(), 5u);
+    EXPECT_NE(dialogs.calls[4].text.find("since it was opened"), std::string::npos) << dialogs.calls[4].text;
+    EXPECT_EQ(readFile(path("shared.klf")), theirs);
+}
+
+// A command-line path that cannot be a level says why; the editor starts untitled rather than as
+// a new level under a name it could never save to.
+TEST_F(EditorTest, CommandLinePathsThatLeadNowhereSayWhy)
+{
+    boost::filesystem::create_symlink("loop-b.klf", path("loop-a.klf"));
+    boost::filesystem::create_symlink("loop-a.klf", path("loop-b.klf"));
+    boost::filesystem::create_symlink("gone.klf", path("dangling.klf"));
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {{path("loop-a.klf"), "loop of symbolic links"},
+                 {path("dangling.klf"), "symbolic link to \"gone.klf\", which does not exist"},
+                 {path("missing/level.klf"), "does not exist"}};
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const auto& c : cases)
+        all.emplace_back(c.path, c.why);
+    // A file this user may not read (an administrator reads every file).
+    if (geteuid() != 0) {
+        { std::ofstream(path("secret.klf")) << "levelName: secret\r\n\r\nblocks:\r\n"; }
+        boost::filesystem::permissions(path("secret.klf"), boost::filesystem::no_perms);
+        all.emplace_back(path("secret.klf"), "Permission denied");
+    }
+    for (const auto& c : all) {
+        dialogs.calls.clear();
+        dialogs.expectButton(IDOK);
+        mainWindow->openLevel(c.first);
+        ASSERT_EQ(dialogs.calls.size(), 1u) << c.first;
+        EXPECT_EQ(dialogs.calls[0].caption, "Blarg");
+        EXPECT_NE(dialogs.calls[0].text.find("\"" + c.first + "\""), std::string::npos) << dialogs.calls[0].text;
+        EXPECT_NE(dialogs.calls[0].text.find(c.second), std::string::npos) << dialogs.calls[0].text;
+        EXPECT_EQ(title(), "Untitled - " + kEditorName);
+        EXPECT_EQ(var("filePath")->text, "");
+    }
 }
 
 TEST_F(EditorTest, SelectModeClicksSelectShiftAddsAndDeleteRemovesTheSelection)

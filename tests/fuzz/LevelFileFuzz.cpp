@@ -1,6 +1,6 @@
 // The level-file reader on arbitrary text: it must stay bounded and never fail, the value check
-// must take whatever it read, and a level the editor wrote reads and writes back to the same
-// bytes.
+// must take whatever it read, and a level the editor wrote reads whole and writes back to the
+// same bytes.
 #include "editor/document/LevelFile.h"
 #include "editor/document/LevelValueCheck.h"
 
@@ -51,14 +51,15 @@ std::vector<LevelInfoItem> header()
             LevelInfoItem{"levelDescription", "", LevelInfoItem::Multiline, ""}};
 }
 
-// What a save of the read level would write.
-std::string readAndWrite(const std::string& text, const BrushSetList& types)
+// What a save of the read level would write; `report` learns what the read left out.
+std::string readAndWrite(const std::string& text, const BrushSetList& types, LevelReadReport& report)
 {
     std::vector<LevelInfoItem> items = header();
     std::vector<LevelBlockLine> lines;
-    const std::size_t skipped = parseLevelText(text, types, items, lines);
-    if (skipped > text.size())
+    const std::size_t skipped = parseLevelText(text, types, items, lines, &report);
+    if (skipped > text.size() || skipped != report.unknownTypes)
         std::abort();
+    report.notUnderstood();
     BlockList blocks;
     for (const LevelBlockLine& line : lines) {
         if (line.type >= types.count() || line.gx < 0 || line.gy < 0 || line.gx > kMaxGridCell || line.gy > kMaxGridCell)
@@ -80,10 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const BrushSetList types = catalogue();
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::string first = readAndWrite(text, types);
-    const std::string second = readAndWrite(crlfBytes(first), types);
+    LevelReadReport report;
+    const std::string first = readAndWrite(text, types, report);
+    const std::string second = readAndWrite(crlfBytes(first), types, report);
     if (first != second) {
         std::fprintf(stderr, "a saved level does not save to the same bytes again\n");
+        std::abort();
+    }
+    // A level the editor wrote is read whole: opening it never warns.
+    if (!report.notUnderstood().empty()) {
+        std::fprintf(stderr, "a saved level is not read whole:\n%s", report.notUnderstood().c_str());
         std::abort();
     }
     return 0;

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <unistd.h>
 
 using leveltest::emptyLevel;
 using leveltest::fixture;
@@ -201,12 +202,17 @@ TEST(LevelScene, CrLfAndLfFilesBuildTheSameLevel) {
     std::ifstream in(fixture("all_tiles.klf"), std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
-    std::string lf;
+    std::string lf, cr;
     for (char c : buffer.str())
-        if (c != '\r')
+        if (c != '\r') {
             lf += c;
+            cr += c == '\n' ? '\r' : c;
+        }
     const std::string lfPath = korvtest::OgreTestHarness::scratchDir() + "/all_tiles_lf.klf";
     std::ofstream(lfPath, std::ios::binary) << lf;
+    // Old Mac line ends, a lone CR each: read line by line as well, as the editor reads them.
+    const std::string crPath = korvtest::OgreTestHarness::scratchDir() + "/all_tiles_cr.klf";
+    std::ofstream(crPath, std::ios::binary) << cr;
 
     auto snapshot = [&](const std::string& path) {
         level->load(path, false);
@@ -226,7 +232,9 @@ TEST(LevelScene, CrLfAndLfFilesBuildTheSameLevel) {
         leveltest::clearLevel();
         return rows;
     };
-    EXPECT_EQ(snapshot(fixture("all_tiles.klf")), snapshot(lfPath));
+    const std::vector<std::string> crLf = snapshot(fixture("all_tiles.klf"));
+    EXPECT_EQ(crLf, snapshot(lfPath));
+    EXPECT_EQ(crLf, snapshot(crPath));
 }
 
 TEST(LevelScene, DifficultyChoosesTheStartingEnergyKey) {
@@ -249,6 +257,14 @@ TEST(LevelScene, MissingFilesAndKeysAreReported) {
     EXPECT_EQ(thrownText([&] { level->load(fixture("plain.klf"), false); }),
               "Config data \"startingAmmoEasy\" not found in file \"../data/levels/fixtures/plain.klf\".");
     level->setDifficulty(0);
+    // A file no level can be is refused from its size, before any of it is read or built.
+    const std::string huge = korvtest::OgreTestHarness::scratchDir() + "/huge.klf";
+    std::ofstream(huge) << "medalTime: 60\r\nblocks:\r\n";
+    ASSERT_EQ(truncate(huge.c_str(), 100 << 20), 0);
+    EXPECT_EQ(thrownText([&] { level->load(huge, false); }),
+              "File \"" + huge + "\" is larger than 64 MiB: it is no file of the game.");
+    EXPECT_TRUE(level->getTiles().empty());
+    unlink(huge.c_str());
     leveltest::clearLevel();
 }
 

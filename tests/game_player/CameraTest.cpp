@@ -132,6 +132,10 @@ TEST_F(Camera, OneLongFrameJumpsPastThePortalAndEnds) {
     // No gate in this level: no portal particles, and nothing breaks.
     for (auto& entry : scene->getMovableObjects("ParticleSystem"))
         EXPECT_NE(entry.first.rfind("portalParticles2#", 0), 0u) << entry.first;
+    // The view widened for the whole frame but stays a frustum Ogre can cull with (wider than
+    // 180 degrees it would turn inside out, and Ogre's own check would end the game).
+    EXPECT_NEAR(ogreCamera()->getFOVy().valueDegrees(), 170, 1e-3);
+    EXPECT_TRUE(ogreCamera()->isVisible(Ogre::AxisAlignedBox(-1000, -1000, -1000, 1000, 1000, 1000)));
 }
 
 }  // namespace

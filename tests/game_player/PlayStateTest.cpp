@@ -73,6 +73,17 @@ TEST_F(PlayScreen, FramesAreCutIntoStepsOfAtMostATenthOfASecond) {
     }
 }
 
+// The play screen deletes the player, and the player its energy display: the level points at
+// neither afterwards, so a trigger or creature that asks it for the player finds none.
+TEST_F(PlayScreen, TheLevelForgetsThePlayerTheScreenDeletes) {
+    start(writeLevel("course", Course, 3));
+    ASSERT_NE(level->getPlayer(), nullptr);
+    ASSERT_NE(level->getEnergyDisplay(), nullptr);
+    screen.reset();
+    EXPECT_EQ(level->getPlayer(), nullptr);
+    EXPECT_EQ(level->getEnergyDisplay(), nullptr);
+}
+
 TEST_F(PlayScreen, TheScreenSetsUpTheSceneAroundThePlayer) {
     start(writeLevel("course", Course, 3));
     FollowCamera* camera = level->getCamera();

@@ -1,31 +1,26 @@
 #include "game/core/profile/KeptOptions.h"
 
+#include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 #include "game/core/WholeFile.h"
 
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 
 namespace KeptOptions {
 
 namespace {
-// No options file is anywhere near this; anything bigger is not read.
-const off_t MaxSize = 64 * 1024;
-
 const char* onOff(bool on) {
     return on ? "on" : "off";
 }
 }  // namespace
 
 bool read(const std::string& path, GameOptions& options) {
-    struct stat info;
-    if (!TextLines::isRegularFile(path) || stat(path.c_str(), &info) != 0 || info.st_size > MaxSize)
+    std::string bytes;
+    if (!RegularFile::readWhole(path, bytes))
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    std::istringstream in(bytes);
     TextLines::skipBom(in);
     std::string line;
     while (TextLines::next(in, line)) {

@@ -14,7 +14,8 @@ struct GameOptions {
 // "on" nor "off" keeps what the options held. The file is written whole (temporary file, rename).
 namespace KeptOptions {
 
-// False when there was no file to read (the options are left as they were).
+// False when there was no file to read (the options are left as they were). A file too large to be
+// one is refused with RegularFile's message, thrown.
 bool read(const std::string& path, GameOptions& options);
 // False, with a message naming the file, when it could not be written; the old file then stays.
 bool write(const std::string& path, const GameOptions& options, std::string& error);

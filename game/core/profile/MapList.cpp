@@ -73,6 +73,9 @@ std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& lis
                                   std::vector<std::string>* notes) {
     std::vector<MapInfo> maps;
     RegularFile::Stream list(listPath);
+    // A list no list can be ends the game with its name, not as a list of no levels.
+    if (list.isTooLarge())
+        throw RegularFile::tooLargeMessage(listPath);
     bool openNext = true;
     for (const std::string& entry : LevelFileReader::readMapList(list)) {
         MapInfo info;

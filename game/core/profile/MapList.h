@@ -39,7 +39,8 @@ void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem,
 
 // The campaign levels listed by the list file that exist in the folder, with their records; a level
 // is open when it is the first, when it has a record, or when the level before it has one. Only
-// regular files are levels; each entry left out is told in `notes` when given.
+// regular files within RegularFile::MaxBytes are levels; each entry left out is told in `notes`
+// when given. A list or profile too large to be read throws RegularFile's message.
 std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& listPath = GamePaths::campaignList(),
                                   const std::string& folder = GamePaths::campaignFolder(),
                                   std::vector<std::string>* notes = nullptr);

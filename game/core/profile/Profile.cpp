@@ -2,14 +2,13 @@
 
 #include "game/core/GamePaths.h"
 #include "game/core/PlayerFiles.h"
+#include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 #include "game/core/WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <iterator>
-#include <fstream>
 #include <locale>
 #include <sstream>
 #include <sys/stat.h>
@@ -43,9 +42,10 @@ bool readNumber(std::istream& in, T& field) {
 }  // namespace
 
 bool Profile::lookup(const std::string& key, ProfileRecord& record) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (!RegularFile::readWhole(path, bytes))
         return false;
+    std::istringstream in(bytes);
     TextLines::skipBom(in);
     std::string line;
     while (TextLines::next(in, line)) {
@@ -65,12 +65,20 @@ bool Profile::lookup(const std::string& key, ProfileRecord& record) const {
 bool Profile::store(const std::string& key, const ProfileRecord& record, std::string& error) const {
     std::vector<std::string> lines;
     if (fileExists(path)) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        std::string bytes;
+        bool read = false;
+        try {
+            read = RegularFile::readWhole(path, bytes);
+        } catch (const std::string& tooLarge) {
+            error = tooLarge;
+            return false;
+        }
+        if (!read) {
             // Rewriting a profile we cannot read would throw its records away.
             error = "Could not read profile file \"" + path + "\".";
             return false;
         }
+        std::istringstream in(bytes);
         // A profile the player made read-only is not replaced behind their back.
         if (access(path.c_str(), W_OK) != 0) {
             error = "Could not open profile file \"" + path + "\" for writing.";
@@ -117,11 +125,11 @@ bool Profile::store(const std::string& key, const ProfileRecord& record, std::st
 bool Profile::rewriteInPlace(const std::string& content) const {
     // The old content as it is on disk, to put back when the new one cannot be written whole.
     std::string old;
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
+    try {
+        if (!RegularFile::readWhole(path, old))
             return false;
-        old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::string&) {
+        return false;
     }
     const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)

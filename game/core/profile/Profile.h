@@ -26,7 +26,8 @@ public:
 
     // Finds the first line whose first word is the key and reads its numbers into the record, in
     // order; a number that cannot be read leaves that field and the ones after it as they were.
-    // False when the file cannot be read or no line has the key.
+    // False when the file cannot be read or no line has the key; a profile too large to be read
+    // throws RegularFile's message.
     bool lookup(const std::string& key, ProfileRecord& record) const;
 
     // Puts the record line in place of the key's first line (or after every line when the key is

@@ -1,0 +1,240 @@
+#include "editor/document/LevelFileSafety.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const kTempMark = ".saving~";
+constexpr std::size_t kTempLetters = 6;
+// A save writes its temporary file within moments; one that nobody has touched for this long and
+// that no save holds locked belongs to a save that was killed.
+constexpr time_t kStaleSeconds = 5;
+
+std::string folderOf(const std::string& file)
+{
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+}
+
+std::string nameOf(const std::string& file)
+{
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+// The path of the file a save replaces, with its folder spelt out (links, "." and ".." resolved),
+// so that two spellings of one level compare equal.
+std::string canonicalOf(const std::string& path)
+{
+    const std::string file = savedFileOf(path);
+    char resolved[PATH_MAX];
+    if (!realpath(folderOf(file).c_str(), resolved))
+        return file;
+    const std::string folder = resolved;
+    return (folder == "/" ? folder : folder + "/") + nameOf(file);
+}
+
+bool isTempName(const std::string& name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + kTempLetters || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+void removeIfStale(const std::string& file, time_t now)
+{
+    struct stat info {};
+    // Only plain files of this user: never a link, never someone else's file in a shared folder.
+    if (lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid())
+        return;
+    if (info.st_mtim.tv_sec + kStaleSeconds > now)
+        return;
+    const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened {};
+    // A save in progress holds its temporary file locked until it has written it whole.
+    if (fstat(fd, &opened) == 0 && opened.st_dev == info.st_dev && opened.st_ino == info.st_ino &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0)
+        unlink(file.c_str());
+    close(fd);
+}
+
+}  // namespace
+
+FileStamp FileStamp::of(const std::string& path)
+{
+    FileStamp stamp;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<std::uint64_t>(info.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(info.st_ino);
+    stamp.size = static_cast<std::int64_t>(info.st_size);
+    stamp.modifiedSeconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    return stamp;
+}
+
+bool FileStamp::sameFileAs(const FileStamp& other) const
+{
+    return exists && other.exists && device == other.device && inode == other.inode;
+}
+
+bool FileStamp::operator==(const FileStamp& other) const
+{
+    if (!exists || !other.exists)
+        return exists == other.exists;
+    return sameFileAs(other) && size == other.size && modifiedSeconds == other.modifiedSeconds &&
+           modifiedNanoseconds == other.modifiedNanoseconds;
+}
+
+void LevelFileGuard::opened(const std::string& openedPath, const FileStamp& openedStamp,
+                            const std::string& whatWasNotUnderstood)
+{
+    path = openedPath;
+    canonicalPath = canonicalOf(openedPath);
+    stamp = openedStamp;
+    notUnderstood = whatWasNotUnderstood;
+    sinceSave = false;
+}
+
+void LevelFileGuard::saved(const std::string& savedPath)
+{
+    path = savedPath;
+    canonicalPath = canonicalOf(savedPath);
+    stamp = FileStamp::of(savedPath);
+    notUnderstood.clear();
+    sinceSave = true;
+}
+
+void LevelFileGuard::forget()
+{
+    *this = LevelFileGuard();
+}
+
+bool LevelFileGuard::isTracked(const std::string& target) const
+{
+    if (path.empty())
+        return false;
+    return canonicalOf(target) == canonicalPath || FileStamp::of(target).sameFileAs(stamp);
+}
+
+std::string LevelFileGuard::questionBeforeWriting(const std::string& target) const
+{
+    if (!isTracked(target))
+        return "";
+    const FileStamp now = FileStamp::of(target);
+    // A file that is gone has nothing left to lose.
+    if (!now.exists)
+        return "";
+    const std::string name = "\"" + nameOf(savedFileOf(target)) + "\"";
+    std::string question;
+    if (!notUnderstood.empty())
+        question += name + " was not read whole when it was opened:\n" + notUnderstood +
+                    "Saving replaces the file with the level as shown here, without what was not read.\n";
+    if (now != stamp) {
+        const std::string subject = question.empty() ? name : std::string("The file");
+        if (stamp.exists)
+            question += subject + " has been changed by another program since it was " +
+                        (sinceSave ? "last saved" : "opened") +
+                        ".\nSaving replaces those changes with the level as shown here.\n";
+        else
+            question += subject + " has been created by another program since this level was started under its " +
+                        "name.\nSaving replaces that file with the level as shown here.\n";
+    }
+    return question.empty() ? question : question + "Replace it?";
+}
+
+std::string levelPathProblem(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0)
+        return "";
+    const int error = errno;
+    switch (error) {
+    case ENOENT: {
+        struct stat link {};
+        if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            char target[4096];
+            const ssize_t n = readlink(path.c_str(), target, sizeof target);
+            return n > 0 && n < static_cast<ssize_t>(sizeof target)
+                       ? "it is a symbolic link to \"" + std::string(target, static_cast<std::size_t>(n)) +
+                             "\", which does not exist"
+                       : "it is a symbolic link to a file that does not exist";
+        }
+        // Nothing there yet: a new level, to be saved in a folder that must exist.
+        const std::string folder = folderOf(path);
+        struct stat folderInfo {};
+        if (stat(folder.c_str(), &folderInfo) == 0 && S_ISDIR(folderInfo.st_mode))
+            return "";
+        return "the folder \"" + folder + "\" does not exist";
+    }
+    case ELOOP:
+        return "the path runs into a loop of symbolic links";
+    case EACCES:
+        return "a folder on the way to it may not be entered (permission denied)";
+    case ENOTDIR:
+        return "a part of the path that should be a folder is not one";
+    case ENAMETOOLONG:
+        return "the path is too long";
+    default:
+        return std::strerror(error);
+    }
+}
+
+std::string savedFileOf(const std::string& path)
+{
+    std::string target = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        char buffer[4096];
+        const ssize_t n = readlink(target.c_str(), buffer, sizeof buffer);
+        if (n <= 0 || n >= static_cast<ssize_t>(sizeof buffer))
+            break;
+        std::string link(buffer, static_cast<std::size_t>(n));
+        if (link[0] != '/') {
+            const std::size_t slash = target.rfind('/');
+            link = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + link;
+        }
+        target = link;
+    }
+    return target;
+}
+
+std::string saveTempTemplate(const std::string& savedFile)
+{
+    return savedFile + kTempMark + std::string(kTempLetters, 'X');
+}
+
+void removeStaleSaveFiles(const std::string& path)
+{
+    const std::string file = savedFileOf(path);
+    const std::string folder = folderOf(file);
+    const std::string prefix = nameOf(file) + kTempMark;
+    std::vector<std::string> found;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(dir))
+            if (isTempName(entry->d_name, prefix))
+                found.push_back(entry->d_name);
+        closedir(dir);
+    }
+    const time_t now = time(nullptr);
+    for (const std::string& name : found)
+        removeIfStale(folder + "/" + name, now);
+}

@@ -1,0 +1,72 @@
+// What keeps a save from destroying a level file: knowing which file is open and whether it was
+// read whole, noticing when another program changed it since, finding out why a path cannot be
+// opened, and clearing away the temporary files of saves that never finished.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What tells one state of a file from another: which file the path names (a save that replaces it
+// makes a new one), its size and its modification time.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+
+    // The file the path names now (following links); `exists` false when there is none.
+    static FileStamp of(const std::string& path);
+    bool sameFileAs(const FileStamp& other) const;
+    bool operator==(const FileStamp& other) const;
+    bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+
+// The level file the editor has open, as it was when it was opened or last saved, and whether it
+// was read whole. Before a save writes to that file, it says what would be lost.
+class LevelFileGuard {
+public:
+    // A level was opened from the path (or started there when the file did not exist yet), with
+    // the file as the stamp says it was when it was read. `notUnderstood` lists what the read left
+    // out ("" when it read the file whole).
+    void opened(const std::string& path, const FileStamp& stamp, const std::string& notUnderstood);
+    // The level was written to the path: the file there now holds exactly the level.
+    void saved(const std::string& path);
+    // No file is open (a new level).
+    void forget();
+
+    // The question to ask before the level is written to the path, "" when nothing would be lost:
+    // the open file was not read whole, or was changed or created by another program since it was
+    // opened or saved. A path that names another file has nothing to ask.
+    std::string questionBeforeWriting(const std::string& path) const;
+
+private:
+    bool isTracked(const std::string& path) const;
+
+    std::string path;
+    std::string canonicalPath;
+    FileStamp stamp;
+    std::string notUnderstood;
+    bool sinceSave = false;
+};
+
+// Why a level path from the command line can be neither opened nor saved to, "" when it can: it
+// names something (which the reader then opens or refuses with its own message), or nothing yet
+// in a folder that exists (a new level to be saved there). Otherwise a link loop, a link to
+// nothing, a folder on the way that cannot be entered or does not exist, and the like.
+std::string levelPathProblem(const std::string& path);
+
+// The file a save to the path really replaces: a symbolic link is followed (a chain too), so the
+// level it points to gets the new bytes and the link stays a link.
+std::string savedFileOf(const std::string& path);
+
+// The name pattern of the temporary file a save of the file (as savedFileOf gives it) writes before
+// it renames it over the file: the file's name, ".saving~" and six letters or digits (mkstemp).
+std::string saveTempTemplate(const std::string& savedFile);
+
+// Removes the temporary files that earlier saves of the level at the path left behind when they
+// were killed: files in its folder named exactly by saveTempTemplate, plain files of this user,
+// untouched for a few seconds and not held by a save in progress (which keeps its temporary file
+// locked). Anything else is left alone.
+void removeStaleSaveFiles(const std::string& path);

@@ -1,0 +1,199 @@
+// What keeps a save from destroying a level file: the open file's stamp and what its read left
+// out, the paths that lead nowhere, and the temporary files of killed saves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "editor/document/LevelFile.h"
+#include "editor/document/LevelFileSafety.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LevelFileSafety : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = testing::TempDir() + "ed_safety_" + std::to_string(getpid());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string at(const std::string& name) const { return dir + "/" + name; }
+    static void write(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // Sets the file's modification time the given number of seconds into the past.
+    static void age(const std::string& path, int seconds)
+    {
+        const timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+    }
+
+    std::string dir;
+};
+
+}  // namespace
+
+TEST_F(LevelFileSafety, SaveAsksOnlyWhenTheOpenFileWasMisreadOrChangedSince)
+{
+    const std::string level = at("level.klf");
+    write(level, "levelName: mine\r\n\r\nblocks:\r\n");
+
+    LevelFileGuard guard;
+    EXPECT_EQ(guard.questionBeforeWriting(level), "");  // no file open
+    guard.opened(level, FileStamp::of(level), "");
+    EXPECT_EQ(guard.questionBeforeWriting(level), "");
+    EXPECT_EQ(guard.questionBeforeWriting(at("other.klf")), "");
+
+    // Rewritten in place with the same size: the time tells.
+    write(level, "levelName: your\r\n\r\nblocks:\r\n");
+    age(level, -3);
+    const std::string changed = guard.questionBeforeWriting(level);
+    EXPECT_EQ(changed,
+              "\"level.klf\" has been changed by another program since it was opened.\n"
+              "Saving replaces those changes with the level as shown here.\nReplace it?");
+    // Any spelling of the same file is the same file, a link to it too.
+    EXPECT_EQ(guard.questionBeforeWriting(dir + "/./level.klf"), changed);
+    fs::create_symlink("level.klf", at("link.klf"));
+    EXPECT_EQ(guard.questionBeforeWriting(at("link.klf")), changed);
+
+    // Once saved, the file holds the level: nothing to ask until it changes again, now by a
+    // program that replaces it with another file.
+    guard.saved(level);
+    EXPECT_EQ(guard.questionBeforeWriting(level), "");
+    write(at("new.klf"), "replaced");
+    fs::rename(at("new.klf"), level);
+    EXPECT_NE(guard.questionBeforeWriting(level).find("since it was last saved"), std::string::npos);
+
+    // A file that is gone has nothing to lose.
+    fs::remove(level);
+    EXPECT_EQ(guard.questionBeforeWriting(level), "");
+}
+
+TEST_F(LevelFileSafety, AMisreadFileOrOneMadeElsewhereIsNotReplacedWithoutAQuestion)
+{
+    const std::string level = at("level.klf");
+    write(level, "levelName: x\r\n");
+    LevelFileGuard guard;
+    guard.opened(level, FileStamp::of(level), "- no \"blocks:\" line was found, so no blocks were read\n");
+    EXPECT_EQ(guard.questionBeforeWriting(level),
+              "\"level.klf\" was not read whole when it was opened:\n"
+              "- no \"blocks:\" line was found, so no blocks were read\n"
+              "Saving replaces the file with the level as shown here, without what was not read.\nReplace it?");
+    write(level, "levelName: changed too\r\n");
+    EXPECT_NE(guard.questionBeforeWriting(level).find("The file has been changed by another program"),
+              std::string::npos);
+    guard.saved(level);
+    EXPECT_EQ(guard.questionBeforeWriting(level), "");
+
+    // Started under a name no file had: one made there since is not overwritten unasked.
+    guard.opened(at("fresh.klf"), FileStamp(), "");
+    EXPECT_EQ(guard.questionBeforeWriting(at("fresh.klf")), "");
+    write(at("fresh.klf"), "someone else's");
+    EXPECT_NE(guard.questionBeforeWriting(at("fresh.klf")).find("has been created by another program"),
+              std::string::npos);
+    guard.forget();
+    EXPECT_EQ(guard.questionBeforeWriting(at("fresh.klf")), "");
+}
+
+TEST_F(LevelFileSafety, PathsThatLeadNowhereSayWhy)
+{
+    write(at("level.klf"), "x");
+    fs::create_symlink("loop-b.klf", at("loop-a.klf"));
+    fs::create_symlink("loop-a.klf", at("loop-b.klf"));
+    fs::create_symlink("gone.klf", at("dangling.klf"));
+    struct Case {
+        std::string path;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {at("level.klf"), ""},
+        {at("new.klf"), ""},  // a new level, saved there later
+        {dir, ""},             // exists: the reader refuses it with its own message
+        {at("loop-a.klf"), "the path runs into a loop of symbolic links"},
+        {at("dangling.klf"), "it is a symbolic link to \"gone.klf\", which does not exist"},
+        {at("no-folder/new.klf"), "the folder \"" + at("no-folder") + "\" does not exist"},
+        {at("level.klf/new.klf"), "a part of the path that should be a folder is not one"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(levelPathProblem(c.path), c.problem) << c.path;
+
+    // Only a user without the right to enter a folder is refused at its door.
+    if (geteuid() != 0) {
+        fs::create_directories(at("closed"));
+        fs::permissions(at("closed"), fs::perms::none);
+        EXPECT_EQ(levelPathProblem(at("closed/level.klf")),
+                  "a folder on the way to it may not be entered (permission denied)");
+        fs::permissions(at("closed"), fs::perms::owner_all);
+    }
+}
+
+// Only the temporary files a killed save of this very level left behind go: stale ones, named
+// exactly as the writer names them, plain files not held by a save in progress.
+TEST_F(LevelFileSafety, OnlyStaleTemporaryFilesOfTheLevelAreRemoved)
+{
+    const std::string level = at("level.klf");
+    write(level, "kept");
+    const std::string stale[] = {at("level.klf.saving~a1B2c3"), at("level.klf.saving~ZZZZZZ")};
+    for (const std::string& path : stale) {
+        write(path, "half a level");
+        age(path, 3600);
+    }
+    const std::string held = at("level.klf.saving~held00");
+    const std::string fresh = at("level.klf.saving~fresh0");
+    std::vector<std::string> kept = {held, fresh, at("level.klf.saving~abc"), at("level.klf.saving~abcdefg"),
+                                     at("level.klf.saving~abc-ef"), at("other.klf.saving~abcdef"),
+                                     at("level.klf.bak.saving~abcdef"), at("level.klf.saving~folder"),
+                                     at("level.klf.saving~linked")};
+    for (const std::string& path : kept) {
+        if (path == at("level.klf.saving~folder"))
+            fs::create_directories(path);
+        else if (path == at("level.klf.saving~linked"))
+            fs::create_symlink("level.klf", path);
+        else
+            write(path, "not ours to remove");
+        if (path != fresh)
+            age(path, 3600);
+    }
+    // A save in progress holds its file locked.
+    const int lock = open(held.c_str(), O_RDONLY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+
+    removeStaleSaveFiles(level);
+    for (const std::string& path : stale)
+        EXPECT_FALSE(fs::exists(path)) << path;
+    for (const std::string& path : kept)
+        EXPECT_TRUE(fs::symlink_status(path).type() != fs::file_type::not_found) << path;
+    EXPECT_EQ(read(level), "kept");
+
+    // A save removes them too, also when it reaches the level through a link.
+    write(stale[0], "half a level");
+    age(stale[0], 3600);
+    fs::create_symlink("level.klf", at("link.klf"));
+    std::string error;
+    ASSERT_TRUE(writeDocumentFile(at("link.klf"), "saved\n", error)) << error;
+    EXPECT_FALSE(fs::exists(stale[0]));
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_EQ(read(level), "saved\r\n");
+    // Let go, the held one is as stale as the others.
+    close(lock);
+    removeStaleSaveFiles(level);
+    EXPECT_FALSE(fs::exists(held));
+}
