@@ -3,11 +3,13 @@
 #   ./run.sh play            build the two programs and their media (no test) and start the game;
 #                            extra arguments go to the game, and its exit status is run.sh's
 #   ./run.sh play editor     the same, then start the level editor (extra arguments go to the editor)
-#   ./run.sh test            build and run every test under a virtual X display: the suites, then
-#                            the "sanitize" suites under ASan/UBSan (build-asan/), then each fuzz
-#                            target of the file readers for KORV_FUZZ_SECONDS (build-fuzz/, clang).
-#                            KORV_STAGES="unit sanitize fuzz" picks stages; extra arguments go to
-#                            the first ctest.
+#   ./run.sh test            build and run every test under a virtual X display: the suites (the
+#                            play and picture suites once more with the hardware renderer profile),
+#                            then the "sanitize" suites under ASan/UBSan (build-asan/), then each fuzz
+#                            target of the file readers for KORV_FUZZ_SECONDS (build-fuzz/, clang),
+#                            then the format of the changed C++ files (tools/check-format.sh).
+#                            KORV_STAGES="unit sanitize fuzz format" picks stages; extra arguments go
+#                            to the first ctest.
 # Packages are installed with apt-get as root or through sudo; without either, run.sh prints the
 # apt-get line to run and stops.
 set -euo pipefail
@@ -31,7 +33,7 @@ TEST_PACKAGES=(
   xvfb xauth xdotool x11-apps x11-xkb-utils openbox
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   desktop-file-utils shared-mime-info groff-base dpkg-dev file
 )
 
@@ -84,9 +86,16 @@ build() {
 
 XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX")
 
+# The suites that play levels and compare pictures, run again as on a graphics card: the speed-ups
+# tuned to the software renderer switched off whatever renderer draws.
+HARDWARE_PROFILE_SUITES='^(game_level_scene|game_scene_tests|game_player_tests|game_creatures_tests|game_campaign_routes|game_campaign_jitter)$'
+
 test_unit() {
   build -DBUILD_TESTING=ON
   "${XVFB[@]}" ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "$@"
+  echo "== the play and picture suites with the hardware renderer profile"
+  KORVANTH_RENDERER_PROFILE=hardware "${XVFB[@]}" ctest --test-dir "$BUILD" --output-on-failure \
+    -j"$(nproc)" -R "$HARDWARE_PROFILE_SUITES"
 }
 
 test_sanitize() {
@@ -97,6 +106,10 @@ test_sanitize() {
   LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "${XVFB[@]}" ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" -L sanitize
+}
+
+test_format() {
+  "$ROOT/tools/check-format.sh"
 }
 
 test_fuzz() {
@@ -125,7 +138,7 @@ case "$cmd" in
   test)
     install_missing "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     export ALSOFT_DRIVERS=null
-    stages=${KORV_STAGES:-unit sanitize fuzz}
+    stages=${KORV_STAGES:-unit sanitize fuzz format}
     for stage in $stages; do
       echo "== test stage: $stage"
       if [ "$stage" = unit ]; then test_unit "$@"; else "test_$stage"; fi

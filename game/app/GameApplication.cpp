@@ -8,6 +8,7 @@
 #include "game/core/PlayerFiles.h"
 #include "game/gui/GuiSystem.h"
 #include "game/level/Level.h"
+#include "game/render/RendererChoice.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/ScreenOverlays.h"
 #include "game/scene/SceneContext.h"
@@ -28,6 +29,11 @@ GameApplication::GameApplication()
       logManager(nullptr) {}
 
 GameApplication::~GameApplication() {
+    // The input objects hold the window, and the last screen may still hold overlays and the level's
+    // objects: both go while Ogre is still up.
+    releaseInput();
+    delete currentState;
+    currentState = nullptr;
     if (window)
         OgreBites::WindowEventUtilities::_removeRenderWindow(window);
     delete overlaySystem;
@@ -48,7 +54,8 @@ void GameApplication::go() {
     if (!configure())
         return;
 
-    scene->setup(root, window);
+    // The renderer is known once the window is open: the speed-ups that pay on it are chosen now.
+    scene->setup(root, window, RendererChoice::settingsFor(root->getRenderSystem()));
     root->addFrameListener(this);
     if (!PlayerFiles::options().empty())
         Level::instance()->restoreOptions();

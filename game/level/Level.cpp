@@ -26,7 +26,7 @@ Level::Level()
       difficulty(0), player(nullptr), energyDisplay(nullptr), camera(nullptr), tileCounter(0), creatureCounter(0),
       pickupCounter(0), triggerCounter(0), sceneManager(SceneContext::instance()->getSceneManager()),
       goldBirdFound(false), soundManager(SoundManager::instance()), shadows(true), music(true), sound(true),
-      startingEnergy(0), staticScenery(true), scenery(sceneManager) {}
+      startingEnergy(0) {}
 
 void Level::load(const std::string& path, bool campaign) {
     // Tiles read their settings file by file as they are made; each file is read once per load.
@@ -74,8 +74,8 @@ void Level::load(const std::string& path, bool campaign) {
         ++tileCounter;
         ++creatureCounter;
     }
-    if (staticScenery)
-        scenery.queue(tiles);
+    // The scene's speed-ups take the tiles from here (the static batch builds in the frames after).
+    SceneContext::instance()->getSpeedUps().levelLoaded(tiles, tileKinds);
 
     player = LevelHooks::makePlayer();
     if (!camera)
@@ -93,25 +93,13 @@ void Level::forgetPlayer(const Player* gone, const EnergyDisplay* itsDisplay) {
         energyDisplay = nullptr;
 }
 
-void Level::setStaticScenery(bool on) {
-    staticScenery = on;
-    rebuildStaticScenery();
-}
-
-void Level::rebuildStaticScenery() {
-    scenery.unbuild();
-    if (!staticScenery)
-        return;
-    scenery.queue(tiles);
-    scenery.buildAll();
-}
-
 void Level::clear() {
     sceneManager->setSkyBox(false, "", 5000, true, Ogre::Quaternion::IDENTITY,
                             Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     for (Tile* tile : tiles)
         delete tile;
     tiles.clear();
+    tileKinds.clear();
     for (Creature* creature : creatures)
         LevelHooks::destroy(creature);
     creatures.clear();
@@ -121,8 +109,8 @@ void Level::clear() {
     for (Trigger* trigger : triggers)
         delete trigger;
     triggers.clear();
-    // The tiles are gone: drop the batches without showing them again.
-    scenery.forget();
+    // The tiles are gone: the batches go without showing them again.
+    SceneContext::instance()->getSpeedUps().levelCleared();
     SceneContext::instance()->destroyScene();
     // The lights went with the scene: keep no pointers to them.
     lights.clear();

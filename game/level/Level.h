@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/core/TextTable.h"
-#include "game/level/LevelScenery.h"
 #include "game/objects/TileMap.h"
 #include "game/sound/SoundEntry.h"
 
@@ -42,16 +41,6 @@ public:
     void setupEnvironment();
     // Plays the level's music; false when its "music" value is empty.
     bool startMusic();
-
-    // Draws the scenery tiles (those whose looks never change) from static batches, on by default
-    // (see LevelScenery). A load leaves the batches to the frames after it; switching builds them
-    // or shows the entities again at once.
-    void setStaticScenery(bool on);
-    bool getStaticScenery() const { return staticScenery; }
-    // Builds the batches anew from the scenery tiles at once: whatever changes how a scenery tile
-    // looks must call it.
-    void rebuildStaticScenery();
-    LevelScenery& getScenery() { return scenery; }
 
     std::vector<Tile*> getTiles() const { return tiles; }
     std::vector<Creature*> getCreatures() const { return creatures; }
@@ -114,6 +103,8 @@ private:
 
     TextTable textTable;
     std::vector<Tile*> tiles;
+    // The block kind each tile was made from, in the order of `tiles`.
+    std::vector<int> tileKinds;
     std::vector<Creature*> creatures;
     std::vector<Pickup*> pickups;
     std::vector<Trigger*> triggers;
@@ -137,6 +128,4 @@ private:
     bool music;
     bool sound;
     int startingEnergy;
-    bool staticScenery;
-    LevelScenery scenery;
 };

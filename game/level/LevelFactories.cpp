@@ -6,7 +6,7 @@
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
 #include "game/player/SceneNames.h"
-#include "game/scene/TileEntity.h"
+#include "game/render/TileEntity.h"
 #include "game/tiles/CrackedPlatformTile.h"
 #include "game/tiles/FlipPlatformTile.h"
 #include "game/tiles/GateTile.h"
@@ -107,6 +107,7 @@ void Level::createBlock(int column, int row, int kind) {
     tile->setZ(cellCentre(row));
     entity->setCastShadows(false);
     tiles.push_back(tile);
+    tileKinds.push_back(kind);
     tile->setup();
 
     if (kind == 9)

@@ -2,6 +2,7 @@
 
 #include "game/core/ConfigReader.h"
 #include "game/core/GamePaths.h"
+#include "game/core/Grid.h"
 #include "game/hud/EnergyDisplay.h"
 #include "game/hud/MessageDisplay.h"
 #include "game/level/Level.h"
@@ -16,6 +17,9 @@
 #include "game/triggers/Trigger.h"
 
 #include <Ogre.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 const char* LandGrunt = "Player/Voice/player_land_grunt.wav";
@@ -449,8 +453,21 @@ bool Player::boxOverlaps(Tile* tile, float boxX, float boxZ) const {
     return tx - 8 < boxX + half && tx + 8 > boxX - half && tz - 8 < boxZ + half && tz + 8 > boxZ - half;
 }
 
+std::vector<Tile*> Player::tilesNear(float boxX, float boxZ) const {
+    // A tile's square reaches half a cell round its centre, at 16 units times its cell; one cell
+    // more on each side leaves room for rounding. A position far outside any level (or not a
+    // number) gives cells beyond every tile, as a walk would have found none.
+    const double reach = collisionBoxSize / 2.0 + Grid::CellSize / 2.0;
+    const auto cell = [](double at) {
+        const double c = std::floor(at / Grid::CellSize);
+        return !(c > -2e9) ? -2000000000 : c > 2e9 ? 2000000000 : static_cast<int>(c);
+    };
+    return level->getTileMap().tilesIn(cell(boxX - reach) - 1, cell(boxZ - reach) - 1, cell(boxX + reach) + 1,
+                                       cell(boxZ + reach) + 1);
+}
+
 bool Player::anyBlocking(const std::function<bool(Tile*)>& blocks, float boxX, float boxZ) const {
-    for (Tile* tile : tiles)
+    for (Tile* tile : tilesNear(boxX, boxZ))
         if (blocks(tile) && boxOverlaps(tile, boxX, boxZ))
             return true;
     return false;
@@ -461,7 +478,7 @@ void Player::resolveBlockedMove(const std::function<bool(Tile*)>& blocks, const 
     const Ogre::Vector3 current = node->getPosition();
     const Ogre::Vector3& previous = previousPosition;
     Tile* hit = nullptr;
-    for (Tile* tile : tiles) {
+    for (Tile* tile : tilesNear(current.x, current.z)) {
         if (blocks(tile) && boxOverlaps(tile, current.x, current.z)) {
             hit = tile;
             break;
@@ -561,7 +578,7 @@ void Player::openPortalWhenDone() {
 
 void Player::interact() {
     Ogre::Vector3 p = node->getPosition();
-    for (Tile* tile : tiles) {
+    for (Tile* tile : tilesNear(p.x, p.z)) {
         if (!boxOverlaps(tile, p.x, p.z))
             continue;
         if (tile->isGate()) {
@@ -592,7 +609,7 @@ void Player::interact() {
         return;
 
     Tile* floor = nullptr;
-    for (Tile* tile : tiles) {
+    for (Tile* tile : tilesNear(p.x, p.z)) {
         if (tile->canStand() && boxOverlaps(tile, p.x, p.z)) {
             floor = tile;
             break;

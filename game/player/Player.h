@@ -113,6 +113,9 @@ private:
                             const std::function<void()>& cancelZ);
     bool boxOverlaps(Tile* tile, float boxX, float boxZ) const;
     bool anyBlocking(const std::function<bool(Tile*)>& blocks, float boxX, float boxZ) const;
+    // The tiles whose cells the collision box at (boxX, boxZ) may overlap, from the level's grid, in
+    // the level's order: the tiles a walk through the whole level would test, without the walk.
+    std::vector<Tile*> tilesNear(float boxX, float boxZ) const;
 
     // The footstep sound of an action ("walk", "jump", "land") on a ground kind.
     static std::string footstep(const char* action, int kind);

@@ -5,38 +5,16 @@
 #include <Overlay/OgreFontManager.h>
 #include <Overlay/OgreOverlaySystem.h>
 
-#include <malloc.h>
-
-namespace {
-// Drawing a frame makes the GL driver allocate and free megabytes of scratch memory. With the C
-// library's default, self-adjusting thresholds, whether that memory is handed back to the system
-// at each free depends on what the process allocated before, so the same scene drew either smoothly
-// or up to twice as slowly, with ten times the page faults, from one run to the next. Fixed
-// thresholds keep up to 256 MB of freed memory for reuse and serve blocks under 32 MB from the heap.
-void keepFreedMemory() {
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-}
-}  // namespace
-
 SceneContext* SceneContext::instance() {
     static SceneContext* context = new SceneContext();
     return context;
 }
 
-void SceneContext::setup(Ogre::Root* ogreRoot, Ogre::RenderWindow* window) {
-    keepFreedMemory();
+void SceneContext::setup(Ogre::Root* ogreRoot, Ogre::RenderWindow* window, const RenderSettings& settings) {
     root = ogreRoot;
     renderWindow = window;
-    if (!root->hasMovableObjectFactory(TileEntity::TypeName))
-        root->addMovableObjectFactory(&tileEntities);
-    Ogre::MovableObjectFactory* particles = root->getMovableObjectFactory(particleEffects.getType());
-    if (particles != &particleEffects) {
-        // Queries pass over the kind as they passed over Ogre's own particle systems.
-        particleEffects._notifyTypeFlags(particles->getTypeFlags());
-        root->addMovableObjectFactory(&particleEffects, true);
-    }
     chooseSceneManager();
+    speedUps.setup(root, sceneManager, settings);
     createCamera();
     createViewports();
     Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
@@ -49,8 +27,6 @@ void SceneContext::chooseSceneManager() {
     // The generic scene manager. Overlays draw through the overlay system, which must listen to the scene's render queue.
     if (Ogre::OverlaySystem* overlays = Ogre::OverlaySystem::getSingletonPtr())
         sceneManager->addRenderQueueListener(overlays);
-    if (root->getRenderSystem()->getName() == "OpenGL Rendering Subsystem")
-        sceneManager->addRenderObjectListener(&solidsFlush);
 }
 
 void SceneContext::createCamera() {

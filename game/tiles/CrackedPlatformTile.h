@@ -16,7 +16,6 @@ public:
 
     bool update(Ogre::FrameEvent evt) override;
     bool canBeTriggered() override { return state == 0; }
-    bool restsBetweenMoves() override { return true; }
     void setup() override;
     bool trigger(int direction) override;
     bool canStand() override { return state != 1; }

@@ -15,7 +15,6 @@ public:
     bool canBeTriggered() override { return false; }
     void setup() override;
     bool isGate() override { return true; }
-    bool isScenery() override { return true; }
     void openGate() override;
     void saveState() override;
     void restoreState() override;

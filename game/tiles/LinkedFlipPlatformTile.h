@@ -14,7 +14,6 @@ public:
 
     bool update(Ogre::FrameEvent evt) override;
     bool canBeTriggered() override { return ready; }
-    bool restsBetweenMoves() override { return true; }
     void setup() override;
     bool trigger(int direction) override;
     bool canStand() override { return side != 1; }

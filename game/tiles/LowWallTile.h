@@ -20,7 +20,6 @@ public:
     bool trigger(int direction) override;
     bool canStand() override { return false; }
     bool isLowWall() override { return true; }
-    bool isScenery() override { return true; }
 
     bool isBurning() const { return burning; }
     Ogre::Light* getFireLight() const { return fireLight; }

@@ -19,7 +19,6 @@ public:
     void setup() override;
     bool isStartSavePoint() override { return startSavePoint; }
     bool isSavePoint() override { return true; }
-    bool isScenery() override { return true; }
     void toggleActive() override;
     bool isActive() override { return active; }
 

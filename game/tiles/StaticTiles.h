@@ -10,7 +10,6 @@ public:
     JumpPlatformTile() { meshName = "platform_jump.mesh"; }
     bool canBeTriggered() override { return false; }
     bool isJumpPlatform() override { return true; }
-    bool isScenery() override { return true; }
 };
 
 // Grass ground: plain, or with a rock hanging under it (which gets a second, grass-tuft entity).
@@ -20,7 +19,6 @@ public:
     bool canBeTriggered() override { return false; }
     void setup() override;
     bool isGround() override { return true; }
-    bool isScenery() override { return true; }
 };
 
 // An invisible blocker: the player cannot enter its cell and birds treat it as a wall.
@@ -38,5 +36,4 @@ public:
     BigPillarTile() { meshName = "big_pillar.mesh"; }
     bool canBeTriggered() override { return false; }
     void setup() override;
-    bool isScenery() override { return true; }
 };

@@ -27,8 +27,6 @@ bool Tile::isLinkedFlipPlatform() { return false; }
 bool Tile::isLowWall() { return false; }
 bool Tile::isJumpPlatform() { return false; }
 bool Tile::turnsLeft() { return true; }
-bool Tile::isScenery() { return false; }
-bool Tile::restsBetweenMoves() { return false; }
 void Tile::toggleActive() {}
 void Tile::openGate() {}
 bool Tile::isActive() { return false; }

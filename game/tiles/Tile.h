@@ -40,13 +40,6 @@ public:
     virtual bool isLowWall();
     virtual bool isJumpPlatform();
     virtual bool turnsLeft();
-    // Whether the tile's entities never move, turn, show or hide during play, so the level may
-    // draw them from one static batch with the other scenery.
-    virtual bool isScenery();
-    // Whether the tile keeps still from one move to the next (a platform that only flips or breaks
-    // when set off or restored), so the static batch may draw it while it rests. The batch hands
-    // it back to its entities in the frame it moves.
-    virtual bool restsBetweenMoves();
 
     virtual void toggleActive();
     virtual void openGate();

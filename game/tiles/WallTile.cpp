@@ -3,7 +3,7 @@
 #include "game/player/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
-#include "game/tiles/TileEffects.h"
+#include "game/render/TileEffects.h"
 
 #include <OgreParticleEmitter.h>
 #include <OgreParticleSystem.h>

@@ -17,7 +17,6 @@ public:
     void setup() override;
     bool trigger(int direction) override;
     bool isPillarOrWall() override { return true; }
-    bool isScenery() override { return true; }
 
     Ogre::ParticleSystem* getTorch() const { return torch; }
 

@@ -6,12 +6,20 @@
 #include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+// Each application's end deletes Ogre's root, which unloads the GL plug-in and with it the GL
+// driver (libGLX_mesa and Mesa's DRI driver, loaded at run time); a leak inside the driver is then
+// reported from a module that has no name left, which no suppression can match. Held loaded for the
+// whole process, the driver keeps its name (tests/lsan.supp).
+const bool glDriverKept = dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE) &&
+                          dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+
 void copyFile(const std::string& from, const std::string& to) {
     std::ifstream in(from.c_str(), std::ios::binary);
     std::ofstream out(to.c_str(), std::ios::binary);

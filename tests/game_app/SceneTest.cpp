@@ -1,11 +1,14 @@
 // The scene context, game objects and the tile map on real Ogre (see tests/support).
 #include "game/objects/GameObject.h"
 #include "game/objects/TileMap.h"
+#include "game/render/RendererChoice.h"
 #include "game/scene/SceneContext.h"
 #include "tests/support/OgreTestHarness.h"
 
 #include <Ogre.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -79,4 +82,83 @@ TEST(TileMap, TheLastTileOnACellWinsAndColumnsAppearWhenLookedUp) {
     EXPECT_EQ(map.column(3).size(), 1u);
     map.clear();
     EXPECT_TRUE(map.empty());
+}
+
+// Mesa's software rasterisers get the speed-ups tuned to them; any other driver does not. A forced
+// profile wins over the name, and a value that names none is refused with where it came from.
+TEST(RendererChoice, SoftwareRasterisersAloneGetTheSoftwareProfile) {
+    const struct {
+        const char* renderer;
+        RendererProfile profile;
+    } names[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", RendererProfile::Software},
+        {"softpipe", RendererProfile::Software},
+        {"Gallium 0.4 on SWRAST", RendererProfile::Software},
+        {"Software Rasterizer", RendererProfile::Software},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", RendererProfile::Hardware},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", RendererProfile::Hardware},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", RendererProfile::Hardware},
+        {"", RendererProfile::Hardware},
+    };
+    for (const auto& name : names)
+        EXPECT_EQ(RendererChoice::profileOf(name.renderer), name.profile) << name.renderer;
+
+    const std::string gpu = "NVIDIA GeForce RTX 3060/PCIe/SSE2", mesa = "llvmpipe (LLVM 15.0.6, 256 bits)";
+    EXPECT_EQ(RendererChoice::choose(mesa, "hardware", "test"), RendererProfile::Hardware);
+    EXPECT_EQ(RendererChoice::choose(gpu, "Software", "test"), RendererProfile::Software);
+    EXPECT_EQ(RendererChoice::choose(mesa, "auto", "test"), RendererProfile::Software);
+    EXPECT_EQ(RendererChoice::choose(gpu, "", "test"), RendererProfile::Hardware);
+    try {
+        RendererChoice::choose(mesa, "fast", "The value rendererProfile in graphicsconfig.txt");
+        ADD_FAILURE() << "an unknown profile was taken";
+    } catch (const std::string& message) {
+        EXPECT_NE(message.find("graphicsconfig.txt"), std::string::npos) << message;
+        EXPECT_NE(message.find("\"fast\""), std::string::npos) << message;
+    }
+
+    // Software only: the groups of squares, the solids flush and the heap's thresholds.
+    const RenderSettings software = RenderSettings::forProfile(RendererProfile::Software);
+    const RenderSettings hardware = RenderSettings::forProfile(RendererProfile::Hardware);
+    for (bool RenderSettings::*on : {&RenderSettings::squareGroups, &RenderSettings::solidsFlushed,
+                                     &RenderSettings::heapThresholdsFixed}) {
+        EXPECT_TRUE(software.*on);
+        EXPECT_FALSE(hardware.*on);
+    }
+    for (bool RenderSettings::*on : {&RenderSettings::staticBatch, &RenderSettings::fixedEffectBounds,
+                                     &RenderSettings::hiddenEffectsFrozen, &RenderSettings::tilesOutOfQueries,
+                                     &RenderSettings::emptyEffectsSkipped}) {
+        EXPECT_TRUE(software.*on);
+        EXPECT_TRUE(hardware.*on);
+    }
+
+    // The scene of this process was set up as the game would set it up for its renderer.
+    korvtest::OgreTestHarness::instance();
+    const RenderSettings& running = SceneContext::instance()->getSpeedUps().getSettings();
+    const char* forced = std::getenv(RendererChoice::Variable);
+    EXPECT_EQ(running.profile, RendererChoice::choose(running.renderer, forced ? forced : "", "test"));
+    EXPECT_NE(running.renderer, "");
+}
+
+// The tiles of an area come in the order they were entered, both tiles of a doubly filled cell
+// among them, whether the area is small or wider than the whole level.
+TEST(TileMap, TilesOfAnAreaComeInTheOrderEntered) {
+    TileMap map;
+    const auto tile = [](int n) { return reinterpret_cast<Tile*>(0x10 * n); };
+    map.place(5, 5, tile(1));
+    map.place(2, 3, tile(2));
+    map.place(5, 5, tile(3));  // the same cell again
+    map.place(-1, 4, tile(4));
+    map.place(3, 2, tile(5));
+    map.place(9, 9, tile(6));
+    using Tiles = std::vector<Tile*>;
+    EXPECT_EQ(map.tilesIn(2, 2, 5, 5), (Tiles{tile(1), tile(2), tile(3), tile(5)}));
+    EXPECT_EQ(map.tilesIn(5, 5, 5, 5), (Tiles{tile(1), tile(3)}));
+    EXPECT_EQ(map.tilesIn(-1, 3, 2, 4), (Tiles{tile(2), tile(4)}));
+    EXPECT_EQ(map.tilesIn(6, 6, 8, 8), Tiles{});
+    EXPECT_EQ(map.tilesIn(5, 5, 4, 5), Tiles{});  // no area at all
+    EXPECT_EQ(map.tilesIn(-2000000000, -2000000000, 2000000000, 2000000000),
+              (Tiles{tile(1), tile(2), tile(3), tile(4), tile(5), tile(6)}));
+    EXPECT_EQ(map.tilesIn(0, -2000000000, 4, 2000000000), (Tiles{tile(2), tile(5)}));
+    map.clear();
+    EXPECT_EQ(map.tilesIn(-10, -10, 10, 10), Tiles{});
 }

@@ -1,7 +1,8 @@
 // How much the scene's optimisations save, and how long a level takes to load. Not a test; run
 // under a display from build/bin:
-//   ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" ../tests/game_level_bench [rounds [level]]
-// (rounds: 5 by default; level: bench only the levels whose label holds this text, e.g. "128x128").
+//   ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" ../tests/game_level_bench [rounds [level [parts]]]
+// (rounds: 5 by default; level: bench only the levels whose label holds this text, e.g. "128x128",
+// "" for all; parts: any of "player", "load" and "frames", joined by commas, all by default).
 //
 // Every level is built once and dressed as the play screen dresses it: sky, clouds, sun, stencil
 // shadows, every tile light and effect, and the player with the follow camera attached. The
@@ -10,8 +11,10 @@
 // with others slows them all alike. A frame is one update of every tile and one rendered frame.
 // Speed-ups are medians of the per-round ratios; min and median are over the rounds' mean frame
 // times. Each level and camera is also drawn once with the speed-ups and once without, to show how
-// far the pictures differ. Markdown tables go to the standard output, progress to the standard
-// error.
+// far the pictures differ. "Optimised" is what the game chooses for the renderer in use (the
+// profile, named at the top; KORVANTH_RENDERER_PROFILE forces one); the other variants switch the
+// speed-ups on one by one. The player's update is timed on every level too: it should not grow with
+// the level. Markdown tables go to the standard output, progress to the standard error.
 
 #include "game/camera/FollowCamera.h"
 #include "game/core/ConfigReader.h"
@@ -20,7 +23,6 @@
 #include "game/player/Player.h"
 #include "game/scene/SceneContext.h"
 #include "game/tiles/Tile.h"
-#include "game/tiles/TileEffects.h"
 #include "tests/game_level/LevelTestSupport.h"
 #include "tests/support/CampaignList.h"
 #include "tests/support/OgreTestHarness.h"
@@ -47,28 +49,51 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// The scene's optimisations, switched together or alone.
+// The scene's speed-ups, by the tables' names.
+struct SpeedUp {
+    bool RenderSettings::*on;
+    const char* name;
+};
+const SpeedUp SpeedUps[] = {
+    {&RenderSettings::staticBatch, "static batch"},
+    {&RenderSettings::squareGroups, "groups of squares"},
+    {&RenderSettings::fixedEffectBounds, "fixed particle bounds"},
+    {&RenderSettings::hiddenEffectsFrozen, "freezing hidden effects"},
+    {&RenderSettings::tilesOutOfQueries, "shadow search passing over the tiles"},
+    {&RenderSettings::emptyEffectsSkipped, "skipping empty effects"},
+    {&RenderSettings::solidsFlushed, "flushing the solids"},
+};
+
+// The speed-ups switched together or alone. The last, "optimised", is the renderer profile's own.
 struct Variant {
     const char* name;
-    bool staticScenery;
-    bool groupedSquares;
-    bool fixedBounds;
-    bool frozenOutOfView;
-    bool tilesOutOfQueries;
-    bool emptyEffectsSkipped;
-    bool solidsFlushed;
+    std::vector<bool RenderSettings::*> on;
 };
 const Variant Variants[] = {
-    {"off", false, false, false, false, false, false, false},
-    {"static batch", true, false, false, false, false, false, false},
-    {"batch + groups", true, true, false, false, false, false, false},
-    {"fixed bounds", false, false, true, false, false, false, false},
-    {"bounds + freeze", false, false, true, true, false, false, false},
-    {"shadow search", false, false, false, false, true, false, false},
-    {"empty effects", false, false, false, false, false, true, false},
-    {"solids flush", false, false, false, false, false, false, true},
-    {"optimised", true, true, true, true, true, true, true},
+    {"off", {}},
+    {"static batch", {&RenderSettings::staticBatch}},
+    {"batch + groups", {&RenderSettings::staticBatch, &RenderSettings::squareGroups}},
+    {"fixed bounds", {&RenderSettings::fixedEffectBounds}},
+    {"bounds + freeze", {&RenderSettings::fixedEffectBounds, &RenderSettings::hiddenEffectsFrozen}},
+    {"shadow search", {&RenderSettings::tilesOutOfQueries}},
+    {"empty effects", {&RenderSettings::emptyEffectsSkipped}},
+    {"solids flush", {&RenderSettings::solidsFlushed}},
+    {"optimised", {}},
 };
+const int VariantCount = sizeof(Variants) / sizeof(Variants[0]);
+
+// What the game chose for the renderer at start-up.
+RenderSettings profileSettings;
+
+RenderSettings settingsOf(const Variant& v) {
+    if (&v == &Variants[VariantCount - 1])
+        return profileSettings;
+    RenderSettings settings = RenderSettings::none(profileSettings.profile);
+    settings.solidsFlushFromTiles = profileSettings.solidsFlushFromTiles;
+    for (bool RenderSettings::*on : v.on)
+        settings.*on = true;
+    return settings;
+}
 
 // The names of the optimisations that are switched off, joined for the tables; "nothing" if none.
 std::string switchedOff(std::initializer_list<std::pair<bool, const char*>> optimisations) {
@@ -80,15 +105,13 @@ std::string switchedOff(std::initializer_list<std::pair<bool, const char*>> opti
 }
 
 std::string leavesOut(const Variant& v) {
-    return switchedOff({{v.staticScenery, "static batch"},
-                        {v.groupedSquares, "groups of squares"},
-                        {v.fixedBounds, "fixed particle bounds"},
-                        {v.frozenOutOfView, "freezing hidden effects"},
-                        {v.tilesOutOfQueries, "shadow search passing over the tiles"},
-                        {v.emptyEffectsSkipped, "skipping empty effects"},
-                        {v.solidsFlushed, "flushing the solids"}});
+    const RenderSettings settings = settingsOf(v);
+    std::string out;
+    for (const SpeedUp& speedUp : SpeedUps)
+        if (!(settings.*speedUp.on))
+            out += (out.empty() ? "" : ", ") + std::string(speedUp.name);
+    return out.empty() ? "nothing" : out;
 }
-const int VariantCount = sizeof(Variants) / sizeof(Variants[0]);
 
 // Block mixes, cycled over the cells; -1 leaves a cell empty. Dense: every cell a tile, many torch
 // pillars, fires and pads, the old benchmark's mix. Realistic: the kinds in the proportions of the
@@ -154,14 +177,7 @@ void clearLevel() {
 }
 
 void apply(const Variant& v) {
-    Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-    level()->getScenery().setGrouped(v.groupedSquares);
-    level()->setStaticScenery(v.staticScenery);
-    TileEffects::setFixedBounds(scene, v.fixedBounds);
-    TileEffects::setFrozenOutOfView(scene, v.frozenOutOfView);
-    SceneContext::instance()->getTileEntityFactory().setQueried(!v.tilesOutOfQueries);
-    SceneContext::instance()->getParticleEffectFactory().setSkippingEmpty(v.emptyEffectsSkipped);
-    SceneContext::instance()->getSolidsFlush().setEnabled(v.solidsFlushed);
+    leveltest::speedUps().configure(settingsOf(v));
 }
 
 // One frame as the play screen makes it, without the player's input and the creatures' moves.
@@ -324,7 +340,8 @@ LoadRow benchLoad(const std::string& label, const std::string& path, int rounds)
             const int v = (round + i) % LoadVariantCount;
             clearLevel();
             ConfigReader::setCaching(LoadVariants[v].caching);
-            l->setStaticScenery(LoadVariants[v].staticScenery);
+            const bool staticBatch = LoadVariants[v].staticScenery;
+            leveltest::switchSpeedUps([staticBatch](RenderSettings& s) { s.staticBatch = staticBatch; });
             const Clock::time_point start = Clock::now();
             loadLevel(path);
             times[v] = millisecondsSince(start);
@@ -332,7 +349,7 @@ LoadRow benchLoad(const std::string& label, const std::string& path, int rounds)
             row.tiles = l->getTiles().size();
             if (LoadVariants[v].staticScenery) {
                 const Clock::time_point built = Clock::now();
-                l->getScenery().buildAll();
+                leveltest::scenery().buildAll();
                 row.batchBuild.values.push_back(millisecondsSince(built));
             }
         }
@@ -340,8 +357,45 @@ LoadRow benchLoad(const std::string& label, const std::string& path, int rounds)
     }
     clearLevel();
     ConfigReader::setCaching(true);
-    l->setStaticScenery(true);
+    leveltest::speedUps().configure(profileSettings);
     return row;
+}
+
+// The player's update as the play screen steps it, the player standing on its start pad: how long
+// finding the tiles round it takes on a level of this size.
+struct PlayerRow {
+    std::string level;
+    size_t tiles;
+    Stats microseconds;  // per update, over a round's updates
+};
+
+PlayerRow benchPlayer(const std::string& label, const std::string& path, int rounds) {
+    const int updates = 1000;
+    clearLevel();
+    Level* l = level();
+    l->setDifficulty(1);
+    loadLevel(path);
+    Player* player = l->getPlayer();
+    PlayerRow row{label, l->getTiles().size(), {}};
+    for (int warm = 0; warm < 10; ++warm)
+        player->update(korvtest::frameEvent(1.0f / 60));
+    for (int round = 0; round < rounds; ++round) {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < updates; ++i)
+            player->update(korvtest::frameEvent(1.0f / 60));
+        row.microseconds.values.push_back(1000 * millisecondsSince(start) / updates);
+    }
+    clearLevel();
+    return row;
+}
+
+void printPlayerTable(const std::vector<PlayerRow>& rows, int rounds) {
+    std::printf("\nPlayer update in us (min / median of %d rounds of 1000 updates, standing on its start pad):\n\n"
+                "| level | tiles | update |\n|---|---|---|\n",
+                rounds);
+    for (const PlayerRow& row : rows)
+        std::printf("| %s | %zu | %.2f / %.2f |\n", row.level.c_str(), row.tiles, row.microseconds.min(),
+                    row.microseconds.median());
 }
 
 // The table of what each variant leaves out, and the variants' column heads of the next table.
@@ -396,6 +450,8 @@ void printLoadTable(const std::vector<LoadRow>& rows, int rounds) {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const std::string only = argc > 2 ? argv[2] : "";
+    const std::string parts = argc > 3 ? argv[3] : "player,load,frames";
+    const auto wanted = [&](const char* part) { return parts.find(part) != std::string::npos; };
     try {
         struct Bench {
             std::string label;
@@ -413,17 +469,32 @@ int main(int argc, char** argv) {
                                     [&](const Bench& b) { return b.label.find(only) == std::string::npos; }),
                      levels.end());
 
-        std::vector<LoadRow> loads;
-        for (const Bench& b : levels)
-            loads.push_back(benchLoad(b.label, b.path, rounds));
-        printLoadTable(loads, rounds);
-        std::fflush(stdout);
+        profileSettings = leveltest::speedUps().getSettings();
+        std::printf("Renderer: %s; profile: %s (the solids flush on levels of %d tiles or more).\n",
+                    profileSettings.renderer.c_str(), nameOf(profileSettings.profile),
+                    profileSettings.solidsFlushFromTiles);
 
-        std::vector<FrameRow> frames;
-        for (const Bench& b : levels)
-            for (const Camera& camera : Cameras)
-                frames.push_back(benchFrames(b.label, b.path, camera, rounds));
-        printFrameTables(frames, rounds);
+        if (wanted("player")) {
+            std::vector<PlayerRow> players;
+            for (const Bench& b : levels)
+                players.push_back(benchPlayer(b.label, b.path, rounds));
+            printPlayerTable(players, rounds);
+            std::fflush(stdout);
+        }
+        if (wanted("load")) {
+            std::vector<LoadRow> loads;
+            for (const Bench& b : levels)
+                loads.push_back(benchLoad(b.label, b.path, rounds));
+            printLoadTable(loads, rounds);
+            std::fflush(stdout);
+        }
+        if (wanted("frames")) {
+            std::vector<FrameRow> frames;
+            for (const Bench& b : levels)
+                for (const Camera& camera : Cameras)
+                    frames.push_back(benchFrames(b.label, b.path, camera, rounds));
+            printFrameTables(frames, rounds);
+        }
     } catch (const std::string& message) {
         std::cerr << message << "\n";
         return 1;

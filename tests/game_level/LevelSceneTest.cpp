@@ -5,7 +5,7 @@
 #include "tests/support/LogCapture.h"
 
 #include "game/pickups/Pickup.h"
-#include "game/scene/TileEntity.h"
+#include "game/render/TileEntity.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/GateTile.h"
 #include "game/triggers/Trigger.h"
@@ -163,11 +163,11 @@ TEST(LevelScene, EveryTileKindIsBuiltAndPlaced) {
     }
 
     // A second load in the same run goes on counting.
-    level->clear();
+    leveltest::clearLevel();
     level->load(fixture("all_tiles.klf"), false);
     EXPECT_EQ(level->getTiles()[0]->getEntity()->getName(), "Tile#" + std::to_string(first + 36));
     EXPECT_EQ(level->getTriggers()[0]->getNode()->getName(), "Trigger#" + std::to_string(t0 + 4));
-    level->clear();
+    leveltest::clearLevel();
 }
 
 // The renderer poses an animated mesh in a scratch copy of the buffer that holds its positions and
@@ -229,7 +229,7 @@ TEST(LevelScene, CrLfAndLfFilesBuildTheSameLevel) {
         for (Trigger* trigger : level->getTriggers())
             rows.push_back(std::to_string(trigger->getX()) + " " + std::to_string(trigger->getZ()));
         rows.push_back(std::to_string(level->getMedalTime()) + " " + level->movie);
-        level->clear();
+        leveltest::clearLevel();
         return rows;
     };
     const std::vector<std::string> crLf = snapshot(fixture("all_tiles.klf"));
@@ -244,7 +244,7 @@ TEST(LevelScene, DifficultyChoosesTheStartingEnergyKey) {
         level->setDifficulty(static_cast<std::uint16_t>(difficulty));
         level->load(fixture("all_tiles.klf"), false);
         EXPECT_EQ(level->getStartingEnergy(), expected[difficulty]) << difficulty;
-        level->clear();
+        leveltest::clearLevel();
     }
     level->setDifficulty(0);
 }
@@ -265,7 +265,7 @@ TEST(LevelScene, MissingFilesAndKeysAreReported) {
               "File \"" + huge + "\" is larger than 64 MiB: it is no file of the game.");
     EXPECT_TRUE(level->getTiles().empty());
     unlink(huge.c_str());
-    level->clear();
+    leveltest::clearLevel();
 }
 
 TEST(LevelScene, EnvironmentFollowsTheHeader) {
@@ -299,14 +299,14 @@ TEST(LevelScene, EnvironmentFollowsTheHeader) {
     // The sun is no level light.
     EXPECT_EQ(level->getLights().size(), 5u);
     korvtest::OgreTestHarness::instance().renderFrames(2);
-    level->clear();
+    leveltest::clearLevel();
 
     // Only the red key: green and blue stay white; no rain key, no rain; a sky name of our own.
     level->load(fixture("red_only.klf"), false);
     level->setupEnvironment();
     EXPECT_EQ(sm->getLight("Main_directional_light")->getDiffuseColour(), Ogre::ColourValue(0.25f, 1, 1, 1));
     EXPECT_FALSE(sm->hasParticleSystem("Rain"));
-    level->clear();
+    leveltest::clearLevel();
 
     // Options: shadows off is kept by the graphics file's modulative choice.
     level->setShadows(false);
@@ -318,7 +318,7 @@ TEST(LevelScene, EnvironmentFollowsTheHeader) {
     EXPECT_EQ(sm->getLight("Main_directional_light")->getDiffuseColour(), Ogre::ColourValue(1, 1, 1, 1));
     level->setShadows(true);
     EXPECT_EQ(sm->getShadowTechnique(), Ogre::SHADOWTYPE_STENCIL_MODULATIVE);
-    level->clear();
+    leveltest::clearLevel();
 }
 
 TEST(LevelScene, MusicStartsOnlyForASafeName) {
@@ -336,14 +336,14 @@ TEST(LevelScene, MusicStartsOnlyForASafeName) {
     level->setMusic(true);
     EXPECT_EQ(sounds->getMusicSources().size(), 1u);
     EXPECT_FLOAT_EQ(sounds->getMusicVolume(), 1.0f);
-    level->clear();
+    leveltest::clearLevel();
     EXPECT_TRUE(sounds->getMusicSources().empty());
 
     // An empty "music" value plays nothing.
     level->load(fixture("plain.klf"), false);
     EXPECT_FALSE(level->startMusic());
     EXPECT_TRUE(sounds->getMusicSources().empty());
-    level->clear();
+    leveltest::clearLevel();
 
     // A name that leaves the music folder, or names no sound there, is refused with a line in the
     // log, header or trigger, and the level plays on without that music.
@@ -353,13 +353,13 @@ TEST(LevelScene, MusicStartsOnlyForASafeName) {
     EXPECT_TRUE(log.holds("Music \"../../../etc/passwd\" of level \"../data/levels/fixtures/red_only.klf\" is "
                           "not played: it names no file inside the music folder"));
     EXPECT_TRUE(sounds->getMusicSources().empty());
-    level->clear();
+    leveltest::clearLevel();
     EXPECT_EQ(thrownText([&] { level->load(fixture("bad_trigger_music.klf"), false); }), "");
     EXPECT_TRUE(log.holds("Music \"/etc/passwd\" of level"));
     ASSERT_EQ(level->getTriggers().size(), 1u);
     level->getTriggers()[0]->fire();
     EXPECT_TRUE(sounds->getMusicSources().empty());
-    level->clear();
+    leveltest::clearLevel();
     for (const char* music : {"no_such_song.ogg", ".", "notes.txt"}) {
         const std::string path = korvtest::OgreTestHarness::scratchDir() + "/missing_music.klf";
         std::ofstream(path, std::ios::binary) << "medalTime: 60\r\nmusic: " << music << "\r\nenvironment: Stars\r\n"
@@ -369,7 +369,7 @@ TEST(LevelScene, MusicStartsOnlyForASafeName) {
         EXPECT_TRUE(log.holds("Music \"" + std::string(music) + "\" of level \"" + path + "\" is not played: File "))
             << music;
         EXPECT_TRUE(sounds->getMusicSources().empty());
-        level->clear();
+        leveltest::clearLevel();
     }
 }
 
@@ -377,7 +377,7 @@ TEST(LevelScene, ClearEmptiesTheLevelAndTheScene) {
     Level* level = emptyLevel();
     level->load(fixture("all_tiles.klf"), false);
     level->setupEnvironment();
-    level->clear();
+    leveltest::clearLevel();
     EXPECT_TRUE(level->getTiles().empty());
     EXPECT_TRUE(level->getTriggers().empty());
     EXPECT_TRUE(level->getLights().empty());
@@ -388,17 +388,19 @@ TEST(LevelScene, ClearEmptiesTheLevelAndTheScene) {
     // The level stays usable: the same file loads again.
     level->load(fixture("all_tiles.klf"), false);
     EXPECT_EQ(level->getTiles().size(), 26u);
-    level->clear();
+    leveltest::clearLevel();
 }
 
 TEST(LevelScene, CampaignLevelsFollowTheList) {
     Level* level = emptyLevel();
     const std::string campaign = "../data/levels/Campaign/";
     level->load(campaign + "level1.klf", true);
+    // As after the score screen, which clears the level before Continue loads the next one.
+    leveltest::clearLevel();
     ASSERT_TRUE(level->loadNextCampaignLevel());
     EXPECT_EQ(level->levelPath, campaign + "level2.klf");
     EXPECT_TRUE(level->campaignLevel);
-    level->clear();
+    leveltest::clearLevel();
 
     // The last level of the list leads nowhere.
     std::ifstream list(campaign + "campaign.maps");
@@ -409,17 +411,17 @@ TEST(LevelScene, CampaignLevelsFollowTheList) {
     ASSERT_FALSE(last.empty());
     level->load(campaign + last, true);
     EXPECT_FALSE(level->loadNextCampaignLevel());
-    level->clear();
+    leveltest::clearLevel();
 
     // A custom level never leads into the campaign, even under a campaign file's name.
     const std::string custom = korvtest::OgreTestHarness::scratchDir() + "/level1.klf";
     std::ofstream(custom) << "medalTime: 10\nmusic:\nenvironment: Stars\nblocks:\n";
     level->load(custom, false);
     EXPECT_FALSE(level->loadNextCampaignLevel());
-    level->clear();
+    leveltest::clearLevel();
     level->load(campaign + "level1.klf", false);
     EXPECT_FALSE(level->loadNextCampaignLevel());
-    level->clear();
+    leveltest::clearLevel();
 }
 
 TEST(LevelScene, PickupsAndSignsStandOnTheirFineGrids) {
@@ -443,6 +445,6 @@ TEST(LevelScene, PickupsAndSignsStandOnTheirFineGrids) {
     EXPECT_EQ(level->getKeyItemCount(), 1);
     EXPECT_EQ(level->getDemonCount(), 0);
     EXPECT_TRUE(level->getCreatures().empty());
-    level->clear();
+    leveltest::clearLevel();
     EXPECT_TRUE(level->getPickups().empty());
 }

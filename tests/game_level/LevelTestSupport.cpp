@@ -1,5 +1,7 @@
 #include "tests/game_level/LevelTestSupport.h"
 
+#include "game/player/Player.h"
+
 #include <OgreCamera.h>
 #include <OgreRenderWindow.h>
 
@@ -13,10 +15,25 @@ Ogre::SceneManager* scene() {
     return SceneContext::instance()->getSceneManager();
 }
 
-Level* emptyLevel() {
+SceneSpeedUps& speedUps() {
+    scene();
+    return SceneContext::instance()->getSpeedUps();
+}
+
+LevelScenery& scenery() {
+    return speedUps().getScenery();
+}
+
+void clearLevel() {
     scene();
     Level* level = Level::instance();
+    delete level->getPlayer();
     level->clear();
+}
+
+Level* emptyLevel() {
+    clearLevel();
+    Level* level = Level::instance();
     level->setDifficulty(0);
     return level;
 }

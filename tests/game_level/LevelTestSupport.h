@@ -18,6 +18,19 @@
 namespace leveltest {
 
 Ogre::SceneManager* scene();
+// The scene's speed-ups and their static batch.
+SceneSpeedUps& speedUps();
+LevelScenery& scenery();
+// Switches the speed-ups as `change` edits a copy of their settings.
+template <typename F>
+void switchSpeedUps(F change) {
+    RenderSettings settings = speedUps().getSettings();
+    change(settings);
+    speedUps().configure(settings);
+}
+// Deletes the player of the last load, as the play screen that owns it would (with every overlay:
+// the level's tests update no player), then clears the level.
+void clearLevel();
 // The level, cleared, with no difficulty chosen.
 Level* emptyLevel();
 std::string fixture(const std::string& name);

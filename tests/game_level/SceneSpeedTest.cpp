@@ -5,15 +5,15 @@
 
 #include "tests/game_level/LevelTestSupport.h"
 
-#include "game/scene/TileEntity.h"
+#include "game/render/TileEntity.h"
 #include "game/tiles/GateTile.h"
 #include "game/tiles/LowWallTile.h"
 #include "game/tiles/SavePointTile.h"
-#include "game/tiles/TileEffects.h"
 #include "game/tiles/TornadoTile.h"
 #include "game/tiles/WallTile.h"
 
 #include <OgreCamera.h>
+#include <OgreControllerManager.h>
 #include <OgreBillboardSet.h>
 #include <OgreParticle.h>
 #include <OgreRenderObjectListener.h>
@@ -38,6 +38,9 @@ using leveltest::emptyLevel;
 using leveltest::fixture;
 using leveltest::place;
 using leveltest::scene;
+using leveltest::scenery;
+using leveltest::speedUps;
+using leveltest::switchSpeedUps;
 
 namespace {
 // Block kinds whose tiles never change how they look: ground, jump pad, big pillar, walls, low
@@ -66,7 +69,7 @@ void expectDrawnBy(const std::vector<Tile*>& tiles, bool batch) {
     ASSERT_EQ(batchCount() > 0, batch);
     for (int kind = 0; kind < 25; ++kind) {
         SCOPED_TRACE("kind " + std::to_string(kind));
-        EXPECT_EQ(tiles[kind]->isScenery(), isSceneryKind(kind));
+        EXPECT_EQ(LevelScenery::roleOf(kind) == LevelScenery::Role::Scenery, isSceneryKind(kind));
         const bool hiddenByItself = kind == 14 || kind == 15 || kind == 21;
         EXPECT_EQ(tiles[kind]->getEntity()->isVisible(), !hiddenByItself && !(batch && isSceneryKind(kind)));
     }
@@ -74,9 +77,9 @@ void expectDrawnBy(const std::vector<Tile*>& tiles, bool batch) {
 
 // Draws frames until the frames after a load have built every queued batch.
 void finishBatches() {
-    for (int frame = 0; frame < 20 && Level::instance()->getScenery().queuedCount() > 0; ++frame)
+    for (int frame = 0; frame < 20 && scenery().queuedCount() > 0; ++frame)
         korvtest::OgreTestHarness::instance().renderFrames(1);
-    ASSERT_EQ(Level::instance()->getScenery().queuedCount(), 0);
+    ASSERT_EQ(scenery().queuedCount(), 0);
 }
 
 std::vector<Ogre::ParticleSystem*> particleSystems() {
@@ -86,19 +89,19 @@ std::vector<Ogre::ParticleSystem*> particleSystems() {
     return systems;
 }
 
-// Puts the scene's speed-ups and the shadows option back to their defaults however a test ends.
+// Puts the scene's speed-ups back as the test found them, and the shadows option back on, however a
+// test ends.
 struct DefaultEffects {
+    const RenderSettings found = speedUps().getSettings();
     ~DefaultEffects() {
-        TileEffects::setFixedBounds(scene(), true);
-        TileEffects::setFrozenOutOfView(scene(), true);
-        Level::instance()->getScenery().setGrouped(true);
-        Level::instance()->setStaticScenery(true);
-        SceneContext::instance()->getTileEntityFactory().setQueried(false);
-        SceneContext::instance()->getParticleEffectFactory().setSkippingEmpty(true);
-        SceneContext::instance()->getSolidsFlush().setEnabled(true);
+        speedUps().configure(found);
         Level::instance()->setShadows(true);
     }
 };
+
+void setStaticBatch(bool on) {
+    switchSpeedUps([on](RenderSettings& s) { s.staticBatch = on; });
+}
 
 // Puts the camera on a node of its own at eye, looking at target (an earlier test may have left it
 // on a node that moves with something else).
@@ -122,12 +125,12 @@ TEST(SceneSpeed, SceneryTilesDrawFromBatchesBuiltAfterTheLoadThatSwitchAndClear)
     const auto tiles = level->getTiles();
     ASSERT_EQ(tiles.size(), 26u);
     // The load only queues the squares: until the frames after it build them, every tile draws itself.
-    EXPECT_EQ(level->getScenery().queuedCount(), 4);
+    EXPECT_EQ(scenery().queuedCount(), 4);
     expectDrawnBy(tiles, false);
     // The square nearest the camera comes first: here the one of columns 24 to 31.
     lookFrom(Ogre::Vector3(16 * 30, 50, 0), Ogre::Vector3(16 * 30, 0, 16));
-    level->getScenery().buildSome(0);
-    EXPECT_EQ(level->getScenery().builtCount(), 1);
+    scenery().buildSome(0);
+    EXPECT_EQ(scenery().builtCount(), 1);
     EXPECT_TRUE(scene()->hasManualObject(std::string(LevelScenery::NamePrefix) + " 3 0"));
     finishBatches();
     expectDrawnBy(tiles, true);
@@ -135,28 +138,28 @@ TEST(SceneSpeed, SceneryTilesDrawFromBatchesBuiltAfterTheLoadThatSwitchAndClear)
     EXPECT_EQ(batchCount(), 4);
 
     // Off: every entity draws itself again; on: the batches come back at once.
-    level->setStaticScenery(false);
+    setStaticBatch(false);
     expectDrawnBy(tiles, false);
-    level->setStaticScenery(true);
+    setStaticBatch(true);
     expectDrawnBy(tiles, true);
     // Switched off before a load, the level queues no batch at all.
-    level->setStaticScenery(false);
-    level->clear();
+    setStaticBatch(false);
+    leveltest::clearLevel();
     level->load(fixture("all_tiles.klf"), false);
-    EXPECT_EQ(level->getScenery().queuedCount(), 0);
+    EXPECT_EQ(scenery().queuedCount(), 0);
     korvtest::OgreTestHarness::instance().renderFrames(1);
     expectDrawnBy(level->getTiles(), false);
-    level->setStaticScenery(true);
+    setStaticBatch(true);
 
     // The batches go with the level, and a scene emptied by itself takes them too.
-    level->clear();
+    leveltest::clearLevel();
     EXPECT_EQ(batchCount(), 0);
     level->load(fixture("all_tiles.klf"), false);
     finishBatches();
     ASSERT_GT(batchCount(), 0);
     SceneContext::instance()->destroyScene();
     EXPECT_EQ(batchCount(), 0);
-    level->clear();
+    leveltest::clearLevel();
     korvtest::OgreTestHarness::instance().renderFrames(1);
 }
 
@@ -189,20 +192,27 @@ Level* loadForPictures(const std::string& path) {
     return level;
 }
 
+// Holds still what moves with the clock from frame to frame in a picture (the tornadoes' scrolling
+// texture), however long building the batches between two frames takes.
+struct HeldClock {
+    HeldClock() { Ogre::ControllerManager::getSingleton().setTimeFactor(0); }
+    ~HeldClock() { Ogre::ControllerManager::getSingleton().setTimeFactor(1); }
+};
+
 // From each eye (looking at target), the batches must draw the picture the tiles drew alone. A
 // batch works out its corners' places in another order than the renderer does for a tile, so a
 // lone pixel on an edge two faces share may fall to the other face; a change in lighting or in
 // which of two surfaces shows moves hundreds.
 void expectBatchesLookAsTheirTiles(const std::vector<Ogre::Vector3>& eyes, const Ogre::Vector3& target) {
-    Level* level = Level::instance();
+    HeldClock held;
     korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
     for (const Ogre::Vector3& eye : eyes) {
         SCOPED_TRACE("from " + Ogre::StringConverter::toString(eye));
         lookFrom(eye, target);
-        level->setStaticScenery(false);
+        setStaticBatch(false);
         ogre.renderFrames(1);
         const std::vector<std::uint8_t> tilesAlone = leveltest::windowPixels();
-        level->setStaticScenery(true);
+        setStaticBatch(true);
         ogre.renderFrames(1);
         EXPECT_LT(leveltest::percentChanged(tilesAlone, leveltest::windowPixels()), 0.002);
     }
@@ -222,7 +232,7 @@ TEST(SceneSpeed, BatchesUnderManyLightsLookAsTheirTilesDid) {
     ASSERT_EQ(batchCount(), 2);
     ASSERT_GT(level->getLights().size(), 40u);
     for (float x : {56.0f, 184.0f}) {
-        Ogre::ManualObject* batch = level->getScenery().batchAt(x, 56);
+        Ogre::ManualObject* batch = scenery().batchAt(x, 56);
         ASSERT_NE(batch, nullptr);
         ASSERT_FALSE(batch->queryLights().empty());
         for (Ogre::Light* light : batch->queryLights())
@@ -248,7 +258,7 @@ TEST(SceneSpeed, BatchesUnderManyLightsLookAsTheirTilesDid) {
         system->setVisible(false);
     ogre.renderFrames(1);
     const std::vector<std::uint8_t> batched = leveltest::windowPixels();
-    level->setStaticScenery(false);
+    setStaticBatch(false);
     ogre.renderFrames(1);
     EXPECT_LT(leveltest::percentChanged(leveltest::windowPixels(), batched), 0.002);
 }
@@ -282,13 +292,13 @@ void playFrame(const std::vector<Tile*>& tiles, float dt) {
 
 // The picture of the frame just drawn must be the one the tiles draw alone.
 void expectAsTheTilesAlone() {
-    Level* level = Level::instance();
+    HeldClock held;
     korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
     const std::vector<std::uint8_t> batched = leveltest::windowPixels();
-    level->setStaticScenery(false);
+    setStaticBatch(false);
     ogre.renderFrames(1);
     EXPECT_LT(leveltest::percentChanged(batched, leveltest::windowPixels()), 0.002);
-    level->setStaticScenery(true);
+    setStaticBatch(true);
     ogre.renderFrames(1);
 }
 }  // namespace
@@ -310,7 +320,8 @@ TEST(SceneSpeed, RestingPlatformsJoinTheBatchUntilTheyMove) {
     Tile* cracked = nullptr;
     for (Tile* tile : tiles) {
         SCOPED_TRACE(tile->getMeshName());
-        EXPECT_EQ(masked(tile->getEntity()), tile->restsBetweenMoves());
+        const int kind = mix[(tile->getRow() * 8 + tile->getColumn()) % 15];
+        EXPECT_EQ(masked(tile->getEntity()), LevelScenery::roleOf(kind) == LevelScenery::Role::RestsBetweenMoves);
         if (tile->isFlipPlatform() && !flip)
             flip = tile;
         if (tile->isLinkedFlipPlatform() && !linked)
@@ -375,9 +386,9 @@ TEST(SceneSpeed, RestingPlatformsJoinTheBatchUntilTheyMove) {
 namespace {
 // Draws frames until the group of squares round (x, z) is built.
 Ogre::ManualObject* groupBuiltAt(float x, float z) {
-    for (int frame = 0; frame < 20 && !Level::instance()->getScenery().groupAt(x, z); ++frame)
+    for (int frame = 0; frame < 20 && !scenery().groupAt(x, z); ++frame)
         korvtest::OgreTestHarness::instance().renderFrames(1);
-    return Level::instance()->getScenery().groupAt(x, z);
+    return scenery().groupAt(x, z);
 }
 }  // namespace
 
@@ -391,8 +402,10 @@ TEST(SceneSpeed, GroupsOfSquaresDrawInTheirPlaceWhileWhollyInView) {
         return column >= 8 && row >= 8 ? 2 : mix[(column * 5 + row * 3) % 11];
     });
     DefaultEffects restore;
+    // The groups are the software renderer's: switched on for whichever renderer runs the test.
+    switchSpeedUps([](RenderSettings& s) { s.squareGroups = true; });
     Level* level = loadForPictures(path);
-    LevelScenery& scenery = level->getScenery();
+    LevelScenery& scenery = leveltest::scenery();
     const std::vector<Tile*> tiles = level->getTiles();
     ASSERT_EQ(batchCount(), 4);
     Tile* flip = nullptr;
@@ -439,12 +452,12 @@ TEST(SceneSpeed, GroupsOfSquaresDrawInTheirPlaceWhileWhollyInView) {
     expectAsTheTilesAlone();
 
     // Switched off, the groups go and the squares draw; on, the frames build them again.
-    scenery.setGrouped(false);
+    switchSpeedUps([](RenderSettings& s) { s.squareGroups = false; });
     EXPECT_EQ(scenery.groupAt(0, 0), nullptr);
     EXPECT_TRUE(scenery.batchAt(0, 0)->isVisible());
     playFrame(tiles, 0.1f);
     EXPECT_EQ(scenery.groupAt(0, 0), nullptr);
-    scenery.setGrouped(true);
+    switchSpeedUps([](RenderSettings& s) { s.squareGroups = true; });
     EXPECT_NE(groupBuiltAt(0, 0), nullptr);
 }
 
@@ -480,7 +493,6 @@ TEST(SceneSpeed, ShadowSearchPassesOverTheTilesAndFindsTheCasters) {
     DefaultEffects restore;
     Level* level = loadForPictures(path);
     level->setShadows(true);
-    TileEntityFactory& tileEntities = SceneContext::instance()->getTileEntityFactory();
     // A caster over the middle of the level, where the sun throws its shadow onto the tiles.
     Ogre::Entity* caster = scene()->createEntity("ShadowCaster", Ogre::SceneManager::PT_CUBE);
     Ogre::SceneNode* node = scene()->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(56, 60, 56));
@@ -493,14 +505,14 @@ TEST(SceneSpeed, ShadowSearchPassesOverTheTilesAndFindsTheCasters) {
     const std::vector<Ogre::MovableObject*> passing = queryEverything();
     EXPECT_EQ(tileEntitiesIn(passing), 0u);
     EXPECT_NE(std::find(passing.begin(), passing.end(), caster), passing.end());
-    tileEntities.setQueried(true);
+    switchSpeedUps([](RenderSettings& s) { s.tilesOutOfQueries = false; });
     EXPECT_EQ(tileEntitiesIn(queryEverything()), scene()->getMovableObjects(TileEntity::TypeName).size());
     EXPECT_GE(tileEntitiesIn(queryEverything()), level->getTiles().size());
 
     lookFrom(Ogre::Vector3(56, 160, 200), Ogre::Vector3(56, 0, 56));
     ogre.renderFrames(1);
     const std::vector<std::uint8_t> visitingTiles = leveltest::windowPixels();
-    tileEntities.setQueried(false);
+    switchSpeedUps([](RenderSettings& s) { s.tilesOutOfQueries = true; });
     ogre.renderFrames(1);
     const std::vector<std::uint8_t> passingTiles = leveltest::windowPixels();
     EXPECT_EQ(leveltest::percentChanged(visitingTiles, passingTiles), 0.0);
@@ -531,7 +543,6 @@ struct BillboardDraws : Ogre::RenderObjectListener {
 TEST(SceneSpeed, EffectsWithNoParticleStayOutOfTheFrame) {
     emptyLevel();
     DefaultEffects restore;
-    ParticleEffectFactory& factory = SceneContext::instance()->getParticleEffectFactory();
     std::unique_ptr<SavePointTile> pad(place(new SavePointTile(0)));
     const std::vector<Ogre::ParticleSystem*> systems = particleSystems();
     ASSERT_EQ(systems.size(), 3u);
@@ -551,10 +562,10 @@ TEST(SceneSpeed, EffectsWithNoParticleStayOutOfTheFrame) {
     scene()->addRenderObjectListener(&draws);
     EXPECT_EQ(draws.frame(), 1);
     const std::vector<std::uint8_t> skipping = leveltest::windowPixels();
-    factory.setSkippingEmpty(false);
+    switchSpeedUps([](RenderSettings& s) { s.emptyEffectsSkipped = false; });
     EXPECT_EQ(draws.frame(), 3);
     EXPECT_EQ(leveltest::percentChanged(skipping, leveltest::windowPixels()), 0.0);
-    factory.setSkippingEmpty(true);
+    switchSpeedUps([](RenderSettings& s) { s.emptyEffectsSkipped = true; });
 
     // Used: the flash and the other smoke emit, and all three are drawn.
     pad->toggleActive();
@@ -572,7 +583,7 @@ TEST(SceneSpeed, TileEffectBoundsHoldEveryParticle) {
     emptyLevel();
     DefaultEffects restore;
     Ogre::SceneManager* s = scene();
-    TileEffects::setFrozenOutOfView(s, false);
+    switchSpeedUps([](RenderSettings& settings) { settings.hiddenEffectsFrozen = false; });
     std::vector<std::unique_ptr<Tile>> tiles;
     tiles.emplace_back(place(new WallTile(0)));
     auto* lowWall = place(new LowWallTile(), 16);
@@ -607,11 +618,11 @@ TEST(SceneSpeed, TileEffectBoundsHoldEveryParticle) {
     // as made.
     Ogre::ParticleSystem* torch = static_cast<WallTile*>(tiles[0].get())->getTorch();
     const Ogre::AxisAlignedBox reach = torch->getBoundingBox();
-    TileEffects::setFixedBounds(s, false);
+    switchSpeedUps([](RenderSettings& settings) { settings.fixedEffectBounds = false; });
     torch->setBounds(Ogre::AxisAlignedBox(-1, -1, -1, 1, 1, 1));
     torch->fastForward(1.0f, 0.02f);
     EXPECT_NE(torch->getBoundingBox(), Ogre::AxisAlignedBox(-1, -1, -1, 1, 1, 1));
-    TileEffects::setFixedBounds(s, true);
+    switchSpeedUps([](RenderSettings& settings) { settings.fixedEffectBounds = true; });
     EXPECT_EQ(torch->getBoundingBox(), reach);
     SceneContext::instance()->destroyScene();
 }
@@ -619,7 +630,6 @@ TEST(SceneSpeed, TileEffectBoundsHoldEveryParticle) {
 TEST(SceneSpeed, EffectsOutOfViewFreezeUntilSeen) {
     emptyLevel();
     DefaultEffects restore;
-    Ogre::SceneManager* s = scene();
     std::unique_ptr<WallTile> wall(place(new WallTile(0)));
     Ogre::ParticleSystem* torch = wall->getTorch();
     // Looking away, the torch stops within its half second and then stays exactly as it was.
@@ -644,7 +654,7 @@ TEST(SceneSpeed, EffectsOutOfViewFreezeUntilSeen) {
     // With freezing switched off, it moves on out of view too.
     lookFrom(Ogre::Vector3(0, 10, 100), Ogre::Vector3(0, 10, 300));
     korvtest::OgreTestHarness::instance().renderFrames(1);
-    TileEffects::setFrozenOutOfView(s, false);
+    switchSpeedUps([](RenderSettings& settings) { settings.hiddenEffectsFrozen = false; });
     torch->fastForward(1.0f, 0.05f);
     const Ogre::Vector3 later = firstParticle(torch);
     torch->fastForward(0.2f, 0.05f);
@@ -659,14 +669,14 @@ struct FlushOrder : Ogre::RenderObjectListener {
     std::vector<std::pair<bool, unsigned long>> draws;
     void notifyRenderSingleObject(Ogre::Renderable*, const Ogre::Pass* pass, const Ogre::AutoParamDataSource*,
                                   const Ogre::LightList*, bool) override {
-        draws.emplace_back(pass->isTransparent(), SceneContext::instance()->getSolidsFlush().getFlushCount());
+        draws.emplace_back(pass->isTransparent(), speedUps().getSolidsFlush().getFlushCount());
     }
     // Draws a frame; the flushes it made.
     unsigned long frame() {
         draws.clear();
-        const unsigned long before = SceneContext::instance()->getSolidsFlush().getFlushCount();
+        const unsigned long before = speedUps().getSolidsFlush().getFlushCount();
         korvtest::OgreTestHarness::instance().renderFrames(1);
-        return SceneContext::instance()->getSolidsFlush().getFlushCount() - before;
+        return speedUps().getSolidsFlush().getFlushCount() - before;
     }
 };
 }  // namespace
@@ -676,7 +686,12 @@ struct FlushOrder : Ogre::RenderObjectListener {
 TEST(SceneSpeed, SolidsAreFlushedOnceAFrameBeforeTheFirstBlendedDraw) {
     emptyLevel();
     DefaultEffects restore;
-    SolidsFlush& flush = SceneContext::instance()->getSolidsFlush();
+    // The flush is the software renderer's, and pays only on a big level: switched on for this one.
+    switchSpeedUps([](RenderSettings& s) {
+        s.solidsFlushed = true;
+        s.solidsFlushFromTiles = 0;
+    });
+    const SolidsFlush& flush = speedUps().getSolidsFlush();
     Level::instance()->setShadows(false);  // the shadows' modulation would blend on its own
     std::unique_ptr<SavePointTile> pad(place(new SavePointTile(0)));
     std::unique_ptr<Tile> wall(place(new WallTile(0), 16));
@@ -702,10 +717,10 @@ TEST(SceneSpeed, SolidsAreFlushedOnceAFrameBeforeTheFirstBlendedDraw) {
     }
     const std::vector<std::uint8_t> flushed = leveltest::windowPixels();
 
-    flush.setEnabled(false);
+    switchSpeedUps([](RenderSettings& s) { s.solidsFlushed = false; });
     EXPECT_EQ(order.frame(), 0u);
     EXPECT_EQ(leveltest::percentChanged(flushed, leveltest::windowPixels()), 0.0);
-    flush.setEnabled(true);
+    switchSpeedUps([](RenderSettings& s) { s.solidsFlushed = true; });
 
     for (Ogre::ParticleSystem* system : systems)
         system->setVisible(false);

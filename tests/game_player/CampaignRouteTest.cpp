@@ -29,6 +29,9 @@ const double ReadingSeconds = 1.5;
 class CampaignRoute : public LevelFixture, public ::testing::WithParamInterface<std::string> {
 protected:
     void TearDown() override {
+        // The score screen the finished level made is the application's to enter; here it is never entered.
+        if (screen && screen->hasNextState())
+            delete screen->getNextState();
         screen.reset();  // deletes the player and with it every overlay
         LevelFixture::TearDown();
     }

@@ -6,7 +6,7 @@
 #include "game/player/Projectile.h"
 #include "game/player/SceneNames.h"
 #include "game/scene/SceneContext.h"
-#include "game/scene/TileEntity.h"
+#include "game/render/TileEntity.h"
 #include "game/tiles/Tile.h"
 #include "tests/game_player/LevelFixture.h"
 #include "tests/support/OgreTestHarness.h"

@@ -1,6 +1,7 @@
 #include "tests/support/OgreTestHarness.h"
 
 #include "game/app/ResourceLocations.h"
+#include "game/render/RendererChoice.h"
 #include "game/scene/SceneContext.h"
 
 #include <Ogre.h>
@@ -10,6 +11,14 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Under AddressSanitizer: Ogre's image codec (Codec_STBI) hands Ogre pixels it allocated with malloc,
+// and Ogre frees them with delete[], a mismatch inside the system's libraries that would stop every
+// game suite at its first texture. Our own code keeps the check through the editor's suites; the
+// rest of ASan's checks stay on here. (ASAN_OPTIONS still overrides.)
+extern "C" const char* __asan_default_options() {
+    return "alloc_dealloc_mismatch=0";
+}
 
 namespace korvtest {
 
@@ -52,7 +61,7 @@ OgreTestHarness::OgreTestHarness() {
     renderWindow = ogreRoot->initialise(true, "Korvanth test");
     OgreBites::WindowEventUtilities::_addRenderWindow(renderWindow);
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
-    SceneContext::instance()->setup(ogreRoot, renderWindow);
+    SceneContext::instance()->setup(ogreRoot, renderWindow, RendererChoice::settingsFor(ogreRoot->getRenderSystem()));
     unlink((base + ".cfg").c_str());
 }
 

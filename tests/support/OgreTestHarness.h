@@ -16,7 +16,9 @@
 // the dialog: plugins.cfg and resources.cfg from build/bin (ctest runs tests there), a prepared
 // ogre.cfg (GL render system, 640 x 480 window, no vsync), the overlay system, every resource group
 // initialised, then SceneContext::setup (scene manager "ExampleSMInstance", camera "PlayerCam",
-// viewport, the two fonts). Ogre's log goes to build/tests/logs/, not to the console.
+// viewport, the two fonts) with the speed-ups the game would choose for the renderer (so
+// KORVANTH_RENDERER_PROFILE=hardware runs the suites as on a graphics card). Ogre's log goes to
+// build/tests/logs/, not to the console.
 // Ogre stays up until the process ends; tests empty the scene themselves (SceneContext::destroyScene).
 // Needs an X display with GLX: run under xvfb-run as ./run.sh test does. For sound, ALSOFT_DRIVERS=null.
 // The game clock (game/core/GameClock.h) is left on real time; tests that time rules switch it to

@@ -19,10 +19,11 @@ using SkyShader = std::function<Rgba(const Dir&)>;
 
 float hashDir(const Dir& d, float scale)
 {
-  int ix = static_cast<int>(std::floor(d.x * scale)), iy = static_cast<int>(std::floor(d.y * scale)),
-      iz = static_cast<int>(std::floor(d.z * scale));
-  unsigned h = static_cast<unsigned>(ix * 73856093) ^ static_cast<unsigned>(iy * 19349663) ^
-               static_cast<unsigned>(iz * 83492791);
+  // The cell's coordinates wrap round in unsigned arithmetic: a signed product would overflow.
+  unsigned ix = static_cast<unsigned>(static_cast<int>(std::floor(d.x * scale))),
+           iy = static_cast<unsigned>(static_cast<int>(std::floor(d.y * scale))),
+           iz = static_cast<unsigned>(static_cast<int>(std::floor(d.z * scale)));
+  unsigned h = ix * 73856093u ^ iy * 19349663u ^ iz * 83492791u;
   h = (h ^ (h >> 13)) * 1274126177u;
   return ((h ^ (h >> 16)) & 0xffff) / 65535.0f;
 }

@@ -15,14 +15,13 @@ public:
     void _updateRenderQueue(Ogre::RenderQueue* queue) override;
 };
 
-// Makes every particle system of the game: SceneContext::setup registers it with Ogre's root in
+// Makes every particle system of the game: SceneSpeedUps::setup registers it with Ogre's root in
 // place of Ogre's own factory for the kind "ParticleSystem".
 class ParticleEffectFactory : public Ogre::MovableObjectFactory {
 public:
     const Ogre::String& getType() const override;
 
-    // Whether an effect with no particle leaves itself out of the frame (on by default; the level
-    // benchmark turns it off to measure what it saves).
+    // Whether an effect with no particle leaves itself out of the frame (RenderSettings).
     void setSkippingEmpty(bool on) { skippingEmpty = on; }
     bool isSkippingEmpty() const { return skippingEmpty; }
 

@@ -1,4 +1,4 @@
-#include "game/scene/ParticleEffect.h"
+#include "game/render/ParticleEffect.h"
 
 #include <OgreException.h>
 #include <OgreParticleSystemManager.h>

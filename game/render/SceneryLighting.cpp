@@ -1,4 +1,4 @@
-#include "game/level/SceneryLighting.h"
+#include "game/render/SceneryLighting.h"
 
 #include <OgreLight.h>
 #include <OgrePass.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/level/SceneryLighting.h"
+#include "game/render/SceneryLighting.h"
 
 #include <OgreAxisAlignedBox.h>
 #include <OgreFrameListener.h>
@@ -22,9 +22,10 @@ class ManualObject;
 class SubMesh;
 }  // namespace Ogre
 
-// The level's static batch: the tiles whose looks never change (Tile::isScenery) drawn as one
-// mesh per material for each square of 8 x 8 cells, instead of one entity each. A batched tile
-// keeps its entity and node, hidden, so the game still finds them.
+// The level's static batch: the tiles whose looks never change drawn as one mesh per material for
+// each square of 8 x 8 cells, instead of one entity each. Which tiles it may take follows from the
+// kind of block each was made from (roleOf). A batched tile keeps its entity and node, hidden, so
+// the game still finds them.
 //
 // A load only queues the squares; the frames after it build them, nearest the camera first and a
 // few milliseconds' worth each, so the level shows at once (until its square is built a tile draws
@@ -36,12 +37,12 @@ class SubMesh;
 // of up to eight. When a light that reaches a square appears, goes, moves or changes, the square
 // is built anew in the next frame.
 //
-// The platforms that rest between moves (Tile::restsBetweenMoves) join the batch while they rest.
-// Every frame, once the tiles have moved and before the scene is drawn, the batch compares each
-// such tile in view with how it looked when last seen: the moment it turns, breaks, plays a clip,
-// shows or hides a part, its square is built anew without it, so it draws itself in that very
-// frame (one that changed out of view, in the frame it comes into view). Kept
-// still for RestFrames frames, it joins its square's batch again as the frames' budget allows. Its
+// The platforms that rest between moves (flip, linked and cracked platforms) join the batch while
+// they rest. Every frame, once the tiles have moved and before the scene is drawn, the batch
+// compares each such tile in view with how it looked when last seen: the moment it turns, breaks,
+// plays a clip, shows or hides a part, its square is built anew without it, so it draws itself in
+// that very frame (one that changed out of view, in the frame it comes into view). Kept still for
+// RestFrames frames, it joins its square's batch again as the frames' budget allows. Its
 // entities are kept from the renderer by their visibility flags, which the tile never touches, so
 // the tile shows and hides them as it always did.
 //
@@ -58,8 +59,22 @@ public:
     explicit LevelScenery(Ogre::SceneManager* sceneManager);
     ~LevelScenery() override;
 
-    // Forgets any batch and queues the squares holding scenery among these tiles.
-    void queue(const std::vector<Tile*>& tiles);
+    // What the batch may do with a tile made from a block of the level file.
+    enum class Role {
+        // Draws it always: its looks never change (ground, jump pad, big pillar, walls, low walls,
+        // save pads, gates; their effects and lights are objects of their own).
+        Scenery,
+        // Draws it while it keeps still (flip, linked and cracked platforms, which only turn or
+        // break when set off or restored).
+        RestsBetweenMoves,
+        // Leaves it to itself (tornadoes spin; the hidden platforms and pillar show nothing).
+        Never
+    };
+    static Role roleOf(int blockKind);
+
+    // Forgets any batch and queues the squares holding tiles it may draw among these, the block kind
+    // of each given in the same order.
+    void queue(const std::vector<Tile*>& tiles, const std::vector<int>& blockKinds);
     // Builds every queued square now, then every group ready to be built.
     void buildAll();
     // Builds queued squares, then groups ready to be built, nearest the camera first, until budgetMs

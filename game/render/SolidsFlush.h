@@ -7,21 +7,22 @@
 // rasterises the whole frame when the buffers are swapped, so its threads sat idle while the CPU
 // issued the frame and the CPU sat idle while they drew. Flushed at that point, the rasteriser
 // fills in the level while the CPU still sorts and issues the effects' blended quads, which a
-// close camera has thousands of. A flush changes no pixel. SceneContext registers it with the
-// scene manager when Ogre draws through OpenGL.
+// close camera has thousands of. A flush changes no pixel. SceneSpeedUps registers it with the
+// scene manager when Ogre draws through OpenGL, and enables it on the software renderer for a big
+// enough level.
 class SolidsFlush : public Ogre::RenderObjectListener {
 public:
     void notifyRenderSingleObject(Ogre::Renderable* renderable, const Ogre::Pass* pass,
                                   const Ogre::AutoParamDataSource* source, const Ogre::LightList* lights,
                                   bool suppressRenderStateChanges) override;
 
-    // On by default; the level benchmark turns it off to measure what it saves.
     void setEnabled(bool on) { enabled = on; }
+    bool isEnabled() const { return enabled; }
     // How many frames it has flushed so far.
     unsigned long getFlushCount() const { return flushCount; }
 
 private:
-    bool enabled = true;
+    bool enabled = false;
     unsigned long flushCount = 0;
     // The frame of the last flush: one per frame, at its first see-through draw.
     unsigned long flushedFrame = ~0ul;

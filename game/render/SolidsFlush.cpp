@@ -1,4 +1,4 @@
-#include "game/scene/SolidsFlush.h"
+#include "game/render/SolidsFlush.h"
 
 #include <OgrePass.h>
 #include <OgreRoot.h>

@@ -1,8 +1,8 @@
-#include "game/level/LevelScenery.h"
+#include "game/render/LevelScenery.h"
 
 #include "game/core/Grid.h"
 #include "game/scene/SceneContext.h"
-#include "game/scene/TileEntity.h"
+#include "game/render/TileEntity.h"
 #include "game/tiles/Tile.h"
 
 #include <OgreBone.h>
@@ -168,12 +168,26 @@ LevelScenery::Look LevelScenery::lookOf(const Mover& mover) {
     return look;
 }
 
-void LevelScenery::queue(const std::vector<Tile*>& tiles) {
+LevelScenery::Role LevelScenery::roleOf(int blockKind) {
+    switch (blockKind) {
+    case 0: case 1: case 4: case 5: case 9: case 10: case 13: case 16: case 17: case 18: case 19: case 20:
+    case 22: case 23: case 24:
+        return Role::Scenery;
+    case 2: case 3: case 6: case 7: case 8:
+        return Role::RestsBetweenMoves;
+    default:
+        return Role::Never;
+    }
+}
+
+void LevelScenery::queue(const std::vector<Tile*>& tiles, const std::vector<int>& blockKinds) {
     forget();
-    for (Tile* tile : tiles)
-        if (tile->isScenery())
+    for (size_t i = 0; i < tiles.size() && i < blockKinds.size(); ++i) {
+        Tile* tile = tiles[i];
+        const Role role = roleOf(blockKinds[i]);
+        if (role == Role::Scenery)
             squares[keyOf(tile->getX(), tile->getZ())].tiles.push_back(tile);
-        else if (tile->restsBetweenMoves()) {
+        else if (role == Role::RestsBetweenMoves) {
             Mover mover{tile, {}, {}, RestFrames};  // at rest since it was made
             forEachEntity(tile, [&](Ogre::Entity* entity) { mover.entities.push_back(entity); });
             mover.look = lookOf(mover);
@@ -189,6 +203,7 @@ void LevelScenery::queue(const std::vector<Tile*>& tiles) {
             }
             square.movers.push_back(std::move(mover));
         }
+    }
     // The lights as they are now: a batch built from here on is lit by them, and later changes
     // light its square anew.
     lighting.update();

@@ -1,4 +1,4 @@
-#include "game/scene/TileEntity.h"
+#include "game/render/TileEntity.h"
 
 #include <OgreException.h>
 #include <OgreMeshManager.h>

@@ -1,4 +1,4 @@
-#include "game/tiles/TileEffects.h"
+#include "game/render/TileEffects.h"
 
 #include <OgreAny.h>
 #include <OgreParticleEmitter.h>
@@ -48,14 +48,11 @@ void TileEffects::add(Ogre::ParticleSystem* system) {
     apply(system);
 }
 
-void TileEffects::setFixedBounds(Ogre::SceneManager* scene, bool on) {
-    fixedBounds = on;
-    applyToAll(scene);
-}
-
-void TileEffects::setFrozenOutOfView(Ogre::SceneManager* scene, bool on) {
-    frozenOutOfView = on;
-    applyToAll(scene);
+void TileEffects::configure(Ogre::SceneManager* scene, bool fixed, bool frozen) {
+    fixedBounds = fixed;
+    frozenOutOfView = frozen;
+    for (const auto& entry : scene->getMovableObjects(Ogre::ParticleSystemFactory::FACTORY_TYPE_NAME))
+        apply(static_cast<Ogre::ParticleSystem*>(entry.second));
 }
 
 void TileEffects::apply(Ogre::ParticleSystem* system) {
@@ -69,9 +66,4 @@ void TileEffects::apply(Ogre::ParticleSystem* system) {
         system->setBoundsAutoUpdated(true);
     }
     system->setNonVisibleUpdateTimeout(frozenOutOfView ? FreezeAfter : 0.0f);
-}
-
-void TileEffects::applyToAll(Ogre::SceneManager* scene) {
-    for (const auto& entry : scene->getMovableObjects(Ogre::ParticleSystemFactory::FACTORY_TYPE_NAME))
-        apply(static_cast<Ogre::ParticleSystem*>(entry.second));
 }

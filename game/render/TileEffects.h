@@ -9,23 +9,18 @@ class SceneManager;
 // effect, so an effect's reach is known when it is made: giving it fixed bounds spares Ogre
 // re-measuring every particle each frame and, since a re-measured system marks its node moved,
 // spares every object on that node rebuilding its light list. An effect out of view for a moment
-// stops simulating until it is seen again. Both are on by default; the level benchmark switches
-// them off to measure what they save.
+// stops simulating until it is seen again. SceneSpeedUps switches both (RenderSettings).
 class TileEffects {
 public:
     // Marks a tile's system as a tile effect, takes its reach from its emitters as they now stand
     // and applies the current settings. Call once the emitters are placed.
     static void add(Ogre::ParticleSystem* system);
 
-    // Each applies at once to every tile effect in the scene and to those made later.
-    static void setFixedBounds(Ogre::SceneManager* scene, bool on);
-    static void setFrozenOutOfView(Ogre::SceneManager* scene, bool on);
-    static bool getFixedBounds() { return fixedBounds; }
-    static bool getFrozenOutOfView() { return frozenOutOfView; }
+    // Applies at once to every tile effect in the scene and to those made later.
+    static void configure(Ogre::SceneManager* scene, bool fixedBounds, bool frozenOutOfView);
 
 private:
     static void apply(Ogre::ParticleSystem* system);
-    static void applyToAll(Ogre::SceneManager* scene);
 
     static bool fixedBounds;
     static bool frozenOutOfView;

@@ -33,14 +33,14 @@ public:
     void _notifyCurrentCamera(Ogre::Camera* camera) override;
 };
 
-// Makes the tile entities; registered with Ogre's root by SceneContext::setup.
+// Makes the tile entities; registered with Ogre's root by SceneSpeedUps::setup.
 class TileEntityFactory : public Ogre::MovableObjectFactory {
 public:
     TileEntityFactory() { setQueried(false); }
     const Ogre::String& getType() const override { return TileEntity::TypeName; }
 
-    // Whether scene queries visit tile entities as they visit other entities (off by default; the
-    // level benchmark turns it on to measure what passing over them saves).
+    // Whether scene queries visit tile entities as they visit other entities (off by default;
+    // RenderSettings::tilesOutOfQueries).
     void setQueried(bool on);
 
 protected:

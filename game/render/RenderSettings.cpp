@@ -1,0 +1,36 @@
+#include "game/render/RenderSettings.h"
+
+namespace {
+// The level size from which the solids flush pays on the software renderer (measured with the level
+// benchmark: below it the flush made the follow camera's frames slower).
+const int FlushFromTiles = 500;
+}  // namespace
+
+const char* nameOf(RendererProfile profile) {
+    return profile == RendererProfile::Software ? "software" : "hardware";
+}
+
+RenderSettings RenderSettings::forProfile(RendererProfile profile) {
+    RenderSettings settings;
+    settings.profile = profile;
+    const bool software = profile == RendererProfile::Software;
+    settings.squareGroups = software;
+    settings.solidsFlushed = software;
+    settings.solidsFlushFromTiles = FlushFromTiles;
+    settings.heapThresholdsFixed = software;
+    return settings;
+}
+
+RenderSettings RenderSettings::none(RendererProfile profile) {
+    RenderSettings settings;
+    settings.profile = profile;
+    settings.staticBatch = false;
+    settings.squareGroups = false;
+    settings.fixedEffectBounds = false;
+    settings.hiddenEffectsFrozen = false;
+    settings.tilesOutOfQueries = false;
+    settings.emptyEffectsSkipped = false;
+    settings.solidsFlushed = false;
+    settings.heapThresholdsFixed = false;
+    return settings;
+}

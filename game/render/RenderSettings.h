@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+// The kind of renderer that draws the game. Some speed-ups pay only on a software rasteriser (Mesa's
+// llvmpipe, softpipe or swrast, the only renderer of a machine without a graphics card), where every
+// draw call and every idle rasteriser thread costs the CPU; a graphics card's driver is better left
+// to itself.
+enum class RendererProfile { Software, Hardware };
+
+const char* nameOf(RendererProfile profile);
+
+// What the scene does to draw faster: one object for every speed-up of game/render. The scene takes
+// it once at set-up (SceneContext::setup); the level benchmark and the tests switch the speed-ups by
+// handing a changed copy to SceneSpeedUps::configure.
+struct RenderSettings {
+    RendererProfile profile = RendererProfile::Software;
+    // What the GL driver calls itself (GL_RENDERER), for reports; empty when not known.
+    std::string renderer;
+
+    // The tiles whose looks never change, and the platforms while they rest, drawn from one static
+    // batch per square of 8 x 8 cells (LevelScenery).
+    bool staticBatch = true;
+    // Every 2 x 2 squares also batched as one, drawn in their place while the view takes in all four.
+    // Halves a big level's draw calls for twice the batches' memory: software only.
+    bool squareGroups = true;
+    // Tile effects keep bounds that hold every particle they can emit (TileEffects).
+    bool fixedEffectBounds = true;
+    // A tile effect out of view for half a second stops simulating until it is seen again.
+    bool hiddenEffectsFrozen = true;
+    // Scene queries (the sun's search for shadow casters) pass over the tile entities (TileEntity).
+    bool tilesOutOfQueries = true;
+    // An effect with no particle leaves itself out of the frame (ParticleEffect).
+    bool emptyEffectsSkipped = true;
+    // The solids flushed to GL before a frame's first blended draw (SolidsFlush): software only, and
+    // only on a level of at least solidsFlushFromTiles tiles. On a small level the rasteriser's
+    // second start each frame costs more than the overlap saves.
+    bool solidsFlushed = true;
+    int solidsFlushFromTiles = 0;
+    // The C library's heap keeps freed memory for reuse at fixed thresholds, so the GL driver's
+    // scratch memory is not handed back to the system and fetched again each frame. Process-wide:
+    // applied once at set-up, never switched afterwards. Software only.
+    bool heapThresholdsFixed = true;
+
+    // The speed-ups that pay on the given renderer.
+    static RenderSettings forProfile(RendererProfile profile);
+    // Every speed-up off (the heap's thresholds included), for measuring what they save.
+    static RenderSettings none(RendererProfile profile);
+};

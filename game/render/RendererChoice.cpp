@@ -1,0 +1,69 @@
+#include "game/render/RendererChoice.h"
+
+#include "game/core/ConfigReader.h"
+#include "game/core/GamePaths.h"
+
+#include <OgreRenderSystem.h>
+#include <OgreRenderSystemCapabilities.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+const char* const RendererChoice::Variable = "KORVANTH_RENDERER_PROFILE";
+const char* const RendererChoice::ConfigFile = "config/graphicsconfig.txt";
+const char* const RendererChoice::ConfigKey = "rendererProfile";
+
+namespace {
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The configuration's value, or "" when the file or the key is missing (the level's own read of the
+// file reports a missing file when it matters).
+std::string configuredProfile() {
+    try {
+        const ConfigReader config(GamePaths::data(RendererChoice::ConfigFile));
+        return config.hasKey(RendererChoice::ConfigKey) ? config.getString(RendererChoice::ConfigKey) : "";
+    } catch (const std::string&) {
+        return "";
+    }
+}
+}  // namespace
+
+RendererProfile RendererChoice::profileOf(const std::string& rendererName) {
+    const std::string name = lowerCase(rendererName);
+    // Mesa's classic swrast driver calls itself "Software Rasterizer".
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (name.find(rasteriser) != std::string::npos)
+            return RendererProfile::Software;
+    return RendererProfile::Hardware;
+}
+
+RendererProfile RendererChoice::choose(const std::string& rendererName, const std::string& forced,
+                                       const std::string& source) {
+    const std::string value = lowerCase(forced);
+    if (value == "software")
+        return RendererProfile::Software;
+    if (value == "hardware")
+        return RendererProfile::Hardware;
+    if (value.empty() || value == "auto")
+        return profileOf(rendererName);
+    throw std::string(source + " must be \"auto\", \"software\" or \"hardware\", not \"" + forced + "\".");
+}
+
+RenderSettings RendererChoice::settingsFor(Ogre::RenderSystem* renderSystem) {
+    const Ogre::RenderSystemCapabilities* capabilities =
+        renderSystem ? renderSystem->getCapabilities() : nullptr;
+    const std::string renderer = capabilities ? capabilities->getDeviceName() : "";
+    const char* variable = std::getenv(Variable);
+    const RendererProfile profile =
+        variable && *variable
+            ? choose(renderer, variable, std::string("The environment variable ") + Variable)
+            : choose(renderer, configuredProfile(),
+                     std::string("The value ") + ConfigKey + " in " + ConfigFile);
+    RenderSettings settings = RenderSettings::forProfile(profile);
+    settings.renderer = renderer;
+    return settings;
+}

@@ -1,0 +1,83 @@
+#include "game/render/SceneSpeedUps.h"
+
+#include "game/render/TileEffects.h"
+
+#include <OgreRenderSystem.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+
+#include <algorithm>
+#include <malloc.h>
+
+namespace {
+// Drawing a frame makes the GL driver allocate and free megabytes of scratch memory. With the C
+// library's default, self-adjusting thresholds, whether that memory is handed back to the system
+// at each free depends on what the process allocated before, so the same scene drew either smoothly
+// or up to twice as slowly, with ten times the page faults, from one run to the next. Fixed
+// thresholds keep up to 256 MB of freed memory for reuse and serve blocks under 32 MB from the heap.
+void keepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+}
+}  // namespace
+
+SceneSpeedUps::SceneSpeedUps() = default;
+SceneSpeedUps::~SceneSpeedUps() = default;
+
+void SceneSpeedUps::setup(Ogre::Root* root, Ogre::SceneManager* sceneManager, const RenderSettings& initial) {
+    scene = sceneManager;
+    if (!root->hasMovableObjectFactory(TileEntity::TypeName))
+        root->addMovableObjectFactory(&tileEntities);
+    Ogre::MovableObjectFactory* particles = root->getMovableObjectFactory(particleEffects.getType());
+    if (particles != &particleEffects) {
+        // Queries pass over the kind as they passed over Ogre's own particle systems.
+        particleEffects._notifyTypeFlags(particles->getTypeFlags());
+        root->addMovableObjectFactory(&particleEffects, true);
+    }
+    if (root->getRenderSystem()->getName() == "OpenGL Rendering Subsystem")
+        scene->addRenderObjectListener(&solidsFlush);
+    if (initial.heapThresholdsFixed)
+        keepFreedMemory();
+    settings.heapThresholdsFixed = initial.heapThresholdsFixed;
+    scenery.reset(new LevelScenery(scene));
+    configure(initial);
+}
+
+void SceneSpeedUps::configure(const RenderSettings& next) {
+    const bool heapThresholdsFixed = settings.heapThresholdsFixed;
+    settings = next;
+    settings.heapThresholdsFixed = heapThresholdsFixed;
+    tileEntities.setQueried(!settings.tilesOutOfQueries);
+    particleEffects.setSkippingEmpty(settings.emptyEffectsSkipped);
+    if (!scene)
+        return;
+    TileEffects::configure(scene, settings.fixedEffectBounds, settings.hiddenEffectsFrozen);
+    scenery->setGrouped(settings.squareGroups);
+    scenery->unbuild();
+    if (settings.staticBatch) {
+        scenery->queue(tiles, blockKinds);
+        scenery->buildAll();
+    }
+    applyFlush();
+}
+
+void SceneSpeedUps::levelLoaded(const std::vector<Tile*>& levelTiles, const std::vector<int>& kinds) {
+    tiles = levelTiles;
+    blockKinds = kinds;
+    if (scenery && settings.staticBatch)
+        scenery->queue(tiles, blockKinds);
+    applyFlush();
+}
+
+void SceneSpeedUps::levelCleared() {
+    if (scenery)
+        scenery->forget();
+    tiles.clear();
+    blockKinds.clear();
+    applyFlush();
+}
+
+void SceneSpeedUps::applyFlush() {
+    solidsFlush.setEnabled(settings.solidsFlushed &&
+                           tiles.size() >= static_cast<size_t>(std::max(0, settings.solidsFlushFromTiles)));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "game/render/LevelScenery.h"
+#include "game/render/ParticleEffect.h"
+#include "game/render/RenderSettings.h"
+#include "game/render/SolidsFlush.h"
+#include "game/render/TileEntity.h"
+
+#include <memory>
+#include <vector>
+
+class Tile;
+namespace Ogre {
+class Root;
+class SceneManager;
+}  // namespace Ogre
+
+// The one boundary of the scene's speed-ups (game/render): the static batch and its lighting, the
+// tile-entity and particle-effect kinds, the tile effects' bounds and freezing, the solids flush and
+// the heap's thresholds, all configured by one RenderSettings. The scene hands the settings over once
+// at set-up; the level only says when a level was loaded and when it is gone. The level benchmark and
+// the tests switch the speed-ups by handing a changed copy to configure().
+class SceneSpeedUps {
+public:
+    SceneSpeedUps();
+    ~SceneSpeedUps();
+
+    // Once, at scene set-up, before anything is made in the scene: registers the tile-entity and
+    // particle-effect kinds with Ogre's root and the flush with the scene manager (when Ogre draws
+    // through OpenGL), fixes the heap's thresholds if the settings ask, and applies the rest.
+    void setup(Ogre::Root* root, Ogre::SceneManager* scene, const RenderSettings& settings);
+
+    // Switches every speed-up as `settings` say, at once, on the scene and the level as they stand:
+    // the static batch is built anew from the level's tiles (or dropped). The heap's thresholds stay
+    // as set-up left them.
+    void configure(const RenderSettings& settings);
+    const RenderSettings& getSettings() const { return settings; }
+
+    // A level was loaded: its tiles and the block kind each was made from (LevelScenery::roleOf).
+    // The static batch queues them for the frames after the load, and the speed-ups that pay only
+    // on a big level learn the level's size.
+    void levelLoaded(const std::vector<Tile*>& tiles, const std::vector<int>& blockKinds);
+    // The level's tiles are gone: drops the batches without touching them.
+    void levelCleared();
+
+    LevelScenery& getScenery() { return *scenery; }
+    const SolidsFlush& getSolidsFlush() const { return solidsFlush; }
+
+private:
+    void applyFlush();
+
+    RenderSettings settings;
+    Ogre::SceneManager* scene = nullptr;
+    // Lives as long as the process: Ogre's root asks it to delete the tile entities it still holds.
+    TileEntityFactory tileEntities;
+    ParticleEffectFactory particleEffects;
+    SolidsFlush solidsFlush;
+    std::unique_ptr<LevelScenery> scenery;
+    // The loaded level's tiles and their block kinds.
+    std::vector<Tile*> tiles;
+    std::vector<int> blockKinds;
+};
