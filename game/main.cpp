@@ -18,8 +18,8 @@ int answerCommandLine(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--version") == 0)
             version = true;
         else {
-            std::cerr << "korvanth: " << (argv[i][0] == '-' ? "unknown option" : "unexpected argument") << " '"
-                      << argv[i] << "'\n"
+            std::cerr << "korvanth: " << (argv[i][0] == '-' ? "unknown option" : "unexpected argument")
+                      << " '" << argv[i] << "'\n"
                       << Usage;
             return 2;
         }

@@ -11,8 +11,7 @@ namespace {
 
 // A decimal integer at the start of the text (after blanks); 0 when none. Saturates at the
 // 32-bit range instead of overflowing.
-std::int32_t leadingInteger(const std::string& text)
-{
+std::int32_t leadingInteger(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -33,22 +32,20 @@ std::int32_t leadingInteger(const std::string& text)
 }
 
 // "snapX" and "snapY" are read from the attribute's raw text, entities not decoded.
-std::int32_t snapSize(const xml::Node& block, const std::string& name)
-{
+std::int32_t snapSize(const xml::Node& block, const std::string& name) {
     std::int32_t snap = leadingInteger(block.getAttribute(name, "").value);
     return snap == 0 ? 50 : snap;
 }
 
-BrushAttribute readAttribute(const xml::Node& attr, std::vector<std::string>& styleImages)
-{
+BrushAttribute readAttribute(const xml::Node& attr, std::vector<std::string>& styleImages) {
     BrushAttribute attribute;
     attribute.name = attr.getAttributeValue("name", "");
     attribute.help = attr.getAttributeValue("help", "");
     attribute.defaultText = attr.getAttributeValue("default", "");
     std::string type = attr.getAttributeValue("type", "");
-    attribute.kind = type == "text" ? BrushAttribute::Number
-                   : type == "stringtext" ? BrushAttribute::FreeText
-                   : BrushAttribute::Choice;
+    attribute.kind = type == "text"         ? BrushAttribute::Number
+                     : type == "stringtext" ? BrushAttribute::FreeText
+                                            : BrushAttribute::Choice;
     attribute.print = attr.hasAttribute("print", "");
 
     xml::NodeList values = attr.getChildren("value", "");
@@ -66,8 +63,7 @@ BrushAttribute readAttribute(const xml::Node& attr, std::vector<std::string>& st
 
 }  // namespace
 
-std::string styleImagePath(const std::string& style)
-{
+std::string styleImagePath(const std::string& style) {
     std::size_t at = style.find("image:");
     if (at == std::string::npos)
         return "";
@@ -78,9 +74,8 @@ std::string styleImagePath(const std::string& style)
     return image;
 }
 
-void readAttributeDefinitions(const std::string& path, BrushSetList& brushSets, std::vector<LevelInfoItem>& levelInfo,
-                              std::vector<std::string>& styleImages)
-{
+void readAttributeDefinitions(const std::string& path, BrushSetList& brushSets,
+                              std::vector<LevelInfoItem>& levelInfo, std::vector<std::string>& styleImages) {
     brushSets.clear();
     xml::Document document;
     document.load(path);
@@ -111,15 +106,14 @@ void readAttributeDefinitions(const std::string& path, BrushSetList& brushSets, 
         info.defaultValue = item.getAttributeValue("default", "");
         info.value = info.defaultValue;
         std::string type = item.getAttributeValue("type", "");
-        info.kind = type == "numeric" ? LevelInfoItem::Numeric
-                  : type == "multiline" ? LevelInfoItem::Multiline
-                  : LevelInfoItem::Plain;
+        info.kind = type == "numeric"     ? LevelInfoItem::Numeric
+                    : type == "multiline" ? LevelInfoItem::Multiline
+                                          : LevelInfoItem::Plain;
         levelInfo.push_back(info);
     }
 }
 
-void loadAttributeDefinitions(CEngineState& state, const std::string& path)
-{
+void loadAttributeDefinitions(CEngineState& state, const std::string& path) {
     std::vector<std::string> images;
     readAttributeDefinitions(path, state.brushSets, state.levelInfo, images);
     for (const std::string& image : images)

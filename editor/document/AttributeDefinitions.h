@@ -11,8 +11,8 @@
 // `levelInfo`. `styleImages` receives the image path of every choice whose style names one, in
 // file order. A missing or unreadable file, or a root element not named "editor", leaves the
 // catalogue empty and `levelInfo` unchanged.
-void readAttributeDefinitions(const std::string& path, BrushSetList& brushSets, std::vector<LevelInfoItem>& levelInfo,
-                              std::vector<std::string>& styleImages);
+void readAttributeDefinitions(const std::string& path, BrushSetList& brushSets,
+                              std::vector<LevelInfoItem>& levelInfo, std::vector<std::string>& styleImages);
 
 // The "image:" entry of a style string, normalised; "" when the style names none.
 std::string styleImagePath(const std::string& style);

@@ -4,13 +4,11 @@
 
 #include "editor/document/MapBlock.h"
 
-std::uint64_t BlockCells::keyOf(const MapBlock* block, const TypeIndex& index) const
-{
+std::uint64_t BlockCells::keyOf(const MapBlock* block, const TypeIndex& index) const {
     return key(cellOf(block->position.x, index.snapX), cellOf(block->position.y, index.snapY));
 }
 
-BlockCells::TypeIndex& BlockCells::indexFor(int type, int snapX, int snapY)
-{
+BlockCells::TypeIndex& BlockCells::indexFor(int type, int snapX, int snapY) {
     auto found = types.find(type);
     if (found != types.end() && found->second.snapX == snapX && found->second.snapY == snapY)
         return found->second;
@@ -24,15 +22,13 @@ BlockCells::TypeIndex& BlockCells::indexFor(int type, int snapX, int snapY)
     return index;
 }
 
-void BlockCells::add(MapBlock* block)
-{
+void BlockCells::add(MapBlock* block) {
     auto found = types.find(block->type);
     if (found != types.end())
         found->second.cells[keyOf(block, found->second)].push_back(block);
 }
 
-void BlockCells::remove(MapBlock* block)
-{
+void BlockCells::remove(MapBlock* block) {
     auto found = types.find(block->type);
     if (found == types.end())
         return;
@@ -50,8 +46,7 @@ void BlockCells::remove(MapBlock* block)
         cells.erase(cell);
 }
 
-const std::vector<MapBlock*>* BlockCells::at(int type, int snapX, int snapY, int column, int row)
-{
+const std::vector<MapBlock*>* BlockCells::at(int type, int snapX, int snapY, int column, int row) {
     const TypeIndex& index = indexFor(type, snapX, snapY);
     auto found = index.cells.find(key(column, row));
     return found == index.cells.end() ? nullptr : &found->second;

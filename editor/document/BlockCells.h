@@ -20,9 +20,9 @@ public:
     explicit BlockCells(const std::vector<MapBlock*>& blocks) : all(blocks) {}
 
     static int cellOf(float coordinate, int snap) { return static_cast<int>(coordinate) / snap; }
-    static std::uint64_t key(int column, int row)
-    {
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32) | static_cast<std::uint32_t>(row);
+    static std::uint64_t key(int column, int row) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32) |
+               static_cast<std::uint32_t>(row);
     }
 
     // Keep the index in step: call add after a block joins the list, remove before it leaves
@@ -37,12 +37,12 @@ public:
     // included) that holds blocks of the type. It visits whichever is fewer: the cells of the
     // ranges or the occupied cells of the type, so the cost follows the blocks, not the area.
     template <class Visit>
-    void forEachCellIn(int type, int snapX, int snapY, int column0, int column1, int row0, int row1, Visit visit);
+    void forEachCellIn(int type, int snapX, int snapY, int column0, int column1, int row0, int row1,
+                       Visit visit);
 
     // Calls visit(column, row, blocks) for every cell that holds blocks of the type.
     template <class Visit>
-    void forEachCell(int type, int snapX, int snapY, Visit visit)
-    {
+    void forEachCell(int type, int snapX, int snapY, Visit visit) {
         for (auto& [k, blocks] : indexFor(type, snapX, snapY).cells)
             if (!blocks.empty())
                 visit(columnOf(k), rowOf(k), blocks);
@@ -66,8 +66,7 @@ private:
 
 template <class Visit>
 void BlockCells::forEachCellIn(int type, int snapX, int snapY, int column0, int column1, int row0, int row1,
-                               Visit visit)
-{
+                               Visit visit) {
     if (column1 < column0 || row1 < row0)
         return;
     TypeIndex& index = indexFor(type, snapX, snapY);

@@ -5,24 +5,20 @@
 #include "editor/document/MapBlock.h"
 #include "editor/document/SelectionEnt.h"
 
-void BlockChange::remove(const MapBlock& block)
-{
+void BlockChange::remove(const MapBlock& block) {
     removed.push_back(ChangedBlock{block.order, block.position.x, block.position.y, block.recordPosition()});
 }
 
-void BlockChange::add(float x, float y, std::uint64_t order, const BlockRecord& record)
-{
+void BlockChange::add(float x, float y, std::uint64_t order, const BlockRecord& record) {
     added.push_back(ChangedBlock{order, x, y, records.insert(records.end(), record)});
 }
 
-void BlockChange::move(std::uint64_t order, float fromX, float fromY, float toX, float toY)
-{
+void BlockChange::move(std::uint64_t order, float fromX, float fromY, float toX, float toY) {
     if (fromX != toX || fromY != toY)
         moves.push_back(BlockMove{order, fromX, fromY, toX, toY});
 }
 
-void BlockChange::sortByOrder()
-{
+void BlockChange::sortByOrder() {
     // Blocks go back into the level's order in one merge, which wants them sorted.
     if (sorted)
         return;
@@ -32,8 +28,7 @@ void BlockChange::sortByOrder()
     sorted = true;
 }
 
-void BlockChange::apply()
-{
+void BlockChange::apply() {
     sortByOrder();
     for (const BlockMove& m : moves)
         editing.moveBlock(m.order, m.toX, m.toY);
@@ -41,8 +36,7 @@ void BlockChange::apply()
     editing.putBackBlocks(added, records);
 }
 
-void BlockChange::undo()
-{
+void BlockChange::undo() {
     sortByOrder();
     editing.takeOutBlocks(added, records);
     editing.putBackBlocks(removed, records);

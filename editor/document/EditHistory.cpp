@@ -9,13 +9,11 @@ class EditHistory::Group : public DocumentCommand {
 public:
     void add(std::unique_ptr<DocumentCommand> change) { changes.push_back(std::move(change)); }
     bool changesNothing() const override { return changes.empty(); }
-    void apply() override
-    {
+    void apply() override {
         for (auto& change : changes)
             change->apply();
     }
-    void undo() override
-    {
+    void undo() override {
         for (auto change = changes.rbegin(); change != changes.rend(); ++change)
             (*change)->undo();
     }
@@ -28,8 +26,7 @@ EditHistory::EditHistory(CVariableTable& table) : variables(table) {}
 
 EditHistory::~EditHistory() = default;
 
-void EditHistory::run(std::unique_ptr<DocumentCommand> change)
-{
+void EditHistory::run(std::unique_ptr<DocumentCommand> change) {
     if (!change || change->changesNothing()) {
         variables.get("saved")->value = 0;
         return;
@@ -48,8 +45,7 @@ void EditHistory::run(std::unique_ptr<DocumentCommand> change)
     publishSaved();
 }
 
-void EditHistory::push(std::unique_ptr<DocumentCommand> step)
-{
+void EditHistory::push(std::unique_ptr<DocumentCommand> step) {
     steps.resize(current - first);
     if (savedState && *savedState > current)
         savedState.reset();  // it was among the steps dropped
@@ -61,8 +57,7 @@ void EditHistory::push(std::unique_ptr<DocumentCommand> step)
     }
 }
 
-bool EditHistory::undo()
-{
+bool EditHistory::undo() {
     endGroup();
     if (!canUndo())
         return false;
@@ -72,8 +67,7 @@ bool EditHistory::undo()
     return true;
 }
 
-bool EditHistory::redo()
-{
+bool EditHistory::redo() {
     endGroup();
     if (!canRedo())
         return false;
@@ -83,41 +77,35 @@ bool EditHistory::redo()
     return true;
 }
 
-void EditHistory::beginGroup()
-{
+void EditHistory::beginGroup() {
     endGroup();
     grouping = true;
 }
 
-void EditHistory::endGroup()
-{
+void EditHistory::endGroup() {
     grouping = false;
     openGroup = nullptr;
 }
 
-void EditHistory::markSaved()
-{
+void EditHistory::markSaved() {
     // A change joining the step after this would alter the saved state without a new step.
     endGroup();
     savedState = current;
     publishSaved();
 }
 
-void EditHistory::clear()
-{
+void EditHistory::clear() {
     endGroup();
     steps.clear();
     first = current;
     savedState.reset();
 }
 
-void EditHistory::startAfresh()
-{
+void EditHistory::startAfresh() {
     clear();
     markSaved();
 }
 
-void EditHistory::publishSaved()
-{
+void EditHistory::publishSaved() {
     variables.get("saved")->value = savedState && *savedState == current ? 1 : 0;
 }

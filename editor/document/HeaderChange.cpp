@@ -1,8 +1,7 @@
 #include "editor/document/HeaderChange.h"
 
 HeaderChange::HeaderChange(std::vector<LevelInfoItem>& items, std::vector<std::string> values)
-    : header(items), after(std::move(values))
-{
+    : header(items), after(std::move(values)) {
     for (const LevelInfoItem& item : header)
         before.push_back(item.value);
     // Items without a new value keep theirs.
@@ -11,8 +10,7 @@ HeaderChange::HeaderChange(std::vector<LevelInfoItem>& items, std::vector<std::s
     after.resize(before.size());
 }
 
-void HeaderChange::set(const std::vector<std::string>& values)
-{
+void HeaderChange::set(const std::vector<std::string>& values) {
     for (std::size_t i = 0; i < header.size() && i < values.size(); ++i)
         header[i].value = values[i];
 }

@@ -19,8 +19,7 @@
 
 namespace {
 
-bool containsNoCase(const std::string& text, const std::string& lowerNeedle)
-{
+bool containsNoCase(const std::string& text, const std::string& lowerNeedle) {
     std::string lower = text;
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -29,8 +28,7 @@ bool containsNoCase(const std::string& text, const std::string& lowerNeedle)
 
 // A single-line value may never carry a line break into the file: it would start a new line
 // that the readers take for a key or a block line.
-std::string singleLine(std::string value)
-{
+std::string singleLine(std::string value) {
     for (char& c : value)
         if (c == '\r' || c == '\n')
             c = ' ';
@@ -40,8 +38,7 @@ std::string singleLine(std::string value)
 // A header value as its line holds it. The reader drops the blanks before a value, so they are
 // not written either: a value read back then saves to the same bytes again (a leading CR would
 // otherwise turn into a blank on one save and vanish on the next).
-std::string headerLine(const std::string& value)
-{
+std::string headerLine(const std::string& value) {
     std::string line = singleLine(value);
     line.erase(0, line.find_first_not_of(' '));
     return line;
@@ -49,8 +46,7 @@ std::string headerLine(const std::string& value)
 
 // The LF count written before a multiline value must match the lines that follow it. The readers
 // end a line at LF, at CR LF and at a CR alone, so each of these becomes one LF first.
-std::string multiline(const std::string& value)
-{
+std::string multiline(const std::string& value) {
     std::string out;
     out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -65,16 +61,14 @@ std::string multiline(const std::string& value)
     return out;
 }
 
-std::size_t lineFeeds(const std::string& value)
-{
+std::size_t lineFeeds(const std::string& value) {
     std::size_t n = 0;
     for (char c : value)
         n += c == '\n';
     return n;
 }
 
-void appendValues(std::string& out, const BlockRecord& record)
-{
+void appendValues(std::string& out, const BlockRecord& record) {
     for (const AttrValue& v : record.values()) {
         if (v.choice >= 0)
             out += std::to_string(v.choice);
@@ -86,12 +80,13 @@ void appendValues(std::string& out, const BlockRecord& record)
     }
 }
 
-std::string cell(std::int32_t n) { return std::to_string(static_cast<std::uint32_t>(n)); }
+std::string cell(std::int32_t n) {
+    return std::to_string(static_cast<std::uint32_t>(n));
+}
 
 // Splits text into lines at LF, CR LF or a CR alone (a file saved with old Mac line ends reads
 // whole, as the game reads it). A final line without a line end counts.
-std::vector<std::string> splitLines(const std::string& text)
-{
+std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -104,8 +99,7 @@ std::vector<std::string> splitLines(const std::string& text)
     return lines;
 }
 
-std::int64_t bounded(long long value, std::int64_t low, std::int64_t high)
-{
+std::int64_t bounded(long long value, std::int64_t low, std::int64_t high) {
     return value < low ? low : value > high ? high : value;
 }
 
@@ -116,8 +110,7 @@ public:
     explicit LineReader(const std::string& line) : m_in(line) { m_in.imbue(std::locale::classic()); }
 
     // False when no whole number could be read; v is then 0. Out-of-range numbers saturate.
-    bool whole(long long& v)
-    {
+    bool whole(long long& v) {
         v = 0;
         if (m_in >> v)
             return true;
@@ -127,15 +120,13 @@ public:
         return false;
     }
 
-    long long whole()
-    {
+    long long whole() {
         long long v = 0;
         whole(v);
         return v;
     }
 
-    float number()
-    {
+    float number() {
         double v = 0;
         if (!(m_in >> v) || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
             return 0.0f;
@@ -143,8 +134,7 @@ public:
     }
 
     // Up to the next NUL (consumed) or the end of the line, less the separating blank.
-    std::string text()
-    {
+    std::string text() {
         std::string s;
         std::getline(m_in, s, '\0');
         return s.empty() ? s : s.substr(1);
@@ -156,8 +146,7 @@ private:
 
 }  // namespace
 
-LevelFormat levelFormatOf(const std::string& path)
-{
+LevelFormat levelFormatOf(const std::string& path) {
     if (containsNoCase(path, ".klf"))
         return LevelFormat::Level;
     if (containsNoCase(path, ".oed"))
@@ -165,16 +154,14 @@ LevelFormat levelFormatOf(const std::string& path)
     return LevelFormat::None;
 }
 
-std::string formatNumber(float value)
-{
+std::string formatNumber(float value) {
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << static_cast<double>(value);
     return out.str();
 }
 
-std::string levelFileText(const std::vector<LevelInfoItem>& header, const BlockList& blocks)
-{
+std::string levelFileText(const std::vector<LevelInfoItem>& header, const BlockList& blocks) {
     std::string out;
     for (const LevelInfoItem& item : header) {
         if (item.kind == LevelInfoItem::Multiline) {
@@ -193,8 +180,7 @@ std::string levelFileText(const std::vector<LevelInfoItem>& header, const BlockL
     return out;
 }
 
-std::string exportText(const std::vector<LevelInfoItem>& header, const BlockList& blocks)
-{
+std::string exportText(const std::vector<LevelInfoItem>& header, const BlockList& blocks) {
     std::string out;
     for (const LevelInfoItem& item : header) {
         if (item.kind == LevelInfoItem::Multiline) {
@@ -217,7 +203,8 @@ std::string exportText(const std::vector<LevelInfoItem>& header, const BlockList
                 }
             }
         }
-        out += cell(record.gx) + ' ' + cell(record.gy) + ' ' + cell(record.type) + ' ' + std::to_string(link) + ' ';
+        out += cell(record.gx) + ' ' + cell(record.gy) + ' ' + cell(record.type) + ' ' +
+               std::to_string(link) + ' ';
         appendValues(out, record);
         out += '\n';
     }
@@ -227,11 +214,12 @@ std::string exportText(const std::vector<LevelInfoItem>& header, const BlockList
 
 namespace {
 
-std::string reason() { return std::strerror(errno); }
+std::string reason() {
+    return std::strerror(errno);
+}
 
 // fsync on a folder makes a rename in it durable; a folder that refuses it is no save failure.
-void syncFolderOf(const std::string& file)
-{
+void syncFolderOf(const std::string& file) {
     const std::size_t slash = file.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -241,8 +229,7 @@ void syncFolderOf(const std::string& file)
     }
 }
 
-bool writeAll(int fd, const std::string& bytes)
-{
+bool writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -257,8 +244,7 @@ bool writeAll(int fd, const std::string& bytes)
 
 }  // namespace
 
-std::string crlfBytes(const std::string& lfText)
-{
+std::string crlfBytes(const std::string& lfText) {
     std::string bytes;
     bytes.reserve(lfText.size() + lfText.size() / 16);
     for (char c : lfText) {
@@ -269,8 +255,7 @@ std::string crlfBytes(const std::string& lfText)
     return bytes;
 }
 
-bool writeDocumentFile(const std::string& path, const std::string& lfText, std::string& error)
-{
+bool writeDocumentFile(const std::string& path, const std::string& lfText, std::string& error) {
     const std::string bytes = crlfBytes(lfText);
 
     const std::string target = savedFileOf(path);
@@ -338,8 +323,7 @@ bool writeDocumentFile(const std::string& path, const std::string& lfText, std::
     return true;
 }
 
-std::vector<std::vector<AttrValue>> defaultBlockValues(const BrushSetList& catalogue)
-{
+std::vector<std::vector<AttrValue>> defaultBlockValues(const BrushSetList& catalogue) {
     std::vector<std::vector<AttrValue>> all;
     for (const BrushSet& set : catalogue.sets) {
         std::vector<AttrValue> values;
@@ -373,23 +357,20 @@ std::vector<std::vector<AttrValue>> defaultBlockValues(const BrushSetList& catal
 namespace {
 
 // Adds the word to the list unless it is there already.
-void noteOnce(std::vector<std::string>& list, const std::string& word)
-{
+void noteOnce(std::vector<std::string>& list, const std::string& word) {
     if (std::find(list.begin(), list.end(), word) == list.end())
         list.push_back(word);
 }
 
 // A header line as a message quotes it: its outer blanks dropped, a long one cut short.
-std::string shownLine(const std::string& line, std::size_t begin)
-{
+std::string shownLine(const std::string& line, std::size_t begin) {
     const std::size_t end = line.find_last_not_of(" \t\r\v\f") + 1;
     const std::size_t longest = 40;
     return end - begin > longest ? line.substr(begin, longest) + "..." : line.substr(begin, end - begin);
 }
 
 // "\"a\", \"b\" and \"c\"", with at most a few of them named.
-std::string listed(const std::vector<std::string>& words)
-{
+std::string listed(const std::vector<std::string>& words) {
     const std::size_t shown = std::min<std::size_t>(words.size(), 5);
     std::string out;
     for (std::size_t i = 0; i < shown; ++i) {
@@ -402,39 +383,38 @@ std::string listed(const std::vector<std::string>& words)
     return out;
 }
 
-std::string counted(std::size_t n, const char* one, const char* many)
-{
+std::string counted(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 }  // namespace
 
-std::string LevelReadReport::notUnderstood() const
-{
+std::string LevelReadReport::notUnderstood() const {
     std::string out;
     if (!blockListFound)
         out += "- no \"blocks:\" line was found, so no blocks were read\n";
     if (!unknownLines.empty())
         out += "- header lines this editor has no property for were left out: " + listed(unknownLines) + "\n";
     if (!repeatedKeys.empty())
-        out += "- header keys given more than once, of which only the last value was read: " + listed(repeatedKeys) +
-               "\n";
+        out += "- header keys given more than once, of which only the last value was read: " +
+               listed(repeatedKeys) + "\n";
     if (unknownTypes > 0)
-        out += "- " + counted(unknownTypes, "block line", "block lines") + " of a type this editor does not know " +
-               (unknownTypes == 1 ? "was" : "were") + " skipped\n";
+        out += "- " + counted(unknownTypes, "block line", "block lines") +
+               " of a type this editor does not know " + (unknownTypes == 1 ? "was" : "were") + " skipped\n";
     if (unreadableBlockLines > 0)
         out += "- " + counted(unreadableBlockLines, "block line", "block lines") +
-               " not starting with a block type " + (unreadableBlockLines == 1 ? "was" : "were") + " skipped\n";
+               " not starting with a block type " + (unreadableBlockLines == 1 ? "was" : "were") +
+               " skipped\n";
     if (linesAfterBlockList > 0)
         out += "- " + counted(linesAfterBlockList, "line", "lines") +
-               " after the empty line that ends the block list " + (linesAfterBlockList == 1 ? "was" : "were") +
-               " not read\n";
+               " after the empty line that ends the block list " +
+               (linesAfterBlockList == 1 ? "was" : "were") + " not read\n";
     return out;
 }
 
-std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogue, std::vector<LevelInfoItem>& header,
-                           std::vector<LevelBlockLine>& blocks, LevelReadReport* report)
-{
+std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogue,
+                           std::vector<LevelInfoItem>& header, std::vector<LevelBlockLine>& blocks,
+                           LevelReadReport* report) {
     LevelReadReport read;
     // A byte-order mark some text editors put first is no part of the first line.
     const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
@@ -456,7 +436,8 @@ std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogu
         if (begin == std::string::npos)
             continue;
         std::size_t end = line.find_first_of(blanks, begin);
-        const std::string word = line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        const std::string word =
+            line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
         const std::string rest = end == std::string::npos ? std::string() : line.substr(end);
         bool known = false;
         for (LevelInfoItem& item : header) {
@@ -518,8 +499,8 @@ std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogu
             block.values = defaults[block.type];
             for (AttrValue& v : block.values) {
                 if (v.choice >= 0)
-                    v.choice =
-                        static_cast<std::int32_t>(bounded(in.whole(), 0, std::numeric_limits<std::int32_t>::max()));
+                    v.choice = static_cast<std::int32_t>(
+                        bounded(in.whole(), 0, std::numeric_limits<std::int32_t>::max()));
                 else if (v.isText)
                     v.text = in.text();
                 else

@@ -70,8 +70,9 @@ struct LevelReadReport {
 // theirs. Block lines whose type lies outside the catalogue are skipped and counted: the result
 // is their number. `report`, when given, learns everything that was left out. Every number is
 // bounded, so hostile text yields a bounded result.
-std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogue, std::vector<LevelInfoItem>& header,
-                           std::vector<LevelBlockLine>& blocks, LevelReadReport* report = nullptr);
+std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogue,
+                           std::vector<LevelInfoItem>& header, std::vector<LevelBlockLine>& blocks,
+                           LevelReadReport* report = nullptr);
 
 // Largest grid column or row the reader accepts.
 constexpr std::int32_t kMaxGridCell = 100000;

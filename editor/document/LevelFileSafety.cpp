@@ -22,22 +22,19 @@ constexpr std::size_t kTempLetters = 6;
 // that no save holds locked belongs to a save that was killed.
 constexpr time_t kStaleSeconds = 5;
 
-std::string folderOf(const std::string& file)
-{
+std::string folderOf(const std::string& file) {
     const std::size_t slash = file.rfind('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
 }
 
-std::string nameOf(const std::string& file)
-{
+std::string nameOf(const std::string& file) {
     const std::size_t slash = file.rfind('/');
     return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 
 // The path of the file a save replaces, with its folder spelt out (links, "." and ".." resolved),
 // so that two spellings of one level compare equal.
-std::string canonicalOf(const std::string& path)
-{
+std::string canonicalOf(const std::string& path) {
     const std::string file = savedFileOf(path);
     char resolved[PATH_MAX];
     if (!realpath(folderOf(file).c_str(), resolved))
@@ -46,8 +43,7 @@ std::string canonicalOf(const std::string& path)
     return (folder == "/" ? folder : folder + "/") + nameOf(file);
 }
 
-bool isTempName(const std::string& name, const std::string& prefix)
-{
+bool isTempName(const std::string& name, const std::string& prefix) {
     if (name.size() != prefix.size() + kTempLetters || name.compare(0, prefix.size(), prefix) != 0)
         return false;
     for (std::size_t i = prefix.size(); i < name.size(); ++i)
@@ -56,8 +52,7 @@ bool isTempName(const std::string& name, const std::string& prefix)
     return true;
 }
 
-void removeIfStale(const std::string& file, time_t now)
-{
+void removeIfStale(const std::string& file, time_t now) {
     struct stat info {};
     // Only plain files of this user: never a link, never someone else's file in a shared folder.
     if (lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid())
@@ -77,8 +72,7 @@ void removeIfStale(const std::string& file, time_t now)
 
 }  // namespace
 
-FileStamp FileStamp::of(const std::string& path)
-{
+FileStamp FileStamp::of(const std::string& path) {
     FileStamp stamp;
     struct stat info {};
     if (stat(path.c_str(), &info) != 0)
@@ -92,13 +86,11 @@ FileStamp FileStamp::of(const std::string& path)
     return stamp;
 }
 
-bool FileStamp::sameFileAs(const FileStamp& other) const
-{
+bool FileStamp::sameFileAs(const FileStamp& other) const {
     return exists && other.exists && device == other.device && inode == other.inode;
 }
 
-bool FileStamp::operator==(const FileStamp& other) const
-{
+bool FileStamp::operator==(const FileStamp& other) const {
     if (!exists || !other.exists)
         return exists == other.exists;
     return sameFileAs(other) && size == other.size && modifiedSeconds == other.modifiedSeconds &&
@@ -106,8 +98,7 @@ bool FileStamp::operator==(const FileStamp& other) const
 }
 
 void LevelFileGuard::opened(const std::string& openedPath, const FileStamp& openedStamp,
-                            const std::string& whatWasNotUnderstood)
-{
+                            const std::string& whatWasNotUnderstood) {
     path = openedPath;
     canonicalPath = canonicalOf(openedPath);
     stamp = openedStamp;
@@ -115,8 +106,7 @@ void LevelFileGuard::opened(const std::string& openedPath, const FileStamp& open
     sinceSave = false;
 }
 
-void LevelFileGuard::saved(const std::string& savedPath)
-{
+void LevelFileGuard::saved(const std::string& savedPath) {
     path = savedPath;
     canonicalPath = canonicalOf(savedPath);
     stamp = FileStamp::of(savedPath);
@@ -124,20 +114,17 @@ void LevelFileGuard::saved(const std::string& savedPath)
     sinceSave = true;
 }
 
-void LevelFileGuard::forget()
-{
+void LevelFileGuard::forget() {
     *this = LevelFileGuard();
 }
 
-bool LevelFileGuard::isTracked(const std::string& target) const
-{
+bool LevelFileGuard::isTracked(const std::string& target) const {
     if (path.empty())
         return false;
     return canonicalOf(target) == canonicalPath || FileStamp::of(target).sameFileAs(stamp);
 }
 
-std::string LevelFileGuard::questionBeforeWriting(const std::string& target) const
-{
+std::string LevelFileGuard::questionBeforeWriting(const std::string& target) const {
     if (!isTracked(target))
         return "";
     const FileStamp now = FileStamp::of(target);
@@ -156,51 +143,45 @@ std::string LevelFileGuard::questionBeforeWriting(const std::string& target) con
                         (sinceSave ? "last saved" : "opened") +
                         ".\nSaving replaces those changes with the level as shown here.\n";
         else
-            question += subject + " has been created by another program since this level was started under its " +
+            question += subject +
+                        " has been created by another program since this level was started under its " +
                         "name.\nSaving replaces that file with the level as shown here.\n";
     }
     return question.empty() ? question : question + "Replace it?";
 }
 
-std::string levelPathProblem(const std::string& path)
-{
+std::string levelPathProblem(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) == 0)
         return "";
     const int error = errno;
     switch (error) {
-    case ENOENT: {
-        struct stat link {};
-        if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            char target[4096];
-            const ssize_t n = readlink(path.c_str(), target, sizeof target);
-            return n > 0 && n < static_cast<ssize_t>(sizeof target)
-                       ? "it is a symbolic link to \"" + std::string(target, static_cast<std::size_t>(n)) +
-                             "\", which does not exist"
-                       : "it is a symbolic link to a file that does not exist";
+        case ENOENT: {
+            struct stat link {};
+            if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+                char target[4096];
+                const ssize_t n = readlink(path.c_str(), target, sizeof target);
+                return n > 0 && n < static_cast<ssize_t>(sizeof target)
+                           ? "it is a symbolic link to \"" +
+                                 std::string(target, static_cast<std::size_t>(n)) + "\", which does not exist"
+                           : "it is a symbolic link to a file that does not exist";
+            }
+            // Nothing there yet: a new level, to be saved in a folder that must exist.
+            const std::string folder = folderOf(path);
+            struct stat folderInfo {};
+            if (stat(folder.c_str(), &folderInfo) == 0 && S_ISDIR(folderInfo.st_mode))
+                return "";
+            return "the folder \"" + folder + "\" does not exist";
         }
-        // Nothing there yet: a new level, to be saved in a folder that must exist.
-        const std::string folder = folderOf(path);
-        struct stat folderInfo {};
-        if (stat(folder.c_str(), &folderInfo) == 0 && S_ISDIR(folderInfo.st_mode))
-            return "";
-        return "the folder \"" + folder + "\" does not exist";
-    }
-    case ELOOP:
-        return "the path runs into a loop of symbolic links";
-    case EACCES:
-        return "a folder on the way to it may not be entered (permission denied)";
-    case ENOTDIR:
-        return "a part of the path that should be a folder is not one";
-    case ENAMETOOLONG:
-        return "the path is too long";
-    default:
-        return std::strerror(error);
+        case ELOOP: return "the path runs into a loop of symbolic links";
+        case EACCES: return "a folder on the way to it may not be entered (permission denied)";
+        case ENOTDIR: return "a part of the path that should be a folder is not one";
+        case ENAMETOOLONG: return "the path is too long";
+        default: return std::strerror(error);
     }
 }
 
-std::string savedFileOf(const std::string& path)
-{
+std::string savedFileOf(const std::string& path) {
     std::string target = path;
     for (int hop = 0; hop < 40; ++hop) {
         char buffer[4096];
@@ -217,13 +198,11 @@ std::string savedFileOf(const std::string& path)
     return target;
 }
 
-std::string saveTempTemplate(const std::string& savedFile)
-{
+std::string saveTempTemplate(const std::string& savedFile) {
     return savedFile + kTempMark + std::string(kTempLetters, 'X');
 }
 
-void removeStaleSaveFiles(const std::string& path)
-{
+void removeStaleSaveFiles(const std::string& path) {
     const std::string file = savedFileOf(path);
     const std::string folder = folderOf(file);
     const std::string prefix = nameOf(file) + kTempMark;

@@ -2,10 +2,11 @@
 
 #include <iterator>
 
-std::uint32_t blockCount(const BlockList& list) { return static_cast<std::uint32_t>(list.size()); }
+std::uint32_t blockCount(const BlockList& list) {
+    return static_cast<std::uint32_t>(list.size());
+}
 
-BlockRecord& blockAt(BlockList& list, std::uint32_t i)
-{
+BlockRecord& blockAt(BlockList& list, std::uint32_t i) {
     if (list.empty()) {
         // Callers never ask an empty list; a blank record is safer than undefined behaviour.
         static BlockRecord blank;
@@ -17,16 +18,16 @@ BlockRecord& blockAt(BlockList& list, std::uint32_t i)
     return *std::next(list.begin(), i);
 }
 
-void eraseBlockAt(BlockList& list, std::uint32_t i)
-{
+void eraseBlockAt(BlockList& list, std::uint32_t i) {
     if (i < list.size())
         list.erase(std::next(list.begin(), i));
 }
 
-void clearBlocks(BlockList& list) { list.clear(); }
+void clearBlocks(BlockList& list) {
+    list.clear();
+}
 
-BlockRecord& appendBlock(BlockList& list, const BlockRecord& record)
-{
+BlockRecord& appendBlock(BlockList& list, const BlockRecord& record) {
     list.push_back(record);
     return list.back();
 }

@@ -9,9 +9,9 @@
 
 // The value of one attribute inside a block record.
 struct AttrValue {
-    float number = 0.0f;      // number attribute
-    std::int32_t choice = -2; // chosen index of a choice list; -2 when not a choice list
-    std::string text;         // free-text attribute
+    float number = 0.0f;       // number attribute
+    std::int32_t choice = -2;  // chosen index of a choice list; -2 when not a choice list
+    std::string text;          // free-text attribute
     bool isText = false;
 };
 

@@ -10,13 +10,11 @@
 namespace {
 
 // The blanks that end a word for the game's readers.
-bool isBlank(char c)
-{
+bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-std::string trimmed(const std::string& text)
-{
+std::string trimmed(const std::string& text) {
     std::size_t begin = 0, end = text.size();
     while (begin < end && isBlank(text[begin]))
         ++begin;
@@ -25,8 +23,7 @@ std::string trimmed(const std::string& text)
     return text.substr(begin, end - begin);
 }
 
-bool hasBlank(const std::string& text)
-{
+bool hasBlank(const std::string& text) {
     for (char c : text)
         if (isBlank(c))
             return true;
@@ -35,8 +32,7 @@ bool hasBlank(const std::string& text)
 
 // True when a text stream reads the whole text as one value of type T.
 template <typename T>
-bool readsWhole(const std::string& text, T& value)
-{
+bool readsWhole(const std::string& text, T& value) {
     std::istringstream in(text);
     in.imbue(std::locale::classic());
     if (!(in >> value))
@@ -46,8 +42,12 @@ bool readsWhole(const std::string& text, T& value)
 }
 
 // Header keys whose value the game takes as one word, and those it reads as a whole number.
-bool isWordKey(const std::string& name) { return name == "music" || name == "environment" || name == "movie"; }
-bool isWholeKey(const std::string& name) { return name == "rain"; }
+bool isWordKey(const std::string& name) {
+    return name == "music" || name == "environment" || name == "movie";
+}
+bool isWholeKey(const std::string& name) {
+    return name == "rain";
+}
 
 // Numbers on a block line are read as whole numbers; the writer gives plain digits only below a
 // million (1000000 is written 1e+06).
@@ -55,8 +55,7 @@ constexpr float kBlockNumberLimit = 1000000.0f;
 
 }  // namespace
 
-std::string headerValueProblem(const LevelInfoItem& item)
-{
+std::string headerValueProblem(const LevelInfoItem& item) {
     if (item.kind == LevelInfoItem::Multiline)
         return "";
     const std::string value = trimmed(item.value);
@@ -79,8 +78,7 @@ std::string headerValueProblem(const LevelInfoItem& item)
     return "";
 }
 
-std::string blockValueProblem(const AttrValue& value)
-{
+std::string blockValueProblem(const AttrValue& value) {
     if (value.choice >= 0)
         return "";
     if (value.isText) {
@@ -95,8 +93,7 @@ std::string blockValueProblem(const AttrValue& value)
 }
 
 std::string levelValueProblem(const std::vector<LevelInfoItem>& header, const BrushSetList& catalogue,
-                              const BlockList& blocks)
-{
+                              const BlockList& blocks) {
     for (const LevelInfoItem& item : header) {
         const std::string problem = headerValueProblem(item);
         if (!problem.empty())

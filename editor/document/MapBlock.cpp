@@ -10,8 +10,7 @@ std::uint64_t g_blocksMade = 0;
 
 // The style a block with these values is drawn in: each choice attribute's chosen style, or the
 // type's current choice where the value names none (a list left empty).
-std::string styleOf(const BrushSet& set, const std::vector<AttrValue>& values)
-{
+std::string styleOf(const BrushSet& set, const std::vector<AttrValue>& values) {
     std::string style;
     for (std::size_t a = 0; a < set.attributes.size(); ++a) {
         const BrushAttribute& attribute = set.attributes[a];
@@ -27,8 +26,7 @@ std::string styleOf(const BrushSet& set, const std::vector<AttrValue>& values)
 
 }  // namespace
 
-MapBlock::MapBlock(float x, float y, int blockType) : CSprite(nullptr), type(blockType), order(takeOrder())
-{
+MapBlock::MapBlock(float x, float y, int blockType) : CSprite(nullptr), type(blockType), order(takeOrder()) {
     setPosition(x, y, 0.0f);
     recordAt = state->blocks.insert(state->blocks.end(), brushRecord(x, y, blockType));
     record = &*recordAt;
@@ -37,15 +35,13 @@ MapBlock::MapBlock(float x, float y, int blockType) : CSprite(nullptr), type(blo
 }
 
 MapBlock::MapBlock(float x, float y, std::uint64_t blockOrder, BlockList::iterator listed)
-    : CSprite(nullptr), record(&*listed), type(listed->type), order(blockOrder), recordAt(listed)
-{
+    : CSprite(nullptr), record(&*listed), type(listed->type), order(blockOrder), recordAt(listed) {
     setPosition(x, y, 0.0f);
     const BrushSet& set = state->brushSets.at(static_cast<std::uint32_t>(type < 0 ? 0 : type));
     build(set, styleOf(set, record->values()));
 }
 
-BlockRecord MapBlock::brushRecord(float x, float y, int blockType)
-{
+BlockRecord MapBlock::brushRecord(float x, float y, int blockType) {
     CEngineState* state = CEngineState::instance();
     BlockRecord r = state->brush;
     r.gx = static_cast<int>(x) / effectiveSnap(state->variables.get("snapX")->value);
@@ -55,10 +51,11 @@ BlockRecord MapBlock::brushRecord(float x, float y, int blockType)
     return r;
 }
 
-std::uint64_t MapBlock::takeOrder() { return ++g_blocksMade; }
+std::uint64_t MapBlock::takeOrder() {
+    return ++g_blocksMade;
+}
 
-void MapBlock::build(const BrushSet& set, const std::string& style)
-{
+void MapBlock::build(const BrushSet& set, const std::string& style) {
     const float x = position.x, y = position.y;
     const float z = 400.0f - static_cast<float>(type + type);
     setPosition(x, y, z);
@@ -81,15 +78,13 @@ void MapBlock::build(const BrushSet& set, const std::string& style)
         sprite->setPosition(x, y, z);
 }
 
-void MapBlock::placeLabel()
-{
+void MapBlock::placeLabel() {
     const int w = label->getWidth() / 2;
     const int h = label->getHeight() / 2;
     label->setPosition(static_cast<int>(position.x) - w, static_cast<int>(position.y) + h);
 }
 
-int MapBlock::snapOfType(bool horizontal) const
-{
+int MapBlock::snapOfType(bool horizontal) const {
     const BrushSetList& sets = state->brushSets;
     if (type >= 0 && static_cast<std::uint32_t>(type) < sets.count()) {
         const BrushSet& set = sets.sets[static_cast<std::size_t>(type)];
@@ -98,13 +93,11 @@ int MapBlock::snapOfType(bool horizontal) const
     return effectiveSnap(state->variables.get(horizontal ? "snapX" : "snapY")->value);
 }
 
-void MapBlock::move(float dx, float dy)
-{
+void MapBlock::move(float dx, float dy) {
     moveTo(position.x + dx, position.y + dy);
 }
 
-void MapBlock::moveTo(float x, float y)
-{
+void MapBlock::moveTo(float x, float y) {
     position.x = x;
     position.y = y;
     if (sprite)
@@ -120,8 +113,7 @@ void MapBlock::moveTo(float x, float y)
     }
 }
 
-void MapBlock::detach(bool keepRecord)
-{
+void MapBlock::detach(bool keepRecord) {
     if (sprite)
         world->removeEntity(sprite);
     sprite = nullptr;
@@ -134,8 +126,7 @@ void MapBlock::detach(bool keepRecord)
     recordAt = state->blocks.end();
 }
 
-int MapBlock::choiceOf(int index) const
-{
+int MapBlock::choiceOf(int index) const {
     if (!record || index < 0 || static_cast<std::size_t>(index) >= record->values().size())
         return -2;
     return record->values()[static_cast<std::size_t>(index)].choice;

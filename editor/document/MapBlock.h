@@ -40,8 +40,8 @@ public:
     // Where its record stands in the level document's list (the list's end once detached).
     BlockList::iterator recordPosition() const { return recordAt; }
 
-    CSprite* sprite = nullptr;   // owned by the world
-    CText* label = nullptr;      // owned by the world
+    CSprite* sprite = nullptr;  // owned by the world
+    CText* label = nullptr;     // owned by the world
     BlockRecord* record = nullptr;
     int type = 0;
     // Rises with every block made: blocks are appended to the level as they are made, so a

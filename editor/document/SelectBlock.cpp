@@ -8,16 +8,14 @@
 namespace {
 // The marker picture is 10 x 10 pixels, scaled over the area it marks.
 constexpr float kPictureSize = 10.0f;
-}
+}  // namespace
 
 SelectBlock::SelectBlock(float x, float y)
-    : SelectBlock(x, y, static_cast<float>(effectiveSnap(CEngineState::instance()->variables.get("snapX")->value)),
-                  static_cast<float>(effectiveSnap(CEngineState::instance()->variables.get("snapY")->value)))
-{
-}
+    : SelectBlock(
+          x, y, static_cast<float>(effectiveSnap(CEngineState::instance()->variables.get("snapX")->value)),
+          static_cast<float>(effectiveSnap(CEngineState::instance()->variables.get("snapY")->value))) {}
 
-SelectBlock::SelectBlock(float x, float y, float width, float height)
-{
+SelectBlock::SelectBlock(float x, float y, float width, float height) {
     setPosition(x, y, 40.0f);
     static const std::string picture = dataPath("images/select.png");  // the start folder never changes
     sprite = new CSprite(world->getTexture(picture));
@@ -34,16 +32,14 @@ SelectBlock::SelectBlock(float x, float y, float width, float height)
     sprite->setScale(sx, sy, 1.0f);
 }
 
-void SelectBlock::move(float dx, float dy)
-{
+void SelectBlock::move(float dx, float dy) {
     position.x += dx;
     position.y += dy;
     if (sprite)
         sprite->setPosition(position.x, position.y, position.z);
 }
 
-void SelectBlock::releaseSprite()
-{
+void SelectBlock::releaseSprite() {
     if (sprite)
         world->removeEntity(sprite);
     sprite = nullptr;

@@ -17,14 +17,12 @@
 
 #include <GL/gl.h>
 
-SelectionEnt::SelectionEnt() : CSprite(nullptr)
-{
+SelectionEnt::SelectionEnt() : CSprite(nullptr) {
     updateCursorImage();
     state->registerEntity(this, "selection");
 }
 
-SelectionEnt::~SelectionEnt()
-{
+SelectionEnt::~SelectionEnt() {
     // The history's block changes act through this entity.
     state->history.clear();
     if (cursor)
@@ -43,26 +41,29 @@ SelectionEnt::~SelectionEnt()
     cells.clear();
 }
 
-int SelectionEnt::snapX() const { return effectiveSnap(state->variables.get("snapX")->value); }
-int SelectionEnt::snapY() const { return effectiveSnap(state->variables.get("snapY")->value); }
+int SelectionEnt::snapX() const {
+    return effectiveSnap(state->variables.get("snapX")->value);
+}
+int SelectionEnt::snapY() const {
+    return effectiveSnap(state->variables.get("snapY")->value);
+}
 
-void SelectionEnt::cellOf(float x, float y, int& column, int& row) const
-{
+void SelectionEnt::cellOf(float x, float y, int& column, int& row) const {
     column = BlockCells::cellOf(x, snapX());
     row = BlockCells::cellOf(y, snapY());
 }
 
-void SelectionEnt::run(std::unique_ptr<DocumentCommand> change) { state->history.run(std::move(change)); }
+void SelectionEnt::run(std::unique_ptr<DocumentCommand> change) {
+    state->history.run(std::move(change));
+}
 
-void SelectionEnt::addBlock(MapBlock* block)
-{
+void SelectionEnt::addBlock(MapBlock* block) {
     blocks.push_back(block);
     cells.add(block);
 }
 
 MapBlock* SelectionEnt::blockIn(int type, int column, int row, bool oldest, bool unselectedOnly,
-                                const std::unordered_set<const MapBlock*>* skip)
-{
+                                const std::unordered_set<const MapBlock*>* skip) {
     const std::vector<MapBlock*>* here = cells.at(type, snapX(), snapY(), column, row);
     if (!here)
         return nullptr;
@@ -76,8 +77,7 @@ MapBlock* SelectionEnt::blockIn(int type, int column, int row, bool oldest, bool
     return found;
 }
 
-void SelectionEnt::destroyBlocks(const std::vector<MapBlock*>& doomed)
-{
+void SelectionEnt::destroyBlocks(const std::vector<MapBlock*>& doomed) {
     // Both lists run in the level's order: one pass closes up the block list, however many go.
     std::size_t next = 0;
     blocks.erase(std::remove_if(blocks.begin(), blocks.end(),
@@ -95,15 +95,13 @@ void SelectionEnt::destroyBlocks(const std::vector<MapBlock*>& doomed)
     }
 }
 
-MapBlock* SelectionEnt::blockWithOrder(std::uint64_t order) const
-{
+MapBlock* SelectionEnt::blockWithOrder(std::uint64_t order) const {
     const auto it = std::lower_bound(blocks.begin(), blocks.end(), order,
                                      [](const MapBlock* block, std::uint64_t o) { return block->order < o; });
     return it != blocks.end() && (*it)->order == order ? *it : nullptr;
 }
 
-void SelectionEnt::moveBlock(std::uint64_t order, float x, float y)
-{
+void SelectionEnt::moveBlock(std::uint64_t order, float x, float y) {
     MapBlock* block = blockWithOrder(order);
     if (!block || (block->position.x == x && block->position.y == y))
         return;
@@ -112,8 +110,7 @@ void SelectionEnt::moveBlock(std::uint64_t order, float x, float y)
     cells.add(block);
 }
 
-void SelectionEnt::takeOutBlocks(const std::vector<ChangedBlock>& which, BlockList& kept)
-{
+void SelectionEnt::takeOutBlocks(const std::vector<ChangedBlock>& which, BlockList& kept) {
     std::vector<MapBlock*> doomed;
     doomed.reserve(which.size());
     std::vector<const MapBlock*> unselected;
@@ -132,8 +129,7 @@ void SelectionEnt::takeOutBlocks(const std::vector<ChangedBlock>& which, BlockLi
     destroyBlocks(doomed);
 }
 
-void SelectionEnt::putBackBlocks(const std::vector<ChangedBlock>& which, BlockList& kept)
-{
+void SelectionEnt::putBackBlocks(const std::vector<ChangedBlock>& which, BlockList& kept) {
     if (which.empty())
         return;
     std::vector<MapBlock*> made;
@@ -155,7 +151,8 @@ void SelectionEnt::putBackBlocks(const std::vector<ChangedBlock>& which, BlockLi
         for (const ChangedBlock& entry : which) {
             while (next < blocks.size() && blocks[next]->order < entry.order)
                 merged.push_back(blocks[next++]);
-            merged.push_back(makeAgain(entry, next < blocks.size() ? blocks[next]->recordPosition() : state->blocks.end()));
+            merged.push_back(makeAgain(
+                entry, next < blocks.size() ? blocks[next]->recordPosition() : state->blocks.end()));
         }
         merged.insert(merged.end(), blocks.begin() + static_cast<std::ptrdiff_t>(next), blocks.end());
         blocks.swap(merged);
@@ -164,8 +161,7 @@ void SelectionEnt::putBackBlocks(const std::vector<ChangedBlock>& which, BlockLi
         cells.add(block);
 }
 
-void SelectionEnt::followMouse()
-{
+void SelectionEnt::followMouse() {
     const float sx = static_cast<float>(snapX());
     const float sy = static_cast<float>(snapY());
     float x = static_cast<float>(state->variables.get("mouseX")->value) + state->camera.x;
@@ -182,8 +178,7 @@ void SelectionEnt::followMouse()
     }
 }
 
-void SelectionEnt::update()
-{
+void SelectionEnt::update() {
     followMouse();
     if (rectSelecting && !CEngineState::isKeyDown(VK_LBUTTON)) {
         rectSelecting = false;
@@ -195,10 +190,11 @@ void SelectionEnt::update()
     }
 }
 
-bool SelectionEnt::meetsView(const ViewArea&) { return rectSelecting; }
+bool SelectionEnt::meetsView(const ViewArea&) {
+    return rectSelecting;
+}
 
-void SelectionEnt::draw()
-{
+void SelectionEnt::draw() {
     if (!rectSelecting || !glContextCurrent())
         return;
     // Round the cells the rectangle will select, from the anchor's cell to the cursor's, just
@@ -221,8 +217,7 @@ void SelectionEnt::draw()
     glEnable(GL_TEXTURE_2D);
 }
 
-void SelectionEnt::updateCursorImage()
-{
+void SelectionEnt::updateCursorImage() {
     const BrushSetList& sets = state->brushSets;
     const std::string style = sets.count() > 0 ? state->brushSets.currentSet().styleString() : std::string();
     std::string image = styleImagePath(style);
@@ -238,8 +233,7 @@ void SelectionEnt::updateCursorImage()
     world->addEntity(cursor);
 }
 
-MapBlock* SelectionEnt::blockToErase()
-{
+MapBlock* SelectionEnt::blockToErase() {
     const int sx = snapX();
     const int sy = snapY();
     const int current = static_cast<int>(state->brushSets.currentIndex());
@@ -248,17 +242,17 @@ MapBlock* SelectionEnt::blockToErase()
     // way the first placed of the blocks that match goes.
     if (sx < 20 || sy < 20) {
         const float px = position.x, py = position.y;
-        cells.forEachCellIn(current, sx, sy, BlockCells::cellOf(px - 20.0f, sx), BlockCells::cellOf(px + 20.0f, sx),
-                            BlockCells::cellOf(py - 20.0f, sy), BlockCells::cellOf(py + 20.0f, sy),
-                            [&](int, int, const std::vector<MapBlock*>& here) {
-                                for (MapBlock* block : here) {
-                                    const float dx = block->position.x - px;
-                                    const float dy = block->position.y - py;
-                                    if (std::sqrt(dx * dx + dy * dy) < 20.0f &&
-                                        (!victim || block->order < victim->order))
-                                        victim = block;
-                                }
-                            });
+        cells.forEachCellIn(
+            current, sx, sy, BlockCells::cellOf(px - 20.0f, sx), BlockCells::cellOf(px + 20.0f, sx),
+            BlockCells::cellOf(py - 20.0f, sy), BlockCells::cellOf(py + 20.0f, sy),
+            [&](int, int, const std::vector<MapBlock*>& here) {
+                for (MapBlock* block : here) {
+                    const float dx = block->position.x - px;
+                    const float dy = block->position.y - py;
+                    if (std::sqrt(dx * dx + dy * dy) < 20.0f && (!victim || block->order < victim->order))
+                        victim = block;
+                }
+            });
     } else {
         int column, row;
         cellOf(position.x, position.y, column, row);
@@ -267,8 +261,7 @@ MapBlock* SelectionEnt::blockToErase()
     return victim;
 }
 
-void SelectionEnt::placeBlock()
-{
+void SelectionEnt::placeBlock() {
     // Without a catalogue there is no block type to place.
     if (state->brushSets.count() == 0)
         return;
@@ -278,12 +271,12 @@ void SelectionEnt::placeBlock()
     if (MapBlock* victim = blockToErase())
         change->remove(*victim);
     const int type = static_cast<int>(state->brushSets.currentIndex());
-    change->add(position.x, position.y, MapBlock::takeOrder(), MapBlock::brushRecord(position.x, position.y, type));
+    change->add(position.x, position.y, MapBlock::takeOrder(),
+                MapBlock::brushRecord(position.x, position.y, type));
     run(std::move(change));
 }
 
-void SelectionEnt::eraseBlock()
-{
+void SelectionEnt::eraseBlock() {
     finishMove();
     auto change = std::make_unique<BlockChange>(*this);
     if (MapBlock* victim = blockToErase())
@@ -291,8 +284,7 @@ void SelectionEnt::eraseBlock()
     run(std::move(change));
 }
 
-void SelectionEnt::strokeFrom(float fromX, float fromY, bool erasing)
-{
+void SelectionEnt::strokeFrom(float fromX, float fromY, bool erasing) {
     const float sx = static_cast<float>(snapX());
     const float sy = static_cast<float>(snapY());
     const float toX = static_cast<float>(state->variables.get("mouseX")->value) + state->camera.x;
@@ -300,7 +292,8 @@ void SelectionEnt::strokeFrom(float fromX, float fromY, bool erasing)
     // Walks the cells the segment passes through, one cell edge at a time, in the order the
     // pointer crossed them (a corner crossed exactly takes the horizontal neighbour first).
     int column = static_cast<int>(std::trunc(fromX / sx)), row = static_cast<int>(std::trunc(fromY / sy));
-    const int lastColumn = static_cast<int>(std::trunc(toX / sx)), lastRow = static_cast<int>(std::trunc(toY / sy));
+    const int lastColumn = static_cast<int>(std::trunc(toX / sx)),
+              lastRow = static_cast<int>(std::trunc(toY / sy));
     const float dx = toX - fromX, dy = toY - fromY;
     const int stepX = dx > 0 ? 1 : -1, stepY = dy > 0 ? 1 : -1;
     // The fraction of the segment at which the next column or row edge is crossed.
@@ -330,25 +323,26 @@ void SelectionEnt::strokeFrom(float fromX, float fromY, bool erasing)
     followMouse();
 }
 
-void SelectionEnt::beginStroke() { state->history.beginGroup(); }
+void SelectionEnt::beginStroke() {
+    state->history.beginGroup();
+}
 
-void SelectionEnt::endStroke() { state->history.endGroup(); }
+void SelectionEnt::endStroke() {
+    state->history.endGroup();
+}
 
-void SelectionEnt::changeHeader(std::vector<std::string> values)
-{
+void SelectionEnt::changeHeader(std::vector<std::string> values) {
     finishMove();
     run(std::make_unique<HeaderChange>(state->levelInfo, std::move(values)));
 }
 
-bool SelectionEnt::undo()
-{
+bool SelectionEnt::undo() {
     finishMove();
     clearSelection();
     return state->history.undo();
 }
 
-bool SelectionEnt::redo()
-{
+bool SelectionEnt::redo() {
     finishMove();
     clearSelection();
     return state->history.redo();

@@ -10,8 +10,7 @@
 
 namespace {
 
-void setSnapVariables(CEngineState* state)
-{
+void setSnapVariables(CEngineState* state) {
     const BrushSetList& sets = state->brushSets;
     if (sets.count() == 0)
         return;
@@ -22,31 +21,29 @@ void setSnapVariables(CEngineState* state)
 
 }  // namespace
 
-bool SelectionEnt::saveLevel(const std::string& path)
-{
+bool SelectionEnt::saveLevel(const std::string& path) {
     if (path.empty())
         return false;
     // The file holds the level as it will be: a moved selection lands first, as one step.
     finishMove();
     std::string text;
     switch (levelFormatOf(path)) {
-    case LevelFormat::Level: {
-        // The game would refuse such a level, or play it with other values than those shown.
-        const std::string problem = levelValueProblem(state->levelInfo, state->brushSets, state->blocks);
-        if (!problem.empty()) {
-            showError("Couldn't save \"" + path + "\": " + problem);
-            return false;
+        case LevelFormat::Level: {
+            // The game would refuse such a level, or play it with other values than those shown.
+            const std::string problem = levelValueProblem(state->levelInfo, state->brushSets, state->blocks);
+            if (!problem.empty()) {
+                showError("Couldn't save \"" + path + "\": " + problem);
+                return false;
+            }
+            text = levelFileText(state->levelInfo, state->blocks);
+            break;
         }
-        text = levelFileText(state->levelInfo, state->blocks);
-        break;
-    }
-    case LevelFormat::Export:
-        text = exportText(state->levelInfo, state->blocks);
-        break;
-    case LevelFormat::None:
-        // Writing an empty file would silently destroy whatever the path held.
-        showError("Couldn't save \"" + path + "\": the name must end in .klf (level) or .oed (export text).");
-        return false;
+        case LevelFormat::Export: text = exportText(state->levelInfo, state->blocks); break;
+        case LevelFormat::None:
+            // Writing an empty file would silently destroy whatever the path held.
+            showError("Couldn't save \"" + path +
+                      "\": the name must end in .klf (level) or .oed (export text).");
+            return false;
     }
     std::string error;
     if (!writeDocumentFile(path, text, error)) {
@@ -56,8 +53,7 @@ bool SelectionEnt::saveLevel(const std::string& path)
     return true;
 }
 
-bool SelectionEnt::loadLevel(const std::string& path, LevelReadReport* report)
-{
+bool SelectionEnt::loadLevel(const std::string& path, LevelReadReport* report) {
     if (path.empty())
         return false;
     if (levelFormatOf(path) != LevelFormat::Level) {
@@ -108,7 +104,7 @@ bool SelectionEnt::loadLevel(const std::string& path, LevelReadReport* report)
         const float sx = static_cast<float>(state->variables.get("snapX")->value);
         const float sy = static_cast<float>(state->variables.get("snapY")->value);
         addBlock(new MapBlock(static_cast<float>(line.gx) * sx + sx / 2.0f,
-                                      static_cast<float>(line.gy) * sy + sy / 2.0f, static_cast<int>(line.type)));
+                              static_cast<float>(line.gy) * sy + sy / 2.0f, static_cast<int>(line.type)));
     }
     state->levelInfo = header;
 

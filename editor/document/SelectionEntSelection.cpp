@@ -11,8 +11,7 @@ namespace {
 
 // The first of the points origin + i * snap (i from 0 to count) whose cell is the given one; -1
 // when none is. The cells of those points never fall as i grows, so a binary search finds it.
-int firstPointIn(float origin, int snap, int count, int cell)
-{
+int firstPointIn(float origin, int snap, int count, int cell) {
     auto cellAt = [&](int i) { return BlockCells::cellOf(origin + static_cast<float>(i * snap), snap); };
     int low = 0, high = count;
     while (low < high) {
@@ -27,8 +26,7 @@ int firstPointIn(float origin, int snap, int count, int cell)
 
 }  // namespace
 
-void SelectionEnt::select(MapBlock* block, float x, float y)
-{
+void SelectionEnt::select(MapBlock* block, float x, float y) {
     selected.push_back(block);
     // The marker covers the cell, or the whole block where it is drawn larger (a pickup or a
     // sign on its fine grid), so every selected block shows.
@@ -47,8 +45,7 @@ void SelectionEnt::select(MapBlock* block, float x, float y)
     }
 }
 
-void SelectionEnt::unselectAt(std::size_t i)
-{
+void SelectionEnt::unselectAt(std::size_t i) {
     auto count = selectedCount.find(selected[i]);
     if (count != selectedCount.end() && --count->second == 0)
         selectedCount.erase(count);
@@ -58,8 +55,7 @@ void SelectionEnt::unselectAt(std::size_t i)
     markerCellsStale = true;
 }
 
-void SelectionEnt::unselect(const std::unordered_set<const MapBlock*>& gone)
-{
+void SelectionEnt::unselect(const std::unordered_set<const MapBlock*>& gone) {
     // One pass that keeps the order of the rest.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < selected.size(); ++i) {
@@ -77,8 +73,7 @@ void SelectionEnt::unselect(const std::unordered_set<const MapBlock*>& gone)
     markerCellsStale = true;
 }
 
-bool SelectionEnt::markerIn(int column, int row)
-{
+bool SelectionEnt::markerIn(int column, int row) {
     if (markerCellsStale || markerSnapX != snapX() || markerSnapY != snapY()) {
         markerSnapX = snapX();
         markerSnapY = snapY();
@@ -93,18 +88,17 @@ bool SelectionEnt::markerIn(int column, int row)
     return markerCells.count(BlockCells::key(column, row)) != 0;
 }
 
-void SelectionEnt::selectAt(float x, float y)
-{
+void SelectionEnt::selectAt(float x, float y) {
     int column, row;
     cellOf(x, y, column, row);
     if (markerIn(column, row))
         return;
-    if (MapBlock* block = blockIn(static_cast<int>(state->brushSets.currentIndex()), column, row, false, false))
+    if (MapBlock* block =
+            blockIn(static_cast<int>(state->brushSets.currentIndex()), column, row, false, false))
         select(block, x, y);
 }
 
-void SelectionEnt::beginRectSelect()
-{
+void SelectionEnt::beginRectSelect() {
     if (rectSelecting)
         return;
     rectSelecting = true;
@@ -114,8 +108,7 @@ void SelectionEnt::beginRectSelect()
         dropSelection();
 }
 
-void SelectionEnt::selectRect()
-{
+void SelectionEnt::selectRect() {
     if (moved)
         dropSelection();
     const int sx = snapX();
@@ -135,7 +128,8 @@ void SelectionEnt::selectRect()
     };
     std::vector<Point> points;
     cells.forEachCellIn(static_cast<int>(state->brushSets.currentIndex()), sx, sy, BlockCells::cellOf(x0, sx),
-                        BlockCells::cellOf(x0 + static_cast<float>(columns * sx), sx), BlockCells::cellOf(y0, sy),
+                        BlockCells::cellOf(x0 + static_cast<float>(columns * sx), sx),
+                        BlockCells::cellOf(y0, sy),
                         BlockCells::cellOf(y0 + static_cast<float>(rows * sy), sy),
                         [&](int column, int row, const std::vector<MapBlock*>&) {
                             const int i = firstPointIn(x0, sx, columns, column);
@@ -143,30 +137,30 @@ void SelectionEnt::selectRect()
                             if (i >= 0 && j >= 0)
                                 points.push_back({i, j});
                         });
-    std::sort(points.begin(), points.end(), [](Point a, Point b) { return a.i != b.i ? a.i < b.i : a.j < b.j; });
+    std::sort(points.begin(), points.end(),
+              [](Point a, Point b) { return a.i != b.i ? a.i < b.i : a.j < b.j; });
     for (Point p : points)
         selectAt(x0 + static_cast<float>(p.i * sx), y0 + static_cast<float>(p.j * sy));
     anchor[0] = anchor[1] = 0.0f;
     rectSelecting = false;
 }
 
-void SelectionEnt::selectAll()
-{
+void SelectionEnt::selectAll() {
     clearSelection();
     const int sx = snapX();
     const int sy = snapY();
     // Column after column, each row down, as a rectangle over the whole level selects.
     std::vector<std::pair<int, int>> occupied;
-    cells.forEachCell(static_cast<int>(state->brushSets.currentIndex()), sx, sy,
-                      [&](int column, int row, const std::vector<MapBlock*>&) { occupied.emplace_back(column, row); });
+    cells.forEachCell(
+        static_cast<int>(state->brushSets.currentIndex()), sx, sy,
+        [&](int column, int row, const std::vector<MapBlock*>&) { occupied.emplace_back(column, row); });
     std::sort(occupied.begin(), occupied.end());
     for (const auto& [column, row] : occupied)
         selectAt(static_cast<float>(column * sx) + static_cast<float>(sx) / 2.0f,
                  static_cast<float>(row * sy) + static_cast<float>(sy) / 2.0f);
 }
 
-void SelectionEnt::beginMove()
-{
+void SelectionEnt::beginMove() {
     if (moving)
         return;
     moving = true;
@@ -175,8 +169,7 @@ void SelectionEnt::beginMove()
     anchor[1] = position.y;
 }
 
-void SelectionEnt::moveSelection()
-{
+void SelectionEnt::moveSelection() {
     if (markers.empty())
         return;
     float dx = position.x - anchor[0];
@@ -197,7 +190,8 @@ void SelectionEnt::moveSelection()
         std::unordered_set<const MapBlock*> seen;
         for (MapBlock* block : selected)
             if (seen.insert(block).second)
-                dragStart.push_back(BlockMove{block->order, block->position.x, block->position.y, 0.0f, 0.0f});
+                dragStart.push_back(
+                    BlockMove{block->order, block->position.x, block->position.y, 0.0f, 0.0f});
     }
     for (std::size_t i = markers.size(); i-- > 0;) {
         markers[i]->move(dx, dy);
@@ -211,16 +205,14 @@ void SelectionEnt::moveSelection()
     anchor[1] = position.y;
 }
 
-void SelectionEnt::recordDrag(BlockChange& change)
-{
+void SelectionEnt::recordDrag(BlockChange& change) {
     for (const BlockMove& start : dragStart)
         if (const MapBlock* block = blockWithOrder(start.order))
             change.move(start.order, start.fromX, start.fromY, block->position.x, block->position.y);
     dragStart.clear();
 }
 
-void SelectionEnt::dropSelection()
-{
+void SelectionEnt::dropSelection() {
     if (markers.empty())
         return;
     moving = false;
@@ -244,8 +236,7 @@ void SelectionEnt::dropSelection()
     run(std::move(change));
 }
 
-void SelectionEnt::finishMove()
-{
+void SelectionEnt::finishMove() {
     moving = false;
     if (moved || !dragStart.empty())
         dropSelection();
@@ -253,8 +244,7 @@ void SelectionEnt::finishMove()
     dragStart.clear();
 }
 
-void SelectionEnt::removeUnselectedAt(float x, float y, int type)
-{
+void SelectionEnt::removeUnselectedAt(float x, float y, int type) {
     int column, row;
     cellOf(x, y, column, row);
     if (MapBlock* block = blockIn(type, column, row, false, true)) {
@@ -264,15 +254,13 @@ void SelectionEnt::removeUnselectedAt(float x, float y, int type)
     }
 }
 
-void SelectionEnt::clearSelection()
-{
+void SelectionEnt::clearSelection() {
     if (moved)
         dropSelection();
     forgetSelection();
 }
 
-void SelectionEnt::forgetSelection()
-{
+void SelectionEnt::forgetSelection() {
     for (std::size_t i = markers.size(); i-- > 0;)
         markers[i]->releaseSprite();
     markers.clear();
@@ -281,8 +269,7 @@ void SelectionEnt::forgetSelection()
     markerCellsStale = true;
 }
 
-void SelectionEnt::deleteSelected()
-{
+void SelectionEnt::deleteSelected() {
     // A selection moved and not yet dropped goes from where it was moved to, and covers nothing:
     // the drag and the deletion are one step.
     auto change = std::make_unique<BlockChange>(*this);
@@ -296,8 +283,7 @@ void SelectionEnt::deleteSelected()
     clearSelection();
 }
 
-void SelectionEnt::clearLevel()
-{
+void SelectionEnt::clearLevel() {
     clearSelection();
     dragStart.clear();
     for (std::size_t i = blocks.size(); i-- > 0;) {
@@ -310,8 +296,7 @@ void SelectionEnt::clearLevel()
     state->history.clear();
 }
 
-bool SelectionEnt::findBlock()
-{
+bool SelectionEnt::findBlock() {
     for (std::size_t i = blocks.size(); i-- > 0;) {
         if (blocks[i]->type == 0 && blocks[i]->choiceOf(0) == 0) {
             state->camera.x = blocks[i]->position.x;

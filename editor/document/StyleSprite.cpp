@@ -14,8 +14,7 @@ const char* const kDefaultBlockImage = "images/aset.png";
 namespace {
 
 // The raw text after "key:" up to the next ";"; false when the key is absent.
-bool rawStyleValue(const std::string& key, const std::string& style, std::string& value)
-{
+bool rawStyleValue(const std::string& key, const std::string& style, std::string& value) {
     std::size_t at = style.find(key + ":");
     if (at == std::string::npos)
         return false;
@@ -25,8 +24,7 @@ bool rawStyleValue(const std::string& key, const std::string& style, std::string
     return true;
 }
 
-bool hasAny(const std::string& text, std::initializer_list<const char*> kinds)
-{
+bool hasAny(const std::string& text, std::initializer_list<const char*> kinds) {
     for (const char* kind : kinds)
         if (text.find(kind) != std::string::npos)
             return true;
@@ -35,10 +33,11 @@ bool hasAny(const std::string& text, std::initializer_list<const char*> kinds)
 
 }  // namespace
 
-int effectiveSnap(int snap) { return snap > 0 ? snap : 50; }
+int effectiveSnap(int snap) {
+    return snap > 0 ? snap : 50;
+}
 
-std::string styleText(const std::string& key, const std::string& style)
-{
+std::string styleText(const std::string& key, const std::string& style) {
     std::string value;
     if (!rawStyleValue(key, style, value))
         return "";
@@ -46,8 +45,7 @@ std::string styleText(const std::string& key, const std::string& style)
     return value;
 }
 
-float styleNumber(const std::string& key, const std::string& style, float fallback)
-{
+float styleNumber(const std::string& key, const std::string& style, float fallback) {
     std::string value;
     if (!rawStyleValue(key, style, value))
         return fallback;
@@ -68,8 +66,7 @@ struct SpriteStyle {
     float rotation[3] = {0, 0, 0};
 };
 
-SpriteStyle readSpriteStyle(const std::string& style)
-{
+SpriteStyle readSpriteStyle(const std::string& style) {
     SpriteStyle s;
     std::string image = styleText("image", style);
     if (image.empty())
@@ -91,8 +88,7 @@ SpriteStyle readSpriteStyle(const std::string& style)
 
 }  // namespace
 
-CSprite* createStyledSprite(const std::string& style)
-{
+CSprite* createStyledSprite(const std::string& style) {
     // Styles come from the block catalogue, so the cache stays as small as that.
     static std::unordered_map<std::string, SpriteStyle> known;
     auto found = known.find(style);

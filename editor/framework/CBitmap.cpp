@@ -7,20 +7,17 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-CBitmap::CBitmap(const std::string& file, Report report)
-{
+CBitmap::CBitmap(const std::string& file, Report report) {
     if (!load(file, 0) && report == Report::Errors)
         showError("Error loading file " + file);
 }
 
-CBitmap::~CBitmap()
-{
+CBitmap::~CBitmap() {
     if (texture != 0 && glContextCurrent())
         glDeleteTextures(1, &texture);
 }
 
-unsigned CBitmap::getTexture(ImagePalette*)
-{
+unsigned CBitmap::getTexture(ImagePalette*) {
     if (texture == 0 && !pendingPixels.empty() && glContextCurrent()) {
         texture = uploadTexture(pendingPixels.data(), width, height, GL_BGRA, true);
         std::vector<std::uint8_t>().swap(pendingPixels);
@@ -28,8 +25,7 @@ unsigned CBitmap::getTexture(ImagePalette*)
     return texture;
 }
 
-bool CBitmap::load(const std::string& file, int)
-{
+bool CBitmap::load(const std::string& file, int) {
     if (loaded)
         return false;
     path = file;  // kept even when decoding fails, so the texture list finds the failed image
@@ -67,8 +63,7 @@ bool CBitmap::load(const std::string& file, int)
     return true;
 }
 
-unsigned uploadTexture(const std::uint8_t* pixels, int w, int h, unsigned format, bool mipmaps)
-{
+unsigned uploadTexture(const std::uint8_t* pixels, int w, int h, unsigned format, bool mipmaps) {
     if (!glContextCurrent() || w <= 0 || h <= 0)
         return 0;
     GLuint name = 0;

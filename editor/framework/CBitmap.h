@@ -52,5 +52,4 @@ private:
 // Creates a texture bound to GL_TEXTURE_2D with the framework's parameters (repeat, linear,
 // modulate) and uploads RGBA or BGRA bytes, bottom row first: level 0 only when both sides are
 // powers of two and mipmaps are not asked for, else a mipmap chain. Returns 0 without a context.
-unsigned uploadTexture(const std::uint8_t* pixels, int width, int height, unsigned format,
-                       bool mipmaps);
+unsigned uploadTexture(const std::uint8_t* pixels, int width, int height, unsigned format, bool mipmaps);

@@ -10,33 +10,28 @@ namespace {
 CEngineState* g_state = nullptr;
 }
 
-CEngineState* CEngineState::instance()
-{
+CEngineState* CEngineState::instance() {
     if (!g_state)
         g_state = new CEngineState();
     return g_state;
 }
 
-void CEngineState::deleteInstance()
-{
+void CEngineState::deleteInstance() {
     CEngineState* state = g_state;
     g_state = nullptr;
     delete state;
 }
 
-CEngineState::CEngineState()
-{
+CEngineState::CEngineState() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
-CEngineState::~CEngineState()
-{
+CEngineState::~CEngineState() {
     entityNames.clear();
     entityRefs.clear();
 }
 
-void CEngineState::registerEntity(CEntity* entity, const std::string& name)
-{
+void CEngineState::registerEntity(CEntity* entity, const std::string& name) {
     for (std::size_t i = entityNames.size(); i-- > 0;)
         if (entityNames[i].name == name) {
             entityNames[i].entity = entity;
@@ -46,8 +41,7 @@ void CEngineState::registerEntity(CEntity* entity, const std::string& name)
     entityNames.push_back({name, entity, true});
 }
 
-bool CEngineState::unregisterEntity(CEntity* entity)
-{
+bool CEngineState::unregisterEntity(CEntity* entity) {
     if (!entity)
         return false;
     bool found = false;
@@ -60,22 +54,19 @@ bool CEngineState::unregisterEntity(CEntity* entity)
     return found;
 }
 
-CEntity* CEngineState::findEntity(const std::string& name) const
-{
+CEntity* CEngineState::findEntity(const std::string& name) const {
     for (std::size_t i = entityNames.size(); i-- > 0;)
         if (entityNames[i].name == name)
             return entityNames[i].alive ? entityNames[i].entity : nullptr;
     return nullptr;
 }
 
-void CEngineState::clearEntityNames(std::int32_t code)
-{
+void CEngineState::clearEntityNames(std::int32_t code) {
     if (code == 0 || code == 10)
         entityNames.clear();
 }
 
-void CEngineState::registerHandle(CEntityRef* handle)
-{
+void CEngineState::registerHandle(CEntityRef* handle) {
     if (!handle->target)
         return;
     std::vector<CEntityRef*>& aimed = entityRefs[handle->target];
@@ -83,8 +74,7 @@ void CEngineState::registerHandle(CEntityRef* handle)
         aimed.push_back(handle);
 }
 
-void CEngineState::unregisterHandle(CEntityRef* handle)
-{
+void CEngineState::unregisterHandle(CEntityRef* handle) {
     auto found = entityRefs.find(handle->target);
     if (!handle->target || found == entityRefs.end())
         return;
@@ -96,8 +86,7 @@ void CEngineState::unregisterHandle(CEntityRef* handle)
         entityRefs.erase(found);
 }
 
-void CEngineState::retarget(CEntityRef* handle, CEntity* target)
-{
+void CEngineState::retarget(CEntityRef* handle, CEntity* target) {
     if (handle->target == target)
         return;
     unregisterHandle(handle);
@@ -105,8 +94,7 @@ void CEngineState::retarget(CEntityRef* handle, CEntity* target)
     registerHandle(handle);
 }
 
-void CEngineState::invalidateHandles(CEntity* entity)
-{
+void CEngineState::invalidateHandles(CEntity* entity) {
     if (!entity)
         return;
     auto found = entityRefs.find(entity);
@@ -119,22 +107,18 @@ void CEngineState::invalidateHandles(CEntity* entity)
     entityRefs.erase(found);
 }
 
-bool CEngineState::isKeyDown(std::int32_t virtualKey)
-{
+bool CEngineState::isKeyDown(std::int32_t virtualKey) {
     return GetAsyncKeyState(virtualKey) < 0;
 }
 
-CEntityRef::CEntityRef(CEntity* entity) : valid(entity != nullptr), target(entity)
-{
+CEntityRef::CEntityRef(CEntity* entity) : valid(entity != nullptr), target(entity) {
     CEngineState::instance()->registerHandle(this);
 }
 
-CEntityRef::~CEntityRef()
-{
+CEntityRef::~CEntityRef() {
     CEngineState::instance()->unregisterHandle(this);
 }
 
-void CEntityRef::aim(CEntity* entity)
-{
+void CEntityRef::aim(CEntity* entity) {
     CEngineState::instance()->retarget(this, entity);
 }

@@ -14,14 +14,12 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.295776f;
 }  // namespace
 
-CEntity::CEntity() : world(CWorld::instance()), state(CEngineState::instance())
-{
+CEntity::CEntity() : world(CWorld::instance()), state(CEngineState::instance()) {
     // An entity's own hit handle starts valid with no target.
     hitEntity.valid = true;
 }
 
-CEntity::~CEntity()
-{
+CEntity::~CEntity() {
     alive = false;
     CEngineState* s = CEngineState::instance();
     s->unregisterEntity(this);
@@ -30,8 +28,7 @@ CEntity::~CEntity()
     body = nullptr;
 }
 
-void CEntity::update()
-{
+void CEntity::update() {
     if (!body)
         return;
     collided = false;
@@ -71,8 +68,7 @@ void CEntity::update()
     position.y = body->position.y;
 }
 
-bool CEntity::applyColor() const
-{
+bool CEntity::applyColor() const {
     if (!glContextCurrent() || !(transparent || colored))
         return false;
     if (transparent)
@@ -82,31 +78,26 @@ bool CEntity::applyColor() const
     return true;
 }
 
-void CEntity::setPosition(float x, float y, float z)
-{
+void CEntity::setPosition(float x, float y, float z) {
     position = {x, y, z};
     if (body)
         body->setPosition(x, y);
 }
 
-void CEntity::setScale(float x, float y, float z)
-{
+void CEntity::setScale(float x, float y, float z) {
     scale = {x, y, z};
 }
 
-void CEntity::setRotation(float a, float b, float c)
-{
+void CEntity::setRotation(float a, float b, float c) {
     rotation = {a, b, c};
 }
 
-void CEntity::setGhost(bool isGhost, bool isPassive)
-{
+void CEntity::setGhost(bool isGhost, bool isPassive) {
     ghost = isGhost;
     passive = isPassive;
 }
 
-void CEntity::setSize(float x, float y, float z)
-{
+void CEntity::setSize(float x, float y, float z) {
     const float values[3] = {x, y, z};
     const float scales[3] = {scale.x, scale.y, scale.z};
     for (int i = 0; i < 3; ++i) {
@@ -116,27 +107,24 @@ void CEntity::setSize(float x, float y, float z)
             size[i] = std::max(1, static_cast<std::int32_t>(values[i] * 0.87f * scales[i]));
     }
     delete body;
-    body = new CRigidBody(Vector2f{0.0f, 0.0f}, 0.4f, static_cast<float>(size[0]),
-                          static_cast<float>(size[1]));
+    body =
+        new CRigidBody(Vector2f{0.0f, 0.0f}, 0.4f, static_cast<float>(size[0]), static_cast<float>(size[1]));
     body->setPosition(position.x, position.y);
 }
 
-void CEntity::setBodyAngle(float degrees)
-{
+void CEntity::setBodyAngle(float degrees) {
     if (body)
         body->setOrientation(degrees * kDegreesToRadians);
 }
 
-void CEntity::setHitEntity(CEntity* entity)
-{
+void CEntity::setHitEntity(CEntity* entity) {
     if (!entity)
         return;
     hitEntity.aim(entity);
     hitEntity.valid = true;
 }
 
-float CEntity::trace(float x0, float y0, float x1, float y1, std::int32_t flags)
-{
+float CEntity::trace(float x0, float y0, float x1, float y1, std::int32_t flags) {
     traceHit = false;
     hitPoint[0] = x1;
     hitPoint[1] = y1;

@@ -20,22 +20,19 @@ namespace {
 
 // Scaled advances and running sums are worked out wide and saturate at the 32-bit range, so no
 // size or scale makes the conversion to int overflow.
-std::int32_t clamped(double value)
-{
+std::int32_t clamped(double value) {
     if (!(value == value))
         return 0;
     return static_cast<std::int32_t>(std::max<double>(INT32_MIN, std::min<double>(INT32_MAX, value)));
 }
 
-std::int64_t scaled(std::int64_t value, float scale)
-{
+std::int64_t scaled(std::int64_t value, float scale) {
     return clamped(std::trunc(static_cast<double>(static_cast<float>(value) * scale)));
 }
 
 }  // namespace
 
-bool readFontText(std::istream& in, CFontText& out, std::string& error)
-{
+bool readFontText(std::istream& in, CFontText& out, std::string& error) {
     out = CFontText();
     std::int32_t space = 0, height = 0;
     out.named = static_cast<bool>(in >> out.imageName);
@@ -85,13 +82,11 @@ bool readFontText(std::istream& in, CFontText& out, std::string& error)
     return true;
 }
 
-CFont::CFont(const std::string& path)
-{
+CFont::CFont(const std::string& path) {
     load(path);
 }
 
-void CFont::load(const std::string& path)
-{
+void CFont::load(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
         showError("Couldn't open font file.");
@@ -113,16 +108,14 @@ void CFont::load(const std::string& path)
     glyphs = std::move(text.glyphs);
 }
 
-const CFontGlyph* CFont::findGlyph(char c) const
-{
+const CFontGlyph* CFont::findGlyph(char c) const {
     for (std::size_t i = glyphs.size(); i-- > 0;)
         if (glyphs[i].character == c)
             return &glyphs[i];
     return nullptr;
 }
 
-std::vector<CGlyphQuad> CFont::layout(const std::string& text, float scale) const
-{
+std::vector<CGlyphQuad> CFont::layout(const std::string& text, float scale) const {
     std::vector<CGlyphQuad> quads;
     const float W = image ? static_cast<float>(image->getWidth()) : 0.0f;
     const float H = image ? static_cast<float>(image->getHeight()) : 0.0f;
@@ -155,8 +148,7 @@ std::vector<CGlyphQuad> CFont::layout(const std::string& text, float scale) cons
     return quads;
 }
 
-void CFont::drawText(const std::string& text, std::int32_t x, std::int32_t y, float scale)
-{
+void CFont::drawText(const std::string& text, std::int32_t x, std::int32_t y, float scale) {
     if (!image || !glContextCurrent())
         return;
     glDisable(GL_DEPTH_TEST);
@@ -177,8 +169,7 @@ void CFont::drawText(const std::string& text, std::int32_t x, std::int32_t y, fl
     glEnable(GL_DEPTH_TEST);
 }
 
-std::int32_t CFont::textWidth(const std::string& text, float scale) const
-{
+std::int32_t CFont::textWidth(const std::string& text, float scale) const {
     std::int64_t running = 0, widest = 0;
     for (char c : text) {
         if (c == '\n') {
@@ -193,8 +184,7 @@ std::int32_t CFont::textWidth(const std::string& text, float scale) const
     return clamped(static_cast<double>(widest));
 }
 
-std::int32_t CFont::textHeight(const std::string& text, float scale) const
-{
+std::int32_t CFont::textHeight(const std::string& text, float scale) const {
     const auto breaks = std::count(text.begin(), text.end(), '\n');
     return clamped(static_cast<double>(breaks) * static_cast<double>(scaled(lineHeight, scale)));
 }

@@ -12,10 +12,10 @@
 class CBitmap;
 
 struct CFontGlyph {
-    std::uint32_t x = 0;       // left edge in the sheet
-    std::uint32_t y = 0;       // top edge in the sheet
+    std::uint32_t x = 0;  // left edge in the sheet
+    std::uint32_t y = 0;  // top edge in the sheet
     std::uint32_t height = 0;
-    std::uint32_t width = 0;   // also the advance
+    std::uint32_t width = 0;  // also the advance
     std::int16_t xOffset = 0;
     std::int16_t yOffset = 0;
     char character = 0;

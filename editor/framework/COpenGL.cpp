@@ -11,8 +11,7 @@
 
 #include <algorithm>
 
-std::vector<GridLine> snapGridLines(float cameraX, float cameraY, int w, int h, int sizeX, int sizeY)
-{
+std::vector<GridLine> snapGridLines(float cameraX, float cameraY, int w, int h, int sizeX, int sizeY) {
     if (w <= 19)
         w = 200;
     if (h <= 19)
@@ -28,22 +27,19 @@ std::vector<GridLine> snapGridLines(float cameraX, float cameraY, int w, int h, 
     return lines;
 }
 
-COpenGL::COpenGL() : world(CWorld::instance()), state(CEngineState::instance())
-{
+COpenGL::COpenGL() : world(CWorld::instance()), state(CEngineState::instance()) {
     camera = &state->camera;
     *camera = CVector3{};
 }
 
-COpenGL::~COpenGL()
-{
+COpenGL::~COpenGL() {
     if (initialized)
         release(hwnd, hdc, hglrc);
     CWorld::deleteInstance();
     CEngineState::deleteInstance();
 }
 
-void COpenGL::init(HWND window, HDC& deviceContext, HGLRC& renderingContext)
-{
+void COpenGL::init(HWND window, HDC& deviceContext, HGLRC& renderingContext) {
     deviceContext = GetDC(window);
 
     PIXELFORMATDESCRIPTOR pfd{};
@@ -100,8 +96,7 @@ void COpenGL::init(HWND window, HDC& deviceContext, HGLRC& renderingContext)
     initialized = true;
 }
 
-void COpenGL::release(HWND window, HDC deviceContext, HGLRC renderingContext)
-{
+void COpenGL::release(HWND window, HDC deviceContext, HGLRC renderingContext) {
     if (!initialized)
         return;
     wglMakeCurrent(nullptr, nullptr);
@@ -110,14 +105,12 @@ void COpenGL::release(HWND window, HDC deviceContext, HGLRC renderingContext)
     initialized = false;
 }
 
-void COpenGL::resize(int width, int height)
-{
+void COpenGL::resize(int width, int height) {
     state->variables.get("sizeX")->value = width;
     state->variables.get("sizeY")->value = height;
 }
 
-int COpenGL::particleCount() const
-{
+int COpenGL::particleCount() const {
     return static_cast<int>(world->particleCount());
 }
 
@@ -126,16 +119,14 @@ namespace {
 const float OverviewScale = 0.2f;
 }  // namespace
 
-void COpenGL::resetView(bool zoomed, const CVector3& cam)
-{
+void COpenGL::resetView(bool zoomed, const CVector3& cam) {
     glLoadIdentity();
     if (zoomed)
         glScalef(OverviewScale, OverviewScale, OverviewScale);
     glTranslatef(-cam.x, -cam.y, 0.0f);
 }
 
-void COpenGL::render()
-{
+void COpenGL::render() {
     // Without a context the frame still runs every entity's and particle's work, so the
     // document behaves the same with or without a display; only the drawing is skipped.
     const bool gl = glContextCurrent();
@@ -166,8 +157,7 @@ void COpenGL::render()
     SwapBuffers(hdc);
 }
 
-void COpenGL::drawEntities(bool gl, bool zoomed, const CVector3& cam, const ViewArea& view)
-{
+void COpenGL::drawEntities(bool gl, bool zoomed, const CVector3& cam, const ViewArea& view) {
     if (gl) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
@@ -216,8 +206,7 @@ void COpenGL::drawEntities(bool gl, bool zoomed, const CVector3& cam, const View
             drawAndUpdate(entity);
 }
 
-void COpenGL::drawParticles(bool gl)
-{
+void COpenGL::drawParticles(bool gl) {
     if (gl) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_FRONT);
@@ -236,8 +225,7 @@ void COpenGL::drawParticles(bool gl)
     }
 }
 
-void COpenGL::drawTexts(bool gl, bool zoomed, const CVector3& cam, const ViewArea& view)
-{
+void COpenGL::drawTexts(bool gl, bool zoomed, const CVector3& cam, const ViewArea& view) {
     if (gl) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
@@ -253,8 +241,7 @@ void COpenGL::drawTexts(bool gl, bool zoomed, const CVector3& cam, const ViewAre
     }
 }
 
-void COpenGL::drawGrid(const CVector3& cam)
-{
+void COpenGL::drawGrid(const CVector3& cam) {
     glLoadIdentity();  // window pixels, without the camera
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);

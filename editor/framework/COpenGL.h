@@ -20,8 +20,7 @@ struct GridLine {
 
 // The grid lines that fall on the world's multiples of the cell size for a camera at (cameraX,
 // cameraY) and a view of sizeX x sizeY pixels. A cell side of 19 or less is drawn as 200.
-std::vector<GridLine> snapGridLines(float cameraX, float cameraY, int snapX, int snapY, int sizeX,
-                                    int sizeY);
+std::vector<GridLine> snapGridLines(float cameraX, float cameraY, int snapX, int snapY, int sizeX, int sizeY);
 
 class COpenGL {
 public:

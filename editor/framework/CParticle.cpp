@@ -7,12 +7,9 @@
 
 #include <GL/gl.h>
 
-CParticle::CParticle() : world(CWorld::instance()), state(CEngineState::instance())
-{
-}
+CParticle::CParticle() : world(CWorld::instance()), state(CEngineState::instance()) {}
 
-void CParticle::move()
-{
+void CParticle::move() {
     const float dt = state->timeStep;
     if (moving) {
         position.x += dt * velocity.x;
@@ -24,8 +21,7 @@ void CParticle::move()
         alive = false;
 }
 
-void CParticle::draw()
-{
+void CParticle::draw() {
     if (!alive || !glContextCurrent())
         return;
     glColor4f(color.r, color.g, color.b, color.a);
@@ -37,13 +33,17 @@ void CParticle::draw()
     const float x = position.x, y = position.y, z = -position.z;
     glBindTexture(GL_TEXTURE_2D, image ? image->getTexture(nullptr) : 0);
     glBegin(GL_TRIANGLE_STRIP);
-    if (image) glTexCoord2f(1.0f, 1.0f);
+    if (image)
+        glTexCoord2f(1.0f, 1.0f);
     glVertex3f(x + sx, y - sy, z);
-    if (image) glTexCoord2f(0.0f, 1.0f);
+    if (image)
+        glTexCoord2f(0.0f, 1.0f);
     glVertex3f(x - sx, y - sy, z);
-    if (image) glTexCoord2f(1.0f, 0.0f);
+    if (image)
+        glTexCoord2f(1.0f, 0.0f);
     glVertex3f(x + sx, y + sy, z);
-    if (image) glTexCoord2f(0.0f, 0.0f);
+    if (image)
+        glTexCoord2f(0.0f, 0.0f);
     glVertex3f(x - sx, y + sy, z);
     glEnd();
 }

@@ -12,29 +12,25 @@
 #include <fstream>
 #include <sstream>
 
-CSprite::CSprite(CBitmap* image)
-{
+CSprite::CSprite(CBitmap* image) {
     if (image)
         addImage(image);
 }
 
 CSprite::~CSprite() = default;
 
-void CSprite::kill()
-{
+void CSprite::kill() {
     alive = false;
     world->removeEntity(this);  // deletes this sprite
 }
 
-bool CSprite::addImage(CBitmap* image)
-{
+bool CSprite::addImage(CBitmap* image) {
     const std::int32_t rect[4] = {0, 0, image ? image->getWidth() : 0, image ? image->getHeight() : 0};
     return addAnimation(image, rect, 1, nullptr);
 }
 
 bool CSprite::addAnimation(CBitmap* image, const std::int32_t* rectangles, std::int32_t count,
-                           const std::int32_t* offsets)
-{
+                           const std::int32_t* offsets) {
     CSpriteAnim anim;
     anim.image = image;
     anim.frameCount = count;
@@ -54,8 +50,7 @@ bool CSprite::addAnimation(CBitmap* image, const std::int32_t* rectangles, std::
     return true;
 }
 
-bool readSpriteDefinition(std::istream& in, std::vector<SpriteDefinitionAnim>& out)
-{
+bool readSpriteDefinition(std::istream& in, std::vector<SpriteDefinitionAnim>& out) {
     out.clear();
     std::string line;
     while (readTextLine(in, line)) {
@@ -70,7 +65,8 @@ bool readSpriteDefinition(std::istream& in, std::vector<SpriteDefinitionAnim>& o
         if (anim.count > kMaxSpriteFrames)
             return false;
         std::string third;
-        if (anim.image.find(".tvf") != std::string::npos && (header >> third) && third.find(".tvp") != std::string::npos)
+        if (anim.image.find(".tvf") != std::string::npos && (header >> third) &&
+            third.find(".tvp") != std::string::npos)
             anim.palette = third;
 
         for (std::int32_t i = 0; i < anim.count; ++i) {
@@ -90,8 +86,7 @@ bool readSpriteDefinition(std::istream& in, std::vector<SpriteDefinitionAnim>& o
     return true;
 }
 
-void CSprite::loadDefinition(const std::string& path)
-{
+void CSprite::loadDefinition(const std::string& path) {
     animations.clear();
     std::ifstream in(path);
     std::vector<SpriteDefinitionAnim> read;
@@ -104,46 +99,39 @@ void CSprite::loadDefinition(const std::string& path)
     }
 }
 
-CVector3 CSprite::getAnimState() const
-{
+CVector3 CSprite::getAnimState() const {
     return {static_cast<float>(currentAnimation), currentFrame, rotation.y};
 }
 
-void CSprite::setPalette(ImagePalette* p)
-{
+void CSprite::setPalette(ImagePalette* p) {
     if (p)
         palette = p;
 }
 
-float CSprite::getValue(unsigned index) const
-{
+float CSprite::getValue(unsigned index) const {
     return index < kValueCount ? values[index] : 0.0f;
 }
 
-void CSprite::setValue(unsigned index, float value)
-{
+void CSprite::setValue(unsigned index, float value) {
     if (index < kValueCount)
         values[index] = value;
 }
 
-void CSprite::addValue(unsigned index, float value)
-{
+void CSprite::addValue(unsigned index, float value) {
     if (index < kValueCount)
         values[index] += value;
 }
 
-bool CSprite::currentQuad(SpriteQuad& q)
-{
+bool CSprite::currentQuad(SpriteQuad& q) {
     if (!visible || !alive || animations.empty())
         return false;
-    currentAnimation = std::clamp<std::int32_t>(currentAnimation, 0,
-                                                static_cast<std::int32_t>(animations.size()) - 1);
+    currentAnimation =
+        std::clamp<std::int32_t>(currentAnimation, 0, static_cast<std::int32_t>(animations.size()) - 1);
     const CSpriteAnim& anim = animations[static_cast<std::size_t>(currentAnimation)];
     if (anim.frames.empty())
         return false;
-    const std::int32_t frameIndex =
-        std::clamp<std::int32_t>(static_cast<std::int32_t>(currentFrame), 0,
-                                 static_cast<std::int32_t>(anim.frames.size()) - 1);
+    const std::int32_t frameIndex = std::clamp<std::int32_t>(
+        static_cast<std::int32_t>(currentFrame), 0, static_cast<std::int32_t>(anim.frames.size()) - 1);
     const CSpriteFrame& f = anim.frames[static_cast<std::size_t>(frameIndex)];
     q.image = anim.image;
     const float W = anim.image ? static_cast<float>(anim.image->getWidth()) : 0.0f;
@@ -175,8 +163,7 @@ bool CSprite::currentQuad(SpriteQuad& q)
     return true;
 }
 
-bool CSprite::meetsView(const ViewArea& view)
-{
+bool CSprite::meetsView(const ViewArea& view) {
     SpriteQuad q;
     if (!currentQuad(q))
         return false;  // its draw shows nothing
@@ -194,8 +181,7 @@ bool CSprite::meetsView(const ViewArea& view)
     return view.meets(position.x + left, position.y + top, position.x + right, position.y + bottom);
 }
 
-void CSprite::draw()
-{
+void CSprite::draw() {
     SpriteQuad q;
     if (!currentQuad(q) || !glContextCurrent())
         return;

@@ -14,7 +14,7 @@ class ImagePalette;
 
 struct CSpriteFrame {
     std::int32_t x = 0, y = 0, width = 0, height = 0;  // texels of the image
-    std::int32_t offsetX = 0, offsetY = 0;            // frame centre relative to the position
+    std::int32_t offsetX = 0, offsetY = 0;             // frame centre relative to the position
 };
 
 struct CSpriteAnim {
@@ -33,7 +33,7 @@ struct SpriteQuad {
 // One animation of a sprite definition file as read, before its image is looked up.
 struct SpriteDefinitionAnim {
     std::string image;
-    std::string palette;  // a palette word after a raw image, "" when none
+    std::string palette;                   // a palette word after a raw image, "" when none
     std::vector<std::int32_t> rectangles;  // x, y, width, height per frame
     std::vector<std::int32_t> offsets;     // x, y per frame
     std::int32_t count = 0;

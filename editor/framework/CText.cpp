@@ -13,52 +13,43 @@
 namespace {
 
 // Time units a "%" pause adds for the digits 1 to 9.
-float pauseFor(char digit)
-{
+float pauseFor(char digit) {
     static const float pauses[9] = {1, 2, 4, 8, 12, 16, 24, 32, 42};
     return (digit >= '1' && digit <= '9') ? pauses[digit - '1'] : 0.0f;
 }
 
 // Bytes that appear in the same step as the byte before them.
-bool joinsPrevious(char c)
-{
+bool joinsPrevious(char c) {
     return c != '\0' && std::strchr(" .!?;:\"-_$", c) != nullptr;
 }
 
 }  // namespace
 
-CText::CText(CFont* textFont, std::int16_t textTag) : font(textFont), tag(textTag)
-{
-}
+CText::CText(CFont* textFont, std::int16_t textTag) : font(textFont), tag(textTag) {}
 
-void CText::setColor(float r, float g, float b, float a)
-{
+void CText::setColor(float r, float g, float b, float a) {
     color[0] = r;
     color[1] = g;
     color[2] = b;
     color[3] = a;
 }
 
-void CText::setPosition(std::int32_t px, std::int32_t py)
-{
+void CText::setPosition(std::int32_t px, std::int32_t py) {
     x = px;
     y = py;
 }
 
-std::string CText::getLine(std::size_t index) const
-{
+std::string CText::getLine(std::size_t index) const {
     return index < lines.size() ? lines[index] : std::string();
 }
 
-void CText::setLine(std::size_t index, const std::string& line)
-{
+void CText::setLine(std::size_t index, const std::string& line) {
     if (index < lines.size())
         lines[index] = line;
     extentKnown = false;
 }
 
-void CText::measure() const
-{
+void CText::measure() const {
     extentKnown = true;
     hasGlyphs = false;
     if (!font)
@@ -79,8 +70,7 @@ void CText::measure() const
     }
 }
 
-bool CText::meetsView(const ViewArea& view) const
-{
+bool CText::meetsView(const ViewArea& view) const {
     if (!visible)
         return false;
     if (revealing)
@@ -93,26 +83,22 @@ bool CText::meetsView(const ViewArea& view) const
     return view.meets(px + extent[0], py + extent[1], px + extent[2], py + extent[3]);
 }
 
-std::string CText::joined() const
-{
+std::string CText::joined() const {
     std::string all;
     for (const std::string& line : lines)
         all += line + "\n";
     return all;
 }
 
-std::int32_t CText::getWidth() const
-{
+std::int32_t CText::getWidth() const {
     return font ? font->textWidth(joined(), scale) : 0;
 }
 
-std::int32_t CText::getHeight() const
-{
+std::int32_t CText::getHeight() const {
     return font ? font->textHeight(joined(), scale) : 0;
 }
 
-void CText::startReveal(const std::string& text, float delay)
-{
+void CText::startReveal(const std::string& text, float delay) {
     if (!text.empty() || lines.empty()) {
         lines = {std::string(), text};
     } else {
@@ -126,8 +112,7 @@ void CText::startReveal(const std::string& text, float delay)
     extentKnown = false;
 }
 
-void CText::draw()
-{
+void CText::draw() {
     if (!visible)
         return;
     if (revealing) {
@@ -137,8 +122,7 @@ void CText::draw()
     drawString(joined());
 }
 
-void CText::drawString(const std::string& text)
-{
+void CText::drawString(const std::string& text) {
     if (!font || !glContextCurrent())
         return;
     glColor4f(color[0], color[1], color[2], color[3]);
@@ -146,8 +130,7 @@ void CText::drawString(const std::string& text)
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void CText::revealStep()
-{
+void CText::revealStep() {
     if (revealTimer > 0.0f) {
         revealTimer -= CEngineState::instance()->timeStep;
         drawString(lines[0]);

@@ -32,8 +32,7 @@ public:
     void setPosition(std::int32_t px, std::int32_t py);
     std::int32_t getX() const { return x; }
     std::int32_t getY() const { return y; }
-    void addLine(const std::string& line)
-    {
+    void addLine(const std::string& line) {
         lines.push_back(line);
         extentKnown = false;
     }
@@ -48,7 +47,6 @@ public:
 
     // Every line followed by a line break, the last one included.
     std::string joined() const;
-
 
 private:
     // One step of the reveal; returns after drawing the part shown so far.

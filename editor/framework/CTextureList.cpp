@@ -3,8 +3,7 @@
 #include "editor/framework/CBitmap.h"
 #include "editor/framework/TVFImage.h"
 
-CBitmap* CTextureList::find(const std::string& path) const
-{
+CBitmap* CTextureList::find(const std::string& path) const {
     auto hit = found.find(path);
     if (hit != found.end() && hit->second->getPath() == path)
         return hit->second;
@@ -17,31 +16,26 @@ CBitmap* CTextureList::find(const std::string& path) const
 }
 
 template <class Image>
-void CTextureList::loadOnce(const std::string& path)
-{
+void CTextureList::loadOnce(const std::string& path) {
     if (find(path))
         return;
     images.push_back(new Image(path));
     ++loadCount;
 }
 
-void CTextureList::loadTVFImage(const std::string& path)
-{
+void CTextureList::loadTVFImage(const std::string& path) {
     loadOnce<TVFImage>(path);
 }
 
-void CTextureList::loadBitmap(const std::string& path)
-{
+void CTextureList::loadBitmap(const std::string& path) {
     loadOnce<CBitmap>(path);
 }
 
-CBitmap* CTextureList::at(std::size_t index) const
-{
+CBitmap* CTextureList::at(std::size_t index) const {
     return index < images.size() ? images[index] : nullptr;
 }
 
-void CTextureList::remove(CBitmap* image)
-{
+void CTextureList::remove(CBitmap* image) {
     for (std::size_t i = images.size(); i-- > 0;)
         if (images[i] == image) {
             removeAt(i);
@@ -49,8 +43,7 @@ void CTextureList::remove(CBitmap* image)
         }
 }
 
-void CTextureList::removeAt(std::size_t index)
-{
+void CTextureList::removeAt(std::size_t index) {
     if (index >= images.size())
         return;
     CBitmap* image = images[index];
@@ -60,8 +53,7 @@ void CTextureList::removeAt(std::size_t index)
     --loadCount;
 }
 
-void CTextureList::clear()
-{
+void CTextureList::clear() {
     loadCount = 0;
     found.clear();
     while (!images.empty()) {

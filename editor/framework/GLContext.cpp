@@ -2,7 +2,6 @@
 
 #include <GL/glx.h>
 
-bool glContextCurrent()
-{
+bool glContextCurrent() {
     return glXGetCurrentContext() != nullptr;
 }

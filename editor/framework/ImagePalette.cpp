@@ -2,13 +2,11 @@
 
 #include <fstream>
 
-ImagePalette::ImagePalette(const std::string& path)
-{
+ImagePalette::ImagePalette(const std::string& path) {
     load(path);
 }
 
-bool ImagePalette::load(const std::string& file)
-{
+bool ImagePalette::load(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return false;

@@ -16,8 +16,7 @@
 template <class T>
 class IndexedList {
 public:
-    void add(T* item)
-    {
+    void add(T* item) {
         if (listed(item))
             ++repeats;  // listed twice: its slot names the newer entry, see take()
         slots[item] = items.size();
@@ -25,8 +24,7 @@ public:
     }
 
     // Takes the newest entry of the item out of the list; null when it is not listed.
-    T* take(T* item)
-    {
+    T* take(T* item) {
         if (repeats > 0) {
             // Rare: some item was added more than once. Search from the end so the newest
             // entry goes and an older one stays listed, with its own slot.
@@ -46,8 +44,7 @@ public:
     }
 
     // Takes the entry at a position of the list as read by index; null out of range.
-    T* takeAt(std::size_t index)
-    {
+    T* takeAt(std::size_t index) {
         compact();
         if (index >= items.size())
             return nullptr;
@@ -60,8 +57,7 @@ public:
     }
 
     // Takes the last entry out (for tearing the list down from its end); null when empty.
-    T* takeLast()
-    {
+    T* takeLast() {
         while (!items.empty()) {
             T* item = items.back();
             items.pop_back();
@@ -78,8 +74,7 @@ public:
         return nullptr;
     }
 
-    bool contains(const T* item) const
-    {
+    bool contains(const T* item) const {
         if (repeats == 0)
             return listed(item);
         for (const T* listedItem : items)
@@ -89,21 +84,18 @@ public:
     }
     std::size_t size() const { return items.size() - holes; }
     bool empty() const { return size() == 0; }
-    T* at(std::size_t index)
-    {
+    T* at(std::size_t index) {
         compact();
         return index < items.size() ? items[index] : nullptr;
     }
 
 private:
-    bool listed(const T* item) const
-    {
+    bool listed(const T* item) const {
         const auto slot = slots.find(item);
         return slot != slots.end() && slot->second < items.size() && items[slot->second] == item;
     }
 
-    void compact()
-    {
+    void compact() {
         if (holes == 0)
             return;
         std::size_t out = 0;
@@ -117,8 +109,7 @@ private:
 
     // Slots from a position on, in list order so an item listed twice ends on its newest slot;
     // counts the repeated entries again.
-    void renumber(std::size_t from)
-    {
+    void renumber(std::size_t from) {
         if (from == 0) {
             repeats = 0;
             slots.clear();

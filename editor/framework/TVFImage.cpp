@@ -11,28 +11,24 @@
 
 namespace {
 
-std::int32_t readInt32(const unsigned char* b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-                                     (static_cast<std::uint32_t>(b[2]) << 16) |
-                                     (static_cast<std::uint32_t>(b[3]) << 24));
+std::int32_t readInt32(const unsigned char* b) {
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+        (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
 }
 
-bool powerOfTwo(std::int32_t v)
-{
+bool powerOfTwo(std::int32_t v) {
     return v > 0 && (v & (v - 1)) == 0;
 }
 
 }  // namespace
 
-TVFImage::TVFImage(const std::string& file, Report report)
-{
+TVFImage::TVFImage(const std::string& file, Report report) {
     if (!load(file, 0) && report == Report::Errors)
         showError("Error loading TVF file " + file);
 }
 
-TVFImage::~TVFImage()
-{
+TVFImage::~TVFImage() {
     if (glContextCurrent())
         for (PaletteTexture& t : paletteTextures)
             if (t.texture != 0)
@@ -41,8 +37,7 @@ TVFImage::~TVFImage()
     freeData();
 }
 
-bool TVFImage::load(const std::string& file, int)
-{
+bool TVFImage::load(const std::string& file, int) {
     if (loaded)
         return false;
     std::ifstream in(file, std::ios::binary);
@@ -80,8 +75,7 @@ bool TVFImage::load(const std::string& file, int)
     return true;
 }
 
-std::vector<std::uint8_t> TVFImage::expand(const ImagePalette& palette) const
-{
+std::vector<std::uint8_t> TVFImage::expand(const ImagePalette& palette) const {
     std::vector<std::uint8_t> out;
     if (!palette.hasEntries() || data.empty())
         return out;
@@ -102,8 +96,7 @@ std::vector<std::uint8_t> TVFImage::expand(const ImagePalette& palette) const
     return out;
 }
 
-unsigned TVFImage::getTexture(ImagePalette* palette)
-{
+unsigned TVFImage::getTexture(ImagePalette* palette) {
     if (!palette)
         return 0;
     for (const PaletteTexture& t : paletteTextures)

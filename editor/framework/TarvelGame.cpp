@@ -12,15 +12,13 @@
 #include <algorithm>
 #include <fstream>
 
-float smoothTimeStep(float previous, std::uint32_t elapsedMs)
-{
+float smoothTimeStep(float previous, std::uint32_t elapsedMs) {
     const float target = static_cast<float>(elapsedMs) / 1000.0f * 16.0f;
     const float step = previous + (target - previous) * 0.2f;
     return step > 1.0f ? 1.0f : step;
 }
 
-std::vector<std::uint8_t> screenshotFile(const std::vector<std::uint8_t>& pixels)
-{
+std::vector<std::uint8_t> screenshotFile(const std::vector<std::uint8_t>& pixels) {
     const int w = TarvelGame::kShotWidth, h = TarvelGame::kShotHeight;
     // Everything not set is 0: no identifier, no colour map, origin (0, 0), bottom-left origin
     // without alpha bits.
@@ -35,8 +33,7 @@ std::vector<std::uint8_t> screenshotFile(const std::vector<std::uint8_t>& pixels
     return file;
 }
 
-std::string nextScreenshotName(const std::string& folder)
-{
+std::string nextScreenshotName(const std::string& folder) {
     const std::string prefix = folder.empty() ? std::string() : folder + "/";
     for (int n = 0; n < 999; ++n) {
         const std::string name = prefix + "shot" + std::to_string(n) + ".tga";
@@ -46,19 +43,15 @@ std::string nextScreenshotName(const std::string& folder)
     return prefix + "shot999.tga";
 }
 
-TarvelGame::TarvelGame() : lastTime(timeGetTime())
-{
-}
+TarvelGame::TarvelGame() : lastTime(timeGetTime()) {}
 
-void TarvelGame::init()
-{
+void TarvelGame::init() {
     world->loadFont(dataPath("font3.txt"));  // font 0, which the block labels use
     // The editing entity registers itself as "selection"; the world owns it from here on.
     world->addEntity(new SelectionEnt());
 }
 
-void TarvelGame::frame()
-{
+void TarvelGame::frame() {
     const DWORD now = timeGetTime();
     const DWORD elapsed = now - lastTime;  // unsigned: right across the counter's wrap-around
     state->timeStep = smoothTimeStep(state->timeStep, elapsed);
@@ -77,8 +70,7 @@ void TarvelGame::frame()
     Sleep(1);
 }
 
-void TarvelGame::saveScreenshot()
-{
+void TarvelGame::saveScreenshot() {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kShotWidth) * kShotHeight * 3, 0);
     if (glContextCurrent()) {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

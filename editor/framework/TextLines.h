@@ -5,8 +5,7 @@
 #include <istream>
 #include <string>
 
-inline bool readTextLine(std::istream& in, std::string& line)
-{
+inline bool readTextLine(std::istream& in, std::string& line) {
     if (!std::getline(in, line))
         return false;
     if (!line.empty() && line.back() == '\r')

@@ -7,8 +7,7 @@ struct ViewArea {
     bool everything = true;  // the view's size is not known yet: nothing may be left out
 
     // The view at the camera's origin, of the view's size in pixels, at the overview's scale.
-    static ViewArea of(float cameraX, float cameraY, int width, int height, float scale)
-    {
+    static ViewArea of(float cameraX, float cameraY, int width, int height, float scale) {
         ViewArea area;
         if (width <= 0 || height <= 0 || scale <= 0.0f)
             return area;
@@ -20,8 +19,7 @@ struct ViewArea {
         return area;
     }
 
-    bool meets(float l, float t, float r, float b) const
-    {
+    bool meets(float l, float t, float r, float b) const {
         return everything || (l <= right && r >= left && t <= bottom && b >= top);
     }
 };

@@ -22,21 +22,18 @@ constexpr const char* kDefaultIcon = "images/flip.png";
 
 // A number box's text as a number: what atof reads, kept within the range a float can hold, so a
 // long run of digits cannot turn into an infinity in the level file.
-float numberValue(const std::string& text)
-{
+float numberValue(const std::string& text) {
     const double value = std::atof(text.c_str());
     const double limit = std::numeric_limits<float>::max();
     return static_cast<float>(std::isnan(value) ? 0.0 : std::clamp(value, -limit, limit));
 }
 
-int rowTop(int row)
-{
+int rowTop(int row) {
     return 14 + 24 * row;
 }
 
 // The value a number or text attribute starts with: its default, read as a number or kept as text.
-AttrValue defaultValue(const BrushAttribute& attribute)
-{
+AttrValue defaultValue(const BrushAttribute& attribute) {
     AttrValue value;
     if (attribute.kind == BrushAttribute::FreeText) {
         value.text = attribute.defaultText;
@@ -48,8 +45,7 @@ AttrValue defaultValue(const BrushAttribute& attribute)
 }
 
 // The choice attrs.xml marks as the default (the last marked one), or the first when none is.
-unsigned defaultChoice(const BrushAttribute& attribute)
-{
+unsigned defaultChoice(const BrushAttribute& attribute) {
     unsigned chosen = 0;
     for (unsigned k = 0; k < attribute.choiceCount(); ++k)
         if (attribute.choices[k].isDefault)
@@ -57,8 +53,7 @@ unsigned defaultChoice(const BrushAttribute& attribute)
     return chosen;
 }
 
-AttrValue choiceValue(int choice)
-{
+AttrValue choiceValue(int choice) {
     AttrValue value;
     value.choice = choice;
     return value;
@@ -66,8 +61,7 @@ AttrValue choiceValue(int choice)
 
 // A 50 x 50 screen bitmap of the picture, or a plain grey one when the file cannot be read. Each
 // unreadable file is reported once per run, not on every rebuild of the panel.
-HBITMAP loadPicture(const std::string& path)
-{
+HBITMAP loadPicture(const std::string& path) {
     HBITMAP bitmap = nullptr;
     const FREE_IMAGE_FORMAT type = FreeImage_GetFileType(path.c_str(), 0);
     FIBITMAP* loaded = type == FIF_UNKNOWN ? nullptr : FreeImage_Load(type, path.c_str(), 0);
@@ -76,8 +70,8 @@ HBITMAP loadPicture(const std::string& path)
         FreeImage_Unload(loaded);
         if (image) {
             HDC screen = GetDC(nullptr);
-            bitmap = CreateDIBitmap(screen, FreeImage_GetInfoHeader(image), CBM_INIT, FreeImage_GetBits(image),
-                                    FreeImage_GetInfo(image), DIB_RGB_COLORS);
+            bitmap = CreateDIBitmap(screen, FreeImage_GetInfoHeader(image), CBM_INIT,
+                                    FreeImage_GetBits(image), FreeImage_GetInfo(image), DIB_RGB_COLORS);
             ReleaseDC(nullptr, screen);
             FreeImage_Unload(image);
         }
@@ -94,12 +88,9 @@ HBITMAP loadPicture(const std::string& path)
 }  // namespace
 
 BrushInfo::BrushInfo(SmartWin::Widget* parent)
-    : WidgetFactory(parent), state(CEngineState::instance()), world(CWorld::instance())
-{
-}
+    : WidgetFactory(parent), state(CEngineState::instance()), world(CWorld::instance()) {}
 
-void BrushInfo::build()
-{
+void BrushInfo::build() {
     createWindow(defaultSettings());
     separator = createStatic();
     separator->setStaticEdge(true);
@@ -112,14 +103,12 @@ void BrushInfo::build()
     refreshCursor();
 }
 
-void BrushInfo::refreshCursor()
-{
+void BrushInfo::refreshCursor() {
     if (auto* selection = dynamic_cast<SelectionEnt*>(state->findEntity("selection")))
         selection->updateCursorImage();
 }
 
-void BrushInfo::buildImageMode()
-{
+void BrushInfo::buildImageMode() {
     imageToolbar = createToolbar();
     BrushSet& set = state->brushSets.currentSet();
     if (set.attributeCount() == 0)
@@ -134,7 +123,8 @@ void BrushInfo::buildImageMode()
             HBITMAP picture = loadPicture(dataPath(choice.icon.empty() ? kDefaultIcon : choice.icon));
             pictures->add(picture);
             DeleteObject(picture);
-            imageToolbar->appendButton(i, static_cast<int>(i), choice.name, "", true, &BrushInfo::onBrushButton);
+            imageToolbar->appendButton(i, static_cast<int>(i), choice.name, "", true,
+                                       &BrushInfo::onBrushButton);
         }
     }
     imageToolbar->setImageList(pictures);
@@ -158,8 +148,7 @@ void BrushInfo::buildImageMode()
     state->brush.values() = values;
 }
 
-void BrushInfo::buildListMode()
-{
+void BrushInfo::buildListMode() {
     BrushSet& set = state->brushSets.currentSet();
     const int count = static_cast<int>(set.attributeCount());
     if (count > 0) {
@@ -208,16 +197,14 @@ void BrushInfo::buildListMode()
     similar->setBounds(2, rowTop(count) + 10, 70, 16, true);
 }
 
-void BrushInfo::onBrushButton(Toolbar*, unsigned commandId)
-{
+void BrushInfo::onBrushButton(Toolbar*, unsigned commandId) {
     if (!state->brush.values().empty())
         state->brush.values()[0].choice = static_cast<std::int32_t>(commandId);
     state->brushSets.currentSet().setChoice(0, commandId);
     refreshCursor();
 }
 
-void BrushInfo::onChoiceChanged(ComboBox* comboBox)
-{
+void BrushInfo::onChoiceChanged(ComboBox* comboBox) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].comboBox != comboBox)
             continue;
@@ -225,14 +212,14 @@ void BrushInfo::onChoiceChanged(ComboBox* comboBox)
         if (i < state->brush.values().size())
             state->brush.values()[i].choice = selected;
         if (selected >= 0)
-            state->brushSets.currentSet().setChoice(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(selected));
+            state->brushSets.currentSet().setChoice(static_cast<std::uint32_t>(i),
+                                                    static_cast<std::uint32_t>(selected));
         break;
     }
     refreshCursor();
 }
 
-void BrushInfo::onValueChanged(TextBox* textBox)
-{
+void BrushInfo::onValueChanged(TextBox* textBox) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].textBox != textBox)
             continue;
@@ -251,18 +238,15 @@ void BrushInfo::onValueChanged(TextBox* textBox)
     }
 }
 
-bool BrushInfo::numberCharFilter(TextBox*, int character)
-{
+bool BrushInfo::numberCharFilter(TextBox*, int character) {
     return numberCharRejected(static_cast<unsigned>(character));
 }
 
-bool BrushInfo::textCharFilter(TextBox*, int character)
-{
+bool BrushInfo::textCharFilter(TextBox*, int character) {
     return isLineBreak(static_cast<unsigned>(character));
 }
 
-void BrushInfo::onSized(const SmartWin::SizeEventInfo&)
-{
+void BrushInfo::onSized(const SmartWin::SizeEventInfo&) {
     RECT client{};
     GetClientRect(handle(), &client);
     separator->setBounds(4, 2, client.right - client.left - 8, 2, true);

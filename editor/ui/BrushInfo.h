@@ -13,8 +13,8 @@ class CEngineState;
 class CWorld;
 
 struct BrushRow {
-    SmartWin::WidgetComboBox* comboBox = nullptr;     // choice rows
-    SmartWin::WidgetRichTextBox* textBox = nullptr;   // number and text rows
+    SmartWin::WidgetComboBox* comboBox = nullptr;    // choice rows
+    SmartWin::WidgetRichTextBox* textBox = nullptr;  // number and text rows
     int attributeIndex = 0;
 };
 

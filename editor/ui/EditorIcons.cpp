@@ -12,8 +12,7 @@ struct Rgba {
 constexpr Rgba kClear{0, 0, 0, 0};
 
 // Inside a rectangle with rounded corners; coordinates in the unit square.
-bool inRoundedRect(float x, float y, float x0, float y0, float x1, float y1, float radius)
-{
+bool inRoundedRect(float x, float y, float x0, float y0, float x1, float y1, float radius) {
     if (x < x0 || x > x1 || y < y0 || y > y1)
         return false;
     const float cx = std::clamp(x, x0 + radius, x1 - radius);
@@ -23,8 +22,7 @@ bool inRoundedRect(float x, float y, float x0, float y0, float x1, float y1, flo
 
 // The editor: a night-blue plate holding a 3 x 3 field of stone tiles, one of them picked out in
 // gold as the brush is, framed by a light rim.
-Rgba editorPoint(float x, float y)
-{
+Rgba editorPoint(float x, float y) {
     if (!inRoundedRect(x, y, 0.03f, 0.03f, 0.97f, 0.97f, 0.18f))
         return kClear;
     if (!inRoundedRect(x, y, 0.08f, 0.08f, 0.92f, 0.92f, 0.14f))
@@ -45,8 +43,7 @@ Rgba editorPoint(float x, float y)
 }
 
 // A level file: a pale page with a folded corner and the same tile field, smaller.
-Rgba levelFilePoint(float x, float y)
-{
+Rgba levelFilePoint(float x, float y) {
     const float left = 0.16f, right = 0.84f, top = 0.04f, bottom = 0.96f, fold = 0.22f;
     if (x < left || x > right || y < top || y > bottom)
         return kClear;
@@ -72,8 +69,7 @@ Rgba levelFilePoint(float x, float y)
 
 }  // namespace
 
-std::vector<std::uint8_t> iconPixels(int group, int size)
-{
+std::vector<std::uint8_t> iconPixels(int group, int size) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4, 0);
     if (group != kEditorIconGroup && group != kLevelFileIconGroup)
         return rgba;

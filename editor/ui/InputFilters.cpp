@@ -1,28 +1,23 @@
 #include "editor/ui/InputFilters.h"
 
-bool numberCharRejected(unsigned character)
-{
+bool numberCharRejected(unsigned character) {
     if (character >= '0' && character <= '9')
         return false;
     switch (character) {
-    case 8:
-    case '%':
-    case '\'':
-    case '-':
-    case '.':
-        return false;
-    default:
-        return true;
+        case 8:
+        case '%':
+        case '\'':
+        case '-':
+        case '.': return false;
+        default: return true;
     }
 }
 
-bool isLineBreak(unsigned character)
-{
+bool isLineBreak(unsigned character) {
     return character == '\r' || character == '\n';
 }
 
-std::string withoutLineBreaks(const std::string& text)
-{
+std::string withoutLineBreaks(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -16,7 +16,6 @@
 #include <GL/gl.h>
 #include <boost/filesystem.hpp>
 
-
 #include <sys/stat.h>
 
 MapProperties* levelPropertiesWindow = nullptr;
@@ -27,14 +26,12 @@ constexpr const char* kLevelFilter = "Korvanth Level Files";
 constexpr const char* kLevelPattern = "*.klf";
 constexpr const char* kAuthorLine = "Made by the Project Korvanth team.";
 
-SelectionEnt* editingEntity(CEngineState* state)
-{
+SelectionEnt* editingEntity(CEngineState* state) {
     return dynamic_cast<SelectionEnt*>(state->findEntity("selection"));
 }
 
 // Asks the file system only: opening a FIFO to find out would wait for a writer.
-bool fileExists(const std::string& path)
-{
+bool fileExists(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
 }
@@ -48,8 +45,7 @@ const boost::filesystem::path startFolder = [] {
 }();
 
 // Where the file dialogs open: beside the open level, or where the designer started the editor.
-std::string dialogFolder(const std::string& levelPath)
-{
+std::string dialogFolder(const std::string& levelPath) {
     if (levelPath.empty())
         return startFolder.string();
     return boost::filesystem::absolute(levelPath, startFolder).parent_path().string();
@@ -57,21 +53,17 @@ std::string dialogFolder(const std::string& levelPath)
 
 }  // namespace
 
-std::string levelSavePath(const std::string& chosen)
-{
+std::string levelSavePath(const std::string& chosen) {
     // The same test that picks the format when writing, so "LEVEL.KLF" stays as it is.
     return levelFormatOf(chosen) == LevelFormat::Level ? chosen : chosen + ".klf";
 }
 
-std::string fileNamePart(const std::string& path)
-{
+std::string fileNamePart(const std::string& path) {
     const std::size_t cut = path.find_last_of("\\/");
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-MainWinClass::MainWinClass()
-    : WidgetFactory(nullptr), world(nullptr), state(nullptr)
-{
+MainWinClass::MainWinClass() : WidgetFactory(nullptr), world(nullptr), state(nullptr) {
     // First use of both singletons, before any window exists.
     state = CEngineState::instance();
     world = CWorld::instance();
@@ -80,13 +72,11 @@ MainWinClass::MainWinClass()
     world->getTexture(dataPath("images/select.png"));
 }
 
-MainWinClass::~MainWinClass()
-{
+MainWinClass::~MainWinClass() {
     menuBar.reset();
 }
 
-void MainWinClass::createWindow()
-{
+void MainWinClass::createWindow() {
     WidgetFactory::createWindow(defaultSettings());
     setText("Untitled - " + state->variables.get("editorName")->text);
 
@@ -133,8 +123,7 @@ void MainWinClass::createWindow()
     layout();
 }
 
-void MainWinClass::layout()
-{
+void MainWinClass::layout() {
     RECT client{};
     GetClientRect(handle(), &client);
     const int w = client.right - client.left;
@@ -151,13 +140,11 @@ void MainWinClass::layout()
     toolWin->setBounds(wide ? w - kToolPanelWidth : 0, 0, wide ? kToolPanelWidth : w, h, true);
 }
 
-void MainWinClass::onSized(const SmartWin::SizeEventInfo&)
-{
+void MainWinClass::onSized(const SmartWin::SizeEventInfo&) {
     layout();
 }
 
-bool MainWinClass::onKeyPressed(int virtualKey)
-{
+bool MainWinClass::onKeyPressed(int virtualKey) {
     if (GetKeyState(VK_CONTROL) < 0) {
         const bool shift = GetKeyState(VK_SHIFT) < 0;
         if (virtualKey == 'S')
@@ -172,27 +159,23 @@ bool MainWinClass::onKeyPressed(int virtualKey)
     return glWin ? glWin->onKeyPressed(virtualKey) : false;
 }
 
-void MainWinClass::onFocus()
-{
+void MainWinClass::onFocus() {
     if (glWin)
         glWin->repaint();
 }
 
-bool MainWinClass::onPropertiesClosed(MapProperties*)
-{
+bool MainWinClass::onPropertiesClosed(MapProperties*) {
     levelPropertiesWindow = nullptr;
     return true;
 }
 
-void MainWinClass::setTitle(const std::string& name)
-{
+void MainWinClass::setTitle(const std::string& name) {
     setText(name + " - " + state->variables.get("editorName")->text);
 }
 
 // ---- File ---------------------------------------------------------------------------------------
 
-bool MainWinClass::promptToSave(const char* text, const char* caption)
-{
+bool MainWinClass::promptToSave(const char* text, const char* caption) {
     // A selection still being moved is an edit too: it lands first, and counts.
     if (SelectionEnt* selection = editingEntity(state))
         selection->finishMove();
@@ -205,8 +188,7 @@ bool MainWinClass::promptToSave(const char* text, const char* caption)
     return saveWithDialog();
 }
 
-bool MainWinClass::saveWithDialog()
-{
+bool MainWinClass::saveWithDialog() {
     auto dialog = createSaveFile();
     dialog.addFilter(kLevelFilter, kLevelPattern);
     dialog.activeFilter(0);
@@ -224,10 +206,10 @@ bool MainWinClass::saveWithDialog()
     return saveTo(path);
 }
 
-bool MainWinClass::saveTo(const std::string& path)
-{
+bool MainWinClass::saveTo(const std::string& path) {
     const std::string question = fileGuard.questionBeforeWriting(path);
-    if (!question.empty() && MessageBoxA(handle(), question.c_str(), "Save", MB_YESNO | MB_ICONWARNING) != IDYES)
+    if (!question.empty() &&
+        MessageBoxA(handle(), question.c_str(), "Save", MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
     if (SelectionEnt* selection = editingEntity(state)) {
         if (!selection->saveLevel(path))
@@ -240,8 +222,7 @@ bool MainWinClass::saveTo(const std::string& path)
     return true;
 }
 
-bool MainWinClass::loadFrom(const std::string& path)
-{
+bool MainWinClass::loadFrom(const std::string& path) {
     // Taken before the read: a change made while it reads then counts as one made after it.
     const FileStamp stamp = FileStamp::of(path);
     std::string notUnderstood;
@@ -255,8 +236,7 @@ bool MainWinClass::loadFrom(const std::string& path)
     return true;
 }
 
-void MainWinClass::onNew(MenuPtr, unsigned)
-{
+void MainWinClass::onNew(MenuPtr, unsigned) {
     if (!promptToSave("Level has been changed\nSave it?", "New Level"))
         return;
     if (SelectionEnt* selection = editingEntity(state))
@@ -273,8 +253,7 @@ void MainWinClass::onNew(MenuPtr, unsigned)
     state->history.startAfresh();
 }
 
-void MainWinClass::onOpen(MenuPtr, unsigned)
-{
+void MainWinClass::onOpen(MenuPtr, unsigned) {
     if (!promptToSave("Level has been changed\nSave it?", "Open Level"))
         return;
     auto dialog = createLoadFile();
@@ -291,8 +270,7 @@ void MainWinClass::onOpen(MenuPtr, unsigned)
     state->history.startAfresh();
 }
 
-void MainWinClass::onSave(MenuPtr, unsigned)
-{
+void MainWinClass::onSave(MenuPtr, unsigned) {
     const std::string current = state->variables.get("filePath")->text;
     if (current.empty())
         saveWithDialog();
@@ -300,23 +278,19 @@ void MainWinClass::onSave(MenuPtr, unsigned)
         saveTo(current);
 }
 
-void MainWinClass::onSaveAs(MenuPtr, unsigned)
-{
+void MainWinClass::onSaveAs(MenuPtr, unsigned) {
     saveWithDialog();
 }
 
-void MainWinClass::onExit(MenuPtr, unsigned)
-{
+void MainWinClass::onExit(MenuPtr, unsigned) {
     close(false);  // asks in onClosing
 }
 
-bool MainWinClass::onClosing()
-{
+bool MainWinClass::onClosing() {
     return promptToSave("Level has been changed.\nSave it?", "Close");
 }
 
-void MainWinClass::openLevel(const std::string& path)
-{
+void MainWinClass::openLevel(const std::string& path) {
     // A path that leads nowhere (a link loop, a link to nothing, a missing folder) is said so
     // rather than taken for a new level; the editor starts untitled.
     const std::string problem = levelPathProblem(path);
@@ -338,12 +312,15 @@ void MainWinClass::openLevel(const std::string& path)
 
 // ---- Edit, View, Help ---------------------------------------------------------------------------
 
-void MainWinClass::onUndo(MenuPtr, unsigned) { stepHistory(false); }
+void MainWinClass::onUndo(MenuPtr, unsigned) {
+    stepHistory(false);
+}
 
-void MainWinClass::onRedo(MenuPtr, unsigned) { stepHistory(true); }
+void MainWinClass::onRedo(MenuPtr, unsigned) {
+    stepHistory(true);
+}
 
-void MainWinClass::stepHistory(bool forward)
-{
+void MainWinClass::stepHistory(bool forward) {
     // Without the editing entity there are no block steps, only header ones.
     if (SelectionEnt* selection = editingEntity(state))
         forward ? selection->redo() : selection->undo();
@@ -353,22 +330,19 @@ void MainWinClass::stepHistory(bool forward)
         glWin->repaint();
 }
 
-void MainWinClass::onDelete(MenuPtr, unsigned)
-{
+void MainWinClass::onDelete(MenuPtr, unsigned) {
     if (SelectionEnt* selection = editingEntity(state))
         selection->deleteSelected();
 }
 
-void MainWinClass::onSelectAll(MenuPtr, unsigned)
-{
+void MainWinClass::onSelectAll(MenuPtr, unsigned) {
     if (SelectionEnt* selection = editingEntity(state))
         selection->selectAll();
     if (glWin)
         glWin->repaint();
 }
 
-void MainWinClass::onLevelProperties(MenuPtr, unsigned)
-{
+void MainWinClass::onLevelProperties(MenuPtr, unsigned) {
     if (levelPropertiesWindow)
         return;
     levelPropertiesWindow = new MapProperties(this);
@@ -376,8 +350,7 @@ void MainWinClass::onLevelProperties(MenuPtr, unsigned)
     levelPropertiesWindow->setClosingHandler(&MainWinClass::onPropertiesClosed);
 }
 
-void MainWinClass::onToggleTools(MenuPtr menu, unsigned id)
-{
+void MainWinClass::onToggleTools(MenuPtr menu, unsigned id) {
     if (!menu || !toolWin)
         return;
     const bool show = !menu->getCheckedState(id);
@@ -386,23 +359,20 @@ void MainWinClass::onToggleTools(MenuPtr menu, unsigned id)
     layout();
 }
 
-void MainWinClass::onToggleTurbo(MenuPtr menu, unsigned id)
-{
+void MainWinClass::onToggleTurbo(MenuPtr menu, unsigned id) {
     // The tick is on while turbo mode is off: the brush panel's image buttons are the fast form.
     const bool ticked = menu->getCheckedState(id);
     menu->checkItem(id, !ticked);
     state->variables.get("turbo")->value = ticked ? 1 : 0;
 }
 
-void MainWinClass::onToggleOverview(MenuPtr menu, unsigned id)
-{
+void MainWinClass::onToggleOverview(MenuPtr menu, unsigned id) {
     const bool ticked = menu->getCheckedState(id);
     menu->checkItem(id, !ticked);
     state->variables.get("zoom")->value = ticked ? 0 : 1;
 }
 
-void MainWinClass::onFindBlock(MenuPtr, unsigned)
-{
+void MainWinClass::onFindBlock(MenuPtr, unsigned) {
     RECT client{};
     GetClientRect(handle(), &client);
     const float w = static_cast<float>(client.right - client.left);
@@ -423,8 +393,7 @@ void MainWinClass::onFindBlock(MenuPtr, unsigned)
         state->camera.y = 0;
 }
 
-void MainWinClass::onBackground(MenuPtr, unsigned)
-{
+void MainWinClass::onBackground(MenuPtr, unsigned) {
     const SmartWin::WidgetChooseColor::ColorParams chosen = createChooseColor().showDialog();
     if (!chosen.userPressedOk || !glContextCurrent())
         return;
@@ -432,8 +401,7 @@ void MainWinClass::onBackground(MenuPtr, unsigned)
                  GetBValue(chosen.color) / 255.0f, 0.0f);
 }
 
-void MainWinClass::onAbout(MenuPtr, unsigned)
-{
+void MainWinClass::onAbout(MenuPtr, unsigned) {
     const std::string text =
         state->variables.get("editorName")->text + " v1.0 for Project Korvanth.\n\n" + kAuthorLine;
     MessageBoxA(handle(), text.c_str(), "About!", MB_OK | MB_ICONINFORMATION);

@@ -6,12 +6,9 @@
 #include "editor/framework/CWorld.h"
 #include "editor/ui/InputFilters.h"
 
-MapProperties::MapProperties(SmartWin::Widget* parent) : WidgetFactory(parent)
-{
-}
+MapProperties::MapProperties(SmartWin::Widget* parent) : WidgetFactory(parent) {}
 
-void MapProperties::build()
-{
+void MapProperties::build() {
     state = CEngineState::instance();
     world = CWorld::instance();
     createWindow(defaultSettings());
@@ -56,8 +53,7 @@ void MapProperties::build()
     setBounds(200, 200, 400, y + 48, true);
 }
 
-void MapProperties::onOk(SmartWin::WidgetButton*)
-{
+void MapProperties::onOk(SmartWin::WidgetButton*) {
     bool changed = false;
     std::vector<std::string> values;
     for (std::size_t i = 0; i < state->levelInfo.size(); ++i) {
@@ -82,13 +78,11 @@ void MapProperties::onOk(SmartWin::WidgetButton*)
     close(false);
 }
 
-void MapProperties::onCancel(SmartWin::WidgetButton*)
-{
+void MapProperties::onCancel(SmartWin::WidgetButton*) {
     close(false);
 }
 
-bool MapProperties::onTabKey(TextBox*, int virtualKey)
-{
+bool MapProperties::onTabKey(TextBox*, int virtualKey) {
     if (virtualKey != VK_TAB || boxes.empty())
         return false;
     const HWND focus = GetFocus();
@@ -109,19 +103,16 @@ bool MapProperties::onTabKey(TextBox*, int virtualKey)
     return false;
 }
 
-bool MapProperties::numericKeyFilter(TextBox*, int character)
-{
+bool MapProperties::numericKeyFilter(TextBox*, int character) {
     return numberCharRejected(static_cast<unsigned>(character));
 }
 
 // Tab only moves the focus (onTabKey): its character, typed into a value, would end up in the
 // level file.
-bool MapProperties::lineKeyFilter(TextBox*, int character)
-{
+bool MapProperties::lineKeyFilter(TextBox*, int character) {
     return isLineBreak(static_cast<unsigned>(character)) || character == '\t';
 }
 
-bool MapProperties::multilineKeyFilter(TextBox*, int character)
-{
+bool MapProperties::multilineKeyFilter(TextBox*, int character) {
     return character == '\t';
 }

@@ -17,12 +17,9 @@ constexpr int kOverviewScale = 5;
 }  // namespace
 
 OpenGLWin::OpenGLWin(SmartWin::Widget* parent, MainWinClass* owner)
-    : WidgetFactory(parent), mainWindow(owner), state(CEngineState::instance()), world(CWorld::instance())
-{
-}
+    : WidgetFactory(parent), mainWindow(owner), state(CEngineState::instance()), world(CWorld::instance()) {}
 
-void OpenGLWin::build()
-{
+void OpenGLWin::build() {
     SmartWin::CreationSettings settings = defaultSettings();
     settings.style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     // WM_CREATE arrives while the native window is being made, so this comes first.
@@ -46,50 +43,42 @@ void OpenGLWin::build()
     repaint();
 }
 
-void OpenGLWin::repaint()
-{
+void OpenGLWin::repaint() {
     InvalidateRect(handle(), nullptr, TRUE);
     UpdateWindow(handle());
 }
 
-void OpenGLWin::renderFrame()
-{
+void OpenGLWin::renderFrame() {
     if (frameDriver)
         frameDriver->frame();
 }
 
-SelectionEnt* OpenGLWin::editingEntity() const
-{
+SelectionEnt* OpenGLWin::editingEntity() const {
     return dynamic_cast<SelectionEnt*>(state->findEntity("selection"));
 }
 
-void OpenGLWin::focusMainWindow()
-{
+void OpenGLWin::focusMainWindow() {
     SetFocus(mainWindow->handle());
 }
 
-bool OpenGLWin::zoomed() const
-{
+bool OpenGLWin::zoomed() const {
     return state->variables.get("zoom")->value == 1;
 }
 
-void OpenGLWin::clampCamera()
-{
+void OpenGLWin::clampCamera() {
     if (state->camera.x < 0)
         state->camera.x = 0;
     if (state->camera.y < 0)
         state->camera.y = 0;
 }
 
-void OpenGLWin::onCreated(const SmartWin::CreationSettings&)
-{
+void OpenGLWin::onCreated(const SmartWin::CreationSettings&) {
     frameDriver = new TarvelGame();
     frameDriver->COpenGL::init(handle(), deviceContext, glContext);
     frameDriver->init();
 }
 
-void OpenGLWin::onSized(const SmartWin::SizeEventInfo& size)
-{
+void OpenGLWin::onSized(const SmartWin::SizeEventInfo& size) {
     if (glContextCurrent()) {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -102,13 +91,11 @@ void OpenGLWin::onSized(const SmartWin::SizeEventInfo& size)
     repaint();
 }
 
-void OpenGLWin::onPainting(SmartWin::PaintCanvas&)
-{
+void OpenGLWin::onPainting(SmartWin::PaintCanvas&) {
     renderFrame();
 }
 
-bool OpenGLWin::onClosing()
-{
+bool OpenGLWin::onClosing() {
     // Deleting the frame driver ends the world and the engine state with it; nothing sends the
     // view a close in a normal run.
     delete frameDriver;
@@ -116,8 +103,7 @@ bool OpenGLWin::onClosing()
     return true;
 }
 
-void OpenGLWin::pointAt(const SmartWin::MouseEventInfo& mouse, SelectionEnt* selection)
-{
+void OpenGLWin::pointAt(const SmartWin::MouseEventInfo& mouse, SelectionEnt* selection) {
     const int scale = zoomed() ? kOverviewScale : 1;
     state->variables.get("mouseX")->value = mouse.x * scale;
     state->variables.get("mouseY")->value = mouse.y * scale;
@@ -130,50 +116,37 @@ void OpenGLWin::pointAt(const SmartWin::MouseEventInfo& mouse, SelectionEnt* sel
     }
 }
 
-void OpenGLWin::leftAction(SelectionEnt& selection)
-{
+void OpenGLWin::leftAction(SelectionEnt& selection) {
     switch (state->variables.get("mode")->value) {
-    case 0:
-        selection.placeBlock();
-        break;
-    case 1:
-        selection.eraseBlock();
-        break;
-    case 2:
-        if (selection.hasSelection() && SmartWin::ctrlDown()) {
-            if (selection.isMoving())
-                selection.moveSelection();
-            else
-                selection.beginMove();
-        } else {
-            if (!SmartWin::shiftDown())
-                selection.clearSelection();
-            selection.beginRectSelect();
-        }
-        break;
-    default:
-        break;
+        case 0: selection.placeBlock(); break;
+        case 1: selection.eraseBlock(); break;
+        case 2:
+            if (selection.hasSelection() && SmartWin::ctrlDown()) {
+                if (selection.isMoving())
+                    selection.moveSelection();
+                else
+                    selection.beginMove();
+            } else {
+                if (!SmartWin::shiftDown())
+                    selection.clearSelection();
+                selection.beginRectSelect();
+            }
+            break;
+        default: break;
     }
 }
 
-void OpenGLWin::rightAction(SelectionEnt& selection)
-{
+void OpenGLWin::rightAction(SelectionEnt& selection) {
     switch (state->variables.get("mode")->value) {
-    case 0:
-        selection.eraseBlock();
-        break;
-    case 2:
-        selection.clearSelection();
-        break;
-    default:
-        break;
+        case 0: selection.eraseBlock(); break;
+        case 2: selection.clearSelection(); break;
+        default: break;
     }
 }
 
 // A press acts where it happened, whatever the last move left the cursor at, and starts a stroke:
 // what the button does until it is let go is one step of the history.
-void OpenGLWin::onLeftDown(const SmartWin::MouseEventInfo& mouse)
-{
+void OpenGLWin::onLeftDown(const SmartWin::MouseEventInfo& mouse) {
     focusMainWindow();
     SelectionEnt* selection = editingEntity();
     pointAt(mouse, selection);
@@ -184,8 +157,7 @@ void OpenGLWin::onLeftDown(const SmartWin::MouseEventInfo& mouse)
     renderFrame();
 }
 
-void OpenGLWin::onRightDown(const SmartWin::MouseEventInfo& mouse)
-{
+void OpenGLWin::onRightDown(const SmartWin::MouseEventInfo& mouse) {
     focusMainWindow();
     SelectionEnt* selection = editingEntity();
     pointAt(mouse, selection);
@@ -196,28 +168,24 @@ void OpenGLWin::onRightDown(const SmartWin::MouseEventInfo& mouse)
     renderFrame();
 }
 
-void OpenGLWin::onButtonUp(const SmartWin::MouseEventInfo&)
-{
+void OpenGLWin::onButtonUp(const SmartWin::MouseEventInfo&) {
     if (SelectionEnt* selection = editingEntity())
         selection->endStroke();
 }
 
-void OpenGLWin::onMiddleDown(const SmartWin::MouseEventInfo& mouse)
-{
+void OpenGLWin::onMiddleDown(const SmartWin::MouseEventInfo& mouse) {
     focusMainWindow();
     panAnchorX = mouse.x;
     panAnchorY = mouse.y;
     renderFrame();
 }
 
-void OpenGLWin::onMiddleUp(const SmartWin::MouseEventInfo&)
-{
+void OpenGLWin::onMiddleUp(const SmartWin::MouseEventInfo&) {
     panAnchorX = 0;
     panAnchorY = 0;
 }
 
-void OpenGLWin::onMouseMove(const SmartWin::MouseEventInfo& mouse)
-{
+void OpenGLWin::onMouseMove(const SmartWin::MouseEventInfo& mouse) {
     // The mouse first, then the frame: the cursor drawn, and anything a held button does, is
     // where the pointer is now.
     const float fromX = pointerX, fromY = pointerY;
@@ -258,9 +226,9 @@ void OpenGLWin::onMouseMove(const SmartWin::MouseEventInfo& mouse)
 }
 
 // The wheel scrolls the view up and down, sideways with Shift (or a sideways wheel).
-void OpenGLWin::onWheel(const SmartWin::WheelEventInfo& wheel)
-{
-    const float step = kWheelStep * (zoomed() ? kOverviewScale : 1) * static_cast<float>(wheel.delta) / WHEEL_DELTA;
+void OpenGLWin::onWheel(const SmartWin::WheelEventInfo& wheel) {
+    const float step =
+        kWheelStep * (zoomed() ? kOverviewScale : 1) * static_cast<float>(wheel.delta) / WHEEL_DELTA;
     if (wheel.sideways)
         state->camera.x += step;
     else if (wheel.shift)
@@ -270,41 +238,30 @@ void OpenGLWin::onWheel(const SmartWin::WheelEventInfo& wheel)
     clampCamera();
 }
 
-bool OpenGLWin::onKeyPressed(int virtualKey)
-{
+bool OpenGLWin::onKeyPressed(int virtualKey) {
     bool handled = true;
     switch (virtualKey) {
-    case VK_ESCAPE:
-    case VK_HOME:
-        state->camera.x = 0;
-        state->camera.y = 0;
-        break;
-    case VK_LEFT:
-        state->camera.x -= kKeyPanStep;
-        break;
-    case VK_UP:
-        state->camera.y -= kKeyPanStep;
-        break;
-    case VK_RIGHT:
-        state->camera.x += kKeyPanStep;
-        break;
-    case VK_DOWN:
-        state->camera.y += kKeyPanStep;
-        break;
-    case VK_SHIFT:
-        return false;
-    default:
-        // A key that types a character is taken, so it gets no default processing.
-        handled = SmartWin::keyToChar(virtualKey) != 0;
-        break;
+        case VK_ESCAPE:
+        case VK_HOME:
+            state->camera.x = 0;
+            state->camera.y = 0;
+            break;
+        case VK_LEFT: state->camera.x -= kKeyPanStep; break;
+        case VK_UP: state->camera.y -= kKeyPanStep; break;
+        case VK_RIGHT: state->camera.x += kKeyPanStep; break;
+        case VK_DOWN: state->camera.y += kKeyPanStep; break;
+        case VK_SHIFT: return false;
+        default:
+            // A key that types a character is taken, so it gets no default processing.
+            handled = SmartWin::keyToChar(virtualKey) != 0;
+            break;
     }
     if (handled)
         clampCamera();
     return handled;
 }
 
-void OpenGLWin::tick()
-{
+void OpenGLWin::tick() {
     const std::int32_t x = static_cast<std::int32_t>(state->camera.x);
     const std::int32_t y = static_cast<std::int32_t>(state->camera.y);
     if ((x != lastCameraX || y != lastCameraY) && frameDriver)

@@ -16,8 +16,7 @@ class MainWinClass;
 class SelectionEnt;
 class TarvelGame;
 
-class OpenGLWin : public SmartWin::WidgetFactory<SmartWin::WidgetChildWindow>,
-                  public SmartWin::HeartBeat {
+class OpenGLWin : public SmartWin::WidgetFactory<SmartWin::WidgetChildWindow>, public SmartWin::HeartBeat {
 public:
     // The main window passes itself as both arguments.
     OpenGLWin(SmartWin::Widget* parent, MainWinClass* mainWindow);

@@ -22,8 +22,7 @@ constexpr ToolButton kToolButtons[] = {{2, 1, "Select"}, {1, 2, "Erase"}, {0, 5,
 
 // A list of 16 x 16 tool images cut from a strip; empty when the strip could not be read.
 std::shared_ptr<SmartWin::ImageList> toolImages(const std::shared_ptr<SmartWin::Bitmap>& strip,
-                                                const std::shared_ptr<SmartWin::Bitmap>& mask)
-{
+                                                const std::shared_ptr<SmartWin::Bitmap>& mask) {
     auto list = std::make_shared<SmartWin::ImageList>(16, 16, ILC_COLOR24 | ILC_MASK);
     if (strip && strip->handle())
         list->add(strip->handle(), mask ? mask->handle() : nullptr);
@@ -33,12 +32,9 @@ std::shared_ptr<SmartWin::ImageList> toolImages(const std::shared_ptr<SmartWin::
 }  // namespace
 
 ToolWin::ToolWin(SmartWin::Widget* parent, MainWinClass* owner)
-    : WidgetFactory(parent), mainWindow(owner), world(CWorld::instance()), state(CEngineState::instance())
-{
-}
+    : WidgetFactory(parent), mainWindow(owner), world(CWorld::instance()), state(CEngineState::instance()) {}
 
-void ToolWin::build()
-{
+void ToolWin::build() {
     createWindow(defaultSettings());
     setClientEdge(true);
     statusBar = createStatusBar();
@@ -56,7 +52,8 @@ void ToolWin::build()
     toolbar->setImageList(toolImages(normal, mask));
     toolbar->setHoverImageList(toolImages(hot, mask));
     for (const ToolButton& button : kToolButtons)
-        toolbar->appendButton(button.commandId, button.image, "", button.tooltip, true, &ToolWin::onToolButton);
+        toolbar->appendButton(button.commandId, button.image, "", button.tooltip, true,
+                              &ToolWin::onToolButton);
     // The tool in use shows pressed from the start (Draw).
     toolbar->checkButton(static_cast<unsigned>(state->variables.get("mode")->value), true);
     toolbar->refreshPosition();
@@ -72,8 +69,7 @@ void ToolWin::build()
     loadBrushSets();
 }
 
-void ToolWin::loadBrushSets()
-{
+void ToolWin::loadBrushSets() {
     const std::string path = dataPath("attrs.xml");
     loadAttributeDefinitions(*state, path);
     if (state->brushSets.count() == 0)
@@ -85,13 +81,11 @@ void ToolWin::loadBrushSets()
     onTabChanged(tabSheet);
 }
 
-void ToolWin::onToolButton(SmartWin::WidgetToolbar*, unsigned commandId)
-{
+void ToolWin::onToolButton(SmartWin::WidgetToolbar*, unsigned commandId) {
     state->variables.get("mode")->value = static_cast<std::int32_t>(commandId);
 }
 
-void ToolWin::onTabChanged(SmartWin::WidgetTabSheet* tabs)
-{
+void ToolWin::onTabChanged(SmartWin::WidgetTabSheet* tabs) {
     const int index = tabs->selectedIndex();
     // Without block types there is nothing to choose: no brush panel, the default cell size.
     if (state->brushSets.count() == 0) {
@@ -111,8 +105,7 @@ void ToolWin::onTabChanged(SmartWin::WidgetTabSheet* tabs)
     SetFocus(mainWindow->handle());
 }
 
-void ToolWin::placeBrushPanel()
-{
+void ToolWin::placeBrushPanel() {
     if (!brushPanel)
         return;
     RECT client{};
@@ -122,11 +115,11 @@ void ToolWin::placeBrushPanel()
     GetWindowRect(statusBar->handle(), &status);
     const int statusHeight = status.bottom - status.top;
     const int bottomGap = std::max(20, statusHeight);
-    brushPanel->setBounds(0, 70, client.right - client.left, client.bottom - client.top - 70 - bottomGap, true);
+    brushPanel->setBounds(0, 70, client.right - client.left, client.bottom - client.top - 70 - bottomGap,
+                          true);
 }
 
-void ToolWin::onSized(const SmartWin::SizeEventInfo&)
-{
+void ToolWin::onSized(const SmartWin::SizeEventInfo&) {
     statusBar->refreshPosition();
     toolbar->refreshPosition();
     placeBrushPanel();

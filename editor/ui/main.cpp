@@ -18,8 +18,7 @@ const char* const kUsage = "Usage: korvanth-editor [--help] [--version] [--] [LE
 // Reads the options; the first other argument (or the one after "--") is the level to open.
 // Returns the exit status when the command line is answered (--help, --version: 0) or refused
 // (an unknown option: 2), or -1 when the editor is to start.
-int readCommandLine(int argc, char** argv, std::string& level)
-{
+int readCommandLine(int argc, char** argv, std::string& level) {
     bool help = false, version = false, options = true;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -49,8 +48,7 @@ int readCommandLine(int argc, char** argv, std::string& level)
 
 // The program's icon resources: both icon groups at every size, so the windows' own icon calls
 // (LoadImage by resource id, WM_SETICON) carry the pictures.
-void registerIcons()
-{
+void registerIcons() {
     for (int group : {kEditorIconGroup, kLevelFileIconGroup})
         for (int size : kIconSizes)
             win32::setIconResource(static_cast<WORD>(group), size, iconPixels(group, size));
@@ -58,8 +56,7 @@ void registerIcons()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::string level;
     const int answered = readCommandLine(argc, argv, level);
     if (answered >= 0)

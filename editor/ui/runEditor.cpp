@@ -6,8 +6,7 @@
 #include <FreeImage.h>
 #include <boost/filesystem.hpp>
 
-std::string executableFolder()
-{
+std::string executableFolder() {
     char buffer[4096] = {};
     const DWORD length = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
     return boost::filesystem::path(std::string(buffer, length)).parent_path().string();
@@ -17,23 +16,21 @@ std::string executableFolder()
 #define KORV_INSTALL_EDITOR_DATA_FROM_BIN "../share/korvanth/editor"
 #endif
 
-std::string editorDataFolder()
-{
+std::string editorDataFolder() {
     const boost::filesystem::path program = executableFolder();
-    const boost::filesystem::path installed = (program / KORV_INSTALL_EDITOR_DATA_FROM_BIN).lexically_normal();
+    const boost::filesystem::path installed =
+        (program / KORV_INSTALL_EDITOR_DATA_FROM_BIN).lexically_normal();
     boost::system::error_code error;
     return boost::filesystem::is_directory(installed, error) ? installed.string() : program.string();
 }
 
-std::string fromStartFolder(const std::string& path)
-{
+std::string fromStartFolder(const std::string& path) {
     boost::system::error_code error;
     const boost::filesystem::path start = boost::filesystem::current_path(error);
     return error || path.empty() ? path : boost::filesystem::absolute(path, start).string();
 }
 
-MainWinClass* startEditor(SmartWin::Application& application)
-{
+MainWinClass* startEditor(SmartWin::Application& application) {
     const std::vector<std::string>& params = application.getCommandLineParameters();
     boost::filesystem::initial_path();  // fixes the initial directory from here on
     FreeImage_Initialise(TRUE);
@@ -46,8 +43,7 @@ MainWinClass* startEditor(SmartWin::Application& application)
     return mainWindow;
 }
 
-int runEditor(SmartWin::Application& application)
-{
+int runEditor(SmartWin::Application& application) {
     startEditor(application);
     return application.run();
 }

@@ -47,7 +47,8 @@ void GameApplication::go() {
         logManager = new Ogre::LogManager();
         logManager->createLog(PlayerFiles::ogreLog(), true, false, false);
     }
-    root = new Ogre::Root(GamePaths::startupFile("plugins.cfg"), PlayerFiles::ogreConfig(), PlayerFiles::ogreLog());
+    root = new Ogre::Root(GamePaths::startupFile("plugins.cfg"), PlayerFiles::ogreConfig(),
+                          PlayerFiles::ogreLog());
     // Overlays (and their font manager) live in their own system, made before any resource group.
     overlaySystem = new Ogre::OverlaySystem();
     setupResources();
@@ -161,7 +162,8 @@ bool GameApplication::mouseReleased(const OIS::MouseEvent& evt, OIS::MouseButton
 void GameApplication::followFocus() {
     const bool focused = windowWatch.hasFocus();
     if (focused != windowFocused)
-        Ogre::LogManager::getSingleton().logMessage(focused ? "The window has the focus" : "The window lost the focus");
+        Ogre::LogManager::getSingleton().logMessage(focused ? "The window has the focus"
+                                                            : "The window lost the focus");
     windowFocused = focused;
     if (!focused)
         currentState->windowUnfocused();

@@ -32,7 +32,8 @@ void InputHandler::createMouse(bool caught) {
     // Caught: OIS grabs the pointer to the window and warps it back to the centre before it reaches
     // an edge, so turning never stops. Either way the system's pointer is hidden over the window.
     OIS::ParamList mouseParameters = parameters;
-    mouseParameters.insert(std::make_pair(std::string("x11_mouse_grab"), std::string(caught ? "true" : "false")));
+    mouseParameters.insert(
+        std::make_pair(std::string("x11_mouse_grab"), std::string(caught ? "true" : "false")));
     mouseParameters.insert(std::make_pair(std::string("x11_mouse_hide"), std::string("true")));
     mouseManager = OIS::InputManager::createInputSystem(mouseParameters);
     mouse = static_cast<OIS::Mouse*>(mouseManager->createInputObject(OIS::OISMouse, true));

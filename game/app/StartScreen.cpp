@@ -39,13 +39,13 @@ void StartScreen::enter(GameState* previous) {
 
     Ogre::OverlayManager& manager = Ogre::OverlayManager::getSingleton();
     overlay = manager.create("StartScreen");
-    auto* panel = static_cast<Ogre::OverlayContainer*>(
-        manager.createOverlayElement("Panel", "StartScreen/Panel"));
+    auto* panel =
+        static_cast<Ogre::OverlayContainer*>(manager.createOverlayElement("Panel", "StartScreen/Panel"));
     panel->setMetricsMode(Ogre::GMM_RELATIVE);
     panel->setPosition(0, 0);
     panel->setDimensions(1, 1);
-    panel->addChild(makeText("StartScreen/Title", "Korvanth", 0.38f, 0.12f,
-                             Ogre::ColourValue(0.95f, 0.78f, 0.35f)));
+    panel->addChild(
+        makeText("StartScreen/Title", "Korvanth", 0.38f, 0.12f, Ogre::ColourValue(0.95f, 0.78f, 0.35f)));
     panel->addChild(makeText("StartScreen/Hint", "Press Escape to leave", 0.56f, 0.045f,
                              Ogre::ColourValue(0.75f, 0.75f, 0.8f)));
     overlay->add2D(panel);

@@ -72,7 +72,8 @@ bool WindowWatch::pointerInWindow(int& px, int& py) const {
     Window root = None, child = None;
     int rootX = 0, rootY = 0;
     unsigned int mask = 0;
-    return XQueryPointer(static_cast<Display*>(display), window, &root, &child, &rootX, &rootY, &px, &py, &mask);
+    return XQueryPointer(static_cast<Display*>(display), window, &root, &child, &rootX, &rootY, &px, &py,
+                         &mask);
 }
 
 bool WindowWatch::pointerOnScreen(int& px, int& py) const {
@@ -81,7 +82,8 @@ bool WindowWatch::pointerOnScreen(int& px, int& py) const {
     Window root = None, child = None;
     int windowX = 0, windowY = 0;
     unsigned int mask = 0;
-    return XQueryPointer(static_cast<Display*>(display), window, &root, &child, &px, &py, &windowX, &windowY, &mask);
+    return XQueryPointer(static_cast<Display*>(display), window, &root, &child, &px, &py, &windowX, &windowY,
+                         &mask);
 }
 
 void WindowWatch::movePointerOnScreen(int px, int py) const {

@@ -52,8 +52,8 @@ void FollowCamera::attach(GameObject* followed) {
     camera->setFOVy(Ogre::Degree(45));
     if (camera->getParentSceneNode())
         camera->getParentSceneNode()->detachObject(camera);
-    cameraNode = target->getNode()->createChildSceneNode(SceneNames::freeNodeName("camera"), Ogre::Vector3::ZERO,
-                                                         Ogre::Quaternion::IDENTITY);
+    cameraNode = target->getNode()->createChildSceneNode(SceneNames::freeNodeName("camera"),
+                                                         Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     pitchNode = cameraNode->createChildSceneNode(SceneNames::freeNodeName("cameraPitch"), Ogre::Vector3::ZERO,
                                                  Ogre::Quaternion::IDENTITY);
     pitchNode->attachObject(camera);
@@ -108,8 +108,8 @@ bool FollowCamera::update(Ogre::FrameEvent evt) {
             auto gate = std::find_if(tiles.rbegin(), tiles.rend(), [](Tile* t) { return t->isGate(); });
             if (gate != tiles.rend()) {
                 Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-                Ogre::ParticleSystem* flash =
-                    scene->createParticleSystem(SceneNames::next(SceneNames::Kind::PortalFlash), "ringFlash2");
+                Ogre::ParticleSystem* flash = scene->createParticleSystem(
+                    SceneNames::next(SceneNames::Kind::PortalFlash), "ringFlash2");
                 flash->setVisible(true);
                 (*gate)->getNode()->createChildSceneNode()->attachObject(flash);
                 flash->getEmitter(0)->setEnabled(true);

@@ -63,8 +63,7 @@ bool stampOf(const std::string& path, Stamp& stamp) {
 // written just now is parsed again on every read until it settles.
 bool settledBefore(const Stamp& stamp, const timespec& parsedAt) {
     const time_t settleSeconds = 2;
-    const timespec& latest =
-        stamp.changed.tv_sec > stamp.modified.tv_sec ? stamp.changed : stamp.modified;
+    const timespec& latest = stamp.changed.tv_sec > stamp.modified.tv_sec ? stamp.changed : stamp.modified;
     return latest.tv_sec + settleSeconds < parsedAt.tv_sec;
 }
 

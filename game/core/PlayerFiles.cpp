@@ -93,9 +93,9 @@ bool locate(const Environment& environment, Folders& folders, std::string& error
 }
 
 bool create(const Folders& folders, std::string& error) {
-    for (const std::string& folder : {folders.config, folders.data, folders.state,
-                                      inFolder(folders.data, CustomLevelFolder),
-                                      inFolder(folders.data, "profiles")})
+    for (const std::string& folder :
+         {folders.config, folders.data, folders.state, inFolder(folders.data, CustomLevelFolder),
+          inFolder(folders.data, "profiles")})
         if (!makeFolder(folder, error))
             return false;
     return true;

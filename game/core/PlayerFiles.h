@@ -16,9 +16,9 @@
 namespace PlayerFiles {
 
 struct Folders {
-    std::string config;   // $XDG_CONFIG_HOME/korvanth, else ~/.config/korvanth
-    std::string data;     // $XDG_DATA_HOME/korvanth, else ~/.local/share/korvanth
-    std::string state;    // $XDG_STATE_HOME/korvanth, else ~/.local/state/korvanth
+    std::string config;  // $XDG_CONFIG_HOME/korvanth, else ~/.config/korvanth
+    std::string data;    // $XDG_DATA_HOME/korvanth, else ~/.local/share/korvanth
+    std::string state;   // $XDG_STATE_HOME/korvanth, else ~/.local/state/korvanth
 };
 
 // Reads the environment through the lookup (a variable that is not set gives null). An XDG variable

@@ -70,7 +70,7 @@ Buffer::pos_type Buffer::seekoff(off_type offset, std::ios_base::seekdir dir, st
     if (fd < 0)
         return pos_type(off_type(-1));
     if (dir == std::ios_base::cur)
-        offset -= egptr() - gptr();   // what is buffered has not been read by the caller yet
+        offset -= egptr() - gptr();  // what is buffered has not been read by the caller yet
     const int whence = dir == std::ios_base::beg ? SEEK_SET : dir == std::ios_base::cur ? SEEK_CUR : SEEK_END;
     const off_t at = ::lseek(fd, offset, whence);
     if (at < 0)

@@ -11,10 +11,10 @@ namespace TextFit {
 using UnitWidth = std::function<float(const std::string& line)>;
 
 struct Fitted {
-    std::string text;       // the caption with the line breaks it needs
-    float charHeight = 0;   // the character height it fits at
+    std::string text;      // the caption with the line breaks it needs
+    float charHeight = 0;  // the character height it fits at
     int lines = 0;
-    float width = 0;        // the widest line at that height
+    float width = 0;  // the widest line at that height
 };
 
 // How many lines the text has (lines end at "\n") and how wide the widest is at character height 1.

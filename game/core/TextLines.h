@@ -61,8 +61,7 @@ inline bool isBlank(char c) {
 }
 
 // Finds the first run of non-blank characters: [begin, end). False when the line is all blanks.
-inline bool firstWord(const std::string& line, std::string::size_type& begin,
-                      std::string::size_type& end) {
+inline bool firstWord(const std::string& line, std::string::size_type& begin, std::string::size_type& end) {
     begin = 0;
     while (begin < line.size() && isBlank(line[begin]))
         ++begin;

@@ -6,11 +6,19 @@ Creature::Creature() = default;
 
 Creature::~Creature() = default;
 
-bool Creature::update(Ogre::FrameEvent) { return true; }
-bool Creature::frameEnded(Ogre::FrameEvent) { return true; }
+bool Creature::update(Ogre::FrameEvent) {
+    return true;
+}
+bool Creature::frameEnded(Ogre::FrameEvent) {
+    return true;
+}
 void Creature::setup(std::vector<Tile*>) {}
-bool Creature::isAliveOrCounted() { return true; }
-bool Creature::countsForPortal() { return false; }
+bool Creature::isAliveOrCounted() {
+    return true;
+}
+bool Creature::countsForPortal() {
+    return false;
+}
 void Creature::setCounted() {}
 void Creature::saveState() {}
 void Creature::restoreState() {}

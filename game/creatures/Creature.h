@@ -47,7 +47,9 @@ protected:
 // Direction codes of rabbits, snakes and thrown birds: 0 +x, 1 -x, 2 +z, 3 -z. Levels may carry any
 // number; codes outside 0 to 3 leave the creature without a heading (no yaw, no velocity).
 namespace CreatureDirection {
-inline bool valid(int d) { return d >= 0 && d <= 3; }
+inline bool valid(int d) {
+    return d >= 0 && d <= 3;
+}
 // Yaw in degrees that turns a creature mesh (facing +z) to the heading; 0 for an unknown code.
 float yawOf(int d);
 }  // namespace CreatureDirection

@@ -30,7 +30,8 @@ std::vector<float> readByPosition(const std::string& path, const std::vector<int
     for (int wanted : positions) {
         while (position < wanted) {
             if (!(file >> word))
-                throw "Config file \"" + path + "\" ends before value " + std::to_string(values.size() + 1) + ".";
+                throw "Config file \"" + path + "\" ends before value " + std::to_string(values.size() + 1) +
+                    ".";
             ++position;
         }
         std::istringstream number(word);

@@ -44,8 +44,7 @@ int birdCode(int facing) {
 }
 }  // namespace
 
-Demon::Demon(int r, int, int)
-    : facing(r), savedFacing(r), targetYaw(demonYaw(r)), shownYaw(demonYaw(r)) {
+Demon::Demon(int r, int, int) : facing(r), savedFacing(r), targetYaw(demonYaw(r)), shownYaw(demonYaw(r)) {
     meshName = "demon.mesh";
     level = Level::instance();
     const std::string path = CreatureConfig::pathFor("Demon", "demonconfig", level->getDifficulty());
@@ -307,11 +306,8 @@ void Demon::runStateMachine(const Sight& sight) {
             if (blender)
                 blender->blend("idle", AnimationBlender::FadeThenPlay, 0.4f, true);
             break;
-        case Chasing:
-            chase(sight);
-            break;
-        default:
-            break;
+        case Chasing: chase(sight); break;
+        default: break;
     }
 }
 
@@ -329,7 +325,8 @@ void Demon::push(float px, float pz) {
 }
 
 void Demon::fireIfInLine(const Sight& sight) {
-    if (actionTimer.getMilliseconds() <= static_cast<unsigned long>(reloadTime) || sight.distance2 >= FireDistance2)
+    if (actionTimer.getMilliseconds() <= static_cast<unsigned long>(reloadTime) ||
+        sight.distance2 >= FireDistance2)
         return;
     const Ogre::Vector3 p = node->getPosition();
     const float x = p.x, z = p.z, px = sight.px, pz = sight.pz;
@@ -342,7 +339,8 @@ void Demon::fireIfInLine(const Sight& sight) {
         default: break;
     }
     if (inLine) {
-        fireballs.push_back(new Projectile(x + sight.stepX, p.y, z + sight.stepZ, tiles, birdCode(facing), 1));
+        fireballs.push_back(
+            new Projectile(x + sight.stepX, p.y, z + sight.stepZ, tiles, birdCode(facing), 1));
         play(FlameSound);
         shooting = true;
     }

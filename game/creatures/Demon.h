@@ -68,12 +68,12 @@ private:
     bool isOpen(float cx, float cz) const;
     // What think() has worked out this frame for the state machine.
     struct Sight {
-        float px, pz;          // the player
-        float distance2;       // squared ground distance to the player
-        float stepX, stepZ;    // the step as it was at the start of the frame
-        bool aheadBetter;      // the cell ahead is open and brings the demon nearer
-        int betterCount;       // open cells that each beat the best so far
-        Ogre::Vector3 best;    // the nearest of those
+        float px, pz;        // the player
+        float distance2;     // squared ground distance to the player
+        float stepX, stepZ;  // the step as it was at the start of the frame
+        bool aheadBetter;    // the cell ahead is open and brings the demon nearer
+        int betterCount;     // open cells that each beat the best so far
+        Ogre::Vector3 best;  // the nearest of those
     };
     void runStateMachine(const Sight& sight);
     void chase(const Sight& sight);

@@ -35,7 +35,7 @@ void Snake::setup(std::vector<Tile*> levelTiles) {
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
     const bool black = colour == Black;
     Ogre::ParticleSystem* move = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::SnakeMove),
-                                                            black ? "blackSnakeMove" : "whiteSnakeMove");
+                                                             black ? "blackSnakeMove" : "whiteSnakeMove");
     Ogre::SceneNode* moveNode = node->createChildSceneNode();
     moveNode->translate(Ogre::Vector3(0, 7, 0), Ogre::Node::TS_PARENT);
     moveNode->attachObject(move);
@@ -43,7 +43,7 @@ void Snake::setup(std::vector<Tile*> levelTiles) {
     moveEmitter->setEnabled(false);
 
     Ogre::ParticleSystem* death = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::SnakeDeath),
-                                                             black ? "blackSnakeDie" : "whiteSnakeDie");
+                                                              black ? "blackSnakeDie" : "whiteSnakeDie");
     node->attachObject(death);
     deathEmitter = death->getEmitter(0);
     deathEmitter->setEnabled(false);
@@ -58,10 +58,22 @@ void Snake::setDirection(int d) {
     if (CreatureDirection::yawOf(d) != 0)
         node->yaw(Ogre::Degree(CreatureDirection::yawOf(d)), Ogre::Node::TS_LOCAL);
     switch (d) {
-        case 0: velocity.x = speed; stepX = 8; break;
-        case 1: velocity.x = -speed; stepX = -8; break;
-        case 2: velocity.z = speed; stepZ = 8; break;
-        case 3: velocity.z = -speed; stepZ = -8; break;
+        case 0:
+            velocity.x = speed;
+            stepX = 8;
+            break;
+        case 1:
+            velocity.x = -speed;
+            stepX = -8;
+            break;
+        case 2:
+            velocity.z = speed;
+            stepZ = 8;
+            break;
+        case 3:
+            velocity.z = -speed;
+            stepZ = -8;
+            break;
         default: break;
     }
 }
@@ -124,7 +136,8 @@ void Snake::turn() {
         const float sign = side ? 1.0f : -1.0f;
         Tile* open = nullptr;
         for (Tile* tile : tiles)
-            if (contains(tile, x + sign * probeX[direction], z + sign * probeZ[direction]) && suitable(tile)) {
+            if (contains(tile, x + sign * probeX[direction], z + sign * probeZ[direction]) &&
+                suitable(tile)) {
                 open = tile;
                 break;
             }

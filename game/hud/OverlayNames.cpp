@@ -13,9 +13,8 @@ std::string freeOverlayName(const std::string& base) {
 }
 
 std::string freeElementName(const std::string& base) {
-    return SceneNames::firstFreeName(base, [](const std::string& n) {
-        return Ogre::OverlayManager::getSingleton().hasOverlayElement(n);
-    });
+    return SceneNames::firstFreeName(
+        base, [](const std::string& n) { return Ogre::OverlayManager::getSingleton().hasOverlayElement(n); });
 }
 
 }  // namespace OverlayNames

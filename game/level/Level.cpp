@@ -15,17 +15,31 @@
 #include <OgreLogManager.h>
 #include <OgreSceneManager.h>
 
-
 Level* Level::instance() {
     static Level* level = new Level();
     return level;
 }
 
 Level::Level()
-    : campaignLevel(false), textTable(GamePaths::data("config/text.txt")), keyItemCount(0), demonCount(0), medalTime(0),
-      difficulty(0), player(nullptr), energyDisplay(nullptr), camera(nullptr), tileCounter(0), creatureCounter(0),
-      pickupCounter(0), triggerCounter(0), sceneManager(SceneContext::instance()->getSceneManager()),
-      goldBirdFound(false), soundManager(SoundManager::instance()), shadows(true), music(true), sound(true),
+    : campaignLevel(false),
+      textTable(GamePaths::data("config/text.txt")),
+      keyItemCount(0),
+      demonCount(0),
+      medalTime(0),
+      difficulty(0),
+      player(nullptr),
+      energyDisplay(nullptr),
+      camera(nullptr),
+      tileCounter(0),
+      creatureCounter(0),
+      pickupCounter(0),
+      triggerCounter(0),
+      sceneManager(SceneContext::instance()->getSceneManager()),
+      goldBirdFound(false),
+      soundManager(SoundManager::instance()),
+      shadows(true),
+      music(true),
+      sound(true),
       startingEnergy(0) {}
 
 void Level::load(const std::string& path, bool campaign) {
@@ -50,26 +64,21 @@ void Level::load(const std::string& path, bool campaign) {
 
     for (const BlockLine& line : LevelFileReader::readBlocks(file)) {
         switch (line.kind) {
-        case 0:
-            createBlock(line.column, line.row, line.objectClass);
-            break;
-        case 1:
-            createCreature(line.column, line.row, line.objectClass, line.first, line.second);
-            break;
-        case 2:
-            createPickup(line.column, line.row, line.objectClass);
-            ++pickupCounter;
-            break;
-        case 3:
-            createSign(line.column, line.row, line.objectClass, line.first, line.second);
-            ++pickupCounter;
-            break;
-        case 4:
-            createTrigger(line.column, line.row, line.objectClass, line.first, line.word);
-            ++triggerCounter;
-            break;
-        default:
-            break;
+            case 0: createBlock(line.column, line.row, line.objectClass); break;
+            case 1: createCreature(line.column, line.row, line.objectClass, line.first, line.second); break;
+            case 2:
+                createPickup(line.column, line.row, line.objectClass);
+                ++pickupCounter;
+                break;
+            case 3:
+                createSign(line.column, line.row, line.objectClass, line.first, line.second);
+                ++pickupCounter;
+                break;
+            case 4:
+                createTrigger(line.column, line.row, line.objectClass, line.first, line.word);
+                ++triggerCounter;
+                break;
+            default: break;
         }
         ++tileCounter;
         ++creatureCounter;
@@ -218,7 +227,8 @@ void Level::restoreOptions() {
     setShadows(options.shadows);
     setMusic(options.music);
     setSound(options.sound);
-    Ogre::LogManager::getSingleton().logMessage("Options kept in " + path + ": " + KeptOptions::describe(options));
+    Ogre::LogManager::getSingleton().logMessage("Options kept in " + path + ": " +
+                                                KeptOptions::describe(options));
 }
 
 void Level::keepOptions() const {

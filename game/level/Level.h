@@ -11,7 +11,7 @@
 namespace Ogre {
 class Light;
 class SceneManager;
-}
+}  // namespace Ogre
 class Tile;
 class Creature;
 class Pickup;

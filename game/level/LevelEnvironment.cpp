@@ -49,7 +49,8 @@ void Level::setupEnvironment() {
     if (rain) {
         Ogre::ParticleSystem* drops = sceneManager->createParticleSystem("Rain", "Examples/Rain");
         drops->fastForward(5, 0.1f);
-        Ogre::SceneNode* rainNode = anchor->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+        Ogre::SceneNode* rainNode =
+            anchor->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
         rainNode->attachObject(drops);
         rainNode->translate(Ogre::Vector3(0, 500, 0), Ogre::Node::TS_PARENT);
     }
@@ -100,7 +101,8 @@ void Level::setupEnvironment() {
         if (graphics.getString("shadowTechnique") == "ADD")
             sceneManager->setShadowTechnique(Ogre::SHADOWTYPE_STENCIL_ADDITIVE);
         else
-            sceneManager->setShadowTechnique(shadows ? Ogre::SHADOWTYPE_STENCIL_MODULATIVE : Ogre::SHADOWTYPE_NONE);
+            sceneManager->setShadowTechnique(shadows ? Ogre::SHADOWTYPE_STENCIL_MODULATIVE
+                                                     : Ogre::SHADOWTYPE_NONE);
     }
 }
 

@@ -34,40 +34,41 @@ const char* StalactiteAlpha = "platform_ground_stalaktit_alpha.mesh";
 
 Tile* makeTile(int kind) {
     switch (kind) {
-    case 0: return new SavePointTile(1);
-    case 1: return new GateTile(0.0f);
-    case 2: return new FlipPlatformTile(0);
-    case 3: return new FlipPlatformTile(1);
-    case 4: return new GroundTile();
-    case 5: return new SavePointTile(0);
-    case 6: return new CrackedPlatformTile();
-    case 7: return new LinkedFlipPlatformTile(0);
-    case 8: return new LinkedFlipPlatformTile(1);
-    case 9: return new WallTile(0);
-    case 10: return new LowWallTile();
-    case 11: return new TornadoTile(0);
-    case 12: return new TornadoTile(1);
-    case 13: return new JumpPlatformTile();
-    case 14: return new PlainFlipPlatformTile(1);
-    case 15: return new PlainFlipPlatformTile(0);
-    case 16: return new BigPillarTile();
-    case 17: return new WallTile(1);
-    case 18: return new WallTile(2);
-    case 19: return new WallTile(3);
-    case 20: return new WallTile(0);
-    case 21: return new PillarTile();
-    case 22: return new GateTile(3.0f);
-    case 23: return new GateTile(2.0f);
-    case 24: return new GateTile(1.0f);
-    default: return nullptr;
+        case 0: return new SavePointTile(1);
+        case 1: return new GateTile(0.0f);
+        case 2: return new FlipPlatformTile(0);
+        case 3: return new FlipPlatformTile(1);
+        case 4: return new GroundTile();
+        case 5: return new SavePointTile(0);
+        case 6: return new CrackedPlatformTile();
+        case 7: return new LinkedFlipPlatformTile(0);
+        case 8: return new LinkedFlipPlatformTile(1);
+        case 9: return new WallTile(0);
+        case 10: return new LowWallTile();
+        case 11: return new TornadoTile(0);
+        case 12: return new TornadoTile(1);
+        case 13: return new JumpPlatformTile();
+        case 14: return new PlainFlipPlatformTile(1);
+        case 15: return new PlainFlipPlatformTile(0);
+        case 16: return new BigPillarTile();
+        case 17: return new WallTile(1);
+        case 18: return new WallTile(2);
+        case 19: return new WallTile(3);
+        case 20: return new WallTile(0);
+        case 21: return new PillarTile();
+        case 22: return new GateTile(3.0f);
+        case 23: return new GateTile(2.0f);
+        case 24: return new GateTile(1.0f);
+        default: return nullptr;
     }
 }
 
 // Loads a tile mesh with shadow copies of its buffers and adds tangent vectors when it has none.
 void prepareMesh(const std::string& name) {
-    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().load(
-        name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY,
-        Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true, true);
+    Ogre::MeshPtr mesh =
+        Ogre::MeshManager::getSingleton().load(name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME,
+                                               Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY,
+                                               Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true, true);
     unsigned short source = 0, destination = 0;
     if (!mesh->suggestTangentVectorBuildParams(Ogre::VES_TANGENT, source, destination))
         mesh->buildTangentVectors(Ogre::VES_TANGENT, source, destination);
@@ -91,14 +92,14 @@ void Level::createBlock(int column, int row, int kind) {
     const std::string mesh = tile->getMeshName();
     prepareMesh(mesh);
     Ogre::Entity* entity = TileEntity::create(sceneManager, name, mesh);
-    Ogre::SceneNode* node =
-        sceneManager->getRootSceneNode()->createChildSceneNode(name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode(
+        name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     node->attachObject(entity);
     tile->setEntity(entity);
     tile->setNode(node);
     if (mesh == StalactiteBase) {
-        Ogre::Entity* alpha =
-            TileEntity::create(sceneManager, SceneNames::numbered(SceneNames::Kind::TileAlpha, tileCounter), StalactiteAlpha);
+        Ogre::Entity* alpha = TileEntity::create(
+            sceneManager, SceneNames::numbered(SceneNames::Kind::TileAlpha, tileCounter), StalactiteAlpha);
         node->attachObject(alpha);
         alpha->setCastShadows(false);
     }
@@ -111,11 +112,11 @@ void Level::createBlock(int column, int row, int kind) {
     tile->setup();
 
     if (kind == 9)
-        createTileLight(GamePaths::data("config/torchconfig.txt"), SceneNames::numbered(SceneNames::Kind::TorchLight, tileCounter),
-                        column, row);
+        createTileLight(GamePaths::data("config/torchconfig.txt"),
+                        SceneNames::numbered(SceneNames::Kind::TorchLight, tileCounter), column, row);
     else if (kind == 1 || kind == 18 || kind == 19 || kind == 20)
-        createTileLight(GamePaths::data("config/exitlightconfig.txt"), SceneNames::numbered(SceneNames::Kind::ExitLight, tileCounter),
-                        column, row);
+        createTileLight(GamePaths::data("config/exitlightconfig.txt"),
+                        SceneNames::numbered(SceneNames::Kind::ExitLight, tileCounter), column, row);
 }
 
 void Level::createTileLight(const std::string& configFile, const std::string& name, int column, int row) {
@@ -153,9 +154,9 @@ void Level::createCreature(int column, int row, int objectClass, int direction, 
         yaw = -90;
     else if (remapped == 3)
         yaw = 180;
-    Creature* creature = LevelHooks::createCreature(objectClass, remapped, e,
-                                                    SceneNames::numbered(SceneNames::Kind::Creature, creatureCounter),
-                                                    cellCentre(column), cellCentre(row), yaw);
+    Creature* creature = LevelHooks::createCreature(
+        objectClass, remapped, e, SceneNames::numbered(SceneNames::Kind::Creature, creatureCounter),
+        cellCentre(column), cellCentre(row), yaw);
     if (!creature)
         return;
     if (objectClass == 4)
@@ -194,8 +195,8 @@ void Level::createTrigger(int column, int row, int objectClass, int target, cons
     trigger->setTestsBirds(target == 1 || target == 2);
     const std::string name = SceneNames::numbered(SceneNames::Kind::Trigger, triggerCounter);
     Ogre::Entity* entity = sceneManager->createEntity(name, "tutorial.mesh");
-    Ogre::SceneNode* node =
-        sceneManager->getRootSceneNode()->createChildSceneNode(name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode(
+        name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     node->attachObject(entity);
     trigger->setEntity(entity);
     trigger->setNode(node);

@@ -22,8 +22,8 @@ namespace {
 Pickup* place(Pickup* pickup, const std::string& name, float x, float z) {
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
     Ogre::Entity* entity = scene->createEntity(name, pickup->getMeshName());
-    Ogre::SceneNode* node =
-        scene->getRootSceneNode()->createChildSceneNode(name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(name, Ogre::Vector3::ZERO,
+                                                                            Ogre::Quaternion::IDENTITY);
     node->attachObject(entity);
     pickup->setEntity(entity);
     pickup->setNode(node);
@@ -49,8 +49,8 @@ Creature* createCreature(int objectClass, int direction, int e, const std::strin
         return nullptr;
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
     Ogre::Entity* entity = scene->createEntity(name, creature->getMeshName());
-    Ogre::SceneNode* node =
-        scene->getRootSceneNode()->createChildSceneNode(name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(name, Ogre::Vector3::ZERO,
+                                                                            Ogre::Quaternion::IDENTITY);
     node->attachObject(entity);
     creature->setEntity(entity);
     creature->setNode(node);
@@ -74,25 +74,39 @@ Pickup* createPickup(int objectClass, int counter, const std::string& name, floa
 Pickup* createSign(const std::string& text, int e, const std::string& name, float x, float z) {
     return place(new TutorialSign(text, e), name, x, z);
 }
-void setupCreature(Creature* creature, const std::vector<Tile*>& tiles) { creature->setup(tiles); }
-void destroy(Creature* creature) { delete creature; }
-void destroy(Pickup* pickup) { delete pickup; }
+void setupCreature(Creature* creature, const std::vector<Tile*>& tiles) {
+    creature->setup(tiles);
+}
+void destroy(Creature* creature) {
+    delete creature;
+}
+void destroy(Pickup* pickup) {
+    delete pickup;
+}
 
-Player* makePlayer() { return new Player(); }
-FollowCamera* makeCamera() { return new FollowCamera(); }
+Player* makePlayer() {
+    return new Player();
+}
+FollowCamera* makeCamera() {
+    return new FollowCamera();
+}
 EnergyDisplay* makeEnergyDisplay(int startingEnergy) {
     auto* display = new EnergyDisplay();
     display->init(startingEnergy);
     return display;
 }
-void initPlayer(Player* player, EnergyDisplay*) { player->init(); }
+void initPlayer(Player* player, EnergyDisplay*) {
+    player->init();
+}
 void destroy(FollowCamera* camera) {
     // Shakes write into the camera's held position: end them all before the camera goes.
     ShakeEffectList::instance()->clear();
     delete camera;
 }
 
-Ogre::SceneNode* playerNode(Player* player) { return player ? player->getNode() : nullptr; }
+Ogre::SceneNode* playerNode(Player* player) {
+    return player ? player->getNode() : nullptr;
+}
 bool playerPosition(Player* player, float& x, float& z) {
     if (!player)
         return false;

@@ -53,7 +53,8 @@ EnergyPowerUp::EnergyPowerUp(int) {
 
 void EnergyPowerUp::setup() {
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-    idleParticles = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::EnergyGlow), "powerUpEngergy");
+    idleParticles =
+        scene->createParticleSystem(SceneNames::next(SceneNames::Kind::EnergyGlow), "powerUpEngergy");
     node->attachObject(idleParticles);
     idleEmitter = idleParticles->getEmitter(0);
     idleEmitter->setEnabled(true);

@@ -8,7 +8,7 @@ namespace Ogre {
 class AnimationState;
 class ParticleSystem;
 class ParticleEmitter;
-}
+}  // namespace Ogre
 class Tile;
 
 // Base of the small objects lying on the tiles: the energy power-up, the corn, the golden bird and

@@ -24,7 +24,8 @@ void TutorialSign::setup() {
 bool TutorialSign::update(Ogre::FrameEvent evt) {
     const float dt = evt.timeSinceLastFrame;
     if (Player* player = Level::instance()->getPlayer()) {
-        const float d = Ogre::Vector3(player->getX(), 0, player->getZ()).distance(Ogre::Vector3(homeX, 0, homeZ));
+        const float d =
+            Ogre::Vector3(player->getX(), 0, player->getZ()).distance(Ogre::Vector3(homeX, 0, homeZ));
         if (d < radius) {
             MessageDisplay::instance()->setText(text);
             if (armed) {

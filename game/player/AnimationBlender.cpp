@@ -140,7 +140,8 @@ void AnimationBlender::addTime(float dt) {
         target->setWeight(target->getWeight() * (1 - w));
 }
 
-void AnimationBlender::playOneShot(const std::string& animation, float fadeIn, float hold, float fadeOut, bool l) {
+void AnimationBlender::playOneShot(const std::string& animation, float fadeIn, float hold, float fadeOut,
+                                   bool l) {
     Ogre::AnimationState* state = entity->getAnimationState(animation);
     if (state == source || state == target)
         return;

@@ -7,9 +7,17 @@ namespace CreatureCalls {
 bool isUncountedDeadDemon(Creature* creature) {
     return !creature->isAliveOrCounted() && creature->countsForPortal();
 }
-void setCounted(Creature* creature) { creature->setCounted(); }
-void saveState(Creature* creature) { creature->saveState(); }
-void restoreState(Creature* creature) { creature->restoreState(); }
-void update(Creature* creature, const Ogre::FrameEvent& evt) { creature->update(evt); }
+void setCounted(Creature* creature) {
+    creature->setCounted();
+}
+void saveState(Creature* creature) {
+    creature->saveState();
+}
+void restoreState(Creature* creature) {
+    creature->restoreState();
+}
+void update(Creature* creature, const Ogre::FrameEvent& evt) {
+    creature->update(evt);
+}
 
 }  // namespace CreatureCalls

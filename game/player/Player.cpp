@@ -97,7 +97,8 @@ void Player::init() {
 
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().load(
         "player.mesh", Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME,
-        Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true, true);
+        Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true,
+        true);
     unsigned short source = 0, index = 0;
     if (!mesh->suggestTangentVectorBuildParams(Ogre::VES_TANGENT, source, index))
         mesh->buildTangentVectors(Ogre::VES_TANGENT, source, index);
@@ -105,7 +106,7 @@ void Player::init() {
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
     entity = scene->createEntity(SceneNames::freeEntityName("Player"), "player.mesh");
     node = scene->getRootSceneNode()->createChildSceneNode(SceneNames::freeNodeName("Playernode"),
-                                                          Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+                                                           Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     node->attachObject(entity);
     blender = new AnimationBlender(entity);
 
@@ -249,8 +250,7 @@ bool Player::keyPressed(const OIS::KeyEvent& evt) {
             if (!jumping)
                 startJump(false);
             break;
-        default:
-            break;
+        default: break;
     }
     return true;
 }
@@ -288,8 +288,7 @@ bool Player::keyReleased(const OIS::KeyEvent& evt) {
             velocity.x = 0;
             acceleration.x = 0;
             break;
-        default:
-            break;
+        default: break;
     }
     return true;
 }
@@ -473,8 +472,8 @@ bool Player::anyBlocking(const std::function<bool(Tile*)>& blocks, float boxX, f
     return false;
 }
 
-void Player::resolveBlockedMove(const std::function<bool(Tile*)>& blocks, const std::function<void()>& cancelX,
-                                const std::function<void()>& cancelZ) {
+void Player::resolveBlockedMove(const std::function<bool(Tile*)>& blocks,
+                                const std::function<void()>& cancelX, const std::function<void()>& cancelZ) {
     const Ogre::Vector3 current = node->getPosition();
     const Ogre::Vector3& previous = previousPosition;
     Tile* hit = nullptr;
@@ -561,7 +560,8 @@ void Player::countDeadDemons() {
             continue;
         --demonsLeft;
         CreatureCalls::setCounted(creature);
-        message = std::to_string(demonsTotal - demonsLeft) + "/" + std::to_string(demonsTotal) + " demons killed";
+        message =
+            std::to_string(demonsTotal - demonsLeft) + "/" + std::to_string(demonsTotal) + " demons killed";
         killMessageOn = true;
         messageTimer.reset();
     }
@@ -586,14 +586,18 @@ void Player::interact() {
                 portalReached = true;
             } else if (keyItemsLeft != 0 && demonsLeft != 0) {
                 messageDisplay->setText(
-                    "You have to pick up all keyitems and kill all demons before this portal will open. \nYou have " +
-                    std::to_string(keyItemsLeft) + " keyitems and " + std::to_string(demonsLeft) + " demons left.");
+                    "You have to pick up all keyitems and kill all demons before this portal will open. "
+                    "\nYou have " +
+                    std::to_string(keyItemsLeft) + " keyitems and " + std::to_string(demonsLeft) +
+                    " demons left.");
             } else if (keyItemsLeft != 0) {
-                messageDisplay->setText("You have to pick up all keyitems before this portal will open. \nYou have " +
-                                        std::to_string(keyItemsLeft) + " keyitems left.");
+                messageDisplay->setText(
+                    "You have to pick up all keyitems before this portal will open. \nYou have " +
+                    std::to_string(keyItemsLeft) + " keyitems left.");
             } else {
-                messageDisplay->setText("You have to kill all demons before this portal will open. \nYou have " +
-                                        std::to_string(demonsLeft) + " demons left.");
+                messageDisplay->setText(
+                    "You have to kill all demons before this portal will open. \nYou have " +
+                    std::to_string(demonsLeft) + " demons left.");
             }
         }
         if (tile->isJumpPlatform() && !launched)
@@ -663,7 +667,8 @@ void Player::interact() {
 
 void Player::die() {
     blender->blend("fall", AnimationBlender::FadeWhilePlaying, 0.5f, true);
-    fallVelocity = node->getOrientation() * Ogre::Vector3(0.5f * velocity.x, fallVelocity.y - 15, 0.5f * velocity.z);
+    fallVelocity =
+        node->getOrientation() * Ogre::Vector3(0.5f * velocity.x, fallVelocity.y - 15, 0.5f * velocity.z);
     velocity = Ogre::Vector3::ZERO;
     acceleration = Ogre::Vector3::ZERO;
     dead = true;

@@ -58,7 +58,7 @@ void Projectile::createVisuals(float px, float py, float pz) {
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
     entity = scene->createEntity(name, "bird_flight.mesh");
     node = scene->getRootSceneNode()->createChildSceneNode(name, Ogre::Vector3(px, py, pz),
-                                                          Ogre::Quaternion::IDENTITY);
+                                                           Ogre::Quaternion::IDENTITY);
     node->attachObject(entity);
     x = px;
     z = pz;
@@ -71,14 +71,16 @@ void Projectile::createVisuals(float px, float py, float pz) {
         node->yaw(Ogre::Degree(initialYaw[direction]), Ogre::Node::TS_LOCAL);
     node->scale(2, 2, 2);
 
-    explosion = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::BirdExplosion), "birdExplosion");
+    explosion =
+        scene->createParticleSystem(SceneNames::next(SceneNames::Kind::BirdExplosion), "birdExplosion");
     explosion->setVisible(false);
     node->attachObject(explosion);
     explosionEmitter = explosion->getEmitter(0);
     explosionEmitter->setEnabled(false);
 
     if (owner == 1) {
-        demonFire = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::DemonFireball), "demonWeapon");
+        demonFire =
+            scene->createParticleSystem(SceneNames::next(SceneNames::Kind::DemonFireball), "demonWeapon");
         node->createChildSceneNode()->attachObject(demonFire);
         demonFireEmitter = demonFire->getEmitter(0);
         entity->setVisible(false);
@@ -211,7 +213,8 @@ bool Projectile::update(Ogre::FrameEvent evt) {
                         }
                     }
                     if (flipCount >= 0 && flipCount <= 4)
-                        sounds->playSoundAt(flipTone(flipCount + 1), 4.0f, tile->getX(), tile->getY(), tile->getZ());
+                        sounds->playSoundAt(flipTone(flipCount + 1), 4.0f, tile->getX(), tile->getY(),
+                                            tile->getZ());
                     collectPickupsOn(tile);
                     path.erase(path.begin() + i);
                     dropped = true;

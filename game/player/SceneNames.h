@@ -13,13 +13,35 @@ namespace SceneNames {
 // "portalParticles" + "20"), and no word holds the separator.
 enum class Kind {
     // Placed by the level, numbered by the level's own run-wide counters.
-    Tile, TileAlpha, TorchLight, ExitLight, Creature, Pickup, Trigger,
+    Tile,
+    TileAlpha,
+    TorchLight,
+    ExitLight,
+    Creature,
+    Pickup,
+    Trigger,
     // Numbered afresh for every scene (there is one set per level).
     Cloud,
     // Numbered by a counter of the kind that runs for the whole run (next()).
-    Bird, BirdExplosion, DemonFireball, DemonHair, SnakeMove, SnakeDeath, EnergyGlow, Dust,
-    SavePointUsed, SavePointStart, SavePointFlash, LowWallFire, LowWallLight, Torch, TornadoWind,
-    CrackedPieces, GatePortal, PortalFlash, EnergyIcon,
+    Bird,
+    BirdExplosion,
+    DemonFireball,
+    DemonHair,
+    SnakeMove,
+    SnakeDeath,
+    EnergyGlow,
+    Dust,
+    SavePointUsed,
+    SavePointStart,
+    SavePointFlash,
+    LowWallFire,
+    LowWallLight,
+    Torch,
+    TornadoWind,
+    CrackedPieces,
+    GatePortal,
+    PortalFlash,
+    EnergyIcon,
     Count
 };
 

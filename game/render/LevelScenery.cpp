@@ -74,8 +74,8 @@ bool poseOf(Ogre::Entity* entity, Ogre::Affine3& pose) {
     if (mesh->sharedVertexData && mesh->getBoneAssignments().size() != mesh->sharedVertexData->vertexCount)
         return false;
     for (const Ogre::SubMesh* subMesh : mesh->getSubMeshes())
-        if (!subMesh->useSharedVertices &&
-            (!subMesh->vertexData || subMesh->getBoneAssignments().size() != subMesh->vertexData->vertexCount))
+        if (!subMesh->useSharedVertices && (!subMesh->vertexData || subMesh->getBoneAssignments().size() !=
+                                                                        subMesh->vertexData->vertexCount))
             return false;
     if (Ogre::AnimationStateSet* states = entity->getAllAnimationStates())
         skeleton->setAnimationState(*states);
@@ -101,12 +101,15 @@ std::vector<T> readElement(const Ogre::VertexData* data, Ogre::VertexElementSema
     const Ogre::VertexElement* element = data->vertexDeclaration->findElementBySemantic(semantic);
     if (!element)
         return values;
-    const Ogre::HardwareVertexBufferSharedPtr& buffer = data->vertexBufferBinding->getBuffer(element->getSource());
+    const Ogre::HardwareVertexBufferSharedPtr& buffer =
+        data->vertexBufferBinding->getBuffer(element->getSource());
     Ogre::HardwareBufferLockGuard lock(buffer, Ogre::HardwareBuffer::HBL_READ_ONLY);
-    const auto* base = static_cast<const unsigned char*>(lock.pData) + data->vertexStart * buffer->getVertexSize();
+    const auto* base =
+        static_cast<const unsigned char*>(lock.pData) + data->vertexStart * buffer->getVertexSize();
     for (size_t i = 0; i < data->vertexCount; ++i) {
         float* value;
-        element->baseVertexPointerToElement(const_cast<unsigned char*>(base + i * buffer->getVertexSize()), &value);
+        element->baseVertexPointerToElement(const_cast<unsigned char*>(base + i * buffer->getVertexSize()),
+                                            &value);
         T v;
         for (size_t k = 0; k < sizeof(T) / sizeof(float); ++k)
             v.ptr()[k] = value[k];
@@ -118,7 +121,8 @@ std::vector<T> readElement(const Ogre::VertexData* data, Ogre::VertexElementSema
 
 const char* const LevelScenery::NamePrefix = "LevelScenery";
 
-LevelScenery::LevelScenery(Ogre::SceneManager* sceneManager) : sceneManager(sceneManager), lighting(sceneManager) {}
+LevelScenery::LevelScenery(Ogre::SceneManager* sceneManager)
+    : sceneManager(sceneManager), lighting(sceneManager) {}
 
 LevelScenery::~LevelScenery() {
     listen(false);
@@ -170,13 +174,27 @@ LevelScenery::Look LevelScenery::lookOf(const Mover& mover) {
 
 LevelScenery::Role LevelScenery::roleOf(int blockKind) {
     switch (blockKind) {
-    case 0: case 1: case 4: case 5: case 9: case 10: case 13: case 16: case 17: case 18: case 19: case 20:
-    case 22: case 23: case 24:
-        return Role::Scenery;
-    case 2: case 3: case 6: case 7: case 8:
-        return Role::RestsBetweenMoves;
-    default:
-        return Role::Never;
+        case 0:
+        case 1:
+        case 4:
+        case 5:
+        case 9:
+        case 10:
+        case 13:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 22:
+        case 23:
+        case 24: return Role::Scenery;
+        case 2:
+        case 3:
+        case 6:
+        case 7:
+        case 8: return Role::RestsBetweenMoves;
+        default: return Role::Never;
     }
 }
 
@@ -214,7 +232,8 @@ const LevelScenery::MeshPart* LevelScenery::partOf(const Ogre::SubMesh* subMesh)
     std::unique_ptr<MeshPart>& part = meshParts[subMesh];
     if (part)
         return part.get();
-    const Ogre::VertexData* data = subMesh->useSharedVertices ? subMesh->parent->sharedVertexData : subMesh->vertexData;
+    const Ogre::VertexData* data =
+        subMesh->useSharedVertices ? subMesh->parent->sharedVertexData : subMesh->vertexData;
     const Ogre::IndexData* indexData = subMesh->indexData;
     if (subMesh->operationType != Ogre::RenderOperation::OT_TRIANGLE_LIST || !data || !indexData ||
         !indexData->indexBuffer)
@@ -284,9 +303,11 @@ void LevelScenery::plan(const std::vector<Ogre::Entity*>& candidates, const Ogre
             bakeable = pass && part && !part->indices.empty();
             if (!bakeable)
                 break;
-            const size_t maxLights = std::min<size_t>(pass->getMaxSimultaneousLights(), SceneryLighting::MaxLights);
-            pieces.push_back({sub, {part, pass, transform, normalTransform,
-                                    SceneryLighting::pointLightsOf(baking.nearby, bounds, maxLights)}});
+            const size_t maxLights =
+                std::min<size_t>(pass->getMaxSimultaneousLights(), SceneryLighting::MaxLights);
+            pieces.push_back({sub,
+                              {part, pass, transform, normalTransform,
+                               SceneryLighting::pointLightsOf(baking.nearby, bounds, maxLights)}});
         }
         if (!bakeable)
             continue;
@@ -300,8 +321,8 @@ void LevelScenery::plan(const std::vector<Ogre::Entity*>& candidates, const Ogre
 }
 
 Ogre::ManualObject* LevelScenery::emit(const std::string& name, const Baking& baking) {
-    Ogre::ManualObject* batch =
-        sceneManager->hasManualObject(name) ? sceneManager->getManualObject(name) : sceneManager->createManualObject(name);
+    Ogre::ManualObject* batch = sceneManager->hasManualObject(name) ? sceneManager->getManualObject(name)
+                                                                    : sceneManager->createManualObject(name);
     batch->clear();
     batch->setCastShadows(false);
     batch->setListener(this);
@@ -321,7 +342,8 @@ Ogre::ManualObject* LevelScenery::emit(const std::string& name, const Baking& ba
             for (size_t v = 0; v < part.positions.size(); ++v) {
                 const Ogre::Vector3 position = piece.transform * part.positions[v];
                 const Ogre::Vector3 normal = (piece.normalTransform * part.normals[v]).normalisedCopy();
-                Ogre::ColourValue colour = SceneryLighting::emission(*piece.pass, piece.lights, position, normal);
+                Ogre::ColourValue colour =
+                    SceneryLighting::emission(*piece.pass, piece.lights, position, normal);
                 // The vertex colour keeps 8 bits a channel, cut off: aim at the middle of each step.
                 for (int c = 0; c < 3; ++c)
                     colour[c] = std::min(1.0f, colour[c] + 0.5f / 255);
@@ -348,8 +370,8 @@ void LevelScenery::build(const Key& key, Square& square) {
     square.reach.setNull();
     for (Tile* tile : square.tiles)
         forEachEntity(tile, [&](Ogre::Entity* entity) {
-            const bool showing = entity->isVisible() ||
-                                 std::find(square.hidden.begin(), square.hidden.end(), entity) != square.hidden.end();
+            const bool showing = entity->isVisible() || std::find(square.hidden.begin(), square.hidden.end(),
+                                                                  entity) != square.hidden.end();
             if (!showing || entity->hasSkeleton())
                 return;
             candidates.push_back(entity);
@@ -362,7 +384,8 @@ void LevelScenery::build(const Key& key, Square& square) {
                 if (entity->getVisible())
                     candidates.push_back(entity);
     for (Ogre::Entity* entity : candidates) {
-        const Ogre::Sphere bounds(entity->getParentSceneNode()->_getDerivedPosition(), entity->getBoundingRadius());
+        const Ogre::Sphere bounds(entity->getParentSceneNode()->_getDerivedPosition(),
+                                  entity->getBoundingRadius());
         square.reach.merge(Ogre::AxisAlignedBox(bounds.getCenter() - bounds.getRadius(),
                                                 bounds.getCenter() + bounds.getRadius()));
     }
@@ -452,7 +475,8 @@ void LevelScenery::buildSome(double budgetMs) {
     }
 }
 
-std::vector<std::pair<const LevelScenery::Key, LevelScenery::Square>*> LevelScenery::readySquaresOf(const Key& group) {
+std::vector<std::pair<const LevelScenery::Key, LevelScenery::Square>*> LevelScenery::readySquaresOf(
+    const Key& group) {
     std::vector<std::pair<const Key, Square>*> members;
     size_t batches = 0;
     for (int dx = 0; dx < 2; ++dx)
@@ -480,7 +504,8 @@ bool LevelScenery::nearestGroupToBuild(const Ogre::Vector3& eye, Key& key) {
         const Key group = groupOf(entry.first);
         if (groups.count(group) || !seen.insert(group).second || readySquaresOf(group).empty())
             continue;
-        const Ogre::Vector3 centre = centreOf(Key(group.first * 2, group.second * 2)) + Ogre::Vector3(SquareSide, 0, SquareSide) / 2;
+        const Ogre::Vector3 centre =
+            centreOf(Key(group.first * 2, group.second * 2)) + Ogre::Vector3(SquareSide, 0, SquareSide) / 2;
         const float distance = centre.squaredDistance(eye);
         if (distance < best) {
             best = distance;
@@ -651,8 +676,8 @@ void LevelScenery::watchMovers(const Ogre::Camera* camera) {
             mover.look = now;
             mover.stillFrames = 0;
             for (Ogre::Entity* entity : mover.entities)
-                handBack =
-                    handBack || std::find(square.masked.begin(), square.masked.end(), entity) != square.masked.end();
+                handBack = handBack || std::find(square.masked.begin(), square.masked.end(), entity) !=
+                                           square.masked.end();
         }
         if (!handBack)
             continue;

@@ -179,7 +179,8 @@ private:
     struct Baking;
     // Works out how these entities bake (those that cannot are left out), lit by the lights that
     // reach into `reach`.
-    void plan(const std::vector<Ogre::Entity*>& candidates, const Ogre::AxisAlignedBox& reach, Baking& baking);
+    void plan(const std::vector<Ogre::Entity*>& candidates, const Ogre::AxisAlignedBox& reach,
+              Baking& baking);
     // Builds the batch of that name from the plan, made or reused, on a node of its own.
     Ogre::ManualObject* emit(const std::string& name, const Baking& baking);
     void build(const Key& key, Square& square);

@@ -26,9 +26,11 @@ Ogre::MovableObject* ParticleEffectFactory::createInstanceImpl(const Ogre::Strin
         return found == params->end() ? nullptr : &found->second;
     };
     if (const Ogre::String* templateName = value("templateName")) {
-        Ogre::ParticleSystem* pattern = Ogre::ParticleSystemManager::getSingleton().getTemplate(*templateName);
+        Ogre::ParticleSystem* pattern =
+            Ogre::ParticleSystemManager::getSingleton().getTemplate(*templateName);
         if (!pattern)
-            OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "Cannot find required template '" + *templateName + "'",
+            OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                        "Cannot find required template '" + *templateName + "'",
                         "ParticleEffectFactory::createInstance");
         auto* effect = new ParticleEffect(name, pattern->getResourceGroupName());
         static_cast<Ogre::ParticleSystem&>(*effect) = *pattern;
@@ -36,8 +38,8 @@ Ogre::MovableObject* ParticleEffectFactory::createInstanceImpl(const Ogre::Strin
     }
     const Ogre::String* quota = value("quota");
     const Ogre::String* group = value("resourceGroup");
-    auto* effect = new ParticleEffect(
-        name, group ? *group : Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    auto* effect =
+        new ParticleEffect(name, group ? *group : Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     effect->setParticleQuota(quota ? Ogre::StringConverter::parseUnsignedInt(*quota) : 500);
     return effect;
 }

@@ -26,7 +26,8 @@ public:
     bool isSkippingEmpty() const { return skippingEmpty; }
 
 protected:
-    Ogre::MovableObject* createInstanceImpl(const Ogre::String& name, const Ogre::NameValuePairList* params) override;
+    Ogre::MovableObject* createInstanceImpl(const Ogre::String& name,
+                                            const Ogre::NameValuePairList* params) override;
 
 private:
     bool skippingEmpty = true;

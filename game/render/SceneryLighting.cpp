@@ -26,8 +26,8 @@ SceneryLighting::Nearby SceneryLighting::lightsNear(const Ogre::AxisAlignedBox& 
 }
 
 std::vector<const SceneryLighting::PointLight*> SceneryLighting::pointLightsOf(const Nearby& nearby,
-                                                                              const Ogre::Sphere& bounds,
-                                                                              size_t maxLights) {
+                                                                               const Ogre::Sphere& bounds,
+                                                                               size_t maxLights) {
     // As the scene manager lists a surface's lights: the directional ones first, then those in
     // reach by distance; lights at the same distance keep the scene's order (by name).
     std::vector<std::pair<float, const PointLight*>> inReach;
@@ -43,7 +43,8 @@ std::vector<const SceneryLighting::PointLight*> SceneryLighting::pointLightsOf(c
     return lights;
 }
 
-Ogre::ColourValue SceneryLighting::emission(const Ogre::Pass& pass, const std::vector<const PointLight*>& lights,
+Ogre::ColourValue SceneryLighting::emission(const Ogre::Pass& pass,
+                                            const std::vector<const PointLight*>& lights,
                                             const Ogre::Vector3& position, const Ogre::Vector3& normal) {
     // Per light the fixed-function pipeline adds attenuation times (its ambient, which the renderer
     // sets black, plus the diffuse term), and clamps the whole sum only at the end; all terms are
@@ -68,8 +69,8 @@ bool SceneryLighting::State::operator==(const State& o) const {
 }
 
 SceneryLighting::State SceneryLighting::stateOf(const Ogre::Light* light) {
-    return {light->isVisible(),           light->getType(),          light->getDerivedPosition(),
-            light->getDiffuseColour(),    light->getAttenuation(),   light->getLightMask()};
+    return {light->isVisible(),        light->getType(),        light->getDerivedPosition(),
+            light->getDiffuseColour(), light->getAttenuation(), light->getLightMask()};
 }
 
 void SceneryLighting::noteReach(std::vector<Ogre::Sphere>& changed, const State& state) {

@@ -7,7 +7,8 @@
 
 const Ogre::String TileEntity::TypeName = "TileEntity";
 
-TileEntity* TileEntity::create(Ogre::SceneManager* scene, const Ogre::String& name, const Ogre::String& mesh) {
+TileEntity* TileEntity::create(Ogre::SceneManager* scene, const Ogre::String& name,
+                               const Ogre::String& mesh) {
     Ogre::NameValuePairList params;
     params["mesh"] = mesh;
     return static_cast<TileEntity*>(scene->createMovableObject(name, TypeName, &params));

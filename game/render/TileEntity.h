@@ -44,5 +44,6 @@ public:
     void setQueried(bool on);
 
 protected:
-    Ogre::MovableObject* createInstanceImpl(const Ogre::String& name, const Ogre::NameValuePairList* params) override;
+    Ogre::MovableObject* createInstanceImpl(const Ogre::String& name,
+                                            const Ogre::NameValuePairList* params) override;
 };

@@ -22,8 +22,8 @@ void SceneContext::setup(Ogre::Root* ogreRoot, Ogre::RenderWindow* window, const
 }
 
 void SceneContext::chooseSceneManager() {
-    sceneManager = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME,
-                                            "ExampleSMInstance");
+    sceneManager =
+        root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "ExampleSMInstance");
     // The generic scene manager. Overlays draw through the overlay system, which must listen to the scene's render queue.
     if (Ogre::OverlaySystem* overlays = Ogre::OverlaySystem::getSingletonPtr())
         sceneManager->addRenderQueueListener(overlays);
@@ -37,8 +37,7 @@ void SceneContext::createCamera() {
 void SceneContext::createViewports() {
     viewport = renderWindow->addViewport(camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
     viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
-    camera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) /
-                           Ogre::Real(viewport->getActualHeight()));
+    camera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) / Ogre::Real(viewport->getActualHeight()));
     // The picture keeps its proportions when the window changes size.
     camera->setAutoAspectRatio(true);
 }

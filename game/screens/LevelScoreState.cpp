@@ -19,7 +19,8 @@ using namespace ScreenOverlays;
 
 namespace {
 const char* const ScoreMusic = "music/heavens_of_earth.ogg";
-const char* const MedalImages[3] = {"LevelScoreMedal1Image", "LevelScoreMedal2Image", "LevelScoreMedal3Image"};
+const char* const MedalImages[3] = {"LevelScoreMedal1Image", "LevelScoreMedal2Image",
+                                    "LevelScoreMedal3Image"};
 const char* const MedalBases[3] = {"CampaignStarMedal", "CampaignTimeMedal", "CampaignBirdMedal"};
 const int MedalLefts[3] = {219, 369, 519};
 const int MedalTop = 400;
@@ -66,7 +67,8 @@ void LevelScoreState::enter(GameState* previous) {
     Ogre::Overlay* scoreOverlay = overlay("LevelScoreOverlay");
     scoreOverlay->add2D(bar);
     scoreOverlay->show();
-    lettering.caption(bar, FrameWidth / 2, 60, "Level Complete!", 60, Ogre::ColourValue(0.3f, 0.15f, 0.05f), true);
+    lettering.caption(bar, FrameWidth / 2, 60, "Level Complete!", 60, Ogre::ColourValue(0.3f, 0.15f, 0.05f),
+                      true);
     lettering.caption(bar, 245, 135, "Your time:", 24, Ogre::ColourValue(0.3f, 0.15f, 0.05f));
     LayoutRect back{25, 525, 125, 575};
     LayoutRect onward{675, 525, 775, 575};
@@ -98,8 +100,8 @@ void LevelScoreState::enter(GameState* previous) {
         medalsOverlay->add2D(static_cast<Ogre::OverlayContainer*>(image));
     medalsOverlay->show();
 
-    resultText = std::to_string(timer->hours) + " hours, " + std::to_string(timer->minutes) + " minutes and " +
-                 std::to_string(timer->seconds) + " seconds.";
+    resultText = std::to_string(timer->hours) + " hours, " + std::to_string(timer->minutes) +
+                 " minutes and " + std::to_string(timer->seconds) + " seconds.";
 
     const int seconds = (timer->hours * 60 + timer->minutes) * 60 + timer->seconds;
     const Profile profile;
@@ -107,13 +109,15 @@ void LevelScoreState::enter(GameState* previous) {
     ProfileRecord stored;
     profile.lookup(key, stored);
     const ScoreUpdate update = decideScoreUpdate(
-        stored, seconds, earnedMedals(seconds, level->getDifficulty(), level->getMedalTime(), level->isGoldBirdFound()));
+        stored, seconds,
+        earnedMedals(seconds, level->getDifficulty(), level->getMedalTime(), level->isGoldBirdFound()));
     if (update.write) {
         // What the player earned is shown even when it cannot be saved, with the error below it.
         if (update.newRecord)
             resultText += "\nNew Record!";
         const bool improved[3] = {update.starImproved, update.timeImproved, update.birdImproved};
-        const std::int16_t grades[3] = {update.record.starMedal, update.record.timeMedal, update.record.birdMedal};
+        const std::int16_t grades[3] = {update.record.starMedal, update.record.timeMedal,
+                                        update.record.birdMedal};
         for (int i = 0; i < 3; ++i) {
             if (!improved[i])
                 continue;
@@ -132,7 +136,8 @@ void LevelScoreState::enter(GameState* previous) {
             images[i]->hide();
     // The text stands right of the frame's left edge; a long line (the error) wraps before the
     // frame's right edge, and the lines stay above the medals.
-    fitCaption(result, resultText, FrameWidth - ResultLeft - ResultMargin, MedalTop - ResultTop - ResultMargin, 24);
+    fitCaption(result, resultText, FrameWidth - ResultLeft - ResultMargin,
+               MedalTop - ResultTop - ResultMargin, 24);
 
     gui->init();
     if (level->getMusic())
@@ -157,7 +162,7 @@ void LevelScoreState::continueCampaign() {
 
 bool LevelScoreState::keyPressed(const OIS::KeyEvent& evt) {
     if (changeState)
-        return true;   // a level is already on its way
+        return true;  // a level is already on its way
     if (evt.key == OIS::KC_ESCAPE)
         backToMenu();
     else if (evt.key == OIS::KC_RETURN)

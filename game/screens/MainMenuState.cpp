@@ -98,8 +98,9 @@ void MainMenuState::createMenuOverlays() {
     menuMouseoverOverlay->show();
     for (size_t i = 0; i < 5; ++i) {
         const LayoutRect& rect = layout->*MainButtons[i].rect;
-        Ogre::OverlayContainer* hover = panel("MenuButton" + std::to_string(i + 1), MainButtons[i].hoverMaterial,
-                                              frame, rect.left, rect.top, HoverWidth, HoverHeight);
+        Ogre::OverlayContainer* hover =
+            panel("MenuButton" + std::to_string(i + 1), MainButtons[i].hoverMaterial, frame, rect.left,
+                  rect.top, HoverWidth, HoverHeight);
         hover->hide();
         menuMouseoverOverlay->add2D(hover);
         hoverPanels.push_back(hover);
@@ -150,11 +151,11 @@ void MainMenuState::switchPage(int target) {
 void MainMenuState::showPage(int which, bool show) {
     std::vector<Ogre::Overlay*> overlays;
     switch (which) {
-    case MainPage: overlays = {menuOverlay, menuBGOverlay, menuMouseoverOverlay}; break;
-    case CampaignPage: overlays = {campaignBGOverlay, campaignOverlay, campaignMouseoverOverlay}; break;
-    case CustomMapPage: overlays = {customMapBGOverlay, campaignOverlay, campaignMouseoverOverlay}; break;
-    case CreditsPage: overlays = {creditsOverlay}; break;
-    default: break;
+        case MainPage: overlays = {menuOverlay, menuBGOverlay, menuMouseoverOverlay}; break;
+        case CampaignPage: overlays = {campaignBGOverlay, campaignOverlay, campaignMouseoverOverlay}; break;
+        case CustomMapPage: overlays = {customMapBGOverlay, campaignOverlay, campaignMouseoverOverlay}; break;
+        case CreditsPage: overlays = {creditsOverlay}; break;
+        default: break;
     }
     for (Ogre::Overlay* o : overlays) {
         if (!o)
@@ -216,14 +217,14 @@ void MainMenuState::mainPageClicked(float x, float y) {
         if (!(r.left < x && x < r.right && r.top < y && y < r.bottom))
             continue;
         switch (i) {
-        case 0: switchPage(CampaignPage); break;
-        case 1: switchPage(CustomMapPage); break;
-        case 2:
-            next = new OptionsState();
-            changeState = true;
-            break;
-        case 3: switchPage(CreditsPage); break;
-        default: requestQuit(); break;
+            case 0: switchPage(CampaignPage); break;
+            case 1: switchPage(CustomMapPage); break;
+            case 2:
+                next = new OptionsState();
+                changeState = true;
+                break;
+            case 3: switchPage(CreditsPage); break;
+            default: requestQuit(); break;
         }
         playSound(MainButtons[i].sound);
         return;
@@ -240,31 +241,31 @@ bool MainMenuState::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID) {
     const float x = frameX();
     const float y = frameY();
     switch (page) {
-    case MainPage: mainPageClicked(x, y); break;
-    case CampaignPage: campaignPageClicked(x, y); break;
-    case CustomMapPage: customMapPageClicked(x, y); break;
-    case CreditsPage: switchPage(MainPage); break;
-    default: break;
+        case MainPage: mainPageClicked(x, y); break;
+        case CampaignPage: campaignPageClicked(x, y); break;
+        case CustomMapPage: customMapPageClicked(x, y); break;
+        case CreditsPage: switchPage(MainPage); break;
+        default: break;
     }
     return true;
 }
 
 bool MainMenuState::keyPressed(const OIS::KeyEvent& evt) {
     switch (page) {
-    case CampaignPage:
-    case CustomMapPage:
-        if (evt.key == OIS::KC_ESCAPE)
-            switchPage(MainPage);
-        else if (page == CampaignPage)
-            mapPageKey(evt, campaignMaps, MenuSelection::campaignIndex, true);
-        else
-            mapPageKey(evt, customMaps, MenuSelection::customIndex, false);
-        break;
-    case CreditsPage:
-        if (evt.key == OIS::KC_ESCAPE || evt.key == OIS::KC_RETURN)
-            switchPage(MainPage);
-        break;
-    default: break;
+        case CampaignPage:
+        case CustomMapPage:
+            if (evt.key == OIS::KC_ESCAPE)
+                switchPage(MainPage);
+            else if (page == CampaignPage)
+                mapPageKey(evt, campaignMaps, MenuSelection::campaignIndex, true);
+            else
+                mapPageKey(evt, customMaps, MenuSelection::customIndex, false);
+            break;
+        case CreditsPage:
+            if (evt.key == OIS::KC_ESCAPE || evt.key == OIS::KC_RETURN)
+                switchPage(MainPage);
+            break;
+        default: break;
     }
     return true;
 }

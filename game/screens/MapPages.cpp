@@ -30,11 +30,13 @@ using namespace ScreenOverlays;
 namespace {
 const char* const MedalBases[3] = {"CampaignStarMedal", "CampaignTimeMedal", "CampaignBirdMedal"};
 const char* const PlacedElements[] = {
-    "CampaignMapTitle", "CampaignMapDescription", "CampaignBestTime", "CampaignMedalDescription",
-    "CampaignMapImage", "CampaignMedal1", "CampaignMedal2", "CampaignMedal3", "CampaignThumbnail1",
-    "CampaignThumbnail2", "CampaignThumbnail3", "CampaignEasyMouseover", "CampaignMediumMouseover",
-    "CampaignHardMouseover", "CampaignText", "CampaignStaticImages", "CampaignMapScroll",
-    "CampaignBar", "CampaignBackground", "CustomMapBar", "CustomMapBackground"};
+    "CampaignMapTitle",         "CampaignMapDescription", "CampaignBestTime",
+    "CampaignMedalDescription", "CampaignMapImage",       "CampaignMedal1",
+    "CampaignMedal2",           "CampaignMedal3",         "CampaignThumbnail1",
+    "CampaignThumbnail2",       "CampaignThumbnail3",     "CampaignEasyMouseover",
+    "CampaignMediumMouseover",  "CampaignHardMouseover",  "CampaignText",
+    "CampaignStaticImages",     "CampaignMapScroll",      "CampaignBar",
+    "CampaignBackground",       "CustomMapBar",           "CustomMapBackground"};
 
 // Character heights of the page's texts; a text too big for its rectangle wraps and shrinks.
 const float TitleHeight = 30;
@@ -69,9 +71,11 @@ Ogre::OverlayContainer* container(const std::string& name) {
 
 // The hidden background overlay "<page>BGOverlay" of a page: the sky "<page>Background" holding the
 // frame's bar "<page>Bar" (element and material names alike).
-Ogre::Overlay* backgroundWithBar(const std::string& page, const FrameOrigin& frame, Ogre::OverlayContainer*& bar) {
+Ogre::Overlay* backgroundWithBar(const std::string& page, const FrameOrigin& frame,
+                                 Ogre::OverlayContainer*& bar) {
     Ogre::OverlayContainer* background = screenPanel(page + "Background", page + "Background");
-    bar = panel(page + "Bar", page + "Bar", frame, 0, 0, MainMenuState::FrameWidth, MainMenuState::FrameHeight);
+    bar =
+        panel(page + "Bar", page + "Bar", frame, 0, 0, MainMenuState::FrameWidth, MainMenuState::FrameHeight);
     background->addChild(bar);
     Ogre::Overlay* result = overlay(page + "BGOverlay", 50);
     result->add2D(background);
@@ -161,10 +165,11 @@ void MainMenuState::createCampaignOverlays() {
 
     Ogre::OverlayContainer* texts = container("CampaignText");
     mapTitle = placedText("CampaignMapTitle", frame, l.TitleText, TitleHeight, "There is no cow level");
-    mapDescription =
-        placedText("CampaignMapDescription", frame, l.DescriptionText, DescriptionHeight, "There is a cow level");
+    mapDescription = placedText("CampaignMapDescription", frame, l.DescriptionText, DescriptionHeight,
+                                "There is a cow level");
     bestTime = placedText("CampaignBestTime", frame, l.BestTimeText, BestTimeHeight, "Best Time: ");
-    medalDescription = placedText("CampaignMedalDescription", frame, l.MedalDescriptionText, MedalTextHeight, "");
+    medalDescription =
+        placedText("CampaignMedalDescription", frame, l.MedalDescriptionText, MedalTextHeight, "");
     fitOnRect(medalDescription, "This medal does this and that :)", l.MedalDescriptionText, MedalTextHeight);
     for (Ogre::OverlayElement* e : {mapTitle, mapDescription, bestTime, medalDescription})
         texts->addChild(e);
@@ -184,7 +189,8 @@ void MainMenuState::createCampaignOverlays() {
     Ogre::OverlayContainer* scroll = container("CampaignMapScroll");
     const LayoutRect* thumbRects[3] = {&l.ThumbnailImage1, &l.ThumbnailImage2, &l.ThumbnailImage3};
     for (int i = 0; i < 3; ++i) {
-        Ogre::OverlayContainer* thumb = placedPanel("CampaignThumbnail" + std::to_string(i + 1), "", frame, *thumbRects[i]);
+        Ogre::OverlayContainer* thumb =
+            placedPanel("CampaignThumbnail" + std::to_string(i + 1), "", frame, *thumbRects[i]);
         scroll->addChild(thumb);
         thumbnails.push_back(thumb);
     }
@@ -194,10 +200,12 @@ void MainMenuState::createCampaignOverlays() {
     campaignOverlay->setZOrder(150);
 
     campaignMouseoverOverlay = overlay("CampaignMouseoverOverlay", 200);
-    const char* highlightNames[3] = {"CampaignEasyMouseover", "CampaignMediumMouseover", "CampaignHardMouseover"};
+    const char* highlightNames[3] = {"CampaignEasyMouseover", "CampaignMediumMouseover",
+                                     "CampaignHardMouseover"};
     const LayoutRect* difficultyRects[3] = {&l.EasyButton, &l.MediumButton, &l.HardButton};
     for (int i = 0; i < 3; ++i) {
-        Ogre::OverlayContainer* highlight = placedPanel(highlightNames[i], "CampaignDiffMouseover", frame, *difficultyRects[i]);
+        Ogre::OverlayContainer* highlight =
+            placedPanel(highlightNames[i], "CampaignDiffMouseover", frame, *difficultyRects[i]);
         if (MenuSelection::selectedDifficulty != i + 1)
             highlight->hide();
         campaignMouseoverOverlay->add2D(highlight);
@@ -212,8 +220,9 @@ void MainMenuState::createCampaignOverlays() {
         const LayoutRect* rect;
         const char* caption;
     };
-    const Face faces[] = {{&l.MainMenuButton, "Main Menu"}, {&l.PrevButton, "Previous"}, {&l.NextButton, "Next"},
-                          {&l.PlayButton, "Play"}, {&l.EasyButton, "Easy"}, {&l.MediumButton, "Medium"},
+    const Face faces[] = {{&l.MainMenuButton, "Main Menu"}, {&l.PrevButton, "Previous"},
+                          {&l.NextButton, "Next"},          {&l.PlayButton, "Play"},
+                          {&l.EasyButton, "Easy"},          {&l.MediumButton, "Medium"},
                           {&l.HardButton, "Hard"}};
     for (const Face& f : faces) {
         const int w = f.rect->right - f.rect->left;
@@ -231,7 +240,8 @@ void MainMenuState::destroyCampaignOverlays() {
     customLettering.destroy();
     for (const char* name : PlacedElements)
         destroyElement(name);
-    for (const char* name : {"CampaignBGOverlay", "CampaignOverlay", "CampaignMouseoverOverlay", "CustomMapBGOverlay"})
+    for (const char* name :
+         {"CampaignBGOverlay", "CampaignOverlay", "CampaignMouseoverOverlay", "CustomMapBGOverlay"})
         destroyOverlay(name);
     thumbnails.clear();
     difficultyHighlights.clear();
@@ -279,7 +289,8 @@ void MainMenuState::loadCampaignMaps() {
     if (campaignMapsLoaded)
         return;
     std::vector<std::string> notes;
-    campaignMaps = MapList::loadCampaign(Profile(), GamePaths::campaignList(), GamePaths::campaignFolder(), &notes);
+    campaignMaps =
+        MapList::loadCampaign(Profile(), GamePaths::campaignList(), GamePaths::campaignFolder(), &notes);
     for (const std::string& note : notes)
         logLine(note);
     if (campaignMaps.empty())
@@ -288,7 +299,8 @@ void MainMenuState::loadCampaignMaps() {
     for (MapInfo& map : campaignMaps)
         ensurePictureMaterial(map);
     if (!MenuSelection::campaignFirstLoadDone) {
-        MenuSelection::campaignIndex = MapList::firstCampaignSelection(campaignMaps, MenuSelection::campaignIndex);
+        MenuSelection::campaignIndex =
+            MapList::firstCampaignSelection(campaignMaps, MenuSelection::campaignIndex);
         MenuSelection::campaignFirstLoadDone = true;
     }
     campaignMapsLoaded = true;
@@ -306,8 +318,8 @@ void MainMenuState::loadCustomMaps() {
         if (!boost::filesystem::is_directory(folder, error))
             continue;
         anyFolder = true;
-        const std::vector<MapInfo> maps =
-            MapList::loadCustom(profile, folderNames(folder), folder, &notes, static_cast<int>(customMaps.size()));
+        const std::vector<MapInfo> maps = MapList::loadCustom(profile, folderNames(folder), folder, &notes,
+                                                              static_cast<int>(customMaps.size()));
         customMaps.insert(customMaps.end(), maps.begin(), maps.end());
     }
     for (const std::string& note : notes)
@@ -397,7 +409,8 @@ void MainMenuState::mapPageClicked(float x, float y, std::vector<MapInfo>& maps,
     }
 }
 
-void MainMenuState::mapPageKey(const OIS::KeyEvent& evt, std::vector<MapInfo>& maps, int& index, bool campaign) {
+void MainMenuState::mapPageKey(const OIS::KeyEvent& evt, std::vector<MapInfo>& maps, int& index,
+                               bool campaign) {
     if (evt.key == OIS::KC_RIGHT) {
         ++index;
         updateMapPage(maps, index);
@@ -462,9 +475,9 @@ void MainMenuState::showMedalDescription(int x, int y) {
     const MapInfo& map = maps[MapList::pageSelection(maps, index)];
     std::string tooltip;
     switch (medal) {
-    case 0: tooltip = MapList::starMedalTooltip(map.starMedal); break;
-    case 1: tooltip = MapList::timeMedalTooltip(map.timeMedal, map.medalTime, customPage); break;
-    default: tooltip = MapList::birdMedalTooltip(map.birdMedal); break;
+        case 0: tooltip = MapList::starMedalTooltip(map.starMedal); break;
+        case 1: tooltip = MapList::timeMedalTooltip(map.timeMedal, map.medalTime, customPage); break;
+        default: tooltip = MapList::birdMedalTooltip(map.birdMedal); break;
     }
     fitOnRect(medalDescription, tooltip, l.MedalDescriptionText, MedalTextHeight);
     medalDescription->show();

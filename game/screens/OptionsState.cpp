@@ -40,7 +40,8 @@ OptionsState::~OptionsState() {
         destroyElement(OnNames[i]);
         destroyElement(OffNames[i]);
     }
-    for (const char* name : {"OptionsBar", "OptionsBackground", "OptionsGoBackMouseOver", "Optionsmessage", "Optionstext"})
+    for (const char* name :
+         {"OptionsBar", "OptionsBackground", "OptionsGoBackMouseOver", "Optionsmessage", "Optionstext"})
         destroyElement(name);
     for (const char* name : {"OptionsOverlay", "OptionsBGOverlay", "OptionsGoBackMouseOverOverlay",
                              "OptionsOnOverlay", "OptionsOffOverlay", "OverlayOptionstext"})
@@ -55,7 +56,7 @@ void OptionsState::enter(GameState* previous) {
     changeState = false;
     returnScreen = previous;
     if (backOverlay)
-        return;   // the overlays exist already
+        return;  // the overlays exist already
     const FrameOrigin frame = centredFrame(FrameWidth, FrameHeight);
 
     Ogre::OverlayContainer* bar = panel("OptionsBar", "OptionsMenu", frame, 0, 0, FrameWidth, FrameHeight);
@@ -73,12 +74,14 @@ void OptionsState::enter(GameState* previous) {
     background->show();
 
     backOverlay = overlay("OptionsGoBackMouseOverOverlay", 650);
-    backOverlay->add2D(panel("OptionsGoBackMouseOver", "OptionsBackButtonMouseOver", frame, 273, 425, 119, 64));
+    backOverlay->add2D(
+        panel("OptionsGoBackMouseOver", "OptionsBackButtonMouseOver", frame, 273, 425, 119, 64));
     backOverlay->hide();
 
     Ogre::Overlay* onOverlay = overlay("OptionsOnOverlay", 650);
     Ogre::Overlay* offOverlay = overlay("OptionsOffOverlay", 645);
-    const bool on[3] = {level->getShadows(), level->getMusic() && canSound(), level->getSound() && canSound()};
+    const bool on[3] = {level->getShadows(), level->getMusic() && canSound(),
+                        level->getSound() && canSound()};
     for (int i = 0; i < 3; ++i) {
         Ogre::OverlayContainer* onBox = panel(OnNames[i], "OptionsBoxOn", frame, BoxLeft, BoxTops[i], 70, 57);
         if (!on[i])
@@ -92,8 +95,7 @@ void OptionsState::enter(GameState* previous) {
 
     auto* holder = static_cast<Ogre::OverlayContainer*>(
         Ogre::OverlayManager::getSingleton().createOverlayElement("Panel", "Optionstext"));
-    holder->addChild(text("Optionsmessage", frame, 285, 160, 800, 600, 30,
-                          "Shadows\n\nMusic\n\nSound"));
+    holder->addChild(text("Optionsmessage", frame, 285, 160, 800, 600, 30, "Shadows\n\nMusic\n\nSound"));
     Ogre::Overlay* textOverlay = overlay("OverlayOptionstext", 650);
     textOverlay->add2D(holder);
     textOverlay->show();

@@ -33,9 +33,11 @@ PauseState::PauseState() : level(Level::instance()), gui(GuiSystem::instance()) 
     pauseOverlay = overlay("PauseOverlay");
     pauseOverlay->add2D(pausePanel);
     pauseOverlay->show();
-    lettering.caption(pausePanel, PanelWidth / 2, 22, "Paused", 38, Ogre::ColourValue(0.25f, 0.12f, 0.05f), true);
+    lettering.caption(pausePanel, PanelWidth / 2, 22, "Paused", 38, Ogre::ColourValue(0.25f, 0.12f, 0.05f),
+                      true);
     for (const Row& row : Rows)
-        lettering.caption(pausePanel, PanelWidth / 2, row.top + 1, row.caption, 24, Ogre::ColourValue::Black, true);
+        lettering.caption(pausePanel, PanelWidth / 2, row.top + 1, row.caption, 24, Ogre::ColourValue::Black,
+                          true);
 
     Ogre::OverlayContainer* highlight = panel("PauseMouseOver", "PauseMouseOver", frame, 0, 0, 156, 21);
     highlightPanel = highlight;
@@ -63,7 +65,7 @@ void PauseState::enter(GameState* previous) {
     if (!pausedScreen)
         pausedScreen = previous;
     else
-        delete previous;   // back from the options screen
+        delete previous;  // back from the options screen
     hoverActive = true;
 }
 
@@ -115,31 +117,27 @@ bool PauseState::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID) {
         return true;
     playSound(Rows[button].sound);
     switch (button) {
-    case Resume:
-        next = pausedScreen;
-        break;
-    case Restart: {
-        // The level restarts as what it was: a custom level stays out of the campaign.
-        const std::string path = level->levelPath;
-        const bool campaign = level->campaignLevel;
-        delete pausedScreen;
-        pausedScreen = nullptr;
-        overlaysGone = true;
-        level->clear();
-        level->load(path, campaign);
-        next = new PlayState();
-        break;
-    }
-    case Options:
-        next = new OptionsState();
-        break;
-    default:
-        delete pausedScreen;
-        pausedScreen = nullptr;
-        overlaysGone = true;
-        level->clear();
-        next = new MainMenuState();
-        break;
+        case Resume: next = pausedScreen; break;
+        case Restart: {
+            // The level restarts as what it was: a custom level stays out of the campaign.
+            const std::string path = level->levelPath;
+            const bool campaign = level->campaignLevel;
+            delete pausedScreen;
+            pausedScreen = nullptr;
+            overlaysGone = true;
+            level->clear();
+            level->load(path, campaign);
+            next = new PlayState();
+            break;
+        }
+        case Options: next = new OptionsState(); break;
+        default:
+            delete pausedScreen;
+            pausedScreen = nullptr;
+            overlaysGone = true;
+            level->clear();
+            next = new MainMenuState();
+            break;
     }
     changeState = true;
     return true;

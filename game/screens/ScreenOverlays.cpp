@@ -59,16 +59,17 @@ void placeFramesAgain(int oldWidth, int oldHeight) {
             continue;
         }
         const FrameOrigin before = frameIn(oldWidth, oldHeight, it->second.first, it->second.second);
-        const FrameOrigin after =
-            frameIn(viewport->getActualWidth(), viewport->getActualHeight(), it->second.first, it->second.second);
+        const FrameOrigin after = frameIn(viewport->getActualWidth(), viewport->getActualHeight(),
+                                          it->second.first, it->second.second);
         Ogre::OverlayElement* element = manager().getOverlayElement(it->first);
-        element->setPosition(element->getLeft() + (after.left - before.left), element->getTop() + (after.top - before.top));
+        element->setPosition(element->getLeft() + (after.left - before.left),
+                             element->getTop() + (after.top - before.top));
         ++it;
     }
 }
 
-Ogre::OverlayContainer* panel(const std::string& name, const std::string& material, int x, int y,
-                              int width, int height) {
+Ogre::OverlayContainer* panel(const std::string& name, const std::string& material, int x, int y, int width,
+                              int height) {
     auto* element = static_cast<Ogre::OverlayContainer*>(manager().createOverlayElement("Panel", name));
     element->setMetricsMode(Ogre::GMM_PIXELS);
     element->setPosition(x, y);
@@ -195,7 +196,8 @@ void Lettering::button(Ogre::OverlayContainer* parent, const LayoutRect& rect, i
                        const std::string& label, float charHeight) {
     Ogre::OverlayContainer* face = panel(nextName(), "MenuButtonFace", rect.left, rect.top, width, height);
     parent->addChild(face);
-    Ogre::TextAreaOverlayElement* area = text(nextName(), width / 2, 0, width, height, charHeight, "", ButtonText);
+    Ogre::TextAreaOverlayElement* area =
+        text(nextName(), width / 2, 0, width, height, charHeight, "", ButtonText);
     area->setAlignment(Ogre::TextAreaOverlayElement::Center);
     // A label longer than its face shrinks; a margin keeps it off the face's rim.
     fitCaption(area, label, width - 2 * ButtonMargin, height, charHeight);

@@ -28,8 +28,8 @@ struct FrameOrigin {
 FrameOrigin centredFrame(int width, int height);
 
 // A panel in pixels at (x, y); an empty material leaves the panel without one.
-Ogre::OverlayContainer* panel(const std::string& name, const std::string& material, int x, int y,
-                              int width, int height);
+Ogre::OverlayContainer* panel(const std::string& name, const std::string& material, int x, int y, int width,
+                              int height);
 // A panel or text area at (x, y) of a centred frame. It is kept centred with the frame: when the
 // window changes size, placeFramesAgain moves it with its frame.
 Ogre::OverlayContainer* panel(const std::string& name, const std::string& material, const FrameOrigin& frame,
@@ -90,8 +90,8 @@ public:
     void button(Ogre::OverlayContainer* parent, const LayoutRect& rect, int width, int height,
                 const std::string& caption, float charHeight = 26);
     // A caption; centred on x when asked.
-    void caption(Ogre::OverlayContainer* parent, int x, int y, const std::string& caption,
-                 float charHeight, const Ogre::ColourValue& colour, bool centred = false);
+    void caption(Ogre::OverlayContainer* parent, int x, int y, const std::string& caption, float charHeight,
+                 const Ogre::ColourValue& colour, bool centred = false);
     void destroy();
 
 private:

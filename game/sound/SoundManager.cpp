@@ -203,8 +203,7 @@ void SoundManager::allocateSource(SoundEntry& entry, float gain, float x, float 
             distances.emplace_back((lx - px) * (lx - px) + (lz - pz) * (lz - pz), i);
         }
         std::sort(distances.begin(), distances.end());
-        const float newDistance =
-            (lx - x * scale) * (lx - x * scale) + (lz - z * scale) * (lz - z * scale);
+        const float newDistance = (lx - x * scale) * (lx - x * scale) + (lz - z * scale) * (lz - z * scale);
         if (!(distances.back().first > newDistance))
             return;
         const std::size_t farthest = distances.back().second;
@@ -324,33 +323,33 @@ void SoundManager::throwIfAlError() {
 
 std::string SoundManager::alErrorText(int code) {
     switch (code) {
-    case AL_NO_ERROR: return "AL_NO_ERROR";
-    case AL_INVALID_NAME: return "AL_INVALID_NAME";
-    case AL_INVALID_ENUM: return "AL_INVALID_ENUM";
-    case AL_INVALID_VALUE: return "AL_INVALID_VALUE";
-    case AL_INVALID_OPERATION: return "AL_INVALID_OPERATION";
-    case AL_OUT_OF_MEMORY: return "AL_OUT_OF_MEMORY";
-    default: return "";
+        case AL_NO_ERROR: return "AL_NO_ERROR";
+        case AL_INVALID_NAME: return "AL_INVALID_NAME";
+        case AL_INVALID_ENUM: return "AL_INVALID_ENUM";
+        case AL_INVALID_VALUE: return "AL_INVALID_VALUE";
+        case AL_INVALID_OPERATION: return "AL_INVALID_OPERATION";
+        case AL_OUT_OF_MEMORY: return "AL_OUT_OF_MEMORY";
+        default: return "";
     }
 }
 
 std::string SoundManager::alutErrorText(int code) {
     switch (code) {
-    case ALUT_ERROR_OUT_OF_MEMORY: return "ALUT ran out of memory.";
-    case ALUT_ERROR_INVALID_OPERATION: return "ALUT has not been initialised.";
-    case ALUT_ERROR_NO_CURRENT_CONTEXT: return "There is no current AL context.";
-    case ALUT_ERROR_AL_ERROR_ON_ENTRY:
-        return "There was already an AL error on entry to alutCreateBufferFromFile.";
-    case ALUT_ERROR_ALC_ERROR_ON_ENTRY:
-        return "There was already an ALC error on entry to alutCreateBufferFromFile.";
-    case ALUT_ERROR_GEN_BUFFERS: return "There was an error generating an AL buffer.";
-    case ALUT_ERROR_BUFFER_DATA: return "There was an error passing buffer data to AL.";
-    case ALUT_ERROR_IO_ERROR: return "I/O error, consult errno for more details.";
-    case ALUT_ERROR_UNSUPPORTED_FILE_TYPE: return "Unsupported file type.";
-    case ALUT_ERROR_UNSUPPORTED_FILE_SUBTYPE:
-        return "Unsupported mode within an otherwise usable file type.";
-    case ALUT_ERROR_CORRUPT_OR_TRUNCATED_DATA: return "The sound data was corrupt or truncated.";
-    default: return "";
+        case ALUT_ERROR_OUT_OF_MEMORY: return "ALUT ran out of memory.";
+        case ALUT_ERROR_INVALID_OPERATION: return "ALUT has not been initialised.";
+        case ALUT_ERROR_NO_CURRENT_CONTEXT: return "There is no current AL context.";
+        case ALUT_ERROR_AL_ERROR_ON_ENTRY:
+            return "There was already an AL error on entry to alutCreateBufferFromFile.";
+        case ALUT_ERROR_ALC_ERROR_ON_ENTRY:
+            return "There was already an ALC error on entry to alutCreateBufferFromFile.";
+        case ALUT_ERROR_GEN_BUFFERS: return "There was an error generating an AL buffer.";
+        case ALUT_ERROR_BUFFER_DATA: return "There was an error passing buffer data to AL.";
+        case ALUT_ERROR_IO_ERROR: return "I/O error, consult errno for more details.";
+        case ALUT_ERROR_UNSUPPORTED_FILE_TYPE: return "Unsupported file type.";
+        case ALUT_ERROR_UNSUPPORTED_FILE_SUBTYPE:
+            return "Unsupported mode within an otherwise usable file type.";
+        case ALUT_ERROR_CORRUPT_OR_TRUNCATED_DATA: return "The sound data was corrupt or truncated.";
+        default: return "";
     }
 }
 

@@ -14,9 +14,17 @@ const char* CrashSound = "Tiles/tile_cracked_crash.wav";
 }  // namespace
 
 CrackedPlatformTile::CrackedPlatformTile()
-    : breakAnimation(nullptr), savedState(0), crashPlayed(false), savedCrashPlayed(false), intactVisible(true),
-      savedIntactVisible(true), piecesVisible(false), savedPiecesVisible(false), savedAnimationTime(0),
-      sceneManager(SceneContext::instance()->getSceneManager()), pieces(nullptr) {
+    : breakAnimation(nullptr),
+      savedState(0),
+      crashPlayed(false),
+      savedCrashPlayed(false),
+      intactVisible(true),
+      savedIntactVisible(true),
+      piecesVisible(false),
+      savedPiecesVisible(false),
+      savedAnimationTime(0),
+      sceneManager(SceneContext::instance()->getSceneManager()),
+      pieces(nullptr) {
     meshName = "platform_cracked.mesh";
     ready = true;
     SoundManager::instance()->loadSound(CrashSound, false);
@@ -26,7 +34,7 @@ void CrackedPlatformTile::setup() {
     savedState = state;
     randomQuarterYaw(node);
     pieces = sceneManager->createEntity(SceneNames::next(SceneNames::Kind::CrackedPieces),
-                                       "platform_cracked_piece.mesh");
+                                        "platform_cracked_piece.mesh");
     pieces->setVisible(false);
     node->attachObject(pieces);
     breakAnimation = pieces->getAnimationState("platform_cracking");

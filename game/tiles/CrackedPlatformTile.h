@@ -6,7 +6,7 @@ namespace Ogre {
 class AnimationState;
 class Entity;
 class SceneManager;
-}
+}  // namespace Ogre
 
 // A platform that breaks when set off: the intact slab is swapped for its pieces, which fall away
 // ("platform_cracking"); from the moment it breaks it cannot be stood on.

@@ -26,9 +26,20 @@ Ogre::Quaternion halfTurn(const Ogre::Vector3& about, bool negative) {
 }  // namespace
 
 FlipPlatformTile::FlipPlatformTile(int startSide)
-    : flipAnimation(nullptr), timeOfAnimation(0), progress(0), speed(0), savedProgress(0), side(startSide ? 1 : 0),
-      halfway(false), animating(false), savedSide(false), savedReady(false), savedAnimating(false),
-      savedHalfway(false), yawIndex(0), savedAnimationTime(0) {
+    : flipAnimation(nullptr),
+      timeOfAnimation(0),
+      progress(0),
+      speed(0),
+      savedProgress(0),
+      side(startSide ? 1 : 0),
+      halfway(false),
+      animating(false),
+      savedSide(false),
+      savedReady(false),
+      savedAnimating(false),
+      savedHalfway(false),
+      yawIndex(0),
+      savedAnimationTime(0) {
     meshName = "platform_flip.mesh";
     ready = true;
     ConfigReader config(GamePaths::data("config/platformconfig.txt"));
@@ -96,11 +107,11 @@ bool FlipPlatformTile::trigger(int direction) {
     from = node->getOrientation();
     int d = direction;
     switch (direction) {
-    case 0: d = 1; break;
-    case 1: d = 3; break;
-    case 2: d = 0; break;
-    case 3: d = 2; break;
-    default: break;
+        case 0: d = 1; break;
+        case 1: d = 3; break;
+        case 2: d = 0; break;
+        case 3: d = 2; break;
+        default: break;
     }
     // The axis across the travel direction, in the platform's own yawed frame.
     int r = (((d - yawIndex + 4) % 4) + 4) % 4;

@@ -5,7 +5,7 @@
 namespace Ogre {
 class ParticleSystem;
 class ParticleEmitter;
-}
+}  // namespace Ogre
 
 // The exit portal: a door that shows its portal particles once the player has opened it.
 class GateTile : public Tile {

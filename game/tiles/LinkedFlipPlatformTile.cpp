@@ -17,8 +17,16 @@ const float DefaultSpeed = 1.0f;
 }  // namespace
 
 LinkedFlipPlatformTile::LinkedFlipPlatformTile(int startSide)
-    : flipAnimation(nullptr), firstValue(0), speed(DefaultSpeed), side(startSide != 0 ? 1 : 0), playBackward(false),
-      animating(false), savedSide(false), savedReady(false), savedAnimating(false), savedPlayBackward(false),
+    : flipAnimation(nullptr),
+      firstValue(0),
+      speed(DefaultSpeed),
+      side(startSide != 0 ? 1 : 0),
+      playBackward(false),
+      animating(false),
+      savedSide(false),
+      savedReady(false),
+      savedAnimating(false),
+      savedPlayBackward(false),
       savedAnimationTime(0) {
     meshName = "linked_plattform.mesh";
     // The platform file's second and third values, read by position: "key: value" lines.

@@ -19,7 +19,12 @@ const char* BurnSound = "Tiles/tile_low_wall_burn.wav";
 }  // namespace
 
 LowWallTile::LowWallTile()
-    : fire(nullptr), fireEmitter(nullptr), fireLight(nullptr), burning(false), diffuseRed(1), diffuseGreen(1),
+    : fire(nullptr),
+      fireEmitter(nullptr),
+      fireLight(nullptr),
+      burning(false),
+      diffuseRed(1),
+      diffuseGreen(1),
       diffuseBlue(1) {
     meshName = "platform_low_wall.mesh";
     burnTimer.reset();

@@ -7,7 +7,7 @@ namespace Ogre {
 class ParticleSystem;
 class ParticleEmitter;
 class Light;
-}
+}  // namespace Ogre
 
 // A low wall that a passing bird sets alight for half a second. It can never be stood on.
 class LowWallTile : public Tile {

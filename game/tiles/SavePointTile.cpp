@@ -16,8 +16,14 @@ const char* SaveSound = "Tiles/tile_save_save.wav";
 }  // namespace
 
 SavePointTile::SavePointTile(int start)
-    : startSmoke(nullptr), usedSmoke(nullptr), flash(nullptr), startSmokeEmitter(nullptr),
-      usedSmokeEmitter(nullptr), flashEmitter(nullptr), active(false), startSavePoint(start != 0) {
+    : startSmoke(nullptr),
+      usedSmoke(nullptr),
+      flash(nullptr),
+      startSmokeEmitter(nullptr),
+      usedSmokeEmitter(nullptr),
+      flashEmitter(nullptr),
+      active(false),
+      startSavePoint(start != 0) {
     meshName = "platform_save.mesh";
     effectTimer.reset();
     SoundManager::instance()->loadSound(SaveSound, false);
@@ -27,7 +33,8 @@ void SavePointTile::setup() {
     randomQuarterYaw(node);
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
     usedSmoke = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::SavePointUsed), "ringSmoke1");
-    startSmoke = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::SavePointStart), "ringSmoke_white");
+    startSmoke =
+        scene->createParticleSystem(SceneNames::next(SceneNames::Kind::SavePointStart), "ringSmoke_white");
     flash = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::SavePointFlash), "ringFlash");
     node->attachObject(usedSmoke);
     node->attachObject(startSmoke);

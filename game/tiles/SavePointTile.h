@@ -6,7 +6,7 @@
 namespace Ogre {
 class ParticleSystem;
 class ParticleEmitter;
-}
+}  // namespace Ogre
 
 // A checkpoint pad. White smoke while it can be reached; the active pad shows blue smoke and, for
 // its first second, a flash. The player starts on the start pad (block kind 0).

@@ -10,27 +10,63 @@ Tile::Tile() : ready(false), state(0) {}
 
 Tile::~Tile() = default;
 
-bool Tile::update(Ogre::FrameEvent) { return true; }
-bool Tile::frameEnded(Ogre::FrameEvent) { return true; }
+bool Tile::update(Ogre::FrameEvent) {
+    return true;
+}
+bool Tile::frameEnded(Ogre::FrameEvent) {
+    return true;
+}
 void Tile::setup() {}
-bool Tile::trigger(int) { return false; }
-bool Tile::canStand() { return true; }
-bool Tile::isStartSavePoint() { return false; }
-bool Tile::isGate() { return false; }
-bool Tile::isSavePoint() { return false; }
-bool Tile::isSandstone() { return false; }
-bool Tile::isFlipPlatform() { return false; }
-bool Tile::isGround() { return false; }
-bool Tile::isPillarOrWall() { return false; }
-bool Tile::isTornado() { return false; }
-bool Tile::isLinkedFlipPlatform() { return false; }
-bool Tile::isLowWall() { return false; }
-bool Tile::isJumpPlatform() { return false; }
-bool Tile::turnsLeft() { return true; }
+bool Tile::trigger(int) {
+    return false;
+}
+bool Tile::canStand() {
+    return true;
+}
+bool Tile::isStartSavePoint() {
+    return false;
+}
+bool Tile::isGate() {
+    return false;
+}
+bool Tile::isSavePoint() {
+    return false;
+}
+bool Tile::isSandstone() {
+    return false;
+}
+bool Tile::isFlipPlatform() {
+    return false;
+}
+bool Tile::isGround() {
+    return false;
+}
+bool Tile::isPillarOrWall() {
+    return false;
+}
+bool Tile::isTornado() {
+    return false;
+}
+bool Tile::isLinkedFlipPlatform() {
+    return false;
+}
+bool Tile::isLowWall() {
+    return false;
+}
+bool Tile::isJumpPlatform() {
+    return false;
+}
+bool Tile::turnsLeft() {
+    return true;
+}
 void Tile::toggleActive() {}
 void Tile::openGate() {}
-bool Tile::isActive() { return false; }
-unsigned char Tile::getState() { return 1; }
+bool Tile::isActive() {
+    return false;
+}
+unsigned char Tile::getState() {
+    return 1;
+}
 void Tile::saveState() {}
 void Tile::restoreState() {}
 

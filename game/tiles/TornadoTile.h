@@ -6,7 +6,7 @@ namespace Ogre {
 class AnimationState;
 class ParticleSystem;
 class ParticleEmitter;
-}
+}  // namespace Ogre
 
 // A whirlwind that turns a bird a quarter turn to the left (block kind 11) or right (kind 12).
 // The player cannot walk into its cell.

@@ -5,7 +5,7 @@
 namespace Ogre {
 class ParticleSystem;
 class ParticleEmitter;
-}
+}  // namespace Ogre
 
 // Walls: variant 0 a torch pillar, 1 a wall post, 2 a wall section turned across, 3 a wall section
 // as placed. A bird that hits one makes it sound.

@@ -3,7 +3,8 @@
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
 
-Trigger::Trigger() : number(0), testsBirds(false), testsPlayer(false), range(0), fired(false), savedFired(false) {}
+Trigger::Trigger()
+    : number(0), testsBirds(false), testsPlayer(false), range(0), fired(false), savedFired(false) {}
 
 Trigger::~Trigger() = default;
 
@@ -20,7 +21,8 @@ bool Trigger::update(Ogre::FrameEvent) {
     return true;
 }
 
-void Trigger::testTargets(const std::pair<float, float>* player, const std::vector<std::pair<float, float>>& birds) {
+void Trigger::testTargets(const std::pair<float, float>* player,
+                          const std::vector<std::pair<float, float>>& birds) {
     if (fired)
         return;
     if (testsPlayer && player && inRange(player->first, player->second))
@@ -41,9 +43,13 @@ bool Trigger::inRange(float otherX, float otherZ) {
     return dx * dx + dz * dz < range;
 }
 
-bool Trigger::frameEnded(Ogre::FrameEvent) { return true; }
+bool Trigger::frameEnded(Ogre::FrameEvent) {
+    return true;
+}
 void Trigger::setup() {}
-bool Trigger::isMusicTrigger() { return false; }
+bool Trigger::isMusicTrigger() {
+    return false;
+}
 void Trigger::saveState() {}
 void Trigger::restoreState() {}
 void Trigger::hide() {}

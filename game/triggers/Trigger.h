@@ -27,7 +27,8 @@ public:
 
     // The test of update() with the watched positions given: the player's X/Z when there is a
     // player (null otherwise) and the X/Z of each thrown bird, in list order.
-    void testTargets(const std::pair<float, float>* player, const std::vector<std::pair<float, float>>& birds);
+    void testTargets(const std::pair<float, float>* player,
+                     const std::vector<std::pair<float, float>>& birds);
 
     void setTestsPlayer(bool value) { testsPlayer = value; }
     void setTestsBirds(bool value) { testsBirds = value; }

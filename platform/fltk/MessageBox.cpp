@@ -14,133 +14,151 @@ namespace win32fltk {
 namespace {
 
 struct Choice {
-  const char* label;
-  int id;
+    const char* label;
+    int id;
 };
 
 std::vector<Choice> choicesOf(UINT type) {
-  switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
-    case MB_ABORTRETRYIGNORE: return {{"Abort", IDABORT}, {"Retry", IDRETRY}, {"Ignore", IDIGNORE}};
-    case MB_YESNOCANCEL: return {{"Yes", IDYES}, {"No", IDNO}, {"Cancel", IDCANCEL}};
-    case MB_YESNO: return {{"Yes", IDYES}, {"No", IDNO}};
-    case MB_RETRYCANCEL: return {{"Retry", IDRETRY}, {"Cancel", IDCANCEL}};
-    default: return {{"OK", IDOK}};
-  }
+    switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL: return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
+        case MB_ABORTRETRYIGNORE: return {{"Abort", IDABORT}, {"Retry", IDRETRY}, {"Ignore", IDIGNORE}};
+        case MB_YESNOCANCEL: return {{"Yes", IDYES}, {"No", IDNO}, {"Cancel", IDCANCEL}};
+        case MB_YESNO: return {{"Yes", IDYES}, {"No", IDNO}};
+        case MB_RETRYCANCEL: return {{"Retry", IDRETRY}, {"Cancel", IDCANCEL}};
+        default: return {{"OK", IDOK}};
+    }
 }
 
 // What Escape and the close box answer; 0 when the box has no neutral answer and stays up.
 int escapeAnswer(const std::vector<Choice>& choices) {
-  for (const Choice& c : choices)
-    if (c.id == IDCANCEL) return IDCANCEL;
-  return choices.size() == 1 ? choices.front().id : 0;
+    for (const Choice& c : choices)
+        if (c.id == IDCANCEL)
+            return IDCANCEL;
+    return choices.size() == 1 ? choices.front().id : 0;
 }
 
 // A round badge with the sign of the box's kind, as message boxes everywhere show it.
 class Icon : public Fl_Widget {
- public:
-  Icon(int x, int y, UINT type) : Fl_Widget(x, y, 32, 32), type_(type & MB_ICONMASK) {}
-  void draw() override {
-    Fl_Color fill = fl_rgb_color(40, 100, 200);
-    const char* sign = "i";
-    switch (type_) {
-      case MB_ICONERROR: fill = fl_rgb_color(200, 40, 40); sign = "X"; break;
-      case MB_ICONWARNING: fill = fl_rgb_color(230, 170, 20); sign = "!"; break;
-      case MB_ICONQUESTION: sign = "?"; break;
-      default: break;
+public:
+    Icon(int x, int y, UINT type) : Fl_Widget(x, y, 32, 32), type_(type & MB_ICONMASK) {}
+    void draw() override {
+        Fl_Color fill = fl_rgb_color(40, 100, 200);
+        const char* sign = "i";
+        switch (type_) {
+            case MB_ICONERROR:
+                fill = fl_rgb_color(200, 40, 40);
+                sign = "X";
+                break;
+            case MB_ICONWARNING:
+                fill = fl_rgb_color(230, 170, 20);
+                sign = "!";
+                break;
+            case MB_ICONQUESTION: sign = "?"; break;
+            default: break;
+        }
+        fl_color(fill);
+        fl_pie(x(), y(), w(), h(), 0, 360);
+        fl_color(FL_WHITE);
+        fl_font(FL_TIMES_BOLD, 22);
+        fl_draw(sign, x(), y(), w(), h(), FL_ALIGN_CENTER);
     }
-    fl_color(fill);
-    fl_pie(x(), y(), w(), h(), 0, 360);
-    fl_color(FL_WHITE);
-    fl_font(FL_TIMES_BOLD, 22);
-    fl_draw(sign, x(), y(), w(), h(), FL_ALIGN_CENTER);
-  }
 
- private:
-  UINT type_;
+private:
+    UINT type_;
 };
 
 // The message as written: no '@' symbols, no '&' shortcuts.
 class Text : public Fl_Widget {
- public:
-  Text(int x, int y, int w, int h, const std::string& text, int size) : Fl_Widget(x, y, w, h), text_(text), size_(size) {}
-  void draw() override {
-    fl_font(FL_HELVETICA, size_);
-    fl_color(FL_FOREGROUND_COLOR);
-    fl_draw(text_.c_str(), x(), y(), w(), h(), FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
-  }
+public:
+    Text(int x, int y, int w, int h, const std::string& text, int size)
+        : Fl_Widget(x, y, w, h), text_(text), size_(size) {}
+    void draw() override {
+        fl_font(FL_HELVETICA, size_);
+        fl_color(FL_FOREGROUND_COLOR);
+        fl_draw(text_.c_str(), x(), y(), w(), h(), FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
+    }
 
- private:
-  std::string text_;
-  int size_;
+private:
+    std::string text_;
+    int size_;
 };
 
 class Box : public Fl_Double_Window {
- public:
-  Box(const std::string& text, const std::string& caption, UINT type, Fl_Window* owner)
-      : Fl_Double_Window(1, 1), choices_(choicesOf(type)), escape_(escapeAnswer(choices_)) {
-    copy_label(caption.c_str());
-    constexpr int kMargin = 16, kButtonW = 80, kButtonH = 25, kGap = 8, kFontSize = 14;
-    const bool withIcon = (type & MB_ICONMASK) != 0;
-    fl_font(FL_HELVETICA, kFontSize);
-    int textW = 0, textH = 0;
-    fl_measure(text.c_str(), textW, textH, 0);
-    const int textX = kMargin + (withIcon ? 32 + kMargin : 0);
-    const int buttonsW = static_cast<int>(choices_.size()) * (kButtonW + kGap) - kGap;
-    const int W = std::max(textX + textW + kMargin, buttonsW + 2 * kMargin);
-    const int bodyH = std::max(textH, withIcon ? 32 : 0);
-    const int H = kMargin + bodyH + kMargin + kButtonH + kMargin;
-    size(W, H);
-    begin();
-    if (withIcon) new Icon(kMargin, kMargin, type);
-    new Text(textX, kMargin, textW, bodyH, text, kFontSize);
-    int x = (W - buttonsW) / 2;
-    for (size_t i = 0; i < choices_.size(); ++i) {
-      // The first button is the default one: Return presses it.
-      Fl_Button* b = i == 0 ? new Fl_Return_Button(x, H - kMargin - kButtonH, kButtonW, kButtonH, choices_[i].label)
-                            : new Fl_Button(x, H - kMargin - kButtonH, kButtonW, kButtonH, choices_[i].label);
-      b->labelsize(12);
-      b->callback([](Fl_Widget* w, void* id) {
-        static_cast<Box*>(w->window())->answer_ = static_cast<int>(reinterpret_cast<intptr_t>(id));
-      }, reinterpret_cast<void*>(static_cast<intptr_t>(choices_[i].id)));
-      x += kButtonW + kGap;
+public:
+    Box(const std::string& text, const std::string& caption, UINT type, Fl_Window* owner)
+        : Fl_Double_Window(1, 1), choices_(choicesOf(type)), escape_(escapeAnswer(choices_)) {
+        copy_label(caption.c_str());
+        constexpr int kMargin = 16, kButtonW = 80, kButtonH = 25, kGap = 8, kFontSize = 14;
+        const bool withIcon = (type & MB_ICONMASK) != 0;
+        fl_font(FL_HELVETICA, kFontSize);
+        int textW = 0, textH = 0;
+        fl_measure(text.c_str(), textW, textH, 0);
+        const int textX = kMargin + (withIcon ? 32 + kMargin : 0);
+        const int buttonsW = static_cast<int>(choices_.size()) * (kButtonW + kGap) - kGap;
+        const int W = std::max(textX + textW + kMargin, buttonsW + 2 * kMargin);
+        const int bodyH = std::max(textH, withIcon ? 32 : 0);
+        const int H = kMargin + bodyH + kMargin + kButtonH + kMargin;
+        size(W, H);
+        begin();
+        if (withIcon)
+            new Icon(kMargin, kMargin, type);
+        new Text(textX, kMargin, textW, bodyH, text, kFontSize);
+        int x = (W - buttonsW) / 2;
+        for (size_t i = 0; i < choices_.size(); ++i) {
+            // The first button is the default one: Return presses it.
+            Fl_Button* b =
+                i == 0
+                    ? new Fl_Return_Button(x, H - kMargin - kButtonH, kButtonW, kButtonH, choices_[i].label)
+                    : new Fl_Button(x, H - kMargin - kButtonH, kButtonW, kButtonH, choices_[i].label);
+            b->labelsize(12);
+            b->callback(
+                [](Fl_Widget* w, void* id) {
+                    static_cast<Box*>(w->window())->answer_ =
+                        static_cast<int>(reinterpret_cast<intptr_t>(id));
+                },
+                reinterpret_cast<void*>(static_cast<intptr_t>(choices_[i].id)));
+            x += kButtonW + kGap;
+        }
+        end();
+        // Escape and the close box come here.
+        callback([](Fl_Widget* w, void*) {
+            auto* box = static_cast<Box*>(w);
+            if (box->escape_)
+                box->answer_ = box->escape_;
+        });
+        centreModal(*this, owner);
     }
-    end();
-    // Escape and the close box come here.
-    callback([](Fl_Widget* w, void*) {
-      auto* box = static_cast<Box*>(w);
-      if (box->escape_) box->answer_ = box->escape_;
-    });
-    centreModal(*this, owner);
-  }
 
-  int run() {
-    show();
-    while (shown() && answer_ == 0) Fl::wait();
-    hide();
-    if (answer_) return answer_;
-    return escape_ ? escape_ : choices_.back().id;
-  }
+    int run() {
+        show();
+        while (shown() && answer_ == 0)
+            Fl::wait();
+        hide();
+        if (answer_)
+            return answer_;
+        return escape_ ? escape_ : choices_.back().id;
+    }
 
- private:
-  std::vector<Choice> choices_;
-  int escape_;
-  int answer_ = 0;
+private:
+    std::vector<Choice> choices_;
+    int escape_;
+    int answer_ = 0;
 };
 
 }  // namespace
 
 void centreModal(Fl_Window& dialog, Fl_Window* owner) {
-  dialog.set_modal();
-  if (owner && owner->shown())
-    dialog.position(owner->x() + (owner->w() - dialog.w()) / 2, owner->y() + (owner->h() - dialog.h()) / 2);
-  else
-    dialog.position((Fl::w() - dialog.w()) / 2, (Fl::h() - dialog.h()) / 2);
+    dialog.set_modal();
+    if (owner && owner->shown())
+        dialog.position(owner->x() + (owner->w() - dialog.w()) / 2,
+                        owner->y() + (owner->h() - dialog.h()) / 2);
+    else
+        dialog.position((Fl::w() - dialog.w()) / 2, (Fl::h() - dialog.h()) / 2);
 }
 
 int runMessageBox(const std::string& text, const std::string& caption, UINT type, Fl_Window* owner) {
-  Box box(text, caption, type, owner);
-  return box.run();
+    Box box(text, caption, type, owner);
+    return box.run();
 }
 
 }  // namespace win32fltk

@@ -11,42 +11,42 @@ class Fl_Window;
 namespace win32fltk {
 
 class Mirror {
- public:
-  Mirror(HWND hwnd, Fl_Widget* widget) : hwnd_(hwnd), widget_(widget) {}
-  virtual ~Mirror();
-  Mirror(const Mirror&) = delete;
-  Mirror& operator=(const Mirror&) = delete;
+public:
+    Mirror(HWND hwnd, Fl_Widget* widget) : hwnd_(hwnd), widget_(widget) {}
+    virtual ~Mirror();
+    Mirror(const Mirror&) = delete;
+    Mirror& operator=(const Mirror&) = delete;
 
-  HWND hwnd() const { return hwnd_; }
-  Fl_Widget* widget() const { return widget_; }
-  virtual bool isTopLevel() const { return false; }
-  virtual bool isGl() const { return false; }
-  // Controls lie beside their window's area in the FLTK window, not inside it: redrawing the area
-  // alone would paint over them.
-  virtual bool coversControls() const { return false; }
+    HWND hwnd() const { return hwnd_; }
+    Fl_Widget* widget() const { return widget_; }
+    virtual bool isTopLevel() const { return false; }
+    virtual bool isGl() const { return false; }
+    // Controls lie beside their window's area in the FLTK window, not inside it: redrawing the area
+    // alone would paint over them.
+    virtual bool coversControls() const { return false; }
 
-  // Bounds, visibility, then the kind's own content (text, items, checks ...).
-  void refresh();
+    // Bounds, visibility, then the kind's own content (text, items, checks ...).
+    void refresh();
 
-  // The mirror for a new core window: a top-level window, a built-in control or a plain area.
-  static Mirror* create(HWND hwnd);
-  // Replaces a plain area by an OpenGL window in the same place.
-  static Mirror* createGl(HWND hwnd);
+    // The mirror for a new core window: a top-level window, a built-in control or a plain area.
+    static Mirror* create(HWND hwnd);
+    // Replaces a plain area by an OpenGL window in the same place.
+    static Mirror* createGl(HWND hwnd);
 
- protected:
-  virtual void refreshContent() {}
+protected:
+    virtual void refreshContent() {}
 
- private:
-  HWND hwnd_;
-  Fl_Widget* widget_;
+private:
+    HWND hwnd_;
+    Fl_Widget* widget_;
 };
 
 // Where the core window lies inside the FLTK window of its top-level window.
 struct Placement {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
 };
 Placement placementOf(HWND hwnd);
 // Height of the menu bar of a top-level window (0 without a menu).

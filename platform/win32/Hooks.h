@@ -28,34 +28,34 @@ enum class DialogKind { MessageBox, OpenFile, SaveFile, ChooseColor };
 
 // What a dialog was asked to show.
 struct DialogCall {
-  DialogKind kind = DialogKind::MessageBox;
-  HWND owner = nullptr;
-  std::string text;     // message box text
-  std::string caption;  // message box caption or file dialog title
-  UINT type = 0;        // message box buttons | icon; file or colour dialog flags
-  std::string filter;   // file dialogs: the pairs, NULs replaced by '|'
-  DWORD filterIndex = 0;
-  std::string folder;   // file dialogs: the folder they open in (empty: the current directory)
-  COLORREF color = 0;   // colour dialog: the initial colour
+    DialogKind kind = DialogKind::MessageBox;
+    HWND owner = nullptr;
+    std::string text;     // message box text
+    std::string caption;  // message box caption or file dialog title
+    UINT type = 0;        // message box buttons | icon; file or colour dialog flags
+    std::string filter;   // file dialogs: the pairs, NULs replaced by '|'
+    DWORD filterIndex = 0;
+    std::string folder;  // file dialogs: the folder they open in (empty: the current directory)
+    COLORREF color = 0;  // colour dialog: the initial colour
 };
 
 // A dialog answer from a script: the message box button, or for file dialogs the chosen path
 // (empty = cancelled), or for the colour dialog the chosen colour (ok false = cancelled).
 struct DialogAnswer {
-  int button = IDOK;
-  std::string path;
-  COLORREF color = 0;
-  bool ok = true;
+    int button = IDOK;
+    std::string path;
+    COLORREF color = 0;
+    bool ok = true;
 };
 
 class DialogProvider {
- public:
-  virtual ~DialogProvider() = default;
-  virtual int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) = 0;
-  // Fills ofn->lpstrFile with the chosen path and returns true, or returns false when cancelled.
-  virtual bool fileDialog(bool save, OPENFILENAMEA& ofn) = 0;
-  // Sets cc.rgbResult (and may edit cc.lpCustColors) and returns true, or false when cancelled.
-  virtual bool chooseColor(CHOOSECOLORA& cc) = 0;
+public:
+    virtual ~DialogProvider() = default;
+    virtual int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) = 0;
+    // Fills ofn->lpstrFile with the chosen path and returns true, or returns false when cancelled.
+    virtual bool fileDialog(bool save, OPENFILENAMEA& ofn) = 0;
+    // Sets cc.rgbResult (and may edit cc.lpCustColors) and returns true, or false when cancelled.
+    virtual bool chooseColor(CHOOSECOLORA& cc) = 0;
 };
 
 // Null restores the default (the backend's dialogs, else the console provider).
@@ -66,82 +66,81 @@ void setBackendDialogProvider(DialogProvider* provider);
 
 // Test provider: answers from a queue and records every call. Installs itself for its lifetime.
 class ScriptedDialogs : public DialogProvider {
- public:
-  ScriptedDialogs();
-  ~ScriptedDialogs() override;
-  ScriptedDialogs(const ScriptedDialogs&) = delete;
-  ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
-  void expect(DialogAnswer answer) { answers.push_back(std::move(answer)); }
-  void expectButton(int button) { expect(DialogAnswer{button, {}, 0, true}); }
-  void expectPath(std::string path) {
-    const bool ok = !path.empty();
-    expect(DialogAnswer{IDOK, std::move(path), 0, ok});
-  }
-  void expectColor(COLORREF color, bool ok) { expect(DialogAnswer{IDOK, {}, color, ok}); }
+    void expect(DialogAnswer answer) { answers.push_back(std::move(answer)); }
+    void expectButton(int button) { expect(DialogAnswer{button, {}, 0, true}); }
+    void expectPath(std::string path) {
+        const bool ok = !path.empty();
+        expect(DialogAnswer{IDOK, std::move(path), 0, ok});
+    }
+    void expectColor(COLORREF color, bool ok) { expect(DialogAnswer{IDOK, {}, color, ok}); }
 
-  std::vector<DialogCall> calls;
-  std::deque<DialogAnswer> answers;
-  // Called for a dialog that has no scripted answer; the dialog is then cancelled (IDCANCEL, no
-  // file, no colour). Default: print the call on stderr and abort, so a test never blocks.
-  std::function<void(const DialogCall&)> onUnexpected;
+    std::vector<DialogCall> calls;
+    std::deque<DialogAnswer> answers;
+    // Called for a dialog that has no scripted answer; the dialog is then cancelled (IDCANCEL, no
+    // file, no colour). Default: print the call on stderr and abort, so a test never blocks.
+    std::function<void(const DialogCall&)> onUnexpected;
 
-  int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
-  bool fileDialog(bool save, OPENFILENAMEA& ofn) override;
-  bool chooseColor(CHOOSECOLORA& cc) override;
+    int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
+    bool fileDialog(bool save, OPENFILENAMEA& ofn) override;
+    bool chooseColor(CHOOSECOLORA& cc) override;
 
- private:
-  bool next(const DialogCall& call, DialogAnswer& out);
-  DialogProvider* previous_;
+private:
+    bool next(const DialogCall& call, DialogAnswer& out);
+    DialogProvider* previous_;
 };
 
 // ---- OpenGL ------------------------------------------------------------------------------------------
 // Makes real contexts for window handles. `native` values are the provider's own context objects.
 class GlProvider {
- public:
-  virtual ~GlProvider() = default;
-  // A pixel format number (> 0) that fits the request, or 0.
-  virtual int choosePixelFormat(HWND hwnd, const PIXELFORMATDESCRIPTOR& pfd) = 0;
-  virtual bool setPixelFormat(HWND hwnd, int format, const PIXELFORMATDESCRIPTOR& pfd) = 0;
-  virtual void* createContext(HWND hwnd) = 0;
-  // Null hwnd and null context: make no context current.
-  virtual bool makeCurrent(HWND hwnd, void* native) = 0;
-  virtual void deleteContext(void* native) = 0;
-  virtual bool swapBuffers(HWND hwnd) = 0;
+public:
+    virtual ~GlProvider() = default;
+    // A pixel format number (> 0) that fits the request, or 0.
+    virtual int choosePixelFormat(HWND hwnd, const PIXELFORMATDESCRIPTOR& pfd) = 0;
+    virtual bool setPixelFormat(HWND hwnd, int format, const PIXELFORMATDESCRIPTOR& pfd) = 0;
+    virtual void* createContext(HWND hwnd) = 0;
+    // Null hwnd and null context: make no context current.
+    virtual bool makeCurrent(HWND hwnd, void* native) = 0;
+    virtual void deleteContext(void* native) = 0;
+    virtual bool swapBuffers(HWND hwnd) = 0;
 };
 
 void setGlProvider(GlProvider* provider);
 GlProvider* glProvider();
 
-
 // ---- Backend -----------------------------------------------------------------------------------------
 // Shows the core's windows for real. The core tells it what changed; it turns native input into the
 // input calls below (posting, never sending, so handlers run in the program's message loop).
 class Backend {
- public:
-  virtual ~Backend() = default;
-  virtual void windowCreated(HWND hwnd) = 0;
-  virtual void windowDestroyed(HWND hwnd) = 0;
-  // Bounds, style, text, visibility or a control's content changed: show the window's state again.
-  virtual void windowChanged(HWND hwnd) = 0;
-  // A menu or a tick changed: show the menu bars again.
-  virtual void menusChanged() = 0;
-  virtual void focusChanged(HWND hwnd) = 0;
-  // Turn pending native events into messages; with wait, block until at least one arrives.
-  virtual void pump(bool wait) = 0;
-  // The user copied or cut text in a text box: it goes on the desktop's clipboard.
-  virtual void copyText(const std::string& text) { (void)text; }
-  // The user pastes into a text box: true when the backend delivers the desktop's clipboard later
-  // (as the box's UM_EDIT_USER_TEXT); false pastes what was last copied in this program.
-  virtual bool pasteInto(HWND hwnd) {
-    (void)hwnd;
-    return false;
-  }
-  // As pump(true), but gives up after the milliseconds.
-  virtual void pumpFor(DWORD milliseconds) {
-    (void)milliseconds;
-    pump(false);
-  }
+public:
+    virtual ~Backend() = default;
+    virtual void windowCreated(HWND hwnd) = 0;
+    virtual void windowDestroyed(HWND hwnd) = 0;
+    // Bounds, style, text, visibility or a control's content changed: show the window's state again.
+    virtual void windowChanged(HWND hwnd) = 0;
+    // A menu or a tick changed: show the menu bars again.
+    virtual void menusChanged() = 0;
+    virtual void focusChanged(HWND hwnd) = 0;
+    // Turn pending native events into messages; with wait, block until at least one arrives.
+    virtual void pump(bool wait) = 0;
+    // The user copied or cut text in a text box: it goes on the desktop's clipboard.
+    virtual void copyText(const std::string& text) { (void)text; }
+    // The user pastes into a text box: true when the backend delivers the desktop's clipboard later
+    // (as the box's UM_EDIT_USER_TEXT); false pastes what was last copied in this program.
+    virtual bool pasteInto(HWND hwnd) {
+        (void)hwnd;
+        return false;
+    }
+    // As pump(true), but gives up after the milliseconds.
+    virtual void pumpFor(DWORD milliseconds) {
+        (void)milliseconds;
+        pump(false);
+    }
 };
 void setBackend(Backend* backend);
 Backend* backend();

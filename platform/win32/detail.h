@@ -16,52 +16,52 @@ namespace win32::detail {
 
 // Per-control state of a built-in control class (owned by its window).
 struct ControlState {
-  virtual ~ControlState() = default;
+    virtual ~ControlState() = default;
 };
 
 struct WindowClass {
-  std::string name;
-  UINT style = 0;
-  WNDPROC proc = nullptr;
-  HINSTANCE instance = nullptr;
-  HICON icon = nullptr;
-  HICON iconSmall = nullptr;
-  HCURSOR cursor = nullptr;
-  HBRUSH background = nullptr;
-  std::string menuName;
-  bool system = false;
+    std::string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HICON iconSmall = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    std::string menuName;
+    bool system = false;
 };
 
 struct Window {
-  HWND handle = nullptr;
-  std::string className;
-  UINT classStyle = 0;
-  WNDPROC proc = nullptr;
-  DWORD style = 0;
-  DWORD exStyle = 0;
-  RECT rect{};          // relative to the parent's client area; on the screen for top-level windows
-  std::string text;
-  HWND parent = nullptr;  // child windows
-  HWND owner = nullptr;   // owned top-level windows
-  std::vector<HWND> children;  // creation order
-  UINT_PTR id = 0;
-  HMENU menu = nullptr;
-  HINSTANCE instance = nullptr;
-  LONG_PTR userData = 0;
-  std::map<std::string, HANDLE> props;
-  HFONT font = nullptr;
-  HICON iconSmall = nullptr;
-  HICON iconBig = nullptr;
-  bool needsPaint = false;
-  bool needsErase = false;
-  bool destroying = false;
-  std::unique_ptr<ControlState> control;
+    HWND handle = nullptr;
+    std::string className;
+    UINT classStyle = 0;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    RECT rect{};  // relative to the parent's client area; on the screen for top-level windows
+    std::string text;
+    HWND parent = nullptr;       // child windows
+    HWND owner = nullptr;        // owned top-level windows
+    std::vector<HWND> children;  // creation order
+    UINT_PTR id = 0;
+    HMENU menu = nullptr;
+    HINSTANCE instance = nullptr;
+    LONG_PTR userData = 0;
+    std::map<std::string, HANDLE> props;
+    HFONT font = nullptr;
+    HICON iconSmall = nullptr;
+    HICON iconBig = nullptr;
+    bool needsPaint = false;
+    bool needsErase = false;
+    bool destroying = false;
+    std::unique_ptr<ControlState> control;
 };
 
 uintptr_t newHandleValue();
 template <class H>
 H newHandle() {
-  return reinterpret_cast<H>(newHandleValue());
+    return reinterpret_cast<H>(newHandleValue());
 }
 
 // Live window by handle, or null.
@@ -111,11 +111,13 @@ LRESULT controlDefault(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 template <class State>
 State* controlState(HWND hwnd) {
-  Window* w = window(hwnd);
-  if (!w) return nullptr;
-  if (!w->control) w->control = std::make_unique<State>();
-  // A message of one control kind sent to a window of another finds no state of its kind.
-  return dynamic_cast<State*>(w->control.get());
+    Window* w = window(hwnd);
+    if (!w)
+        return nullptr;
+    if (!w->control)
+        w->control = std::make_unique<State>();
+    // A message of one control kind sent to a window of another finds no state of its kind.
+    return dynamic_cast<State*>(w->control.get());
 }
 
 // Backend notifications (no-ops without a backend).

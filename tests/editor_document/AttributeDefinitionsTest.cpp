@@ -16,8 +16,7 @@ struct Loaded {
     std::vector<std::string> images;
 };
 
-Loaded loadText(const std::string& body)
-{
+Loaded loadText(const std::string& body) {
     const std::string path = testing::TempDir() + "attrs_test.xml";
     std::ofstream(path, std::ios::binary) << "<?xml version=\"1.0\"?>\n" << body;
     Loaded l;
@@ -27,13 +26,15 @@ Loaded loadText(const std::string& body)
 
 }  // namespace
 
-TEST(AttributeDefinitions, SnapSizes)
-{
-    struct Case { const char* attrs; int x, y; };
-    for (const Case& c : {Case{"snapX=\"32\"", 32, 50}, Case{"snapX=\"0\" snapY=\"7\"", 50, 7},
-                          Case{"snapX=\"abc\"", 50, 50}, Case{"snapX=\"-8\"", -8, 50},
-                          Case{"snapX=\" 12px\"", 12, 50}, Case{"snapX=\"&#49;\"", 50, 50},
-                          Case{"snapX=\"99999999999\"", 2147483647, 50}, Case{"q:snapX=\"9\"", 50, 50}}) {
+TEST(AttributeDefinitions, SnapSizes) {
+    struct Case {
+        const char* attrs;
+        int x, y;
+    };
+    for (const Case& c :
+         {Case{"snapX=\"32\"", 32, 50}, Case{"snapX=\"0\" snapY=\"7\"", 50, 7}, Case{"snapX=\"abc\"", 50, 50},
+          Case{"snapX=\"-8\"", -8, 50}, Case{"snapX=\" 12px\"", 12, 50}, Case{"snapX=\"&#49;\"", 50, 50},
+          Case{"snapX=\"99999999999\"", 2147483647, 50}, Case{"q:snapX=\"9\"", 50, 50}}) {
         Loaded l = loadText(std::string("<editor><block name=\"b\" ") + c.attrs + "/></editor>");
         ASSERT_EQ(l.sets.count(), 1u) << c.attrs;
         EXPECT_EQ(l.sets.at(0).snapX, c.x) << c.attrs;
@@ -41,15 +42,15 @@ TEST(AttributeDefinitions, SnapSizes)
     }
 }
 
-TEST(AttributeDefinitions, KindsFlagsAndDefaults)
-{
+TEST(AttributeDefinitions, KindsFlagsAndDefaults) {
     Loaded l = loadText(
         "<editor><block name=\"A &amp; B\" help=\"h\" display=\"Full\">"
         "<attr name=\"n\" type=\"text\" default=\"4\" print=\"\"/>"
         "<attr name=\"s\" type=\"stringtext\" print=\"no\"/>"
         "<attr name=\"c\" type=\"list\"><value name=\"x\"/><value name=\"y\" default=\"\"/>"
         "<value name=\"z\" default=\"no\" style=\"image: images/a.png;alpha:0.5\" icon=\"i.png\"/></attr>"
-        "<attr name=\"d\"><value name=\"u\" style=\"image:images/b.png\"/><value name=\"v\" style=\"alpha:1\"/></attr>"
+        "<attr name=\"d\"><value name=\"u\" style=\"image:images/b.png\"/><value name=\"v\" "
+        "style=\"alpha:1\"/></attr>"
         "<p:attr name=\"hidden\"/>"
         "</block><block name=\"F\" display=\"full\"/>"
         "<levelinfo name=\"t\" default=\"x\" type=\"numeric\"/><levelinfo name=\"m\" type=\"multiline\"/>"
@@ -61,7 +62,12 @@ TEST(AttributeDefinitions, KindsFlagsAndDefaults)
     EXPECT_TRUE(l.sets.at(1).fullDisplay);
     ASSERT_EQ(a.attributeCount(), 4u);
 
-    struct Case { int kind; bool print; std::uint32_t current; std::uint32_t choices; };
+    struct Case {
+        int kind;
+        bool print;
+        std::uint32_t current;
+        std::uint32_t choices;
+    };
     const Case expected[] = {{1, true, 0, 0}, {2, true, 0, 0}, {0, false, 2, 3}, {0, false, 0, 2}};
     for (std::uint32_t i = 0; i < 4; ++i) {
         EXPECT_EQ(a.attributeAt(i).kind, expected[i].kind) << i;
@@ -81,8 +87,7 @@ TEST(AttributeDefinitions, KindsFlagsAndDefaults)
     EXPECT_EQ(l.info[2].defaultValue, "d");
 }
 
-TEST(AttributeDefinitions, WrongRootOrNoFileLeavesCatalogueEmpty)
-{
+TEST(AttributeDefinitions, WrongRootOrNoFileLeavesCatalogueEmpty) {
     for (const char* body : {"<editors><block/></editors>", "<block name=\"x\"/>", ""}) {
         Loaded l = loadText(body);
         EXPECT_EQ(l.sets.count(), 0u) << body;
@@ -96,27 +101,37 @@ TEST(AttributeDefinitions, WrongRootOrNoFileLeavesCatalogueEmpty)
     EXPECT_EQ(l.info.size(), 1u);
 }
 
-TEST(AttributeDefinitions, StyleImagePath)
-{
-    struct Case { const char* style; const char* image; };
-    for (const Case& c : {Case{"image:images/aset.png;alpha:0.5", "images/aset.png"},
-                          Case{"alpha:1;image: pics/x.png", "pics/x.png"}, Case{"alpha:1", ""},
-                          Case{"image:;", ""}}) {
+TEST(AttributeDefinitions, StyleImagePath) {
+    struct Case {
+        const char* style;
+        const char* image;
+    };
+    for (const Case& c :
+         {Case{"image:images/aset.png;alpha:0.5", "images/aset.png"},
+          Case{"alpha:1;image: pics/x.png", "pics/x.png"}, Case{"alpha:1", ""}, Case{"image:;", ""}}) {
         EXPECT_EQ(styleImagePath(c.style), c.image) << c.style;
     }
 }
 
 // The editor's own definitions file: five block types in the game's numbering and every header
 // key the game reads.
-TEST(AttributeDefinitions, OurAttrsXml)
-{
+TEST(AttributeDefinitions, OurAttrsXml) {
     Loaded l;
-    readAttributeDefinitions(std::string(KORV_SOURCE_DIR) + "/editor/data/attrs.xml", l.sets, l.info, l.images);
+    readAttributeDefinitions(std::string(KORV_SOURCE_DIR) + "/editor/data/attrs.xml", l.sets, l.info,
+                             l.images);
     ASSERT_EQ(l.sets.count(), 5u);
 
-    struct Family { const char* name; int snap; std::uint32_t attributes; std::uint32_t classes; };
-    const Family families[] = {{"Tiles", 50, 1, 25}, {"Creatures", 50, 3, 5}, {"Pickups", 5, 1, 3},
-                               {"Signs", 1, 3, 1}, {"Triggers", 5, 3, 1}};
+    struct Family {
+        const char* name;
+        int snap;
+        std::uint32_t attributes;
+        std::uint32_t classes;
+    };
+    const Family families[] = {{"Tiles", 50, 1, 25},
+                               {"Creatures", 50, 3, 5},
+                               {"Pickups", 5, 1, 3},
+                               {"Signs", 1, 3, 1},
+                               {"Triggers", 5, 3, 1}};
     for (std::uint32_t t = 0; t < 5; ++t) {
         const BrushSet& set = l.sets.at(t);
         EXPECT_EQ(set.name, families[t].name);
@@ -165,9 +180,13 @@ TEST(AttributeDefinitions, OurAttrsXml)
     EXPECT_EQ(l.sets.at(4).attributeAt(2).kind, BrushAttribute::FreeText);
     EXPECT_EQ(l.sets.at(4).attributeAt(2).defaultText.find(' '), std::string::npos);
 
-    const char* keys[] = {"levelName", "image", "medalTime", "music", "environment", "rain",
-                          "startingAmmoEasy", "startingAmmoMedium", "startingAmmoHard",
-                          "diffuseLightRed", "diffuseLightGreen", "diffuseLightBlue", "levelDescription"};
+    const char* keys[] = {"levelName",         "image",
+                          "medalTime",         "music",
+                          "environment",       "rain",
+                          "startingAmmoEasy",  "startingAmmoMedium",
+                          "startingAmmoHard",  "diffuseLightRed",
+                          "diffuseLightGreen", "diffuseLightBlue",
+                          "levelDescription"};
     ASSERT_EQ(l.info.size(), 13u);
     for (std::size_t i = 0; i < 13; ++i) {
         EXPECT_EQ(l.info[i].name, keys[i]);

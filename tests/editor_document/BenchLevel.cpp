@@ -11,8 +11,7 @@
 #include "editor/framework/CWorld.h"
 #include "editor/framework/DataPath.h"
 
-void selectBlockType(CEngineState& state, std::uint32_t type)
-{
+void selectBlockType(CEngineState& state, std::uint32_t type) {
     state.brushSets.setCurrent(type);
     state.brush.type = static_cast<std::int32_t>(type);
     state.brush.values() = defaultBlockValues(state.brushSets)[type];
@@ -21,9 +20,11 @@ void selectBlockType(CEngineState& state, std::uint32_t type)
 }
 
 BenchLevel::BenchLevel(SelectionEnt* editing)
-    : state(CEngineState::instance()), world(CWorld::instance()), sel(editing), ownsWorld(editing == nullptr),
-      dialogs(std::make_unique<win32::ScriptedDialogs>())
-{
+    : state(CEngineState::instance()),
+      world(CWorld::instance()),
+      sel(editing),
+      ownsWorld(editing == nullptr),
+      dialogs(std::make_unique<win32::ScriptedDialogs>()) {
     dialogs->onUnexpected = [](const win32::DialogCall&) {};
     loadAttributeDefinitions(*state, dataPath("attrs.xml"));
     if (state->brushSets.count() == 0)
@@ -35,24 +36,21 @@ BenchLevel::BenchLevel(SelectionEnt* editing)
     }
 }
 
-BenchLevel::~BenchLevel()
-{
+BenchLevel::~BenchLevel() {
     if (!ownsWorld)
         return;
     CWorld::deleteInstance();
     CEngineState::deleteInstance();
 }
 
-std::uint32_t BenchLevel::typeNamed(const std::string& name) const
-{
+std::uint32_t BenchLevel::typeNamed(const std::string& name) const {
     for (std::uint32_t i = 0; i < state->brushSets.count(); ++i)
         if (state->brushSets.at(i).name == name)
             return i;
     throw std::runtime_error("attrs.xml has no block type " + name);
 }
 
-int BenchLevel::fill(std::uint32_t type, int count, int spacing)
-{
+int BenchLevel::fill(std::uint32_t type, int count, int spacing) {
     selectBlockType(*state, type);
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     const float half = static_cast<float>(spacing) / 2.0f;
@@ -62,8 +60,7 @@ int BenchLevel::fill(std::uint32_t type, int count, int spacing)
     return side;
 }
 
-void BenchLevel::selectRect(float x0, float y0, float x1, float y1)
-{
+void BenchLevel::selectRect(float x0, float y0, float x1, float y1) {
     sel->position.x = x0;
     sel->position.y = y0;
     sel->beginRectSelect();

@@ -5,16 +5,14 @@
 
 namespace {
 
-BrushAttribute choiceAttribute(const std::vector<std::string>& styles)
-{
+BrushAttribute choiceAttribute(const std::vector<std::string>& styles) {
     BrushAttribute a;
     for (const std::string& s : styles)
         a.addChoice("c" + s, s, "", false);
     return a;
 }
 
-BrushSetList threeSets()
-{
+BrushSetList threeSets() {
     BrushSetList list;
     for (const char* name : {"a", "b", "c"}) {
         BrushSet set;
@@ -26,9 +24,11 @@ BrushSetList threeSets()
 
 }  // namespace
 
-TEST(Catalogue, SetCurrentClampsToLast)
-{
-    struct Case { std::uint32_t index; std::uint32_t expected; };
+TEST(Catalogue, SetCurrentClampsToLast) {
+    struct Case {
+        std::uint32_t index;
+        std::uint32_t expected;
+    };
     for (Case c : {Case{0, 0}, Case{2, 2}, Case{3, 2}, Case{7, 2}, Case{0xFFFFFFFFu, 2}}) {
         BrushSetList list = threeSets();
         list.setCurrent(c.index);
@@ -37,8 +37,7 @@ TEST(Catalogue, SetCurrentClampsToLast)
     }
 }
 
-TEST(Catalogue, EmptyContainersNeverReadOutOfRange)
-{
+TEST(Catalogue, EmptyContainersNeverReadOutOfRange) {
     BrushSetList list;
     list.setCurrent(5);
     EXPECT_EQ(list.currentIndex(), 0u);
@@ -66,8 +65,7 @@ TEST(Catalogue, EmptyContainersNeverReadOutOfRange)
     EXPECT_EQ(blockCount(blocks), 0u);
 }
 
-TEST(Catalogue, ChoiceRules)
-{
+TEST(Catalogue, ChoiceRules) {
     BrushSet set;
     set.addAttribute(choiceAttribute({"s0", "s1", "s2"}));
     BrushAttribute number;
@@ -75,7 +73,9 @@ TEST(Catalogue, ChoiceRules)
     number.print = true;
     set.addAttribute(number);
 
-    struct Case { std::uint32_t attr, choice, expected; };
+    struct Case {
+        std::uint32_t attr, choice, expected;
+    };
     for (Case c : {Case{0, 1, 1}, Case{0, 3, 0}, Case{5, 1, 0}, Case{0, 2, 2}}) {
         set.attributes[0].current = 0;
         set.setChoice(c.attr, c.choice);
@@ -95,11 +95,13 @@ TEST(Catalogue, ChoiceRules)
     EXPECT_EQ(set.styleString(), "x;;");
 }
 
-TEST(Catalogue, DefaultChoiceMakesItselfCurrent)
-{
-    struct Case { std::vector<bool> defaults; std::uint32_t expected; };
-    for (const Case& c : {Case{{false, false, false}, 0}, Case{{false, true, true}, 2}, Case{{true, false, false}, 0},
-                          Case{{false, true, false}, 1}}) {
+TEST(Catalogue, DefaultChoiceMakesItselfCurrent) {
+    struct Case {
+        std::vector<bool> defaults;
+        std::uint32_t expected;
+    };
+    for (const Case& c : {Case{{false, false, false}, 0}, Case{{false, true, true}, 2},
+                          Case{{true, false, false}, 0}, Case{{false, true, false}, 1}}) {
         BrushAttribute a;
         for (bool d : c.defaults)
             a.addChoice(AttributeChoice{"n", "", "", d});
@@ -107,8 +109,7 @@ TEST(Catalogue, DefaultChoiceMakesItselfCurrent)
     }
 }
 
-TEST(Catalogue, PrintedAttributes)
-{
+TEST(Catalogue, PrintedAttributes) {
     BrushSet set;
     for (bool p : {false, true, false, true}) {
         BrushAttribute a;
@@ -118,8 +119,7 @@ TEST(Catalogue, PrintedAttributes)
     EXPECT_EQ(set.printedAttributes(), (std::vector<std::uint32_t>{1, 3}));
 }
 
-TEST(BlockList, ClampingAndErasing)
-{
+TEST(BlockList, ClampingAndErasing) {
     BlockList blocks;
     for (int i = 0; i < 4; ++i) {
         BlockRecord r;
@@ -137,8 +137,7 @@ TEST(BlockList, ClampingAndErasing)
     EXPECT_EQ(blockCount(blocks), 0u);
 }
 
-TEST(BlockList, AppendedCopySharesNothing)
-{
+TEST(BlockList, AppendedCopySharesNothing) {
     BlockList blocks;
     BlockRecord source;
     AttrValue v;

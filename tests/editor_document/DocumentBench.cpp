@@ -23,18 +23,18 @@ namespace {
 
 constexpr int kTile = 50;  // the tile grid's cell
 
-std::string scratchLevel(int blocks)
-{
+std::string scratchLevel(int blocks) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "editor_document_bench";
     std::filesystem::create_directories(dir);
     return (dir / ("level" + std::to_string(blocks) + ".klf")).string();
 }
 
 // The centre of the last cell of a square of tiles.
-float farCentre(int side) { return static_cast<float>((side - 1) * kTile + kTile / 2); }
+float farCentre(int side) {
+    return static_cast<float>((side - 1) * kTile + kTile / 2);
+}
 
-void baselineMakeBlocks(benchmark::State& run)
-{
+void baselineMakeBlocks(benchmark::State& run) {
     const int n = static_cast<int>(run.range(0));
     BenchLevel level;
     std::vector<MapBlock*> made;
@@ -51,8 +51,7 @@ void baselineMakeBlocks(benchmark::State& run)
     }
 }
 
-void place(benchmark::State& run)
-{
+void place(benchmark::State& run) {
     const int n = static_cast<int>(run.range(0));
     BenchLevel level;
     const int side = level.fill(0, n, kTile);
@@ -68,8 +67,7 @@ void place(benchmark::State& run)
 }
 
 // Times rectangle selections between two points; each is cleared again outside the timing.
-void timeRectangle(benchmark::State& run, BenchLevel& level, float from, float to)
-{
+void timeRectangle(benchmark::State& run, BenchLevel& level, float from, float to) {
     for (auto _ : run) {
         level.selectRect(from, from, to, to);
         run.PauseTiming();
@@ -79,15 +77,13 @@ void timeRectangle(benchmark::State& run, BenchLevel& level, float from, float t
     }
 }
 
-void selectTiles(benchmark::State& run)
-{
+void selectTiles(benchmark::State& run) {
     BenchLevel level;
     const int side = level.fill(0, static_cast<int>(run.range(0)), kTile);
     timeRectangle(run, level, 25, farCentre(side));
 }
 
-void selectSigns(benchmark::State& run)
-{
+void selectSigns(benchmark::State& run) {
     BenchLevel level;
     // One sign every 8 units; the rectangle covers 256 x 256 one-unit cells in the level's middle.
     const int side = level.fill(level.typeNamed("Signs"), static_cast<int>(run.range(0)), 8);
@@ -97,8 +93,7 @@ void selectSigns(benchmark::State& run)
 
 // The left half of the level is selected, moved right by half its width onto the right half and
 // dropped: every selected block takes out the block it lands on.
-void moveDrop(benchmark::State& run)
-{
+void moveDrop(benchmark::State& run) {
     const int n = static_cast<int>(run.range(0));
     BenchLevel level;
     for (auto _ : run) {
@@ -119,8 +114,7 @@ void moveDrop(benchmark::State& run)
     }
 }
 
-void selectAll(benchmark::State& run)
-{
+void selectAll(benchmark::State& run) {
     BenchLevel level;
     level.fill(0, static_cast<int>(run.range(0)), kTile);
     for (auto _ : run) {
@@ -132,8 +126,7 @@ void selectAll(benchmark::State& run)
     }
 }
 
-void deleteAll(benchmark::State& run)
-{
+void deleteAll(benchmark::State& run) {
     const int n = static_cast<int>(run.range(0));
     BenchLevel level;
     for (auto _ : run) {
@@ -146,8 +139,7 @@ void deleteAll(benchmark::State& run)
 }
 
 // Opening replaces the level the previous iteration opened: clearing it is part of the time.
-void open(benchmark::State& run)
-{
+void open(benchmark::State& run) {
     const int n = static_cast<int>(run.range(0));
     BenchLevel level;
     level.fill(0, n, kTile);
@@ -159,8 +151,7 @@ void open(benchmark::State& run)
     run.counters["blocks"] = static_cast<double>(level.sel->blocks.size());
 }
 
-void save(benchmark::State& run)
-{
+void save(benchmark::State& run) {
     const int n = static_cast<int>(run.range(0));
     BenchLevel level;
     level.fill(0, n, kTile);
@@ -170,15 +161,13 @@ void save(benchmark::State& run)
 }
 
 // The actions whose undo and redo are timed, done on a square level of tiles of the given side.
-void placeOne(BenchLevel& level, int side)
-{
+void placeOne(BenchLevel& level, int side) {
     level.sel->position.x = static_cast<float>(side / 2 * kTile + kTile / 2);
     level.sel->position.y = level.sel->position.x;
     level.sel->placeBlock();
 }
 
-void moveAndDropHalf(BenchLevel& level, int side)
-{
+void moveAndDropHalf(BenchLevel& level, int side) {
     const int shift = side / 2;
     level.selectRect(25, 25, farCentre(shift), farCentre(side));
     level.sel->position.x = 25;
@@ -188,16 +177,14 @@ void moveAndDropHalf(BenchLevel& level, int side)
     level.sel->clearSelection();
 }
 
-void deleteWhole(BenchLevel& level, int side)
-{
+void deleteWhole(BenchLevel& level, int side) {
     level.selectRect(25, 25, farCentre(side), farCentre(side));
     level.sel->deleteSelected();
 }
 
 // Times the undo of the action, or its redo; the level is built and the action done (and for the
 // redo undone) outside the timing.
-void undoRedo(benchmark::State& run, void (*action)(BenchLevel&, int), bool redo)
-{
+void undoRedo(benchmark::State& run, void (*action)(BenchLevel&, int), bool redo) {
     const int n = static_cast<int>(run.range(0));
     BenchLevel level;
     for (auto _ : run) {
@@ -217,8 +204,7 @@ void undoRedo(benchmark::State& run, void (*action)(BenchLevel&, int), bool redo
     }
 }
 
-void sizes(benchmark::internal::Benchmark* b)
-{
+void sizes(benchmark::internal::Benchmark* b) {
     b->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 }
 

@@ -8,8 +8,7 @@
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
 
-void DocumentTest::SetUp()
-{
+void DocumentTest::SetUp() {
     dialogs = std::make_unique<win32::ScriptedDialogs>();
     dialogs->onUnexpected = [](const win32::DialogCall&) {};
     win32::releaseAllKeys();
@@ -26,18 +25,19 @@ void DocumentTest::SetUp()
     world->addEntity(sel);
 }
 
-void DocumentTest::TearDown()
-{
+void DocumentTest::TearDown() {
     CWorld::deleteInstance();
     CEngineState::deleteInstance();
     dialogs.reset();
     win32::releaseAllKeys();
 }
 
-BrushSetList DocumentTest::smallCatalogue()
-{
+BrushSetList DocumentTest::smallCatalogue() {
     BrushSetList list;
-    struct Type { int snapX, snapY; bool number, text; };
+    struct Type {
+        int snapX, snapY;
+        bool number, text;
+    };
     for (Type t : {Type{50, 50, false, false}, Type{10, 10, true, false}, Type{100, 50, true, true}}) {
         BrushSet set;
         set.snapX = t.snapX;
@@ -64,28 +64,26 @@ BrushSetList DocumentTest::smallCatalogue()
     return list;
 }
 
-void DocumentTest::selectType(std::uint32_t type)
-{
+void DocumentTest::selectType(std::uint32_t type) {
     selectBlockType(*state, type);
 }
 
-void DocumentTest::pointAt(int x, int y)
-{
+void DocumentTest::pointAt(int x, int y) {
     state->variables.get("mouseX")->value = x;
     state->variables.get("mouseY")->value = y;
     sel->update();
 }
 
-void DocumentTest::click(int x, int y)
-{
+void DocumentTest::click(int x, int y) {
     pointAt(x, y);
     sel->placeBlock();
 }
 
-int DocumentTest::variable(const char* name) { return state->variables.get(name)->value; }
+int DocumentTest::variable(const char* name) {
+    return state->variables.get(name)->value;
+}
 
-std::vector<std::string> DocumentTest::messages() const
-{
+std::vector<std::string> DocumentTest::messages() const {
     std::vector<std::string> texts;
     // Images that the test run lacks are reported too; those reports are not what tests look for.
     for (const win32::DialogCall& call : dialogs->calls)

@@ -13,8 +13,7 @@
 
 namespace {
 
-std::vector<std::pair<int, int>> cellsOf(const BlockList& blocks)
-{
+std::vector<std::pair<int, int>> cellsOf(const BlockList& blocks) {
     std::vector<std::pair<int, int>> cells;
     for (const BlockRecord& r : blocks)
         cells.emplace_back(r.gx, r.gy);
@@ -28,12 +27,16 @@ using Cells = std::vector<std::pair<int, int>>;
 using EditingTest = DocumentTest;
 using BlockEntityTest = DocumentTest;
 
-TEST_F(EditingTest, CursorSnapsToCellCentres)
-{
-    struct Case { int snapX, snapY; float camX, camY; int mouseX, mouseY; float x, y; };
+TEST_F(EditingTest, CursorSnapsToCellCentres) {
+    struct Case {
+        int snapX, snapY;
+        float camX, camY;
+        int mouseX, mouseY;
+        float x, y;
+    };
     const Case cases[] = {
-        {50, 50, 0, 0, 130, 70, 125, 75},   {100, 50, 0, 0, 130, 70, 150, 75},
-        {50, 50, 200, 0, 10, 10, 225, 25},  {5, 5, 0, 0, 12, 3, 12.5f, 2.5f},
+        {50, 50, 0, 0, 130, 70, 125, 75},  {100, 50, 0, 0, 130, 70, 150, 75},
+        {50, 50, 200, 0, 10, 10, 225, 25}, {5, 5, 0, 0, 12, 3, 12.5f, 2.5f},
         {0, -3, 0, 0, 130, 70, 125, 75},  // no usable snap: cells of 50
     };
     for (const Case& c : cases) {
@@ -52,10 +55,13 @@ TEST_F(EditingTest, CursorSnapsToCellCentres)
     EXPECT_EQ(state->findEntity("selection"), sel);
 }
 
-TEST_F(EditingTest, CursorImageFollowsTheStyle)
-{
-    struct Case { const char* style; const char* image; };
-    for (const Case& c : {Case{"image:pics/cursor.png;", "pics/cursor.png"}, Case{"image:pics/cursor.jpg;", "pics/cursor.png"},
+TEST_F(EditingTest, CursorImageFollowsTheStyle) {
+    struct Case {
+        const char* style;
+        const char* image;
+    };
+    for (const Case& c : {Case{"image:pics/cursor.png;", "pics/cursor.png"},
+                          Case{"image:pics/cursor.jpg;", "pics/cursor.png"},
                           Case{"alpha:1;", "images/aset.png"}, Case{"image:x.tga", "x.tga"}}) {
         state->brushSets.currentSet().attributes[0].choices[0].style = c.style;
         sel->updateCursorImage();
@@ -66,8 +72,7 @@ TEST_F(EditingTest, CursorImageFollowsTheStyle)
     }
 }
 
-TEST_F(EditingTest, PlacingReplacesOnlyTheSameTypeInTheCell)
-{
+TEST_F(EditingTest, PlacingReplacesOnlyTheSameTypeInTheCell) {
     click(130, 70);
     click(140, 60);  // same cell, same type: replaced
     ASSERT_EQ(sel->blocks.size(), 1u);
@@ -88,9 +93,8 @@ TEST_F(EditingTest, PlacingReplacesOnlyTheSameTypeInTheCell)
     EXPECT_EQ(variable("saved"), 0);
 }
 
-TEST_F(EditingTest, SmallCellsEraseByDistanceInPlacementOrder)
-{
-    selectType(1);  // 10 x 10
+TEST_F(EditingTest, SmallCellsEraseByDistanceInPlacementOrder) {
+    selectType(1);    // 10 x 10
     click(100, 100);  // centre (105, 105)
     click(120, 100);  // centre (125, 105)
     ASSERT_EQ(sel->blocks.size(), 2u);
@@ -103,8 +107,7 @@ TEST_F(EditingTest, SmallCellsEraseByDistanceInPlacementOrder)
     EXPECT_EQ(sel->blocks.size(), 1u);
 }
 
-TEST_F(EditingTest, ErasingASelectedBlockDropsItsMarker)
-{
+TEST_F(EditingTest, ErasingASelectedBlockDropsItsMarker) {
     click(25, 25);
     click(75, 25);
     sel->selectAt(25, 25);
@@ -119,9 +122,10 @@ TEST_F(EditingTest, ErasingASelectedBlockDropsItsMarker)
     EXPECT_EQ(world->entityCount(), entities - 2);  // the block's sprite and the marker's
 }
 
-TEST_F(EditingTest, RectangleSelectionEitherDirection)
-{
-    struct Case { int fromX, fromY, toX, toY; };
+TEST_F(EditingTest, RectangleSelectionEitherDirection) {
+    struct Case {
+        int fromX, fromY, toX, toY;
+    };
     for (const Case& c : {Case{25, 25, 125, 75}, Case{125, 75, 25, 25}}) {
         sel->clearLevel();
         for (int x = 25; x < 300; x += 50)
@@ -143,8 +147,7 @@ TEST_F(EditingTest, RectangleSelectionEitherDirection)
     }
 }
 
-TEST_F(EditingTest, NewestBlockOfTheCurrentTypeIsSelected)
-{
+TEST_F(EditingTest, NewestBlockOfTheCurrentTypeIsSelected) {
     click(25, 25);
     // A second block in one cell comes only from a file or a move; put one there directly.
     sel->addBlock(new MapBlock(30, 30, 0));
@@ -156,8 +159,7 @@ TEST_F(EditingTest, NewestBlockOfTheCurrentTypeIsSelected)
     EXPECT_EQ(sel->selected[0], sel->blocks[1]);
 }
 
-TEST_F(EditingTest, MoveIsClampedAndDropRemovesCoveredBlocks)
-{
+TEST_F(EditingTest, MoveIsClampedAndDropRemovesCoveredBlocks) {
     click(25, 25);
     click(75, 25);
     click(125, 25);
@@ -188,12 +190,11 @@ TEST_F(EditingTest, MoveIsClampedAndDropRemovesCoveredBlocks)
     EXPECT_EQ(sel->blocks[2]->type, 2);
 }
 
-TEST_F(EditingTest, MovedBlocksOfAnotherTypeKeepTheirCellsInStep)
-{
-    selectType(2);  // 100 x 50
+TEST_F(EditingTest, MovedBlocksOfAnotherTypeKeepTheirCellsInStep) {
+    selectType(2);   // 100 x 50
     click(150, 25);  // cell (1, 0), centre (150, 25)
     sel->selectAt(150, 25);
-    selectType(0);   // 50 x 50 grid from now on
+    selectType(0);  // 50 x 50 grid from now on
     pointAt(25, 25);
     sel->beginMove();
     pointAt(125, 75);
@@ -204,8 +205,7 @@ TEST_F(EditingTest, MovedBlocksOfAnotherTypeKeepTheirCellsInStep)
     EXPECT_EQ(cellsOf(state->blocks), (Cells{{2, 1}}));
 }
 
-TEST_F(EditingTest, ReleasingTheButtonEndsAMove)
-{
+TEST_F(EditingTest, ReleasingTheButtonEndsAMove) {
     click(25, 25);
     sel->selectAt(25, 25);
     win32::setKeyDown(VK_LBUTTON, true);
@@ -220,8 +220,7 @@ TEST_F(EditingTest, ReleasingTheButtonEndsAMove)
     EXPECT_EQ(state->blocks.front().gx, 1);
 }
 
-TEST_F(EditingTest, DeleteClearAndFind)
-{
+TEST_F(EditingTest, DeleteClearAndFind) {
     state->variables.get("saved")->value = 1;
     sel->deleteSelected();
     EXPECT_EQ(variable("saved"), 0);
@@ -254,8 +253,7 @@ TEST_F(EditingTest, DeleteClearAndFind)
     EXPECT_FALSE(sel->findBlock());
 }
 
-TEST_F(EditingTest, EmptyCatalogueNeverFails)
-{
+TEST_F(EditingTest, EmptyCatalogueNeverFails) {
     state->brushSets = BrushSetList();
     state->variables.get("snapX")->value = 0;
     state->variables.get("snapY")->value = 0;
@@ -268,8 +266,7 @@ TEST_F(EditingTest, EmptyCatalogueNeverFails)
     EXPECT_FLOAT_EQ(sel->position.x, 125.0f);
 }
 
-TEST_F(EditingTest, WorldTeardownWithBlocksAndSelection)
-{
+TEST_F(EditingTest, WorldTeardownWithBlocksAndSelection) {
     click(25, 25);
     click(75, 25);
     sel->selectAt(25, 25);
@@ -279,8 +276,7 @@ TEST_F(EditingTest, WorldTeardownWithBlocksAndSelection)
     EXPECT_EQ(state->findEntity("selection"), nullptr);
 }
 
-TEST_F(BlockEntityTest, RecordDepthLabelAndMove)
-{
+TEST_F(BlockEntityTest, RecordDepthLabelAndMove) {
     selectType(1);  // printed number 7
     state->variables.get("snapX")->value = 50;
     state->variables.get("snapY")->value = 50;
@@ -309,28 +305,35 @@ TEST_F(BlockEntityTest, RecordDepthLabelAndMove)
     EXPECT_EQ(block->record, nullptr);
 }
 
-TEST_F(BlockEntityTest, BlockZeroHasDepth400AndNoLabelLines)
-{
+TEST_F(BlockEntityTest, BlockZeroHasDepth400AndNoLabelLines) {
     MapBlock block(25, 25, 0);
     EXPECT_FLOAT_EQ(block.position.z, 400.0f);
     EXPECT_EQ(block.label->lineCount(), 0u);
     block.detach();
 }
 
-TEST_F(BlockEntityTest, StyleStrings)
-{
-    struct Case { const char* key; const char* style; std::string text; float number; };
-    for (const Case& c : {Case{"red", "infrared:0.2;red:0.5;", "0.2", 0.2f}, Case{"alpha", "alpha: 0.5 ;", "0.5", 0.5f},
-                          Case{"alpha", "scale:2", "", 9.0f}, Case{"alpha", "alpha:x;", "x", 9.0f},
-                          Case{"image", "image: a  b.png", "a b.png", 9.0f}}) {
+TEST_F(BlockEntityTest, StyleStrings) {
+    struct Case {
+        const char* key;
+        const char* style;
+        std::string text;
+        float number;
+    };
+    for (const Case& c :
+         {Case{"red", "infrared:0.2;red:0.5;", "0.2", 0.2f}, Case{"alpha", "alpha: 0.5 ;", "0.5", 0.5f},
+          Case{"alpha", "scale:2", "", 9.0f}, Case{"alpha", "alpha:x;", "x", 9.0f},
+          Case{"image", "image: a  b.png", "a b.png", 9.0f}}) {
         EXPECT_EQ(styleText(c.key, c.style), c.text) << c.style;
         EXPECT_FLOAT_EQ(styleNumber(c.key, c.style, 9.0f), c.number) << c.style;
     }
 }
 
-TEST_F(BlockEntityTest, StyledSprites)
-{
-    struct Case { const char* style; bool made, transparent, colored; float rotation, scale; };
+TEST_F(BlockEntityTest, StyledSprites) {
+    struct Case {
+        const char* style;
+        bool made, transparent, colored;
+        float rotation, scale;
+    };
     const Case cases[] = {
         {"", true, false, false, 0, 1},
         {"image:pics/a.gif;", false, false, false, 0, 1},
@@ -352,9 +355,11 @@ TEST_F(BlockEntityTest, StyledSprites)
     }
 }
 
-TEST_F(BlockEntityTest, MarkerScaleAndMove)
-{
-    struct Case { int snapX, snapY; float sx, sy; };
+TEST_F(BlockEntityTest, MarkerScaleAndMove) {
+    struct Case {
+        int snapX, snapY;
+        float sx, sy;
+    };
     for (const Case& c : {Case{50, 50, 5, 5}, Case{20, 40, 2, 4}, Case{0, 0, 5, 5}}) {
         state->variables.get("snapX")->value = c.snapX;
         state->variables.get("snapY")->value = c.snapY;
@@ -373,8 +378,7 @@ TEST_F(BlockEntityTest, MarkerScaleAndMove)
     }
 }
 
-TEST_F(EditingTest, RectangleOnAFineGridSelectsCellByCellInColumnOrder)
-{
+TEST_F(EditingTest, RectangleOnAFineGridSelectsCellByCellInColumnOrder) {
     selectType(1);  // 10 x 10
     // Placed out of order; the rectangle takes them column by column, each row down.
     for (auto [x, y] : {std::pair{205, 35}, {25, 155}, {25, 35}, {295, 5}, {405, 35}})
@@ -383,7 +387,10 @@ TEST_F(EditingTest, RectangleOnAFineGridSelectsCellByCellInColumnOrder)
     const Marks inSmall = {{25, 35}, {25, 155}, {205, 35}, {295, 5}};
     Marks inHuge = inSmall;
     inHuge.emplace_back(405, 35);
-    struct Case { int fromX, fromY, toX, toY; Marks expected; };
+    struct Case {
+        int fromX, fromY, toX, toY;
+        Marks expected;
+    };
     // One cell (looked up directly), 600 cells and millions of cells (found from the blocks).
     for (const Case& c : {Case{25, 35, 25, 35, {{25, 35}}}, Case{5, 5, 295, 195, inSmall},
                           Case{5, 5, 50000, 50000, inHuge}}) {
@@ -402,8 +409,7 @@ TEST_F(EditingTest, RectangleOnAFineGridSelectsCellByCellInColumnOrder)
     }
 }
 
-TEST_F(EditingTest, CellsFollowMovesDeletesAndGridChanges)
-{
+TEST_F(EditingTest, CellsFollowMovesDeletesAndGridChanges) {
     click(25, 25);
     sel->selectAt(25, 25);
     pointAt(25, 25);
@@ -433,8 +439,7 @@ TEST_F(EditingTest, CellsFollowMovesDeletesAndGridChanges)
     EXPECT_TRUE(sel->blocks.empty());
 }
 
-TEST_F(EditingTest, DropTakesTheNewestCoveredBlockForEachLandedBlock)
-{
+TEST_F(EditingTest, DropTakesTheNewestCoveredBlockForEachLandedBlock) {
     // Three blocks in cell (2, 0), as a file can hold them; two blocks land there, one at a time.
     std::vector<MapBlock*> covered;
     for (int i = 0; i < 3; ++i) {

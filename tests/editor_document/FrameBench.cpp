@@ -22,15 +22,13 @@ enum View { Normal = 0, Overview = 1, AllSelected = 2 };
 
 // One surface for the whole run: the benchmark calls each case several times, and a display
 // closed after GLX use is not always opened again.
-GlxSurface* sharedSurface()
-{
+GlxSurface* sharedSurface() {
     static GlxSurface surface(kWidth, kHeight);
     static const bool opened = surface.open();
     return opened ? &surface : nullptr;
 }
 
-void frame(benchmark::State& run)
-{
+void frame(benchmark::State& run) {
     const int blocks = static_cast<int>(run.range(0));
     const View view = static_cast<View>(run.range(1));
     GlxSurface* surface = sharedSurface();

@@ -20,8 +20,7 @@ namespace {
 
 class LevelFileSafety : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir = testing::TempDir() + "ed_safety_" + std::to_string(getpid());
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -29,18 +28,15 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     std::string at(const std::string& name) const { return dir + "/" + name; }
-    static void write(const std::string& path, const std::string& bytes)
-    {
+    static void write(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    static std::string read(const std::string& path)
-    {
+    static std::string read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     // Sets the file's modification time the given number of seconds into the past.
-    static void age(const std::string& path, int seconds)
-    {
+    static void age(const std::string& path, int seconds) {
         const timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
     }
@@ -50,8 +46,7 @@ protected:
 
 }  // namespace
 
-TEST_F(LevelFileSafety, SaveAsksOnlyWhenTheOpenFileWasMisreadOrChangedSince)
-{
+TEST_F(LevelFileSafety, SaveAsksOnlyWhenTheOpenFileWasMisreadOrChangedSince) {
     const std::string level = at("level.klf");
     write(level, "levelName: mine\r\n\r\nblocks:\r\n");
 
@@ -86,16 +81,16 @@ TEST_F(LevelFileSafety, SaveAsksOnlyWhenTheOpenFileWasMisreadOrChangedSince)
     EXPECT_EQ(guard.questionBeforeWriting(level), "");
 }
 
-TEST_F(LevelFileSafety, AMisreadFileOrOneMadeElsewhereIsNotReplacedWithoutAQuestion)
-{
+TEST_F(LevelFileSafety, AMisreadFileOrOneMadeElsewhereIsNotReplacedWithoutAQuestion) {
     const std::string level = at("level.klf");
     write(level, "levelName: x\r\n");
     LevelFileGuard guard;
     guard.opened(level, FileStamp::of(level), "- no \"blocks:\" line was found, so no blocks were read\n");
-    EXPECT_EQ(guard.questionBeforeWriting(level),
-              "\"level.klf\" was not read whole when it was opened:\n"
-              "- no \"blocks:\" line was found, so no blocks were read\n"
-              "Saving replaces the file with the level as shown here, without what was not read.\nReplace it?");
+    EXPECT_EQ(
+        guard.questionBeforeWriting(level),
+        "\"level.klf\" was not read whole when it was opened:\n"
+        "- no \"blocks:\" line was found, so no blocks were read\n"
+        "Saving replaces the file with the level as shown here, without what was not read.\nReplace it?");
     write(level, "levelName: changed too\r\n");
     EXPECT_NE(guard.questionBeforeWriting(level).find("The file has been changed by another program"),
               std::string::npos);
@@ -112,8 +107,7 @@ TEST_F(LevelFileSafety, AMisreadFileOrOneMadeElsewhereIsNotReplacedWithoutAQuest
     EXPECT_EQ(guard.questionBeforeWriting(at("fresh.klf")), "");
 }
 
-TEST_F(LevelFileSafety, PathsThatLeadNowhereSayWhy)
-{
+TEST_F(LevelFileSafety, PathsThatLeadNowhereSayWhy) {
     write(at("level.klf"), "x");
     fs::create_symlink("loop-b.klf", at("loop-a.klf"));
     fs::create_symlink("loop-a.klf", at("loop-b.klf"));
@@ -125,7 +119,7 @@ TEST_F(LevelFileSafety, PathsThatLeadNowhereSayWhy)
     const Case cases[] = {
         {at("level.klf"), ""},
         {at("new.klf"), ""},  // a new level, saved there later
-        {dir, ""},             // exists: the reader refuses it with its own message
+        {dir, ""},            // exists: the reader refuses it with its own message
         {at("loop-a.klf"), "the path runs into a loop of symbolic links"},
         {at("dangling.klf"), "it is a symbolic link to \"gone.klf\", which does not exist"},
         {at("no-folder/new.klf"), "the folder \"" + at("no-folder") + "\" does not exist"},
@@ -146,8 +140,7 @@ TEST_F(LevelFileSafety, PathsThatLeadNowhereSayWhy)
 
 // Only the temporary files a killed save of this very level left behind go: stale ones, named
 // exactly as the writer names them, plain files not held by a save in progress.
-TEST_F(LevelFileSafety, OnlyStaleTemporaryFilesOfTheLevelAreRemoved)
-{
+TEST_F(LevelFileSafety, OnlyStaleTemporaryFilesOfTheLevelAreRemoved) {
     const std::string level = at("level.klf");
     write(level, "kept");
     const std::string stale[] = {at("level.klf.saving~a1B2c3"), at("level.klf.saving~ZZZZZZ")};
@@ -157,9 +150,14 @@ TEST_F(LevelFileSafety, OnlyStaleTemporaryFilesOfTheLevelAreRemoved)
     }
     const std::string held = at("level.klf.saving~held00");
     const std::string fresh = at("level.klf.saving~fresh0");
-    std::vector<std::string> kept = {held, fresh, at("level.klf.saving~abc"), at("level.klf.saving~abcdefg"),
-                                     at("level.klf.saving~abc-ef"), at("other.klf.saving~abcdef"),
-                                     at("level.klf.bak.saving~abcdef"), at("level.klf.saving~folder"),
+    std::vector<std::string> kept = {held,
+                                     fresh,
+                                     at("level.klf.saving~abc"),
+                                     at("level.klf.saving~abcdefg"),
+                                     at("level.klf.saving~abc-ef"),
+                                     at("other.klf.saving~abcdef"),
+                                     at("level.klf.bak.saving~abcdef"),
+                                     at("level.klf.saving~folder"),
                                      at("level.klf.saving~linked")};
     for (const std::string& path : kept) {
         if (path == at("level.klf.saving~folder"))

@@ -9,35 +9,30 @@
 
 namespace {
 
-LevelInfoItem item(const std::string& name, const std::string& value, std::int32_t kind)
-{
+LevelInfoItem item(const std::string& name, const std::string& value, std::int32_t kind) {
     return LevelInfoItem{name, value, kind, value};
 }
 
-AttrValue choice(std::int32_t c)
-{
+AttrValue choice(std::int32_t c) {
     AttrValue v;
     v.choice = c;
     return v;
 }
 
-AttrValue number(float n)
-{
+AttrValue number(float n) {
     AttrValue v;
     v.number = n;
     return v;
 }
 
-AttrValue text(const std::string& t)
-{
+AttrValue text(const std::string& t) {
     AttrValue v;
     v.text = t;
     v.isText = true;
     return v;
 }
 
-BlockRecord record(std::int32_t type, std::int32_t gx, std::int32_t gy, std::vector<AttrValue> values)
-{
+BlockRecord record(std::int32_t type, std::int32_t gx, std::int32_t gy, std::vector<AttrValue> values) {
     BlockRecord r;
     r.type = type;
     r.gx = gx;
@@ -49,11 +44,11 @@ BlockRecord record(std::int32_t type, std::int32_t gx, std::int32_t gy, std::vec
 
 // The example level: three header items and two blocks.
 struct Cave {
-    std::vector<LevelInfoItem> header{item("levelName", "Cave", 0), item("levelDescription", "First line\nSecond line", 2),
+    std::vector<LevelInfoItem> header{item("levelName", "Cave", 0),
+                                      item("levelDescription", "First line\nSecond line", 2),
                                       item("medalTime", "120", 1)};
     BlockList blocks;
-    Cave()
-    {
+    Cave() {
         appendBlock(blocks, record(0, 3, 4, {choice(5)}));
         appendBlock(blocks, record(4, 10, 2, {choice(0), number(7), text("Waterfall")}));
     }
@@ -61,8 +56,7 @@ struct Cave {
 
 // A catalogue shaped like the example: type 0 with one choice list of six choices, types 1 to 3
 // empty, type 4 with a choice list, a number and a text.
-BrushSetList caveCatalogue()
-{
+BrushSetList caveCatalogue() {
     BrushSetList list;
     BrushSet tiles;
     BrushAttribute kind;
@@ -88,35 +82,37 @@ BrushSetList caveCatalogue()
     return list;
 }
 
-std::string nul(const std::string& s) { return s + std::string(1, '\0'); }
+std::string nul(const std::string& s) {
+    return s + std::string(1, '\0');
+}
 
-std::string readBytes(const std::string& path)
-{
+std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
 
-TEST(LevelFile, CaveGoldenText)
-{
+TEST(LevelFile, CaveGoldenText) {
     Cave cave;
     EXPECT_EQ(levelFileText(cave.header, cave.blocks),
-              "levelName: Cave\nlevelDescription: 1\nFirst line\nSecond line\nmedalTime: 120\n\nblocks:\n0 3 4 5 \n" +
+              "levelName: Cave\nlevelDescription: 1\nFirst line\nSecond line\nmedalTime: 120\n\nblocks:\n0 3 "
+              "4 5 \n" +
                   nul("4 10 2 0 7 Waterfall") + " \n");
-    EXPECT_EQ(exportText(cave.header, cave.blocks),
-              "Cave\n1\nFirst line\nSecond line\n120\n\n3 4 0 0 5 \n" + nul("10 2 4 0 0 7 Waterfall") + " \n\n");
+    EXPECT_EQ(exportText(cave.header, cave.blocks), "Cave\n1\nFirst line\nSecond line\n120\n\n3 4 0 0 5 \n" +
+                                                        nul("10 2 4 0 0 7 Waterfall") + " \n\n");
 }
 
-TEST(LevelFile, EmptyDocument)
-{
+TEST(LevelFile, EmptyDocument) {
     EXPECT_EQ(levelFileText({}, {}), "\nblocks:\n");
     EXPECT_EQ(exportText({}, {}), "\n\n");
 }
 
-TEST(LevelFile, NumberFormat)
-{
-    struct Case { float value; const char* text; };
+TEST(LevelFile, NumberFormat) {
+    struct Case {
+        float value;
+        const char* text;
+    };
     for (const Case& c : {Case{3, "3"}, Case{2.5f, "2.5"}, Case{1000000, "1e+06"}, Case{0.00001f, "1e-05"},
                           Case{12, "12"}, Case{0.5f, "0.5"}, Case{-7, "-7"}, Case{123456, "123456"},
                           Case{1234567, "1.23457e+06"}, Case{0.0001f, "0.0001"}, Case{0, "0"}}) {
@@ -124,9 +120,13 @@ TEST(LevelFile, NumberFormat)
     }
 }
 
-TEST(LevelFile, MultilineAndLineBreaksInValues)
-{
-    struct Case { std::string value; std::int32_t kind; std::string written; std::string readBack; };
+TEST(LevelFile, MultilineAndLineBreaksInValues) {
+    struct Case {
+        std::string value;
+        std::int32_t kind;
+        std::string written;
+        std::string readBack;
+    };
     for (const Case& c : {Case{"", 2, "d: 0\n\n", ""}, Case{"a\n", 2, "d: 1\na\n\n", "a\n"},
                           Case{"a\r\nb", 2, "d: 1\na\nb\n", "a\nb"}, Case{"x\ny", 0, "d: x y\n", "x y"},
                           Case{"1\r\n2", 1, "d: 1  2\n", "1  2"},
@@ -145,9 +145,11 @@ TEST(LevelFile, MultilineAndLineBreaksInValues)
     EXPECT_EQ(levelFileText({}, blocks), "\nblocks:\n0 0 0 " + nul("two lines") + " " + nul("") + " \n");
 }
 
-TEST(LevelFile, PathRouting)
-{
-    struct Case { const char* path; LevelFormat format; };
+TEST(LevelFile, PathRouting) {
+    struct Case {
+        const char* path;
+        LevelFormat format;
+    };
     for (const Case& c : {Case{"a.klf", LevelFormat::Level}, Case{"A.KLF", LevelFormat::Level},
                           Case{"a.klf.bak", LevelFormat::Level}, Case{"level.klf.oed", LevelFormat::Level},
                           Case{"x.oed", LevelFormat::Export}, Case{"x.Oed", LevelFormat::Export},
@@ -157,17 +159,17 @@ TEST(LevelFile, PathRouting)
     }
 }
 
-TEST(LevelFile, WriteIsWholeWithCrLf)
-{
+TEST(LevelFile, WriteIsWholeWithCrLf) {
     const std::string dir = testing::TempDir() + "ed_levelfile";
     std::filesystem::create_directories(dir);
     const std::string path = dir + "/cave.klf";
     Cave cave;
     std::string error;
     ASSERT_TRUE(writeDocumentFile(path, levelFileText(cave.header, cave.blocks), error)) << error;
-    EXPECT_EQ(readBytes(path), "levelName: Cave\r\nlevelDescription: 1\r\nFirst line\r\nSecond line\r\n"
-                               "medalTime: 120\r\n\r\nblocks:\r\n0 3 4 5 \r\n" +
-                                   nul("4 10 2 0 7 Waterfall") + " \r\n");
+    EXPECT_EQ(readBytes(path),
+              "levelName: Cave\r\nlevelDescription: 1\r\nFirst line\r\nSecond line\r\n"
+              "medalTime: 120\r\n\r\nblocks:\r\n0 3 4 5 \r\n" +
+                  nul("4 10 2 0 7 Waterfall") + " \r\n");
     EXPECT_FALSE(std::filesystem::exists(path + ".saving~"));
 
     // A target that cannot be replaced keeps its old bytes and reports why.
@@ -181,8 +183,7 @@ TEST(LevelFile, WriteIsWholeWithCrLf)
 
 // A save replaces what the user's file is: the target of a link, with the old permissions, and
 // never a file the user has protected against writing.
-TEST(LevelFile, SaveRespectsTheFileItReplaces)
-{
+TEST(LevelFile, SaveRespectsTheFileItReplaces) {
     namespace fs = std::filesystem;
     const std::string dir = testing::TempDir() + "ed_respect";
     fs::remove_all(dir);
@@ -227,8 +228,7 @@ TEST(LevelFile, SaveRespectsTheFileItReplaces)
 
 // The reader drops the blanks before a header value; the writer must not write what the reader
 // drops, or a value changes from one save to the next.
-TEST(LevelFile, SaveOpenSaveGivesTheSameBytes)
-{
+TEST(LevelFile, SaveOpenSaveGivesTheSameBytes) {
     for (const std::string& value : {std::string("\rBA"), std::string(" \r BA"), std::string("BA\r"),
                                      std::string("\tBA"), std::string("\n"), std::string("A\r\rB")}) {
         std::vector<LevelInfoItem> header{item("levelName", value, 0), item("medalTime", " 12", 1)};
@@ -243,8 +243,7 @@ TEST(LevelFile, SaveOpenSaveGivesTheSameBytes)
     }
 }
 
-TEST(LevelFile, ReadsCaveWithCatalogue)
-{
+TEST(LevelFile, ReadsCaveWithCatalogue) {
     Cave cave;
     std::string text = levelFileText(cave.header, cave.blocks);
     // LF, CR LF and old Mac line ends (a CR alone) read whole, as the game reads them.
@@ -274,9 +273,12 @@ TEST(LevelFile, ReadsCaveWithCatalogue)
     }
 }
 
-TEST(LevelFile, HostileAndOddFiles)
-{
-    struct Case { std::string text; std::size_t blocks; const char* description; };
+TEST(LevelFile, HostileAndOddFiles) {
+    struct Case {
+        std::string text;
+        std::size_t blocks;
+        const char* description;
+    };
     const Case cases[] = {
         {"\nblocks:\n9 1 1 1\n-1 1 1 1\n0 1 1 1 \n", 1, "types outside the catalogue are skipped"},
         {"\nblocks:\n0 99999999999999999999 -5 3 \n", 1, "huge and negative cells are bounded"},
@@ -285,7 +287,8 @@ TEST(LevelFile, HostileAndOddFiles)
         {"\nblocks:\n4 1\n", 1, "a truncated line reads zeros"},
         {"\nblocks:\n0 1 1 1\n\n0 2 2 2\n", 1, "lines after an empty line are not read"},
         {"levelName: x\nblocks:\n0 1 1 1\n", 1, "the blocks line needs no empty line before it"},
-        {"d: 1\n\nblocks:\nx\n\nblocks:\n0 1 1 1\n0 2 2 2\n", 2, "a blocks line inside the description is text"},
+        {"d: 1\n\nblocks:\nx\n\nblocks:\n0 1 1 1\n0 2 2 2\n", 2,
+         "a blocks line inside the description is text"},
         {"levelName: Building blocks: part 2\nblocks: 0 1 1 1\n", 0, "the blocks line holds nothing else"},
         {"\n\n\nblocks:\n0 1 1 1", 1, "empty lines before blocks and no final line end"},
         {"\nblocks:\n4 1 1 0 1e39 abc", 1, "an out-of-range float reads as 0"},
@@ -310,7 +313,9 @@ TEST(LevelFile, HostileAndOddFiles)
     std::vector<LevelInfoItem> header;
     std::vector<LevelBlockLine> blocks;
     // Lines of unknown types are counted, so the editor can say what it left out.
-    EXPECT_EQ(parseLevelText("\nblocks:\n9 1 1 1\n-1 1 1 1\n0 1 1 1 \n5 0 0\n", caveCatalogue(), header, blocks), 3u);
+    EXPECT_EQ(
+        parseLevelText("\nblocks:\n9 1 1 1\n-1 1 1 1\n0 1 1 1 \n5 0 0\n", caveCatalogue(), header, blocks),
+        3u);
     blocks.clear();
     parseLevelText("\nblocks:\n0 99999999999999999999 -5 3 \n", caveCatalogue(), header, blocks);
     EXPECT_EQ(blocks[0].gx, kMaxGridCell);
@@ -336,8 +341,7 @@ TEST(LevelFile, HostileAndOddFiles)
 
 // Whatever a read leaves out is reported, so that the editor can say so and ask before a save
 // loses it; a file read whole reports nothing.
-TEST(LevelFile, ReportsWhatTheReadLeftOut)
-{
+TEST(LevelFile, ReportsWhatTheReadLeftOut) {
     struct Case {
         std::string text;
         std::size_t blocks;
@@ -354,10 +358,12 @@ TEST(LevelFile, ReportsWhatTheReadLeftOut)
         {"movie: intro\nlevelName: x\n  movie: intro \t\nrain: 1\n\nblocks:\n", 0,
          "- header lines this editor has no property for were left out: \"movie: intro\" and \"rain: 1\"\n"},
         {"a: 1\nb: 2\nc: 3\nd: 4\ne: 5\nf: 6\ng: 7\nblocks:\n", 0,
-         "- header lines this editor has no property for were left out: \"a: 1\", \"b: 2\", \"c: 3\", \"d: 4\", "
+         "- header lines this editor has no property for were left out: \"a: 1\", \"b: 2\", \"c: 3\", \"d: "
+         "4\", "
          "\"e: 5\" and 2 more\n"},
         {"note: " + std::string(60, 'x') + "\nblocks:\n", 0,
-         "- header lines this editor has no property for were left out: \"note: " + std::string(34, 'x') + "...\"\n"},
+         "- header lines this editor has no property for were left out: \"note: " + std::string(34, 'x') +
+             "...\"\n"},
         {"levelName: x\nlevelName: y\nlevelName: z\nblocks:\n", 0,
          "- header keys given more than once, of which only the last value was read: \"levelName:\"\n"},
         {"\nblocks:\n9 1 1 1\n0 1 1 1\nwall 1 1\n-1 0 0\n", 1,
@@ -376,8 +382,7 @@ TEST(LevelFile, ReportsWhatTheReadLeftOut)
     }
 }
 
-TEST(LevelFile, DefaultValues)
-{
+TEST(LevelFile, DefaultValues) {
     std::vector<std::vector<AttrValue>> d = defaultBlockValues(caveCatalogue());
     ASSERT_EQ(d.size(), 5u);
     EXPECT_EQ(d[0][0].choice, 2);

@@ -24,14 +24,12 @@
 
 namespace {
 
-std::string readBytes(const std::string& path)
-{
+std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void writeBytes(const std::string& path, const std::string& bytes)
-{
+void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
@@ -39,8 +37,7 @@ void writeBytes(const std::string& path, const std::string& bytes)
 
 class SaveLoadTest : public DocumentTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DocumentTest::SetUp();
         state->levelInfo = {LevelInfoItem{"levelName", "Untitled", 0, "Cave"},
                             LevelInfoItem{"levelDescription", "", 2, "First line\nSecond line\n"},
@@ -48,8 +45,7 @@ protected:
     }
 
     // A few blocks of every type, with values off their defaults.
-    void buildLevel()
-    {
+    void buildLevel() {
         click(25, 25);
         state->brush.values()[0].choice = 2;
         click(175, 75);
@@ -65,8 +61,7 @@ protected:
     }
 };
 
-TEST_F(SaveLoadTest, SaveLoadSaveGivesIdenticalBytes)
-{
+TEST_F(SaveLoadTest, SaveLoadSaveGivesIdenticalBytes) {
     buildLevel();
     const std::string first = scratch("a.klf");
     const std::string second = scratch("b.klf");
@@ -98,8 +93,7 @@ TEST_F(SaveLoadTest, SaveLoadSaveGivesIdenticalBytes)
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(SaveLoadTest, HeaderItemsMissingFromTheFileKeepTheirValues)
-{
+TEST_F(SaveLoadTest, HeaderItemsMissingFromTheFileKeepTheirValues) {
     const std::string path = scratch("partial.klf");
     writeBytes(path, "medalTime: 30\r\nunknown: 4\r\n\r\nblocks:\r\n0 2 1 1 \r\n");
     click(25, 25);
@@ -112,13 +106,17 @@ TEST_F(SaveLoadTest, HeaderItemsMissingFromTheFileKeepTheirValues)
     EXPECT_EQ(state->blocks.front().values()[0].choice, 1);
 }
 
-TEST_F(SaveLoadTest, PathRoutingOnSave)
-{
+TEST_F(SaveLoadTest, PathRoutingOnSave) {
     buildLevel();
-    struct Case { const char* name; bool saved; const char* starts; };
-    for (const Case& c : {Case{"x.klf", true, "levelName: Cave\r\n"}, Case{"X.KLF", true, "levelName: Cave\r\n"},
-                          Case{"x.klf.oed", true, "levelName: Cave\r\n"}, Case{"x.oed", true, "Cave\r\n2\r\n"},
-                          Case{"x.OED", true, "Cave\r\n"}, Case{"notes.txt", false, ""}}) {
+    struct Case {
+        const char* name;
+        bool saved;
+        const char* starts;
+    };
+    for (const Case& c :
+         {Case{"x.klf", true, "levelName: Cave\r\n"}, Case{"X.KLF", true, "levelName: Cave\r\n"},
+          Case{"x.klf.oed", true, "levelName: Cave\r\n"}, Case{"x.oed", true, "Cave\r\n2\r\n"},
+          Case{"x.OED", true, "Cave\r\n"}, Case{"notes.txt", false, ""}}) {
         const std::string path = scratch(c.name);
         EXPECT_EQ(sel->saveLevel(path), c.saved) << c.name;
         EXPECT_EQ(std::filesystem::exists(path), c.saved) << c.name;
@@ -135,8 +133,7 @@ TEST_F(SaveLoadTest, PathRoutingOnSave)
     EXPECT_EQ(readBytes(scratch("keep.txt")), "precious");
 }
 
-TEST_F(SaveLoadTest, FailuresChangeNothing)
-{
+TEST_F(SaveLoadTest, FailuresChangeNothing) {
     buildLevel();
     const std::string good = scratch("good.klf");
     ASSERT_TRUE(sel->saveLevel(good));
@@ -162,8 +159,7 @@ TEST_F(SaveLoadTest, FailuresChangeNothing)
     EXPECT_FALSE(sel->loadLevel(""));
 }
 
-TEST_F(SaveLoadTest, HostileFileReadsWhatItCan)
-{
+TEST_F(SaveLoadTest, HostileFileReadsWhatItCan) {
     std::string text = "levelDescription: 99999999999\r\nline\r\n";
     const std::string path = scratch("hostile.klf");
     writeBytes(path, text);
@@ -186,8 +182,7 @@ TEST_F(SaveLoadTest, HostileFileReadsWhatItCan)
 
 // A level saved with the editor's own attrs.xml is read by the game's level reader: every
 // header key it needs is there and every block line gives the family, class and values placed.
-TEST_F(SaveLoadTest, GameReadsOurLevel)
-{
+TEST_F(SaveLoadTest, GameReadsOurLevel) {
     sel->clearLevel();
     state->levelInfo.clear();
     std::vector<std::string> images;
@@ -199,10 +194,28 @@ TEST_F(SaveLoadTest, GameReadsOurLevel)
             item.value = "Mind the gap.\nmusic: decoy\nblocks:";
     }
 
-    struct Placed { std::uint32_t type; int x, y; std::vector<AttrValue> values; BlockLine expected; };
-    auto choice = [](int c) { AttrValue v; v.choice = c; return v; };
-    auto number = [](float n) { AttrValue v; v.number = n; return v; };
-    auto text = [](const std::string& t) { AttrValue v; v.text = t; v.isText = true; return v; };
+    struct Placed {
+        std::uint32_t type;
+        int x, y;
+        std::vector<AttrValue> values;
+        BlockLine expected;
+    };
+    auto choice = [](int c) {
+        AttrValue v;
+        v.choice = c;
+        return v;
+    };
+    auto number = [](float n) {
+        AttrValue v;
+        v.number = n;
+        return v;
+    };
+    auto text = [](const std::string& t) {
+        AttrValue v;
+        v.text = t;
+        v.isText = true;
+        return v;
+    };
     const Placed placed[] = {
         {0, 125, 75, {choice(24)}, {0, 2, 1, 24, 0, 0, ""}},
         {1, 25, 175, {choice(4), choice(3), number(5)}, {1, 0, 3, 4, 3, 5, ""}},
@@ -251,19 +264,35 @@ TEST_F(SaveLoadTest, GameReadsOurLevel)
 // Every value that reaches a saved level loads in the game as the designer sees it: the check
 // refuses, with a message naming the item, exactly the values the game's own readers would
 // refuse or read as something else.
-TEST_F(SaveLoadTest, ValuesTheGameWouldRefuseOrMisreadAreNeverSaved)
-{
+TEST_F(SaveLoadTest, ValuesTheGameWouldRefuseOrMisreadAreNeverSaved) {
     state->levelInfo = {LevelInfoItem{"levelName", "", 0, "Cave"}, LevelInfoItem{"medalTime", "", 1, "120"},
                         LevelInfoItem{"rain", "", 1, "0"}, LevelInfoItem{"music", "", 0, "a.ogg"},
                         LevelInfoItem{"diffuseLightRed", "", 1, "1"}};
     const std::string path = scratch("values.klf");
 
-    struct HeaderCase { std::size_t item; const char* value; bool saved; };
+    struct HeaderCase {
+        std::size_t item;
+        const char* value;
+        bool saved;
+    };
     const HeaderCase headerCases[] = {
-        {1, "95", true}, {1, "-", false}, {1, "", false}, {1, "12abc", false}, {1, "1e3", true},
-        {1, "2.5", true}, {1, "- 3", false}, {1, "1e99", false}, {2, "1", true}, {2, "0.5", false},
-        {2, "yes", false}, {3, "boss.ogg", true}, {3, "my song", false}, {3, "", true},
-        {4, "0.75", true}, {4, ".", false}, {0, "Any words at all", true},
+        {1, "95", true},
+        {1, "-", false},
+        {1, "", false},
+        {1, "12abc", false},
+        {1, "1e3", true},
+        {1, "2.5", true},
+        {1, "- 3", false},
+        {1, "1e99", false},
+        {2, "1", true},
+        {2, "0.5", false},
+        {2, "yes", false},
+        {3, "boss.ogg", true},
+        {3, "my song", false},
+        {3, "", true},
+        {4, "0.75", true},
+        {4, ".", false},
+        {0, "Any words at all", true},
     };
     for (const HeaderCase& c : headerCases) {
         LevelInfoItem& item = state->levelInfo[c.item];
@@ -280,22 +309,28 @@ TEST_F(SaveLoadTest, ValuesTheGameWouldRefuseOrMisreadAreNeverSaved)
             if (item.name == "rain") {
                 EXPECT_EQ(game.getInt(item.name), std::atoi(c.value));
             } else {
-                EXPECT_EQ(game.getString(item.name), std::string(c.value).substr(0, std::string(c.value).find(' ')));
+                EXPECT_EQ(game.getString(item.name),
+                          std::string(c.value).substr(0, std::string(c.value).find(' ')));
             }
         } else {
             EXPECT_FALSE(std::filesystem::exists(path));
             ASSERT_EQ(messages().size(), reports + 1) << c.value;
-            EXPECT_NE(messages().back().find("\"" + item.name + "\""), std::string::npos) << messages().back();
+            EXPECT_NE(messages().back().find("\"" + item.name + "\""), std::string::npos)
+                << messages().back();
         }
         item.value = before;
     }
 
     // Block values: numbers are read as whole numbers, text values as one word.
-    struct BlockCase { float number; const char* text; bool saved; };
+    struct BlockCase {
+        float number;
+        const char* text;
+        bool saved;
+    };
     const BlockCase blockCases[] = {
-        {5, "boss.ogg", true}, {-999999, "x", true}, {999999, "", true}, {1.5f, "x", false},
-        {1000000, "x", false}, {-1e7f, "x", false}, {3, "my song", false}, {3, "tab\there", false},
-        {std::nanf(""), "x", false},
+        {5, "boss.ogg", true}, {-999999, "x", true},    {999999, "", true},
+        {1.5f, "x", false},    {1000000, "x", false},   {-1e7f, "x", false},
+        {3, "my song", false}, {3, "tab\there", false}, {std::nanf(""), "x", false},
     };
     selectType(2);
     for (const BlockCase& c : blockCases) {
@@ -323,8 +358,7 @@ TEST_F(SaveLoadTest, ValuesTheGameWouldRefuseOrMisreadAreNeverSaved)
     }
 }
 
-TEST_F(SaveLoadTest, UnknownBlockTypesAreReportedOnceWhenOpening)
-{
+TEST_F(SaveLoadTest, UnknownBlockTypesAreReportedOnceWhenOpening) {
     const std::string path = scratch("future.klf");
     writeBytes(path, "\r\nblocks:\r\n0 1 1 1 \r\n7 2 2 0 \r\n9 3 3 0 \r\n-1 0 0 0 \r\n");
     ASSERT_TRUE(sel->loadLevel(path));
@@ -341,8 +375,7 @@ TEST_F(SaveLoadTest, UnknownBlockTypesAreReportedOnceWhenOpening)
 // A file the editor cannot read whole still opens, so the designer sees what was read, with one
 // message saying what was left out; one with old Mac line ends (a CR alone) reads whole. Opening
 // a level also clears away the temporary files killed saves of it left behind.
-TEST_F(SaveLoadTest, WhatALoadLeavesOutIsSaidAndWhatItReadIsShown)
-{
+TEST_F(SaveLoadTest, WhatALoadLeavesOutIsSaidAndWhatItReadIsShown) {
     const std::string path = scratch("odd.klf");
     writeBytes(path, "levelName: Odd\r\nmovie: intro\r\n0 1 1 1 \r\n");
     LevelReadReport report;
@@ -371,8 +404,7 @@ TEST_F(SaveLoadTest, WhatALoadLeavesOutIsSaidAndWhatItReadIsShown)
 
 // Only plain files are read, and only up to 64 MiB: a FIFO or a link to a device would otherwise
 // be read for ever.
-TEST_F(SaveLoadTest, OnlyPlainFilesOfBoundedSizeAreRead)
-{
+TEST_F(SaveLoadTest, OnlyPlainFilesOfBoundedSizeAreRead) {
     buildLevel();
     const std::size_t blocks = state->blocks.size();
     const std::string fifo = scratch("pipe.klf");
@@ -382,7 +414,10 @@ TEST_F(SaveLoadTest, OnlyPlainFilesOfBoundedSizeAreRead)
     std::ofstream(big) << "levelName: big\n";
     std::filesystem::resize_file(big, (64u << 20) + 1);
 
-    struct Case { std::string path; const char* why; };
+    struct Case {
+        std::string path;
+        const char* why;
+    };
     for (const Case& c : {Case{fifo, "not a plain file"}, Case{scratch("zero.klf"), "not a plain file"},
                           Case{big, "larger than 64 MiB"}}) {
         const std::size_t reports = messages().size();

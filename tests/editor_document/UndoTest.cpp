@@ -13,8 +13,7 @@
 
 namespace {
 
-std::string readBytes(const std::string& path)
-{
+std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -23,8 +22,7 @@ std::string readBytes(const std::string& path)
 
 class UndoTest : public DocumentTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DocumentTest::SetUp();
         state->levelInfo = {LevelInfoItem{"levelName", "Untitled", 0, "Cave"},
                             LevelInfoItem{"medalTime", "120", 1, "95"}};
@@ -32,8 +30,7 @@ protected:
 
     // Blocks of every type, interleaved in placement order, with values off the defaults; made
     // outside the history, as a file is read.
-    void buildLevel()
-    {
+    void buildLevel() {
         const auto put = [&](std::uint32_t type, float x, float y) {
             selectType(type);
             pointAt(static_cast<int>(x), static_cast<int>(y));
@@ -50,21 +47,18 @@ protected:
         ASSERT_FALSE(state->history.canUndo());
     }
 
-    std::string saved(const std::string& name)
-    {
+    std::string saved(const std::string& name) {
         EXPECT_TRUE(sel->saveLevel(scratch(name)));
         return readBytes(scratch(name));
     }
 
     // Selects the cells of the current type around the points, as clicks in Select mode do.
-    void selectCells(std::initializer_list<std::pair<float, float>> points)
-    {
+    void selectCells(std::initializer_list<std::pair<float, float>> points) {
         for (const auto& [x, y] : points)
             sel->selectAt(x, y);
     }
 
-    void drag(int fromX, int fromY, int toX, int toY)
-    {
+    void drag(int fromX, int fromY, int toX, int toY) {
         pointAt(fromX, fromY);
         sel->beginMove();
         pointAt(toX, toY);
@@ -72,8 +66,7 @@ protected:
     }
 };
 
-TEST_F(UndoTest, EachKindOfChangeUndoesAndRedoesToTheSameBytes)
-{
+TEST_F(UndoTest, EachKindOfChangeUndoesAndRedoesToTheSameBytes) {
     struct Case {
         const char* name;
         std::function<void()> change;
@@ -86,7 +79,8 @@ TEST_F(UndoTest, EachKindOfChangeUndoesAndRedoesToTheSameBytes)
              selectType(2);
              click(150, 25);
          }},
-        {"erasing the middle block", [&] {
+        {"erasing the middle block",
+         [&] {
              pointAt(75, 25);
              sel->eraseBlock();
          }},
@@ -98,7 +92,8 @@ TEST_F(UndoTest, EachKindOfChangeUndoesAndRedoesToTheSameBytes)
              sel->strokeFrom(25, 175, false);
              sel->endStroke();
          }},
-        {"an erasing stroke", [&] {
+        {"an erasing stroke",
+         [&] {
              sel->beginStroke();
              pointAt(25, 25);
              sel->eraseBlock();
@@ -122,20 +117,26 @@ TEST_F(UndoTest, EachKindOfChangeUndoesAndRedoesToTheSameBytes)
              drag(25, 25, 225, 175);
              sel->clearSelection();
          }},
-        {"deleting the selection", [&] {
+        {"deleting the selection",
+         [&] {
              selectCells({{75, 25}, {125, 75}, {25, 25}});
              sel->deleteSelected();
          }},
-        {"deleting a moved selection", [&] {
+        {"deleting a moved selection",
+         [&] {
              selectCells({{75, 25}});
              drag(75, 25, 125, 25);
              sel->deleteSelected();
          }},
-        {"select all and delete", [&] {
+        {"select all and delete",
+         [&] {
              sel->selectAll();
              sel->deleteSelected();
          }},
-        {"new header values", [&] { sel->changeHeader({"Waterfall", "80"}); }},
+        {"new header values",
+         [&] {
+             sel->changeHeader({"Waterfall", "80"});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,8 +164,7 @@ TEST_F(UndoTest, EachKindOfChangeUndoesAndRedoesToTheSameBytes)
 }
 
 // A drag not yet dropped lands when anything else is recorded, undone or saved.
-TEST_F(UndoTest, AMoveNotYetDroppedLandsBeforeUndo)
-{
+TEST_F(UndoTest, AMoveNotYetDroppedLandsBeforeUndo) {
     buildLevel();
     const std::string before = saved("before.klf");
     selectCells({{25, 25}});
@@ -177,8 +177,7 @@ TEST_F(UndoTest, AMoveNotYetDroppedLandsBeforeUndo)
     EXPECT_EQ(sel->blocks.size(), 5u);  // the block at (75, 25) was covered
 }
 
-TEST_F(UndoTest, UndoingBackToTheSavedStateCountsAsSaved)
-{
+TEST_F(UndoTest, UndoingBackToTheSavedStateCountsAsSaved) {
     click(25, 25);
     state->history.markSaved();
     EXPECT_EQ(variable("saved"), 1);
@@ -214,8 +213,7 @@ TEST_F(UndoTest, UndoingBackToTheSavedStateCountsAsSaved)
     EXPECT_EQ(variable("saved"), 0);
 }
 
-TEST_F(UndoTest, AHundredStepsAreKeptAndTheOldestGoFirst)
-{
+TEST_F(UndoTest, AHundredStepsAreKeptAndTheOldestGoFirst) {
     const std::string empty = saved("empty.klf");
     const auto cell = [](int i) { return std::pair<int, int>{25 + 50 * (i % 20), 25 + 50 * (i / 20)}; };
     for (int i = 0; i < 100; ++i)
@@ -238,8 +236,7 @@ TEST_F(UndoTest, AHundredStepsAreKeptAndTheOldestGoFirst)
     EXPECT_FLOAT_EQ(sel->blocks[0]->position.x, 25.0f);
 }
 
-TEST_F(UndoTest, ANewOrOpenedLevelForgetsTheSteps)
-{
+TEST_F(UndoTest, ANewOrOpenedLevelForgetsTheSteps) {
     click(25, 25);
     const std::string path = scratch("one.klf");
     ASSERT_TRUE(sel->saveLevel(path));
@@ -256,9 +253,11 @@ TEST_F(UndoTest, ANewOrOpenedLevelForgetsTheSteps)
 }
 
 // Every cell the pointer crossed between two motion events gets a block, in the order crossed.
-TEST_F(UndoTest, AStrokePaintsEveryCrossedCellInOrder)
-{
-    struct Case { int fromX, fromY, toX, toY; std::vector<std::pair<int, int>> cells; };
+TEST_F(UndoTest, AStrokePaintsEveryCrossedCellInOrder) {
+    struct Case {
+        int fromX, fromY, toX, toY;
+        std::vector<std::pair<int, int>> cells;
+    };
     const Case cases[] = {
         {25, 25, 225, 25, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
         {225, 25, 25, 25, {{3, 0}, {2, 0}, {1, 0}, {0, 0}}},

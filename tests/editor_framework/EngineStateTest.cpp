@@ -8,8 +8,7 @@ namespace {
 class EngineStateTest : public FrameworkTest {};
 }  // namespace
 
-TEST_F(EngineStateTest, FreshStateAndVariables)
-{
+TEST_F(EngineStateTest, FreshStateAndVariables) {
     CEngineState* s = CEngineState::instance();
     EXPECT_FLOAT_EQ(s->timeStep, 0.25f);
     EXPECT_EQ(s->camera.x, 0.0f);
@@ -29,8 +28,7 @@ TEST_F(EngineStateTest, FreshStateAndVariables)
     EXPECT_EQ(vars.at(1000).text, "error");
 }
 
-TEST_F(EngineStateTest, VariablePointersStayValidAsTheTableGrows)
-{
+TEST_F(EngineStateTest, VariablePointersStayValidAsTheTableGrows) {
     CVariableTable& vars = CEngineState::instance()->variables;
     CVariable* saved = vars.get("saved");
     saved->value = 1;
@@ -41,8 +39,7 @@ TEST_F(EngineStateTest, VariablePointersStayValidAsTheTableGrows)
     EXPECT_EQ(vars.get("saved"), saved);
 }
 
-TEST_F(EngineStateTest, RegistryFindsTheNewestEntryAndReusesNames)
-{
+TEST_F(EngineStateTest, RegistryFindsTheNewestEntryAndReusesNames) {
     CEngineState* s = CEngineState::instance();
     EXPECT_EQ(s->findEntity("selection"), nullptr);
 
@@ -63,8 +60,7 @@ TEST_F(EngineStateTest, RegistryFindsTheNewestEntryAndReusesNames)
     EXPECT_EQ(s->findEntity("selection"), nullptr);
 }
 
-TEST_F(EngineStateTest, DestroyedEntityLeavesNoEntryUnderAnyName)
-{
+TEST_F(EngineStateTest, DestroyedEntityLeavesNoEntryUnderAnyName) {
     CEngineState* s = CEngineState::instance();
     auto* e = new CEntity();
     s->registerEntity(e, "first");
@@ -76,8 +72,7 @@ TEST_F(EngineStateTest, DestroyedEntityLeavesNoEntryUnderAnyName)
         EXPECT_EQ(entry.entity, nullptr);
 }
 
-TEST_F(EngineStateTest, ClearEntityNamesOnlyForItsCodes)
-{
+TEST_F(EngineStateTest, ClearEntityNamesOnlyForItsCodes) {
     CEngineState* s = CEngineState::instance();
     CEntity e;
     for (int code : {5, 1, -1, 0, 10}) {
@@ -87,8 +82,7 @@ TEST_F(EngineStateTest, ClearEntityNamesOnlyForItsCodes)
     }
 }
 
-TEST_F(EngineStateTest, HandlesEmptyWhenTheirEntityDies)
-{
+TEST_F(EngineStateTest, HandlesEmptyWhenTheirEntityDies) {
     auto* target = new CEntity();
     CEntityRef first(target), second(target), none(nullptr);
     EXPECT_TRUE(first.valid);
@@ -114,8 +108,7 @@ TEST_F(EngineStateTest, HandlesEmptyWhenTheirEntityDies)
     EXPECT_FALSE(moved.valid);
 }
 
-TEST_F(EngineStateTest, KeyStateIsLive)
-{
+TEST_F(EngineStateTest, KeyStateIsLive) {
     EXPECT_FALSE(CEngineState::isKeyDown(VK_F6));
     win32::setKeyDown(VK_F6, true);
     EXPECT_TRUE(CEngineState::isKeyDown(VK_F6));

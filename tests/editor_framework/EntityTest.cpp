@@ -14,7 +14,9 @@ namespace {
 
 class EntityTest : public FrameworkTest {
 protected:
-    CBitmap* aset() { return CWorld::instance()->getTexture(std::string(KORV_BINARY_DIR) + "/bin/images/aset.png"); }
+    CBitmap* aset() {
+        return CWorld::instance()->getTexture(std::string(KORV_BINARY_DIR) + "/bin/images/aset.png");
+    }
 };
 
 struct Spark : CParticle {
@@ -24,8 +26,7 @@ struct Spark : CParticle {
 
 }  // namespace
 
-TEST_F(EntityTest, SetSizeAppliesTheMarginAndScale)
-{
+TEST_F(EntityTest, SetSizeAppliesTheMarginAndScale) {
     struct Case {
         float scale;
         bool exact;
@@ -51,8 +52,7 @@ TEST_F(EntityTest, SetSizeAppliesTheMarginAndScale)
     }
 }
 
-TEST_F(EntityTest, UpdateWithoutBodyChangesNothing)
-{
+TEST_F(EntityTest, UpdateWithoutBodyChangesNothing) {
     CEntity e;
     e.setPosition(1, 2, 3);
     e.setRotation(10, 20, 30);
@@ -63,8 +63,7 @@ TEST_F(EntityTest, UpdateWithoutBodyChangesNothing)
     EXPECT_TRUE(e.collided);
 }
 
-TEST_F(EntityTest, RotationFromBodyWrapsOnce)
-{
+TEST_F(EntityTest, RotationFromBodyWrapsOnce) {
     for (auto [radians, degrees] : {std::pair{-0.5f, 331.35f}, std::pair{7.0f, 41.07f}}) {
         CEntity e;
         e.setSize(10, 10, 10);
@@ -76,8 +75,7 @@ TEST_F(EntityTest, RotationFromBodyWrapsOnce)
     }
 }
 
-TEST_F(EntityTest, TraceFindsTheNearestBodyOrTheFullLength)
-{
+TEST_F(EntityTest, TraceFindsTheNearestBodyOrTheFullLength) {
     CWorld* w = CWorld::instance();
     auto* self = w->addEntity(new CEntity());
     auto* wall = w->addEntity(new CEntity());
@@ -99,8 +97,7 @@ TEST_F(EntityTest, TraceFindsTheNearestBodyOrTheFullLength)
     EXPECT_FALSE(self->hitEntity.valid);
 }
 
-TEST_F(EntityTest, SpriteFramesClampAndMapTheImage)
-{
+TEST_F(EntityTest, SpriteFramesClampAndMapTheImage) {
     CSprite none(nullptr);
     EXPECT_EQ(none.getAnimationCount(), 0);
     SpriteQuad q;
@@ -121,8 +118,7 @@ TEST_F(EntityTest, SpriteFramesClampAndMapTheImage)
     EXPECT_FALSE(s.currentQuad(q));
 }
 
-TEST_F(EntityTest, WholeImageQuadOfRawAndDecodedImages)
-{
+TEST_F(EntityTest, WholeImageQuadOfRawAndDecodedImages) {
     // A raw image: t from 0 at the top edge to -1 at the bottom edge.
     const std::string raw = writeFile("wide.tvf", rawImage(64, 32, std::vector<std::uint8_t>(64 * 32, 0)));
     CSprite r(CWorld::instance()->getTexture(raw));
@@ -149,8 +145,7 @@ TEST_F(EntityTest, WholeImageQuadOfRawAndDecodedImages)
     EXPECT_EQ(q.tBottom, 0.0f);
 }
 
-TEST_F(EntityTest, SpriteValuesAndKill)
-{
+TEST_F(EntityTest, SpriteValuesAndKill) {
     CWorld* w = CWorld::instance();
     auto* s = new CSprite(nullptr);
     w->addEntity(s);
@@ -163,15 +158,14 @@ TEST_F(EntityTest, SpriteValuesAndKill)
     EXPECT_EQ(w->entityCount(), 0u);
 }
 
-TEST_F(EntityTest, SpriteDefinitionFile)
-{
+TEST_F(EntityTest, SpriteDefinitionFile) {
     const std::string aset = std::string(KORV_BINARY_DIR) + "/bin/images/aset.png";
     const std::string palette = writeFile("p.tvp", {0, 1, 2, 3, 4});
     const std::string raw = writeFile("r.tvf", rawImage(2, 2, {0, 0, 0, 0}));
-    const std::string path = writeText("walk.txt",
-                                       aset + " 0\n" +                  // skipped alone
-                                       aset + " 2\n0 0 32 32 0 0\n32 0 32 32 0 -4\n\n" +
-                                       raw + " 1 " + palette + "\n1 1\n");
+    const std::string path =
+        writeText("walk.txt",
+                  aset + " 0\n" +  // skipped alone
+                      aset + " 2\n0 0 32 32 0 0\n32 0 32 32 0 -4\n\n" + raw + " 1 " + palette + "\n1 1\n");
     CSprite s(nullptr);
     s.loadDefinition(path);
     ASSERT_EQ(s.getAnimationCount(), 2);
@@ -188,14 +182,14 @@ TEST_F(EntityTest, SpriteDefinitionFile)
     // A frame count the file cannot hold is refused at once, leaving no animation, instead of
     // reading past the end until memory runs out.
     for (const char* count : {"2000000000", "3", "65537"}) {
-        s.loadDefinition(writeText("hostile.txt", aset + " 1\n0 0 8 8\n" + aset + " " + count + "\n0 0 32 32\n1 1 2 2\n"));
+        s.loadDefinition(
+            writeText("hostile.txt", aset + " 1\n0 0 8 8\n" + aset + " " + count + "\n0 0 32 32\n1 1 2 2\n"));
         EXPECT_EQ(s.getAnimationCount(), 0) << count;
     }
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(EntityTest, ParticleMovesAndDiesWithTheTimeStep)
-{
+TEST_F(EntityTest, ParticleMovesAndDiesWithTheTimeStep) {
     CEngineState::instance()->timeStep = 1.0f;
     Spark p;
     p.velocity = {2, 0, 0};

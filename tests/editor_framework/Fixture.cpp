@@ -9,8 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-void FrameworkTest::SetUp()
-{
+void FrameworkTest::SetUp() {
     dataPath("");  // the initial directory is build/bin, fixed before any test changes folders
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = (std::filesystem::temp_directory_path() /
@@ -23,8 +22,7 @@ void FrameworkTest::SetUp()
     win32::releaseAllKeys();
 }
 
-void FrameworkTest::TearDown()
-{
+void FrameworkTest::TearDown() {
     CWorld::deleteInstance();
     CEngineState::deleteInstance();
     dialogs.reset();
@@ -34,8 +32,7 @@ void FrameworkTest::TearDown()
     std::filesystem::remove_all(dir);
 }
 
-std::string FrameworkTest::writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
-{
+std::string FrameworkTest::writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const std::string path = scratch(name);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary);
@@ -43,13 +40,11 @@ std::string FrameworkTest::writeFile(const std::string& name, const std::vector<
     return path;
 }
 
-std::string FrameworkTest::writeText(const std::string& name, const std::string& text)
-{
+std::string FrameworkTest::writeText(const std::string& name, const std::string& text) {
     return writeFile(name, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-std::vector<std::string> FrameworkTest::messages() const
-{
+std::vector<std::string> FrameworkTest::messages() const {
     std::vector<std::string> out;
     for (const win32::DialogCall& call : dialogs->calls) {
         EXPECT_EQ(call.caption, "Blarg");
@@ -58,8 +53,7 @@ std::vector<std::string> FrameworkTest::messages() const
     return out;
 }
 
-std::vector<std::uint8_t> rawImage(std::int32_t w, std::int32_t h, const std::vector<std::uint8_t>& indexes)
-{
+std::vector<std::uint8_t> rawImage(std::int32_t w, std::int32_t h, const std::vector<std::uint8_t>& indexes) {
     std::vector<std::uint8_t> bytes;
     for (std::int32_t v : {w, h})
         for (int i = 0; i < 4; ++i)

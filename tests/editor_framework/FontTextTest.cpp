@@ -12,8 +12,7 @@ namespace {
 class FontTextTest : public FrameworkTest {
 protected:
     // A font with the given header and glyph lines.
-    CFont& font(const std::string& header, const std::string& glyphLines)
-    {
+    CFont& font(const std::string& header, const std::string& glyphLines) {
         const std::string path = writeText("font.txt", header + "\n" + glyphLines);
         return *CWorld::instance()->loadFont(path);
     }
@@ -22,8 +21,7 @@ protected:
 };
 
 // Runs draw once per frame at the given time step; returns what is shown after each frame.
-std::vector<std::string> reveal(CText& t, int frames, float step = 1.0f)
-{
+std::vector<std::string> reveal(CText& t, int frames, float step = 1.0f) {
     CEngineState::instance()->timeStep = step;
     std::vector<std::string> shown;
     for (int i = 0; i < frames; ++i) {
@@ -35,8 +33,7 @@ std::vector<std::string> reveal(CText& t, int frames, float step = 1.0f)
 
 }  // namespace
 
-TEST_F(FontTextTest, FontFileHeaderAndGlyphLines)
-{
+TEST_F(FontTextTest, FontFileHeaderAndGlyphLines) {
     struct Case {
         std::string header;
         int space, line;
@@ -63,21 +60,17 @@ TEST_F(FontTextTest, FontFileHeaderAndGlyphLines)
     EXPECT_EQ(broken.spaceWidth, 6);
 }
 
-TEST_F(FontTextTest, WidthAndHeight)
-{
+TEST_F(FontTextTest, WidthAndHeight) {
     CFont& f = standard();
     struct Case {
         std::string text;
         float scale;
         int width, height;
     } cases[] = {
-        {"", 1, 0, 0},
-        {"AB", 1, 23, 0},
-        {"A B", 1, 29, 0},
-        {"AB  ", 1, 23, 0},  // trailing blanks count for nothing
-        {"A?B", 1, 23, 0},   // no glyph: no advance
-        {"AB\nA\n", 1, 23, 64},
-        {"A", 0.5f, 6, 0},   // 13 * 0.5 truncated
+        {"", 1, 0, 0},          {"AB", 1, 23, 0},
+        {"A B", 1, 29, 0},      {"AB  ", 1, 23, 0},  // trailing blanks count for nothing
+        {"A?B", 1, 23, 0},                           // no glyph: no advance
+        {"AB\nA\n", 1, 23, 64}, {"A", 0.5f, 6, 0},   // 13 * 0.5 truncated
         {"\n", 0.5f, 0, 16},
     };
     for (const Case& c : cases) {
@@ -86,8 +79,7 @@ TEST_F(FontTextTest, WidthAndHeight)
     }
 }
 
-TEST_F(FontTextTest, LayoutStacksLinesUpwardsAndHandlesTabs)
-{
+TEST_F(FontTextTest, LayoutStacksLinesUpwardsAndHandlesTabs) {
     CFont& f = standard();
     ASSERT_NE(f.image, nullptr);
     const float W = static_cast<float>(f.image->getWidth());
@@ -109,8 +101,7 @@ TEST_F(FontTextTest, LayoutStacksLinesUpwardsAndHandlesTabs)
     EXPECT_TRUE(f.layout("", 1).empty());
 }
 
-TEST_F(FontTextTest, GeneratedEditorFontLoads)
-{
+TEST_F(FontTextTest, GeneratedEditorFontLoads) {
     CFont* f = CWorld::instance()->loadFont(std::string(KORV_BINARY_DIR) + "/bin/font3.txt");
     ASSERT_NE(f->image, nullptr);
     EXPECT_TRUE(f->image->isLoaded());
@@ -121,8 +112,7 @@ TEST_F(FontTextTest, GeneratedEditorFontLoads)
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(FontTextTest, MissingFontIsReportedOnceAndDrawsNothing)
-{
+TEST_F(FontTextTest, MissingFontIsReportedOnceAndDrawsNothing) {
     CFont* f = CWorld::instance()->loadFont(scratch("absent.txt"));
     EXPECT_EQ(messages(), std::vector<std::string>{"Couldn't open font file."});
     EXPECT_EQ(f->image, nullptr);
@@ -133,8 +123,7 @@ TEST_F(FontTextTest, MissingFontIsReportedOnceAndDrawsNothing)
 
 // Numbers no glyph sheet can hold refuse the file, reported with its name, as if it were missing;
 // a font within the bounds measures without overflow even at extreme scales.
-TEST_F(FontTextTest, OutOfRangeFontIsRefusedWhole)
-{
+TEST_F(FontTextTest, OutOfRangeFontIsRefusedWhole) {
     for (const char* glyph : {"A 0 0 -1 18 0 2", "A 0 0 4294967295 18 0 2", "A 0 70000 12 18 0 0"}) {
         CFont& f = font("sheet.png 5 20", std::string("B 0 0 12 18 0 0\n") + glyph + "\n");
         EXPECT_TRUE(f.glyphs.empty()) << glyph;
@@ -153,8 +142,7 @@ TEST_F(FontTextTest, OutOfRangeFontIsRefusedWhole)
     EXPECT_EQ(wide.textWidth(std::string(40000, 'W'), 1.0f), INT32_MAX);
 }
 
-TEST_F(FontTextTest, TextLinesAndMeasures)
-{
+TEST_F(FontTextTest, TextLinesAndMeasures) {
     CText t(&standard(), 7);
     EXPECT_EQ(t.getTag(), 7);
     EXPECT_EQ(t.getHeight(), 0);
@@ -169,20 +157,18 @@ TEST_F(FontTextTest, TextLinesAndMeasures)
     EXPECT_EQ(t.joined(), "AB\nB\n");
 }
 
-TEST_F(FontTextTest, RevealStepsJoinPunctuationAndEnd)
-{
+TEST_F(FontTextTest, RevealStepsJoinPunctuationAndEnd) {
     CText t(&standard(), 0);
     t.startReveal("Hi there. Ok!", 0);
     const auto shown = reveal(t, 9);
-    const std::vector<std::string> expected = {"H", "Hi ", "Hi t", "Hi th", "Hi the", "Hi ther",
-                                               "Hi there. ", "Hi there. O", "Hi there. Ok!"};
+    const std::vector<std::string> expected = {
+        "H", "Hi ", "Hi t", "Hi th", "Hi the", "Hi ther", "Hi there. ", "Hi there. O", "Hi there. Ok!"};
     EXPECT_EQ(shown, expected);
     EXPECT_FALSE(t.isRevealing());
     EXPECT_EQ(t.lineCount(), 1u);
 }
 
-TEST_F(FontTextTest, RevealPausesAndDelays)
-{
+TEST_F(FontTextTest, RevealPausesAndDelays) {
     CText t(&standard(), 0);
     t.startReveal("%9AB%", 0);
     auto shown = reveal(t, 45);
@@ -200,8 +186,7 @@ TEST_F(FontTextTest, RevealPausesAndDelays)
     EXPECT_EQ(reveal(slow, 7), (std::vector<std::string>{"A", "A", "A", "AB", "AB", "AB", "ABC"}));
 }
 
-TEST_F(FontTextTest, RevealOfAnEmptyTextTakesTheFirstLineAndInvisibleTextsWait)
-{
+TEST_F(FontTextTest, RevealOfAnEmptyTextTakesTheFirstLineAndInvisibleTextsWait) {
     CText t(&standard(), 0);
     t.addLine("AB");
     t.addLine("second");

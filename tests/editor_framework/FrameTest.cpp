@@ -21,13 +21,11 @@ namespace {
 class FrameTest : public FrameworkTest {};
 
 struct Probe : CEntity {
-    Probe(std::vector<std::string>& log, std::string id, bool translucent) : log(log), id(std::move(id))
-    {
+    Probe(std::vector<std::string>& log, std::string id, bool translucent) : log(log), id(std::move(id)) {
         transparent = translucent;
     }
     void draw() override { log.push_back("draw " + id); }
-    void update() override
-    {
+    void update() override {
         log.push_back("update " + id);
         for (CEntity* e : removeOnUpdate)
             world->removeEntity(e);
@@ -50,8 +48,7 @@ struct Renderer : COpenGL {
 
 // The scratch folder as the current directory while it lives.
 struct InFolder {
-    explicit InFolder(const std::string& dir) : previous(std::filesystem::current_path())
-    {
+    explicit InFolder(const std::string& dir) : previous(std::filesystem::current_path()) {
         std::filesystem::current_path(dir);
     }
     ~InFolder() { std::filesystem::current_path(previous); }
@@ -60,8 +57,7 @@ struct InFolder {
 
 }  // namespace
 
-TEST_F(FrameTest, EntityPassesOrderAndSkipDeadOnes)
-{
+TEST_F(FrameTest, EntityPassesOrderAndSkipDeadOnes) {
     std::vector<std::string> log;
     Renderer r;
     CWorld* w = CWorld::instance();
@@ -69,32 +65,32 @@ TEST_F(FrameTest, EntityPassesOrderAndSkipDeadOnes)
         w->addEntity(new Probe(log, std::to_string(i), i == 3 || i == 7));
     w->entityAt(5)->alive = false;
     r.render();
-    const std::vector<std::string> expected = {
-        "draw 6", "update 6", "draw 4", "update 4", "draw 2", "update 2", "draw 1", "update 1",
-        "draw 0", "update 0", "draw 3", "update 3", "draw 7", "update 7"};
+    const std::vector<std::string> expected = {"draw 6",   "update 6", "draw 4",   "update 4", "draw 2",
+                                               "update 2", "draw 1",   "update 1", "draw 0",   "update 0",
+                                               "draw 3",   "update 3", "draw 7",   "update 7"};
     EXPECT_EQ(log, expected);
 }
 
 // Translucent entities write no depth, so the farthest goes first: a selection marker (depth 40)
 // made before a translucent block (depth 392) still lies over it.
-TEST_F(FrameTest, TranslucentEntitiesDrawFarthestFirst)
-{
+TEST_F(FrameTest, TranslucentEntitiesDrawFarthestFirst) {
     std::vector<std::string> log;
     Renderer r;
     CWorld* w = CWorld::instance();
-    const std::pair<const char*, float> entities[] = {{"marker", 40}, {"trigger", 392}, {"cursor", 20}, {"tile", 400}};
+    const std::pair<const char*, float> entities[] = {
+        {"marker", 40}, {"trigger", 392}, {"cursor", 20}, {"tile", 400}};
     for (const auto& [id, depth] : entities) {
         auto* probe = new Probe(log, id, std::string(id) != "tile");
         probe->setPosition(0, 0, depth);
         w->addEntity(probe);
     }
     r.render();
-    EXPECT_EQ(log, (std::vector<std::string>{"draw tile", "update tile", "draw trigger", "update trigger",
-                                             "draw marker", "update marker", "draw cursor", "update cursor"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"draw tile", "update tile", "draw trigger", "update trigger",
+                                        "draw marker", "update marker", "draw cursor", "update cursor"}));
 }
 
-TEST_F(FrameTest, TranslucentEntityRemovedDuringTheFirstPassIsNotDrawn)
-{
+TEST_F(FrameTest, TranslucentEntityRemovedDuringTheFirstPassIsNotDrawn) {
     std::vector<std::string> log;
     Renderer r;
     CWorld* w = CWorld::instance();
@@ -107,8 +103,7 @@ TEST_F(FrameTest, TranslucentEntityRemovedDuringTheFirstPassIsNotDrawn)
     EXPECT_EQ(log, (std::vector<std::string>{"draw editor", "update editor"}));
 }
 
-TEST_F(FrameTest, ParticlesAreUpdatedMovedAndRemovedWhenDead)
-{
+TEST_F(FrameTest, ParticlesAreUpdatedMovedAndRemovedWhenDead) {
     int updates = 0;
     Renderer r;
     CWorld* w = CWorld::instance();
@@ -125,8 +120,7 @@ TEST_F(FrameTest, ParticlesAreUpdatedMovedAndRemovedWhenDead)
     EXPECT_EQ(r.particleCount(), 1);
 }
 
-TEST_F(FrameTest, ResizeRecordsTheViewSize)
-{
+TEST_F(FrameTest, ResizeRecordsTheViewSize) {
     Renderer r;
     r.resize(640, 480);
     CVariableTable& vars = CEngineState::instance()->variables;
@@ -134,8 +128,7 @@ TEST_F(FrameTest, ResizeRecordsTheViewSize)
     EXPECT_EQ(vars.get("sizeY")->value, 480);
 }
 
-TEST_F(FrameTest, SnapGridLinesFallOnWorldMultiples)
-{
+TEST_F(FrameTest, SnapGridLinesFallOnWorldMultiples) {
     auto columns = [](const std::vector<GridLine>& lines) {
         std::vector<float> out;
         for (const GridLine& l : lines)
@@ -173,8 +166,7 @@ TEST_F(FrameTest, SnapGridLinesFallOnWorldMultiples)
     EXPECT_EQ(rows, (std::vector<float>{-10, 40, 90, 140}));
 }
 
-TEST_F(FrameTest, StartUpLoadsTheFontAndTheEditingEntity)
-{
+TEST_F(FrameTest, StartUpLoadsTheFontAndTheEditingEntity) {
     TarvelGame game;
     game.init();
     CWorld* w = CWorld::instance();
@@ -186,8 +178,7 @@ TEST_F(FrameTest, StartUpLoadsTheFontAndTheEditingEntity)
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(FrameTest, TimeStepSmoothing)
-{
+TEST_F(FrameTest, TimeStepSmoothing) {
     struct Case {
         float previous;
         std::uint32_t elapsed;
@@ -207,8 +198,7 @@ TEST_F(FrameTest, TimeStepSmoothing)
     EXPECT_NEAR(step, 0.256f, 1e-5f);
 }
 
-TEST_F(FrameTest, FrameDriverMeasuresPacesAndSurvivesTheClockWrap)
-{
+TEST_F(FrameTest, FrameDriverMeasuresPacesAndSurvivesTheClockWrap) {
     win32::useManualClock(0xFFFFFFF0u);
     TarvelGame game;
     win32::advanceClock(0x20);  // wraps past 0: 32 ms elapsed
@@ -219,8 +209,7 @@ TEST_F(FrameTest, FrameDriverMeasuresPacesAndSurvivesTheClockWrap)
     EXPECT_EQ(timeGetTime(), 0x10u + 5);
 }
 
-TEST_F(FrameTest, F6WaitsForReleaseThenWritesTheScreenshot)
-{
+TEST_F(FrameTest, F6WaitsForReleaseThenWritesTheScreenshot) {
     InFolder here(dir);
     win32::useManualClock(0);
     TarvelGame game;
@@ -237,20 +226,20 @@ TEST_F(FrameTest, F6WaitsForReleaseThenWritesTheScreenshot)
     EXPECT_FALSE(std::filesystem::exists(scratch("shot1.tga")));
 }
 
-TEST_F(FrameTest, ScreenshotFileBytes)
-{
+TEST_F(FrameTest, ScreenshotFileBytes) {
     InFolder here(dir);
     TarvelGame game;
     game.saveScreenshot();
     std::ifstream in(scratch("shot0.tga"), std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     ASSERT_EQ(bytes.size(), 1440018u);
     const std::vector<std::uint8_t> header(bytes.begin(), bytes.begin() + 18);
-    EXPECT_EQ(header, (std::vector<std::uint8_t>{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x20, 0x03, 0x58, 0x02, 0x18, 0x00}));
+    EXPECT_EQ(header, (std::vector<std::uint8_t>{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x20, 0x03, 0x58, 0x02,
+                                                 0x18, 0x00}));
 }
 
-TEST_F(FrameTest, ScreenshotNumbering)
-{
+TEST_F(FrameTest, ScreenshotNumbering) {
     struct Case {
         std::vector<int> present;
         std::string expected;
@@ -276,8 +265,7 @@ namespace {
 
 struct LoggedSprite : CSprite {
     LoggedSprite(std::vector<std::string>& log, std::string id, float x, float y)
-        : CSprite(CWorld::instance()->getTexture(dataPath("images/aset.png"))), log(log), id(std::move(id))
-    {
+        : CSprite(CWorld::instance()->getTexture(dataPath("images/aset.png"))), log(log), id(std::move(id)) {
         setPosition(x, y, 400);
     }
     void draw() override { log.push_back("draw " + id); }
@@ -288,8 +276,7 @@ struct LoggedSprite : CSprite {
 
 struct LoggedText : CText {
     LoggedText(std::vector<std::string>& log, std::string id, int x, int y, const std::string& line)
-        : CText(CWorld::instance()->getFont(0), 0), log(log), id(std::move(id))
-    {
+        : CText(CWorld::instance()->getFont(0), 0), log(log), id(std::move(id)) {
         setPosition(x, y);
         addLine(line);
     }
@@ -300,8 +287,7 @@ struct LoggedText : CText {
 
 }  // namespace
 
-TEST_F(FrameTest, OnlyWhatMeetsTheViewIsDrawnButEveryEntityIsUpdated)
-{
+TEST_F(FrameTest, OnlyWhatMeetsTheViewIsDrawnButEveryEntityIsUpdated) {
     TarvelGame game;
     game.init();  // the editor's font
     CWorld* w = CWorld::instance();

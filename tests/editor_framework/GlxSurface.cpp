@@ -4,14 +4,23 @@
 
 #include <GL/gl.h>
 
-bool GlxSurface::open()
-{
+bool GlxSurface::open() {
     display = XOpenDisplay(nullptr);
     if (!display)
         return false;
-    const int attributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
-                              GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
-                              GLX_DEPTH_SIZE, 16, None};
+    const int attributes[] = {GLX_DRAWABLE_TYPE,
+                              GLX_PBUFFER_BIT,
+                              GLX_RENDER_TYPE,
+                              GLX_RGBA_BIT,
+                              GLX_RED_SIZE,
+                              8,
+                              GLX_GREEN_SIZE,
+                              8,
+                              GLX_BLUE_SIZE,
+                              8,
+                              GLX_DEPTH_SIZE,
+                              16,
+                              None};
     int count = 0;
     GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);
     if (!configs || count == 0)
@@ -23,46 +32,40 @@ bool GlxSurface::open()
     return surface != 0;
 }
 
-GlxSurface::~GlxSurface()
-{
+GlxSurface::~GlxSurface() {
     if (surface)
         glXDestroyPbuffer(display, surface);
     if (display)
         XCloseDisplay(display);
 }
 
-void* GlxSurface::createContext(HWND)
-{
+void* GlxSurface::createContext(HWND) {
     return glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
 }
 
-bool GlxSurface::makeCurrent(HWND, void* native)
-{
+bool GlxSurface::makeCurrent(HWND, void* native) {
     if (!native)
         return glXMakeContextCurrent(display, None, None, nullptr);
     return glXMakeContextCurrent(display, surface, surface, static_cast<GLXContext>(native));
 }
 
-void GlxSurface::deleteContext(void* native)
-{
+void GlxSurface::deleteContext(void* native) {
     glXDestroyContext(display, static_cast<GLXContext>(native));
 }
 
-bool GlxSurface::swapBuffers(HWND)
-{
+bool GlxSurface::swapBuffers(HWND) {
     glFinish();  // a single-buffered surface: the frame is already in place
     return true;
 }
 
-TarvelGame* GlxSurface::startFrameDriver(HWND& view)
-{
+TarvelGame* GlxSurface::startFrameDriver(HWND& view) {
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "FrameworkGlView";
     RegisterClassExA(&wc);
-    view = CreateWindowExA(0, "FrameworkGlView", "", WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr, nullptr,
-                           nullptr, nullptr);
+    view = CreateWindowExA(0, "FrameworkGlView", "", WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr,
+                           nullptr, nullptr, nullptr);
     if (!view)
         return nullptr;
     auto* game = new TarvelGame();

@@ -11,8 +11,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes paletteFile(const std::vector<Bytes>& entries)
-{
+Bytes paletteFile(const std::vector<Bytes>& entries) {
     Bytes bytes{static_cast<std::uint8_t>(entries.size() - 1)};
     for (const Bytes& e : entries)
         bytes.insert(bytes.end(), e.begin(), e.end());
@@ -23,8 +22,7 @@ class ImageTest : public FrameworkTest {};
 
 }  // namespace
 
-TEST_F(ImageTest, RawImageThroughPaletteIsBottomRowFirstAndMarksUnknownIndexesRed)
-{
+TEST_F(ImageTest, RawImageThroughPaletteIsBottomRowFirstAndMarksUnknownIndexesRed) {
     const Bytes red{255, 0, 0, 255};
     const std::vector<Bytes> four{{10, 11, 12, 13}, {20, 21, 22, 23}, {30, 31, 32, 33}, {40, 41, 42, 43}};
     struct Case {
@@ -53,8 +51,7 @@ TEST_F(ImageTest, RawImageThroughPaletteIsBottomRowFirstAndMarksUnknownIndexesRe
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(ImageTest, RawImageWithImpossibleSizeIsRefused)
-{
+TEST_F(ImageTest, RawImageWithImpossibleSizeIsRefused) {
     struct Case {
         const char* what;
         std::int32_t w, h;
@@ -80,8 +77,7 @@ TEST_F(ImageTest, RawImageWithImpossibleSizeIsRefused)
     EXPECT_EQ(messages().back(), "Error loading TVF file " + scratch("none.tvf"));
 }
 
-TEST_F(ImageTest, PaletteFiles)
-{
+TEST_F(ImageTest, PaletteFiles) {
     ImagePalette one(writeFile("one.tvp", {0, 1, 2, 3, 4}));
     EXPECT_EQ(one.count, 0);
     EXPECT_EQ(one.entries, (Bytes{1, 2, 3, 4}));
@@ -101,8 +97,7 @@ TEST_F(ImageTest, PaletteFiles)
     EXPECT_TRUE(messages().empty());  // palettes report nothing
 }
 
-TEST_F(ImageTest, DecodedImageWithoutContextIsLoadedWithoutTexture)
-{
+TEST_F(ImageTest, DecodedImageWithoutContextIsLoadedWithoutTexture) {
     CBitmap image(std::string(KORV_BINARY_DIR) + "/bin/images/aset.png");
     EXPECT_TRUE(image.isLoaded());
     EXPECT_EQ(image.getWidth(), 50);
@@ -113,8 +108,7 @@ TEST_F(ImageTest, DecodedImageWithoutContextIsLoadedWithoutTexture)
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(ImageTest, UndecodableImageKeepsItsPathAndIsReported)
-{
+TEST_F(ImageTest, UndecodableImageKeepsItsPathAndIsReported) {
     const std::string path = writeText("broken.png", "not a picture at all");
     CBitmap image(path);
     EXPECT_FALSE(image.isLoaded());

@@ -22,25 +22,23 @@ struct Rgb {
     int r, g, b;
 };
 
-::testing::AssertionResult near(Rgb p, Rgb q, int tolerance)
-{
-    if (std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance && std::abs(p.b - q.b) <= tolerance)
+::testing::AssertionResult near(Rgb p, Rgb q, int tolerance) {
+    if (std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
+        std::abs(p.b - q.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << p.r << ", " << p.g << ", " << p.b << ") is not near (" << q.r
-                                         << ", " << q.g << ", " << q.b << ")";
+    return ::testing::AssertionFailure() << "(" << p.r << ", " << p.g << ", " << p.b << ") is not near ("
+                                         << q.r << ", " << q.g << ", " << q.b << ")";
 }
 
 class RenderTest : public FrameworkTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FrameworkTest::SetUp();
         if (!provider.open())
             GTEST_SKIP() << "no X display with GLX";
         win32::setGlProvider(&provider);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         delete game;  // releases the context, then the world and the engine state
         if (view)
             DestroyWindow(view);
@@ -50,8 +48,7 @@ protected:
 
     // The frame driver on a context, with the level view's projection: origin top left, y down,
     // one unit per pixel.
-    void start()
-    {
+    void start() {
         game = provider.startFrameDriver(view);
         ASSERT_NE(game, nullptr);
         CVariableTable& vars = CEngineState::instance()->variables;
@@ -59,8 +56,7 @@ protected:
         vars.get("snapY")->value = 50;
     }
 
-    CSprite* block(float x, float y)
-    {
+    CSprite* block(float x, float y) {
         CWorld* world = CWorld::instance();
         auto* sprite = new CSprite(world->getTexture(dataPath("images/aset.png")));
         sprite->setPosition(x, y, 400);
@@ -69,8 +65,7 @@ protected:
     }
 
     // Pixel (x, y), y counted from the top of the view, of bottom-first BGR rows at an offset.
-    static Rgb pixel(const std::vector<std::uint8_t>& bgr, std::size_t offset, int x, int y)
-    {
+    static Rgb pixel(const std::vector<std::uint8_t>& bgr, std::size_t offset, int x, int y) {
         const std::size_t at = offset + (static_cast<std::size_t>(599 - y) * 800 + x) * 3;
         return {bgr[at + 2], bgr[at + 1], bgr[at]};
     }
@@ -82,8 +77,7 @@ protected:
 
 }  // namespace
 
-TEST_F(RenderTest, FrameWithSpritesTextAndGridReachesTheScreenshot)
-{
+TEST_F(RenderTest, FrameWithSpritesTextAndGridReachesTheScreenshot) {
     // Asked for before any context exists, as the main window does; drawn once there is one.
     CBitmap* selectPicture = CWorld::instance()->getTexture(dataPath("images/select.png"));
     EXPECT_EQ(selectPicture->getTexture(nullptr), 0u);
@@ -123,7 +117,8 @@ TEST_F(RenderTest, FrameWithSpritesTextAndGridReachesTheScreenshot)
     std::filesystem::current_path(previous);
 
     std::ifstream in(scratch("shot0.tga"), std::ios::binary);
-    const std::vector<std::uint8_t> shot((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> shot((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
     ASSERT_EQ(shot.size(), 1440018u);
     auto at = [&](int x, int y) { return pixel(shot, 18, x, y); };
 
@@ -157,8 +152,7 @@ TEST_F(RenderTest, FrameWithSpritesTextAndGridReachesTheScreenshot)
     EXPECT_GT(green, 20);
 }
 
-TEST_F(RenderTest, OverviewDrawsAtOneFifthWithoutGrid)
-{
+TEST_F(RenderTest, OverviewDrawsAtOneFifthWithoutGrid) {
     start();
     CEngineState* state = CEngineState::instance();
     state->variables.get("zoom")->value = 1;

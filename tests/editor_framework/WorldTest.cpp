@@ -19,8 +19,7 @@ class WorldTest : public FrameworkTest {};
 // editing entity does with its blocks.
 struct Tracked : CEntity {
     explicit Tracked(std::multiset<const Tracked*>& log) : log(log) {}
-    ~Tracked() override
-    {
+    ~Tracked() override {
         log.insert(this);
         for (CEntity* other : removeOnDeath)
             world->removeEntity(other);
@@ -31,8 +30,7 @@ struct Tracked : CEntity {
 
 }  // namespace
 
-TEST_F(WorldTest, EntityListOwnership)
-{
+TEST_F(WorldTest, EntityListOwnership) {
     std::multiset<const Tracked*> died;
     CWorld* w = CWorld::instance();
     auto* a = new Tracked(died);
@@ -49,14 +47,13 @@ TEST_F(WorldTest, EntityListOwnership)
     EXPECT_EQ(w->entityCount(), 0u);
 }
 
-TEST_F(WorldTest, TeardownDeletesEachEntityOnceWhenDestructorsRemoveOthers)
-{
+TEST_F(WorldTest, TeardownDeletesEachEntityOnceWhenDestructorsRemoveOthers) {
     std::multiset<const Tracked*> died;
     CWorld* w = CWorld::instance();
     auto* owner = new Tracked(died);  // index 0, deleted last
     auto* a = new Tracked(died);
     auto* b = new Tracked(died);
-    auto* c = new Tracked(died);      // deleted first; removes a lower entity
+    auto* c = new Tracked(died);  // deleted first; removes a lower entity
     for (Tracked* t : {owner, a, b, c})
         w->addEntity(t);
     c->removeOnDeath = {a};
@@ -68,8 +65,7 @@ TEST_F(WorldTest, TeardownDeletesEachEntityOnceWhenDestructorsRemoveOthers)
         EXPECT_EQ(died.count(t), 1u);
 }
 
-TEST_F(WorldTest, TexturesLoadOncePerExactPath)
-{
+TEST_F(WorldTest, TexturesLoadOncePerExactPath) {
     CWorld* w = CWorld::instance();
     const std::string aset = std::string(KORV_BINARY_DIR) + "/bin/images/aset.png";
     CBitmap* first = w->getTexture(aset);
@@ -92,8 +88,7 @@ TEST_F(WorldTest, TexturesLoadOncePerExactPath)
     EXPECT_EQ(rawImageEntry->getDepth(), 1);
 }
 
-TEST_F(WorldTest, MissingImagesByKind)
-{
+TEST_F(WorldTest, MissingImagesByKind) {
     CWorld* w = CWorld::instance();
     const std::string png = scratch("gone.png");
     for (int i = 0; i < 3; ++i) {
@@ -113,8 +108,7 @@ TEST_F(WorldTest, MissingImagesByKind)
     EXPECT_EQ(w->textureCount(), 4u);
 }
 
-TEST_F(WorldTest, PalettesByPath)
-{
+TEST_F(WorldTest, PalettesByPath) {
     CWorld* w = CWorld::instance();
     const std::string path = writeFile("p.tvp", {0, 1, 2, 3, 4});
     ImagePalette* p = w->getPalette(path);
@@ -128,8 +122,7 @@ TEST_F(WorldTest, PalettesByPath)
     EXPECT_EQ(w->paletteAt(3), nullptr);
 }
 
-TEST_F(WorldTest, FontsAndTexts)
-{
+TEST_F(WorldTest, FontsAndTexts) {
     CWorld* w = CWorld::instance();
     CFont* font = w->loadFont(scratch("nofont.txt"));
     EXPECT_EQ(w->getFont(0), font);
@@ -146,8 +139,7 @@ TEST_F(WorldTest, FontsAndTexts)
     EXPECT_EQ(w->textCount(), 1u);
 }
 
-TEST_F(WorldTest, RemovalKeepsTheOrderAndTakesTheNewestEntry)
-{
+TEST_F(WorldTest, RemovalKeepsTheOrderAndTakesTheNewestEntry) {
     std::multiset<const Tracked*> died;
     CWorld* w = CWorld::instance();
     std::vector<Tracked*> t;

@@ -8,14 +8,33 @@
 
 namespace {
 
-CValue intValue(int n) { CValue v; v = n; return v; }
-CValue floatValue(float f) { CValue v; v = f; return v; }
-CValue textValue(const std::string& s) { CValue v; v = s; return v; }
-CValue intList(std::vector<int> l) { CValue v; v = l; return v; }
-CValue floatList(std::vector<float> l) { CValue v; v = l; return v; }
+CValue intValue(int n) {
+    CValue v;
+    v = n;
+    return v;
+}
+CValue floatValue(float f) {
+    CValue v;
+    v = f;
+    return v;
+}
+CValue textValue(const std::string& s) {
+    CValue v;
+    v = s;
+    return v;
+}
+CValue intList(std::vector<int> l) {
+    CValue v;
+    v = l;
+    return v;
+}
+CValue floatList(std::vector<float> l) {
+    CValue v;
+    v = l;
+    return v;
+}
 
-TEST(CValue, NewValueIsUndefinedAndEmpty)
-{
+TEST(CValue, NewValueIsUndefinedAndEmpty) {
     CValue v;
     EXPECT_EQ(v.kind, CValue::Undefined);
     EXPECT_EQ(v.intValue, 0);
@@ -26,8 +45,7 @@ TEST(CValue, NewValueIsUndefinedAndEmpty)
     EXPECT_EQ(v.object, nullptr);
 }
 
-TEST(CValue, AssignmentClearsFirst)
-{
+TEST(CValue, AssignmentClearsFirst) {
     CValue v = textValue("abc");
     v = 5;
     EXPECT_EQ(v.kind, CValue::Int);
@@ -35,20 +53,19 @@ TEST(CValue, AssignmentClearsFirst)
     int target = 0;
     v = CObjectRef{12, 7, &target};
     EXPECT_EQ(v.kind, CValue::Object);
-    EXPECT_EQ(v.intValue, 7);   // the number doubles as the int
+    EXPECT_EQ(v.intValue, 7);  // the number doubles as the int
     EXPECT_EQ(v.object, &target);
     v = std::vector<float>{1.5f};
     EXPECT_EQ(v.kind, CValue::FloatList);
     EXPECT_EQ(v.tag, 0);
     EXPECT_EQ(v.intValue, 0);
-    v = v;   // self-assignment keeps everything
+    v = v;  // self-assignment keeps everything
     EXPECT_EQ(v.floats.size(), 1u);
-    v = v.text;   // assigning the value's own text
+    v = v.text;  // assigning the value's own text
     EXPECT_EQ(v.kind, CValue::Text);
 }
 
-TEST(CValue, CompoundWithPlainNumbers)
-{
+TEST(CValue, CompoundWithPlainNumbers) {
     CValue a;
     a += 2.5f;
     EXPECT_EQ(a.kind, CValue::Float);
@@ -69,7 +86,7 @@ TEST(CValue, CompoundWithPlainNumbers)
     EXPECT_EQ(t.text, "x12");
     t += 0.25f;
     EXPECT_EQ(t.text, "x120.25");
-    t -= 4;   // only appending changes a text
+    t -= 4;  // only appending changes a text
     t *= 2.0f;
     EXPECT_EQ(t.text, "x120.25");
 
@@ -77,32 +94,39 @@ TEST(CValue, CompoundWithPlainNumbers)
     list += 5;
     EXPECT_EQ(list.ints, (std::vector<int>{1, 2}));
 
-    struct Case { int left; char op; int right; int expected; };
+    struct Case {
+        int left;
+        char op;
+        int right;
+        int expected;
+    };
     const Case cases[] = {
-        {7, '+', 5, 12}, {7, '-', 9, -2}, {7, '*', 6, 42}, {7, '/', 2, 3},
+        {7, '+', 5, 12},
+        {7, '-', 9, -2},
+        {7, '*', 6, 42},
+        {7, '/', 2, 3},
         {-7, '/', 2, -3},
-        {7, '/', 0, 0},              // division by zero gives 0
-        {INT_MIN, '/', -1, INT_MIN}, // the one quotient that does not fit wraps
+        {7, '/', 0, 0},               // division by zero gives 0
+        {INT_MIN, '/', -1, INT_MIN},  // the one quotient that does not fit wraps
         {INT_MAX, '+', 1, INT_MIN},
     };
     for (const Case& k : cases) {
         CValue v = intValue(k.left);
         switch (k.op) {
-        case '+': v += k.right; break;
-        case '-': v -= k.right; break;
-        case '*': v *= k.right; break;
-        default: v /= k.right; break;
+            case '+': v += k.right; break;
+            case '-': v -= k.right; break;
+            case '*': v *= k.right; break;
+            default: v /= k.right; break;
         }
         EXPECT_EQ(v.intValue, k.expected) << k.left << k.op << k.right;
         EXPECT_EQ(v.kind, CValue::Int);
     }
     CValue f = floatValue(1.0f);
-    f /= 0;   // float division follows IEEE
+    f /= 0;  // float division follows IEEE
     EXPECT_TRUE(std::isinf(f.floatValue));
 }
 
-TEST(CValue, CompoundWithValues)
-{
+TEST(CValue, CompoundWithValues) {
     CValue u;
     u += textValue("copy");
     EXPECT_EQ(u.kind, CValue::Text);
@@ -132,7 +156,7 @@ TEST(CValue, CompoundWithValues)
     CValue fl = floatList({1, 2});
     fl *= floatList({3, 4, 5});
     EXPECT_EQ(fl.floats, (std::vector<float>{3, 8}));
-    fl += intList({1, 1});   // mixed lists: unchanged
+    fl += intList({1, 1});  // mixed lists: unchanged
     EXPECT_EQ(fl.floats, (std::vector<float>{3, 8}));
     CValue n = intValue(1);
     n += textValue("x");
@@ -140,8 +164,7 @@ TEST(CValue, CompoundWithValues)
     EXPECT_EQ(n.intValue, 1);
 }
 
-TEST(CValue, TwoOperandOperators)
-{
+TEST(CValue, TwoOperandOperators) {
     EXPECT_EQ((intValue(2) + 3).intValue, 5);
     EXPECT_EQ((intValue(9) / 0).intValue, 0);
     EXPECT_FLOAT_EQ((intValue(2) * 1.5f).floatValue, 3.0f);
@@ -170,21 +193,20 @@ TEST(CValue, TwoOperandOperators)
     EXPECT_EQ((floatList({1}) - floatList({0.5f, 9})).floats, (std::vector<float>{0.5f}));
 }
 
-TEST(CValue, Comparisons)
-{
+TEST(CValue, Comparisons) {
     EXPECT_TRUE(intValue(2) == 2);
-    EXPECT_TRUE(floatValue(2.0f) == 2);      // the float member matches
+    EXPECT_TRUE(floatValue(2.0f) == 2);  // the float member matches
     EXPECT_TRUE(intValue(2) == 2.0f);
-    EXPECT_FALSE(intValue(2) == floatValue(2.0f));   // the right kind decides: floats 0 vs 2
+    EXPECT_FALSE(intValue(2) == floatValue(2.0f));  // the right kind decides: floats 0 vs 2
     EXPECT_TRUE(intValue(2) != floatValue(2.0f));
     EXPECT_TRUE(floatValue(2.0f) == floatValue(2.0f));
     EXPECT_TRUE(textValue("a") == std::string("a"));
     EXPECT_TRUE(textValue("a") == textValue("a"));
-    EXPECT_TRUE(intList({1, 2, 3}) == intList({1, 2}));   // over the shorter length
+    EXPECT_TRUE(intList({1, 2, 3}) == intList({1, 2}));  // over the shorter length
     EXPECT_TRUE(intList({1, 2}) == (std::vector<int>{1, 2, 9}));
     EXPECT_FALSE(intList({1, 2}) == (std::vector<int>{1, 3}));
     EXPECT_TRUE(floatList({0.5f}) == floatList({0.5f, 1}));
-    EXPECT_FALSE(intValue(0) == CValue{});   // undefined right side: never equal
+    EXPECT_FALSE(intValue(0) == CValue{});  // undefined right side: never equal
     CValue ref;
     ref = CObjectRef{12, 4, nullptr};
     int other = 0;
@@ -196,13 +218,15 @@ TEST(CValue, Comparisons)
     EXPECT_TRUE(floatValue(2.5f) >= intValue(2));
     EXPECT_TRUE(intValue(2) <= intValue(2));
     EXPECT_FALSE(intValue(3) > intValue(3));
-    EXPECT_FALSE(textValue("a") < intValue(3));   // not numbers: false both ways
+    EXPECT_FALSE(textValue("a") < intValue(3));  // not numbers: false both ways
     EXPECT_FALSE(intValue(3) >= textValue("a"));
 }
 
-TEST(CValue, TextForm)
-{
-    struct Case { CValue value; const char* text; };
+TEST(CValue, TextForm) {
+    struct Case {
+        CValue value;
+        const char* text;
+    };
     CValue undefinedRef;
     undefinedRef.objectNumber = 5;
     undefinedRef.tag = 12;
@@ -226,4 +250,4 @@ TEST(CValue, TextForm)
         EXPECT_EQ(c.value.toString(), c.text);
 }
 
-} // namespace
+}  // namespace

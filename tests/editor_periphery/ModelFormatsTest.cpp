@@ -12,8 +12,7 @@ using namespace qel;
 
 namespace {
 
-TarvelContent sampleContent()
-{
+TarvelContent sampleContent() {
     TarvelContent c;
     for (int i = 0; i < 4; ++i) {
         ModelVertex v;
@@ -53,22 +52,19 @@ TarvelContent sampleContent()
     return c;
 }
 
-std::string writeToString(const TarvelContent& c)
-{
+std::string writeToString(const TarvelContent& c) {
     std::ostringstream out;
     std::string error;
     EXPECT_TRUE(writeTarvelBinary(out, c, error)) << error;
     return out.str();
 }
 
-bool parseBinaryString(const std::string& bytes, TarvelContent& c, std::string& error)
-{
+bool parseBinaryString(const std::string& bytes, TarvelContent& c, std::string& error) {
     std::istringstream in(bytes);
     return parseTarvelBinary(in, c, error);
 }
 
-void expectSameContent(const TarvelContent& a, const TarvelContent& b)
-{
+void expectSameContent(const TarvelContent& a, const TarvelContent& b) {
     ASSERT_EQ(a.vertices.size(), b.vertices.size());
     for (std::size_t i = 0; i < a.vertices.size(); ++i)
         for (int k = 0; k < 3; ++k)
@@ -90,9 +86,13 @@ void expectSameContent(const TarvelContent& a, const TarvelContent& b)
     EXPECT_EQ(a.paletteNames, b.paletteNames);
 }
 
-TEST(ModelBinary, FileSizes)
-{
-    struct Case { int vertices, triangles; std::vector<int> groupSizes; int materials; std::size_t size; };
+TEST(ModelBinary, FileSizes) {
+    struct Case {
+        int vertices, triangles;
+        std::vector<int> groupSizes;
+        int materials;
+        std::size_t size;
+    };
     const Case cases[] = {
         {0, 0, {}, 0, 16},
         {3, 1, {}, 0, 16 + 48 + 36},
@@ -119,11 +119,12 @@ TEST(ModelBinary, FileSizes)
     EXPECT_EQ(writeToString(named).substr(16), "a.png\np.tvp\nq.tvp\n");
 }
 
-TEST(ModelBinary, HeaderFields)
-{
+TEST(ModelBinary, HeaderFields) {
     const std::string bytes = writeToString(sampleContent());
     ASSERT_GE(bytes.size(), 16u);
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
+    const auto byte = [&](std::size_t i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[i]));
+    };
     EXPECT_EQ(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24, 666000u);
     EXPECT_EQ(byte(4), 1u);
     EXPECT_EQ(byte(6), 4u);
@@ -135,8 +136,7 @@ TEST(ModelBinary, HeaderFields)
     EXPECT_EQ(byte(15), 1u);
 }
 
-TEST(ModelBinary, RoundTrip)
-{
+TEST(ModelBinary, RoundTrip) {
     const TarvelContent original = sampleContent();
     TarvelContent back;
     std::string error;
@@ -148,8 +148,7 @@ TEST(ModelBinary, RoundTrip)
     EXPECT_EQ(paletteNameIndex(back, back.materials[1]), -1);
 }
 
-TEST(ModelBinary, WindingFlagSwapsFirstAndThirdIndex)
-{
+TEST(ModelBinary, WindingFlagSwapsFirstAndThirdIndex) {
     TarvelContent c;
     c.vertices.resize(6);
     ModelTriangle t;
@@ -159,21 +158,20 @@ TEST(ModelBinary, WindingFlagSwapsFirstAndThirdIndex)
     t.u[0] = 0.25f;
     c.triangles.push_back(t);
     std::string bytes = writeToString(c);
-    bytes[16 + 6 * 16] = 1;   // the triangle record's winding flag
+    bytes[16 + 6 * 16] = 1;  // the triangle record's winding flag
     TarvelContent back;
     std::string error;
     ASSERT_TRUE(parseBinaryString(bytes, back, error)) << error;
     EXPECT_EQ(back.triangles[0].vertexIndices[0], 5);
     EXPECT_EQ(back.triangles[0].vertexIndices[1], 4);
     EXPECT_EQ(back.triangles[0].vertexIndices[2], 3);
-    EXPECT_EQ(back.triangles[0].u[0], 0.25f);   // texture coordinates stay in place
+    EXPECT_EQ(back.triangles[0].u[0], 0.25f);  // texture coordinates stay in place
 }
 
-TEST(ModelBinary, GroupMaterialIsTheLowByte)
-{
+TEST(ModelBinary, GroupMaterialIsTheLowByte) {
     TarvelContent c;
     ModelGroup g;
-    g.materialIndex = -1;   // no material: written as 0xffff, read back past any material
+    g.materialIndex = -1;  // no material: written as 0xffff, read back past any material
     c.groups.push_back(g);
     TarvelContent back;
     std::string error;
@@ -181,17 +179,17 @@ TEST(ModelBinary, GroupMaterialIsTheLowByte)
     EXPECT_EQ(back.groups[0].materialIndex, 255);
 }
 
-TEST(ModelBinary, TruncatedFilesFail)
-{
+TEST(ModelBinary, TruncatedFilesFail) {
     const std::string bytes = writeToString(sampleContent());
-    const std::size_t namesStart = bytes.size() - std::string("images/a.png\nimages/b.tvf\nimages/p.tvp\n").size();
+    const std::size_t namesStart =
+        bytes.size() - std::string("images/a.png\nimages/b.tvf\nimages/p.tvp\n").size();
     for (std::size_t cut = 0; cut < namesStart; ++cut) {
         TarvelContent back;
         back.textureNames = {"untouched"};
         std::string error;
         EXPECT_FALSE(parseBinaryString(bytes.substr(0, cut), back, error)) << "cut at " << cut;
         EXPECT_FALSE(error.empty());
-        EXPECT_EQ(back.textureNames.size(), 1u);   // the output is left as it was
+        EXPECT_EQ(back.textureNames.size(), 1u);  // the output is left as it was
     }
     // Names missing at the very end read as empty names.
     TarvelContent back;
@@ -201,9 +199,12 @@ TEST(ModelBinary, TruncatedFilesFail)
     EXPECT_EQ(back.paletteNames, (std::vector<std::string>{""}));
 }
 
-TEST(ModelBinary, BadIndicesFail)
-{
-    struct Case { const char* what; std::size_t offset; unsigned char value; };
+TEST(ModelBinary, BadIndicesFail) {
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        unsigned char value;
+    };
     // Offsets into the sample: header 16, 4 vertices (64), 2 triangles (72), then the group.
     const Case cases[] = {
         {"header announces more vertices than held", 6, 200},
@@ -222,9 +223,11 @@ TEST(ModelBinary, BadIndicesFail)
     }
 }
 
-TEST(ModelBinary, WriterRefusesWhatItsFieldsCannotHold)
-{
-    struct Case { const char* what; void (*change)(TarvelContent&); };
+TEST(ModelBinary, WriterRefusesWhatItsFieldsCannotHold) {
+    struct Case {
+        const char* what;
+        void (*change)(TarvelContent&);
+    };
     const Case cases[] = {
         {"65536 vertices", [](TarvelContent& c) { c.vertices.resize(65536); }},
         {"65536 triangles", [](TarvelContent& c) { c.triangles.resize(65536); }},
@@ -247,11 +250,14 @@ TEST(ModelBinary, WriterRefusesWhatItsFieldsCannotHold)
     }
 }
 
-TEST(ModelBinary, ColourBytes)
-{
-    struct Case { float value; int byte; };
-    const Case cases[] = {{0.0f, 0}, {1.0f, 255}, {0.5f, 127}, {-0.5f, 0}, {2.0f, 255},
-                          {std::numeric_limits<float>::quiet_NaN(), 0}, {20.0f / 255.0f, 20}};
+TEST(ModelBinary, ColourBytes) {
+    struct Case {
+        float value;
+        int byte;
+    };
+    const Case cases[] = {{0.0f, 0},           {1.0f, 255}, {0.5f, 127},
+                          {-0.5f, 0},          {2.0f, 255}, {std::numeric_limits<float>::quiet_NaN(), 0},
+                          {20.0f / 255.0f, 20}};
     for (const Case& k : cases)
         EXPECT_EQ(colourByte(k.value), k.byte) << k.value;
 }
@@ -273,8 +279,7 @@ const char* kTextModel =
     "64 1 1\n"
     "tex.png\npal0.tvp pal1.tvp\n";
 
-TEST(ModelText, ReadsBlankLinesWhereAllowed)
-{
+TEST(ModelText, ReadsBlankLinesWhereAllowed) {
     std::istringstream in(kTextModel);
     TarvelContent c;
     std::string error;
@@ -304,10 +309,12 @@ TEST(ModelText, ReadsBlankLinesWhereAllowed)
     EXPECT_EQ(paletteNameIndex(c, past), 0);
 }
 
-TEST(ModelText, MalformedFilesFail)
-{
+TEST(ModelText, MalformedFilesFail) {
     const std::string good = kTextModel;
-    struct Case { const char* what; std::string from, to; };
+    struct Case {
+        const char* what;
+        std::string from, to;
+    };
     const Case cases[] = {
         {"blank line inside a triangle", "1\n0.1 0.2", "1\n\n0.1 0.2"},
         {"blank line inside a material", "1 2 3\n4 5 6", "1 2 3\n\n4 5 6"},
@@ -338,12 +345,11 @@ TEST(ModelText, MalformedFilesFail)
     }
 }
 
-TEST(ModelText, ReadMaterialLines)
-{
+TEST(ModelText, ReadMaterialLines) {
     std::uint8_t record[15] = {};
     std::istringstream in("\n\n300 -1 2\n1 1 1\n2 2 2\n3 3 3\n4 5 6\nrest");
     ASSERT_TRUE(readMaterialLines(record, in));
-    EXPECT_EQ(record[0], 300 % 256);   // truncated to a byte
+    EXPECT_EQ(record[0], 300 % 256);  // truncated to a byte
     EXPECT_EQ(record[1], 255);
     EXPECT_EQ(record[14], 6);
     std::string next;
@@ -353,8 +359,7 @@ TEST(ModelText, ReadMaterialLines)
     EXPECT_FALSE(readMaterialLines(record, shortStream));
 }
 
-TEST(ModelAsc, SectionsSkinAndReversedCorners)
-{
+TEST(ModelAsc, SectionsSkinAndReversedCorners) {
     std::istringstream in(
         "Named object: \"box\"\n"
         "Vertices: 3\n0 0 0\n1 0 0\n0 1 0\n"
@@ -366,7 +371,7 @@ TEST(ModelAsc, SectionsSkinAndReversedCorners)
     AscContent c;
     std::string error;
     ASSERT_TRUE(parseAsc(in, c, error)) << error;
-    EXPECT_EQ(c.vertices.size(), 4u);   // repeated sections add up
+    EXPECT_EQ(c.vertices.size(), 4u);  // repeated sections add up
     EXPECT_EQ(c.vertices[3].position[2], 5.0f);
     ASSERT_EQ(c.triangles.size(), 1u);
     EXPECT_EQ(c.triangles[0].vertexIndices[0], 2);
@@ -376,14 +381,13 @@ TEST(ModelAsc, SectionsSkinAndReversedCorners)
     // v is flipped; corner 0 takes the third point, so each vertex keeps the point at its place.
     EXPECT_FLOAT_EQ(c.skinPoints[1][1], 0.75f);
     EXPECT_FLOAT_EQ(c.triangles[0].u[0], 0.0f);
-    EXPECT_FLOAT_EQ(c.triangles[0].v[0], 0.0f);   // point 2 (0, 1) flipped
+    EXPECT_FLOAT_EQ(c.triangles[0].v[0], 0.0f);  // point 2 (0, 1) flipped
     EXPECT_FLOAT_EQ(c.triangles[0].u[1], 1.0f);
     EXPECT_FLOAT_EQ(c.triangles[0].v[1], 0.75f);
-    EXPECT_FLOAT_EQ(c.triangles[0].v[2], 1.0f);   // point 0 (0, 0) flipped
+    EXPECT_FLOAT_EQ(c.triangles[0].v[2], 1.0f);  // point 0 (0, 0) flipped
 }
 
-TEST(ModelAsc, FirstSkinTriangleWinsAndStrayOnesAreIgnored)
-{
+TEST(ModelAsc, FirstSkinTriangleWinsAndStrayOnesAreIgnored) {
     std::istringstream in(
         "Vertices: 3\n0 0 0\n1 0 0\n0 1 0\nTriangles: 1\n0 1 2\n"
         "SkinPoints: 2\n0.5 0\n0.25 0\n"
@@ -395,17 +399,16 @@ TEST(ModelAsc, FirstSkinTriangleWinsAndStrayOnesAreIgnored)
     EXPECT_TRUE(c.texturePath.empty());
 }
 
-TEST(ModelAsc, MalformedFilesFail)
-{
+TEST(ModelAsc, MalformedFilesFail) {
     const char* cases[] = {
-        "Vertices: 3\n0 0 0\n1 0 0\n",                                   // section cut short
-        "Vertices: 3\n0 0 0\n1 0\n0 1 0\n",                              // line without its numbers
-        "Vertices: 2\n0 0 0\n1 0 0\nTriangles: 1\n0 1 2\n",              // corner past the vertices
-        "Vertices: 3\n0 0 0\n1 0 0\n0 1 0\nTriangles: 1\n0 1 -2\n",     // negative corner
+        "Vertices: 3\n0 0 0\n1 0 0\n",                               // section cut short
+        "Vertices: 3\n0 0 0\n1 0\n0 1 0\n",                          // line without its numbers
+        "Vertices: 2\n0 0 0\n1 0 0\nTriangles: 1\n0 1 2\n",          // corner past the vertices
+        "Vertices: 3\n0 0 0\n1 0 0\n0 1 0\nTriangles: 1\n0 1 -2\n",  // negative corner
         "Vertices: 3\n0 0 0\n1 0 0\n0 1 0\nTriangles: 1\n0 1 2\n"
-        "SkinPoints: 1\n0 0\nSkinTriangles: 1\n0 0 0 1\n",               // skin point past the list
-        "Vertices: -1\n",                                                // negative count
-        "Triangles: many\n",                                             // count missing
+        "SkinPoints: 1\n0 0\nSkinTriangles: 1\n0 0 0 1\n",  // skin point past the list
+        "Vertices: -1\n",                                   // negative count
+        "Triangles: many\n",                                // count missing
     };
     for (const char* text : cases) {
         std::istringstream in(text);
@@ -415,4 +418,4 @@ TEST(ModelAsc, MalformedFilesFail)
     }
 }
 
-} // namespace
+}  // namespace

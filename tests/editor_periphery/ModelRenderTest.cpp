@@ -23,16 +23,26 @@ constexpr int kSize = 200;
 
 class ModelRenderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dialogs.onUnexpected = [](const win32::DialogCall&) {};
         dir = (std::filesystem::temp_directory_path() / ("ep_render_" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(dir);
         display = XOpenDisplay(nullptr);
         if (!display)
             GTEST_SKIP() << "no X display";
-        const int attributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_RED_SIZE, 8,
-                                  GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_DEPTH_SIZE, 16, None};
+        const int attributes[] = {GLX_DRAWABLE_TYPE,
+                                  GLX_PBUFFER_BIT,
+                                  GLX_RENDER_TYPE,
+                                  GLX_RGBA_BIT,
+                                  GLX_RED_SIZE,
+                                  8,
+                                  GLX_GREEN_SIZE,
+                                  8,
+                                  GLX_BLUE_SIZE,
+                                  8,
+                                  GLX_DEPTH_SIZE,
+                                  16,
+                                  None};
         int count = 0;
         GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);
         if (!configs || count == 0)
@@ -55,8 +65,7 @@ protected:
         glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         CWorld::deleteInstance();
         CEngineState::deleteInstance();
         if (display) {
@@ -69,23 +78,20 @@ protected:
         }
         std::filesystem::remove_all(dir);
     }
-    std::string write(const std::string& name, const std::string& bytes)
-    {
+    std::string write(const std::string& name, const std::string& bytes) {
         const std::string path = dir + "/" + name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
     // Pixel (x, y) counted from the top.
-    std::array<int, 3> pixel(int x, int y)
-    {
+    std::array<int, 3> pixel(int x, int y) {
         glFinish();
         unsigned char rgb[3] = {};
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(x, kSize - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
         return {rgb[0], rgb[1], rgb[2]};
     }
-    CModel* entityFor(const std::string& path, float x, float y)
-    {
+    CModel* entityFor(const std::string& path, float x, float y) {
         auto* entity = new CModel;
         CWorld::instance()->addEntity(entity);
         entity->setModel(path);
@@ -103,23 +109,20 @@ protected:
 
 // A right triangle with its corners at (0, 0), (1, 0) and (0, 1) in one group of the given
 // material; the one material takes the given texture reference into the names that follow.
-std::string triangleModel(int group, int textureRef, const std::string& names)
-{
+std::string triangleModel(int group, int textureRef, const std::string& names) {
     return "666000 1\n3 1 1 1 0 0 " + std::string(names.empty() ? "0 0" : "1 1") +
            "\n0 0 0 0\n1 0 0 0\n0 1 0 0\n0\n0 0 1 0 0 1\n0 1 2\n" + std::to_string(group) +
            " 1\n0\n255 255 255\n255 255 255\n0 0 0\n0 0 0\n0 " + std::to_string(textureRef) + " 0\n" + names;
 }
 
-bool near(std::array<int, 3> p, std::array<int, 3> q)
-{
+bool near(std::array<int, 3> p, std::array<int, 3> q) {
     for (int i = 0; i < 3; ++i)
         if (std::abs(p[static_cast<std::size_t>(i)] - q[static_cast<std::size_t>(i)]) > 3)
             return false;
     return true;
 }
 
-TEST_F(ModelRenderTest, ColouredAndTranslucentEntities)
-{
+TEST_F(ModelRenderTest, ColouredAndTranslucentEntities) {
     const std::string path = write("tri.tma", triangleModel(0, 0, ""));
     CModel* red = entityFor(path, 10, 10);
     red->color = {1, 0, 0, 1};
@@ -128,7 +131,7 @@ TEST_F(ModelRenderTest, ColouredAndTranslucentEntities)
     red->draw();
     glPopMatrix();
     EXPECT_TRUE(near(pixel(20, 20), {255, 0, 0}));
-    EXPECT_TRUE(near(pixel(80, 80), {128, 128, 128}));   // beyond the hypotenuse
+    EXPECT_TRUE(near(pixel(80, 80), {128, 128, 128}));  // beyond the hypotenuse
 
     CModel* ghost = entityFor(path, 110, 110);
     ghost->color = {0, 0, 1, 0.5f};
@@ -152,8 +155,7 @@ TEST_F(ModelRenderTest, ColouredAndTranslucentEntities)
     EXPECT_TRUE(near(pixel(120, 20), {128, 128, 128}));
 }
 
-TEST_F(ModelRenderTest, TexturedGroupAndMaterialPastTheEnd)
-{
+TEST_F(ModelRenderTest, TexturedGroupAndMaterialPastTheEnd) {
     // A 2 x 2 raw indexed image of index 1, whose palette makes index 1 green.
     const std::string image = write("skin.tvf", std::string("\x02\0\0\0\x02\0\0\0\1\1\1\1", 12));
     const std::string palette = write("skin.tvp", std::string("\x01\0\0\0\xff\0\xff\0\xff", 9));
@@ -183,11 +185,10 @@ TEST_F(ModelRenderTest, TexturedGroupAndMaterialPastTheEnd)
 class NormalModel : public qel::Model {
 public:
     bool load(const std::string&) override { return false; }
-    explicit NormalModel(std::vector<std::uint32_t> order)
-    {
+    explicit NormalModel(std::vector<std::uint32_t> order) {
         vertices.resize(3);
         for (int i = 0; i < 3; ++i)
-            vertices[static_cast<std::size_t>(i)].normal[0] = 0.1f * static_cast<float>(i + 1);   // 0.1 .. 0.3
+            vertices[static_cast<std::size_t>(i)].normal[0] = 0.1f * static_cast<float>(i + 1);  // 0.1 .. 0.3
         triangles.resize(2);
         for (qel::ModelTriangle& t : triangles) {
             t.vertexIndices[0] = 0;
@@ -205,12 +206,14 @@ public:
     }
 };
 
-TEST_F(ModelRenderTest, FirstTriangleDecidesSmoothNormals)
-{
-    struct Case { std::vector<std::uint32_t> order; std::array<float, 3> lastNormal; };
+TEST_F(ModelRenderTest, FirstTriangleDecidesSmoothNormals) {
+    struct Case {
+        std::vector<std::uint32_t> order;
+        std::array<float, 3> lastNormal;
+    };
     const Case cases[] = {
-        {{0, 1}, {0.3f, 0, 0}},   // first smooth: every corner sends its vertex normal
-        {{1, 0}, {0, 1, 0}},      // first flat: every triangle sends its face normal
+        {{0, 1}, {0.3f, 0, 0}},  // first smooth: every corner sends its vertex normal
+        {{1, 0}, {0, 1, 0}},     // first flat: every triangle sends its face normal
     };
     for (const Case& c : cases) {
         NormalModel model(c.order);
@@ -222,4 +225,4 @@ TEST_F(ModelRenderTest, FirstTriangleDecidesSmoothNormals)
     }
 }
 
-} // namespace
+}  // namespace

@@ -24,8 +24,7 @@ namespace {
 class HandModel : public qel::Model {
 public:
     bool load(const std::string&) override { return false; }
-    void addVertex(float x, float y, float z)
-    {
+    void addVertex(float x, float y, float z) {
         qel::ModelVertex v;
         v.position[0] = x;
         v.position[1] = y;
@@ -34,8 +33,7 @@ public:
         baseVertices.push_back(v);
         vertexCount = static_cast<std::uint32_t>(vertices.size());
     }
-    void addTriangle(std::uint16_t a, std::uint16_t b, std::uint16_t c)
-    {
+    void addTriangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
         qel::ModelTriangle t;
         t.vertexIndices[0] = a;
         t.vertexIndices[1] = b;
@@ -47,8 +45,7 @@ public:
         triangles.push_back(t);
         triangleCount = static_cast<std::uint32_t>(triangles.size());
     }
-    void addGroup(std::int32_t material, std::vector<std::uint32_t> indices)
-    {
+    void addGroup(std::int32_t material, std::vector<std::uint32_t> indices) {
         qel::ModelGroup g;
         g.materialIndex = material;
         g.triangleCount = static_cast<std::int32_t>(indices.size());
@@ -56,8 +53,7 @@ public:
         groups.push_back(g);
         groupCount = static_cast<std::uint32_t>(groups.size());
     }
-    qel::ModelMaterial& addMaterial()
-    {
+    qel::ModelMaterial& addMaterial() {
         materials.emplace_back();
         materialCount = static_cast<std::uint32_t>(materials.size());
         return materials.back();
@@ -66,8 +62,7 @@ public:
 
 class ModelTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir = (std::filesystem::temp_directory_path() /
                ("ep_model_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name()))
@@ -76,21 +71,18 @@ protected:
         std::filesystem::create_directories(dir);
         dialogs.onUnexpected = [](const win32::DialogCall&) {};
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         CWorld::deleteInstance();
         CEngineState::deleteInstance();
         std::filesystem::remove_all(dir);
     }
-    std::string write(const std::string& name, const std::string& bytes)
-    {
+    std::string write(const std::string& name, const std::string& bytes) {
         const std::string path = dir + "/" + name;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    std::vector<std::string> messages() const
-    {
+    std::vector<std::string> messages() const {
         std::vector<std::string> out;
         for (const win32::DialogCall& call : dialogs.calls)
             out.push_back(call.text);
@@ -102,22 +94,22 @@ protected:
     win32::ScriptedDialogs dialogs;
 };
 
-const char* kTriangleText = "666000 1\n3 1 1 1 0 0 0 0\n0 0 0 0\n1 0 0 0\n0 1 0 0\n"
-                            "0\n0 0 1 0 0 1\n0 1 2\n0 1\n0\n"
-                            "255 255 255\n255 255 255\n0 0 0\n0 0 0\n0 0 0\n";
+const char* kTriangleText =
+    "666000 1\n3 1 1 1 0 0 0 0\n0 0 0 0\n1 0 0 0\n0 1 0 0\n"
+    "0\n0 0 1 0 0 1\n0 1 2\n0 1\n0\n"
+    "255 255 255\n255 255 255\n0 0 0\n0 0 0\n0 0 0\n";
 const char* kTriangleAsc = "Vertices: 3\n0 0 0\n1 0 0\n0 1 0\nTriangles: 1\n0 1 2\n";
 
-TEST_F(ModelTest, FaceAndVertexNormals)
-{
+TEST_F(ModelTest, FaceAndVertexNormals) {
     HandModel m;
     m.addVertex(0, 0, 0);
     m.addVertex(0, 2, 0);
     m.addVertex(2, 0, 0);
-    m.addVertex(5, 5, 5);   // used by no triangle
+    m.addVertex(5, 5, 5);  // used by no triangle
     m.addVertex(0, 0, 2);
-    m.addTriangle(0, 1, 2);   // U = A - B = (0, -2, 0), V = B - C = (-2, 2, 0): normal +z
-    m.addTriangle(0, 0, 0);   // corners coincide
-    m.addTriangle(0, 4, 1);   // in the x = 0 plane
+    m.addTriangle(0, 1, 2);  // U = A - B = (0, -2, 0), V = B - C = (-2, 2, 0): normal +z
+    m.addTriangle(0, 0, 0);  // corners coincide
+    m.addTriangle(0, 4, 1);  // in the x = 0 plane
     m.computeNormals(false);
     EXPECT_FLOAT_EQ(m.triangles[0].normal[2], -1.0f);
     EXPECT_EQ(m.triangles[1].normal[0], 0.0f);
@@ -139,20 +131,22 @@ TEST_F(ModelTest, FaceAndVertexNormals)
     EXPECT_NE(n0[0], 0.0f);
 }
 
-TEST_F(ModelTest, MaterialPaletteIndexChecked)
-{
+TEST_F(ModelTest, MaterialPaletteIndexChecked) {
     HandModel m;
     m.addMaterial();
     ImagePalette palette;
-    m.setMaterialPalette(1, &palette);   // equal to the count: nothing
+    m.setMaterialPalette(1, &palette);  // equal to the count: nothing
     EXPECT_EQ(m.materials[0].palette, nullptr);
     m.setMaterialPalette(0, &palette);
     EXPECT_EQ(m.materials[0].palette, &palette);
 }
 
-TEST_F(ModelTest, KindsByPath)
-{
-    struct Case { std::string name, content; bool loads; bool tarvel; };
+TEST_F(ModelTest, KindsByPath) {
+    struct Case {
+        std::string name, content;
+        bool loads;
+        bool tarvel;
+    };
     const std::string binary = [] {
         std::ostringstream out;
         std::string error;
@@ -166,9 +160,9 @@ TEST_F(ModelTest, KindsByPath)
         {"a.tma", kTriangleText, true, true},
         {"a.txt", kTriangleText, true, true},
         {"a.asc", kTriangleAsc, true, false},
-        {"models.txt/b.asc", kTriangleText, true, true},   // ".txt" anywhere picks the text form
+        {"models.txt/b.asc", kTriangleText, true, true},  // ".txt" anywhere picks the text form
         {"a.obj", kTriangleText, false, false},
-        {"a.ASC", kTriangleAsc, false, false},             // letter case as written
+        {"a.ASC", kTriangleAsc, false, false},  // letter case as written
     };
     for (const Case& c : cases) {
         const std::string path = write(c.name, c.content);
@@ -186,8 +180,7 @@ TEST_F(ModelTest, KindsByPath)
     EXPECT_EQ(cache().size(), 5u);
 }
 
-TEST_F(ModelTest, FailedLoadsAreReportedAndNotKept)
-{
+TEST_F(ModelTest, FailedLoadsAreReportedAndNotKept) {
     const std::string cases[] = {
         dir + "/missing.tmf",
         write("short.tmf", std::string("\x90\x29\x0a\x00\x01\x00\x05\x00", 8)),
@@ -208,12 +201,11 @@ TEST_F(ModelTest, FailedLoadsAreReportedAndNotKept)
     EXPECT_EQ(model.triangles.size(), 1u);
 }
 
-TEST_F(ModelTest, CacheLoadsAFileOnce)
-{
+TEST_F(ModelTest, CacheLoadsAFileOnce) {
     const std::string path = write("once.tma", kTriangleText);
     qel::Model* first = findModel(cache(), path);
     ASSERT_NE(first, nullptr);
-    std::filesystem::remove(path);   // a second request must not touch the file
+    std::filesystem::remove(path);  // a second request must not touch the file
     EXPECT_EQ(findModel(cache(), path), first);
     EXPECT_EQ(cache().size(), 1u);
     EXPECT_EQ(findModelName(cache(), first), path);
@@ -225,8 +217,7 @@ TEST_F(ModelTest, CacheLoadsAFileOnce)
     EXPECT_TRUE(cache().empty());
 }
 
-TEST_F(ModelTest, BinaryRoundTripThroughFiles)
-{
+TEST_F(ModelTest, BinaryRoundTripThroughFiles) {
     // Two materials share one raw indexed image with its palette; one has no texture.
     const std::string image = write("skin.tvf", std::string("\x02\0\0\0\x02\0\0\0\0\1\1\0", 12));
     const std::string paletteFile = write("skin.tvp", std::string("\x01\xff\0\0\xff\0\xff\0\xff", 9));
@@ -247,9 +238,9 @@ TEST_F(ModelTest, BinaryRoundTripThroughFiles)
     m.addGroup(2, {1, 0});
     for (int i = 0; i < 3; ++i) {
         qel::ModelMaterial& mat = m.addMaterial();
-        mat.diffuse[0] = 0.5f;          // 127.5: stored truncated as 127
-        mat.specular[1] = 1.5f;         // clamped to 255
-        mat.emission[2] = -1.0f;        // clamped to 0
+        mat.diffuse[0] = 0.5f;    // 127.5: stored truncated as 127
+        mat.specular[1] = 1.5f;   // clamped to 255
+        mat.emission[2] = -1.0f;  // clamped to 0
         mat.shininess = 0.25f;
         if (i != 1) {
             mat.texture = texture;
@@ -288,7 +279,7 @@ TEST_F(ModelTest, BinaryRoundTripThroughFiles)
     EXPECT_EQ(back->groups[1].triangleIndices, (std::vector<std::uint32_t>{1, 0}));
     const qel::ModelMaterial& mat = back->materials[0];
     EXPECT_FLOAT_EQ(mat.diffuse[0], 127.0f / 255.0f);
-    EXPECT_FLOAT_EQ(mat.diffuse[3], 1.0f);      // alpha is not stored
+    EXPECT_FLOAT_EQ(mat.diffuse[3], 1.0f);  // alpha is not stored
     EXPECT_FLOAT_EQ(mat.ambient[3], 1.0f);
     EXPECT_FLOAT_EQ(mat.specular[1], 1.0f);
     EXPECT_FLOAT_EQ(mat.emission[2], 0.0f);
@@ -303,12 +294,11 @@ TEST_F(ModelTest, BinaryRoundTripThroughFiles)
     EXPECT_TRUE(back->triangles[0].smooth);
 }
 
-TEST_F(ModelTest, SaveRefusalsKeepTheOldFile)
-{
+TEST_F(ModelTest, SaveRefusalsKeepTheOldFile) {
     HandModel m;
     m.addVertex(0, 0, 0);
     const std::string path = write("keep.tmf", "old contents");
-    m.addGroup(300, {});   // a material index past what the field holds
+    m.addGroup(300, {});  // a material index past what the field holds
     saveModelAs(m, path);
     EXPECT_EQ(messages(), std::vector<std::string>{"Error saving file " + path});
     std::ifstream file(path);
@@ -317,7 +307,7 @@ TEST_F(ModelTest, SaveRefusalsKeepTheOldFile)
     EXPECT_EQ(kept, "old contents");
 
     dialogs.calls.clear();
-    saveModelAs(m, dir + "/other.tma");   // only the binary form is written
+    saveModelAs(m, dir + "/other.tma");  // only the binary form is written
     EXPECT_TRUE(messages().empty());
     EXPECT_FALSE(std::filesystem::exists(dir + "/other.tma"));
 
@@ -326,9 +316,9 @@ TEST_F(ModelTest, SaveRefusalsKeepTheOldFile)
     EXPECT_EQ(messages(), std::vector<std::string>{"Error saving file " + dir + "/no/such/folder/x.tmf"});
 }
 
-TEST_F(ModelTest, AscModelHasOneGroupAndMaterial)
-{
-    const std::string path = write("tri.asc", std::string(kTriangleAsc) + "SkinTexture: " + dir + "/none.png\n");
+TEST_F(ModelTest, AscModelHasOneGroupAndMaterial) {
+    const std::string path =
+        write("tri.asc", std::string(kTriangleAsc) + "SkinTexture: " + dir + "/none.png\n");
     qel::Model* model = loadModel(cache(), path);
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->groupCount, 1u);
@@ -346,8 +336,7 @@ TEST_F(ModelTest, AscModelHasOneGroupAndMaterial)
     EXPECT_EQ(plain->materials[0].texture, nullptr);
 }
 
-TEST_F(ModelTest, ModelEntity)
-{
+TEST_F(ModelTest, ModelEntity) {
     const std::string path = write("entity.tma", kTriangleText);
     CWorld* world = CWorld::instance();
     auto* entity = new CModel;
@@ -361,20 +350,20 @@ TEST_F(ModelTest, ModelEntity)
 
     ImagePalette palette;
     entity->palette = &palette;
-    entity->draw();   // gives material 0 the palette even without a GL context
+    entity->draw();  // gives material 0 the palette even without a GL context
     EXPECT_EQ(entity->model->materials[0].palette, &palette);
 
     auto* second = new CModel;
     world->addEntity(second);
     second->setModel(path);
-    EXPECT_EQ(second->model, entity->model);   // one cached model for both
+    EXPECT_EQ(second->model, entity->model);  // one cached model for both
     second->setModel(dir + "/missing.asc");
     EXPECT_EQ(second->model, nullptr);
 
     const std::size_t before = world->entityCount();
     entity->kill();
     EXPECT_EQ(world->entityCount(), before - 1);
-    EXPECT_EQ(world->models.size(), 1u);   // the cache outlives the entities
+    EXPECT_EQ(world->models.size(), 1u);  // the cache outlives the entities
 }
 
-} // namespace
+}  // namespace

@@ -8,13 +8,14 @@
 
 namespace {
 
-TEST(RigidBody, BoxMassAndInertia)
-{
-    struct Case { float density, w, h, mass, inertia; };
+TEST(RigidBody, BoxMassAndInertia) {
+    struct Case {
+        float density, w, h, mass, inertia;
+    };
     const Case cases[] = {
-        {0.4f, 10, 20, 80.0f, 3333.333f},   // inertia = mass (w^2 + h^2) / 12
+        {0.4f, 10, 20, 80.0f, 3333.333f},  // inertia = mass (w^2 + h^2) / 12
         {1.0f, 2, 2, 4.0f, 2.6666667f},
-        {0.0f, 10, 10, 0.0f, 0.0f},         // density 0: static
+        {0.0f, 10, 10, 0.0f, 0.0f},  // density 0: static
         {-1.0f, 10, 10, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -34,8 +35,7 @@ TEST(RigidBody, BoxMassAndInertia)
     }
 }
 
-TEST(RigidBody, SetShapeRecentresOnCentroid)
-{
+TEST(RigidBody, SetShapeRecentresOnCentroid) {
     auto* v = static_cast<Vector2f*>(std::malloc(3 * sizeof(Vector2f)));
     v[0] = {0, 0};
     v[1] = {9, 0};
@@ -46,12 +46,11 @@ TEST(RigidBody, SetShapeRecentresOnCentroid)
     EXPECT_FLOAT_EQ(body.position.y, 4.0f);
     EXPECT_FLOAT_EQ(body.vertices[0].x, -3.0f);
     EXPECT_FLOAT_EQ(body.vertices[0].y, -4.0f);
-    EXPECT_FLOAT_EQ(body.mass, 54.0f);   // area 54 at density 1
+    EXPECT_FLOAT_EQ(body.mass, 54.0f);  // area 54 at density 1
     EXPECT_GT(body.inertia, 0.0f);
 }
 
-TEST(RigidBody, DegenerateShapesStayFinite)
-{
+TEST(RigidBody, DegenerateShapesStayFinite) {
     // A segment has a nominal mass and, having no area, no rotational inertia.
     auto* v = static_cast<Vector2f*>(std::malloc(2 * sizeof(Vector2f)));
     v[0] = {-1, 0};
@@ -69,8 +68,7 @@ TEST(RigidBody, DegenerateShapesStayFinite)
     EXPECT_FLOAT_EQ(body.inverseInertia, 0.05f);
 }
 
-TEST(RigidBody, StaticBodyNeverMoves)
-{
+TEST(RigidBody, StaticBodyNeverMoves) {
     CRigidBody body({0, 0}, 1.0f, 1, 1);
     body.mass = 0.00005f;
     body.setPosition({5, 6});
@@ -84,7 +82,7 @@ TEST(RigidBody, StaticBodyNeverMoves)
         EXPECT_EQ(body.velocity.x, 0.0f);
         EXPECT_EQ(body.angularVelocity, 0.0f);
     }
-    EXPECT_EQ(body.force.x, 0.0f);   // a static body takes no forces
+    EXPECT_EQ(body.force.x, 0.0f);  // a static body takes no forces
 
     // Exactly at the limit the body is integrated.
     body.mass = 0.0001f;
@@ -93,27 +91,27 @@ TEST(RigidBody, StaticBodyNeverMoves)
     EXPECT_FLOAT_EQ(body.position.x, 6.0f);
 }
 
-TEST(RigidBody, IntegrateMovesWithOldVelocityThenAppliesForce)
-{
-    CRigidBody body({0, 0}, 1.0f, 2, 2);   // mass 4
+TEST(RigidBody, IntegrateMovesWithOldVelocityThenAppliesForce) {
+    CRigidBody body({0, 0}, 1.0f, 2, 2);  // mass 4
     body.velocity = {1, 0};
     body.addForce({8, 0});
     body.integrate(0.5f);
     EXPECT_FLOAT_EQ(body.position.x, 0.5f);
-    EXPECT_FLOAT_EQ(body.velocity.x, 2.0f);   // 1 + 8 * (1/4 * 0.5)
+    EXPECT_FLOAT_EQ(body.velocity.x, 2.0f);  // 1 + 8 * (1/4 * 0.5)
     EXPECT_EQ(body.force.x, 0.0f);
     EXPECT_EQ(body.torque, 0.0f);
 }
 
-TEST(RigidBody, AngleWrap)
-{
-    struct Case { float start, omega, expected; };
+TEST(RigidBody, AngleWrap) {
+    struct Case {
+        float start, omega, expected;
+    };
     const double pi = 3.14159265358979;
     const Case cases[] = {
-        {6.0f, 1.0f, static_cast<float>(7.0 - 4 * pi)},    // about -5.566
+        {6.0f, 1.0f, static_cast<float>(7.0 - 4 * pi)},  // about -5.566
         {-6.0f, -1.0f, static_cast<float>(-7.0 + 4 * pi)},
-        {1.0f, 2.0f, 3.0f},                                 // inside the range: untouched
-        {6.2f, 0.08f, 6.28f},                               // just below 2 pi
+        {1.0f, 2.0f, 3.0f},    // inside the range: untouched
+        {6.2f, 0.08f, 6.28f},  // just below 2 pi
     };
     for (const Case& c : cases) {
         CRigidBody body({0, 0}, 1.0f, 2, 2);
@@ -127,8 +125,7 @@ TEST(RigidBody, AngleWrap)
     }
 }
 
-TEST(RigidBody, ForceAtPointTorque)
-{
+TEST(RigidBody, ForceAtPointTorque) {
     CRigidBody body({0, 0}, 1.0f, 2, 2);
     body.setPosition(4, 5);
     body.addForceAtPoint({3, 7}, {4, 5});
@@ -138,4 +135,4 @@ TEST(RigidBody, ForceAtPointTorque)
     EXPECT_FLOAT_EQ(body.force.y, 8.0f);
 }
 
-} // namespace
+}  // namespace

@@ -23,15 +23,13 @@
 
 namespace editortest {
 
-inline std::string readFile(const std::string& path)
-{
+inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // A window's bounds in its parent's client area (on the screen for a top-level window).
-inline RECT boundsOf(HWND hwnd)
-{
+inline RECT boundsOf(HWND hwnd) {
     RECT r{};
     GetWindowRect(hwnd, &r);
     const HWND parent = (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr;
@@ -45,11 +43,14 @@ inline RECT boundsOf(HWND hwnd)
     return r;
 }
 
-inline int widthOf(const RECT& r) { return r.right - r.left; }
-inline int heightOf(const RECT& r) { return r.bottom - r.top; }
+inline int widthOf(const RECT& r) {
+    return r.right - r.left;
+}
+inline int heightOf(const RECT& r) {
+    return r.bottom - r.top;
+}
 
-inline SIZE clientOf(HWND hwnd)
-{
+inline SIZE clientOf(HWND hwnd) {
     RECT r{};
     GetClientRect(hwnd, &r);
     return SIZE{r.right - r.left, r.bottom - r.top};
@@ -57,8 +58,7 @@ inline SIZE clientOf(HWND hwnd)
 
 class EditorTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         // A manual clock, so each test click is a press of its own, never half of a double click.
         win32::useManualClock(1000);
         dialogs.onUnexpected = [](const win32::DialogCall& call) {
@@ -71,12 +71,12 @@ protected:
         view = mainWindow->levelView();
         app.setHeartBeat(nullptr);  // the test plays the loop
         state = CEngineState::instance();
-        folder = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("editor-ui-%%%%%%%%");
+        folder =
+            boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("editor-ui-%%%%%%%%");
         boost::filesystem::create_directories(folder);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         // File > Exit or the close box may have deleted the window object already: only its
         // handle is asked about.
         if (IsWindow(mainHandle))
@@ -95,8 +95,7 @@ protected:
     }
 
     // Takes and dispatches every queued message, ticking the view as the loop does.
-    void pump()
-    {
+    void pump() {
         MSG msg;
         for (int guard = 0; guard < 1000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++guard) {
             if (msg.message == WM_QUIT) {
@@ -116,23 +115,20 @@ protected:
     SelectionEnt* selection() { return dynamic_cast<SelectionEnt*>(state->findEntity("selection")); }
     BrushInfo* brushPanel() { return mainWindow->toolPanel()->currentBrushPanel(); }
 
-    void menu(UINT id)
-    {
+    void menu(UINT id) {
         ASSERT_TRUE(win32::chooseMenuItem(mainHandle, id));
         pump();
     }
 
     // Moves the mouse to a client point of the view, twice: the first frame still shows the
     // cursor at the previous point, the second puts it here.
-    void hover(int x, int y)
-    {
+    void hover(int x, int y) {
         win32::mouseMove(view->handle(), x, y);
         win32::mouseMove(view->handle(), x, y);
         pump();
     }
 
-    void click(int x, int y, int button = VK_LBUTTON)
-    {
+    void click(int x, int y, int button = VK_LBUTTON) {
         hover(x, y);
         win32::advanceClock(1000);
         win32::mouseButton(view->handle(), x, y, button, true);
@@ -140,16 +136,15 @@ protected:
         pump();
     }
 
-    void pressKey(int vk)
-    {
+    void pressKey(int vk) {
         win32::key(vk, true);
         win32::key(vk, false);
         pump();
     }
 
-    void selectTab(int index)
-    {
-        PostMessageA(mainWindow->toolPanel()->tabs()->handle(), win32::UM_TAB_CLICK, static_cast<WPARAM>(index), 0);
+    void selectTab(int index) {
+        PostMessageA(mainWindow->toolPanel()->tabs()->handle(), win32::UM_TAB_CLICK,
+                     static_cast<WPARAM>(index), 0);
         pump();
     }
 

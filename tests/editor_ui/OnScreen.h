@@ -23,8 +23,7 @@
 #include <thread>
 
 namespace onscreen {
-inline std::string output(const std::string& command)
-{
+inline std::string output(const std::string& command) {
     std::string text;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[256];
@@ -37,8 +36,7 @@ inline std::string output(const std::string& command)
 
 // Each step waits for the editor to catch up: it renders a frame for every mouse event, slowly on a
 // software renderer, while the panels' buttons act at once.
-inline void xdo(const std::string& arguments, int waitMs = 400)
-{
+inline void xdo(const std::string& arguments, int waitMs = 400) {
     std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
     std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
 }
@@ -50,14 +48,12 @@ struct Geometry {
 
 // Other tests' windows may open on the same display at any time: keep ours on top (there is no
 // window manager, so raising is immediate).
-inline void raise(const Geometry& g)
-{
+inline void raise(const Geometry& g) {
     std::system(("xdotool windowraise " + g.id + " >/dev/null 2>&1").c_str());
 }
 
 // The first window whose name is exactly the title, waiting up to ten seconds for it.
-inline bool findWindow(const std::string& title, Geometry& g)
-{
+inline bool findWindow(const std::string& title, Geometry& g) {
     for (int i = 0; i < 100; ++i) {
         std::istringstream ids(output("xdotool search --name '^" + title + "$' 2>/dev/null"));
         std::string id;
@@ -71,10 +67,14 @@ inline bool findWindow(const std::string& title, Geometry& g)
                     continue;
                 const std::string key = line.substr(0, eq);
                 const int value = std::atoi(line.c_str() + eq + 1);
-                if (key == "X") g.x = value;
-                if (key == "Y") g.y = value;
-                if (key == "WIDTH") g.width = value;
-                if (key == "HEIGHT") g.height = value;
+                if (key == "X")
+                    g.x = value;
+                if (key == "Y")
+                    g.y = value;
+                if (key == "WIDTH")
+                    g.width = value;
+                if (key == "HEIGHT")
+                    g.height = value;
             }
             return true;
         }
@@ -83,16 +83,14 @@ inline bool findWindow(const std::string& title, Geometry& g)
     return false;
 }
 
-inline bool findWindowNow(const std::string& title)
-{
+inline bool findWindowNow(const std::string& title) {
     return !output("xdotool search --name '^" + title + "$' 2>/dev/null").empty();
 }
 
 class EditorProcess {
 public:
     // Started in startFolder when one is given, as a user starts it from a shell there.
-    explicit EditorProcess(const std::string& level, const std::string& startFolder = "")
-    {
+    explicit EditorProcess(const std::string& level, const std::string& startFolder = "") {
         const std::string program = std::string(KORV_BINARY_DIR) + "/bin/korvanth-editor";
         pid = fork();
         if (pid == 0) {
@@ -102,8 +100,7 @@ public:
             _exit(127);
         }
     }
-    ~EditorProcess()
-    {
+    ~EditorProcess() {
         if (pid > 0) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
@@ -114,8 +111,7 @@ public:
 
 // A capture of the whole screen, as a binary PPM (P6) written by ImageMagick from xwd's dump.
 struct Screenshot {
-    explicit Screenshot(const std::string& file)
-    {
+    explicit Screenshot(const std::string& file) {
         if (std::system(("xwd -root -silent | convert xwd:- ppm:" + file).c_str()) != 0)
             return;
         std::ifstream in(file, std::ios::binary);
@@ -139,22 +135,22 @@ struct Screenshot {
             pixels.clear();
     }
     bool valid() const { return !pixels.empty(); }
-    void colour(int x, int y, int out[3]) const
-    {
-        const auto* p = reinterpret_cast<const unsigned char*>(pixels.data()) + (std::size_t(y) * width + x) * 3;
+    void colour(int x, int y, int out[3]) const {
+        const auto* p =
+            reinterpret_cast<const unsigned char*>(pixels.data()) + (std::size_t(y) * width + x) * 3;
         out[0] = p[0];
         out[1] = p[1];
         out[2] = p[2];
     }
     // The mean difference from the reference colour over a 30 x 30 square around (x, y).
-    int difference(int x, int y, const int reference[3]) const
-    {
+    int difference(int x, int y, const int reference[3]) const {
         long total = 0;
         for (int dy = -15; dy < 15; ++dy) {
             for (int dx = -15; dx < 15; ++dx) {
                 int c[3];
                 colour(x + dx, y + dy, c);
-                total += std::abs(c[0] - reference[0]) + std::abs(c[1] - reference[1]) + std::abs(c[2] - reference[2]);
+                total += std::abs(c[0] - reference[0]) + std::abs(c[1] - reference[1]) +
+                         std::abs(c[2] - reference[2]);
             }
         }
         return static_cast<int>(total / 900);
@@ -165,8 +161,7 @@ struct Screenshot {
     int height = 0;
 };
 
-inline std::string readLevel(const boost::filesystem::path& path)
-{
+inline std::string readLevel(const boost::filesystem::path& path) {
     std::ifstream in(path.string(), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -175,12 +170,15 @@ constexpr int kMenuBar = 19;  // the view starts below the menu bar
 constexpr int kCell = 50;     // the first block type's cell
 
 // Screen point at the centre of a view cell.
-inline int cellX(const Geometry& g, int column) { return g.x + 2 + kCell * column + kCell / 2; }
-inline int cellY(const Geometry& g, int row) { return g.y + kMenuBar + 2 + kCell * row + kCell / 2; }
+inline int cellX(const Geometry& g, int column) {
+    return g.x + 2 + kCell * column + kCell / 2;
+}
+inline int cellY(const Geometry& g, int row) {
+    return g.y + kMenuBar + 2 + kCell * row + kCell / 2;
+}
 
 // Three moves into the cell, the last one at its centre: the first move into a window only enters it.
-inline void hoverCell(const Geometry& g, int column, int row)
-{
+inline void hoverCell(const Geometry& g, int column, int row) {
     raise(g);
     for (int step = 2; step >= 0; --step)
         xdo("mousemove " + std::to_string(cellX(g, column) - 3 * step) + " " +
@@ -190,8 +188,7 @@ inline void hoverCell(const Geometry& g, int column, int row)
 
 // Takes screenshots until the test holds (up to 20 s).
 template <class Test>
-bool waitForScreen(const Geometry& g, const std::string& png, Test test)
-{
+bool waitForScreen(const Geometry& g, const std::string& png, Test test) {
     for (int i = 0; i < 80; ++i) {
         raise(g);
         const Screenshot shot(png);
@@ -208,8 +205,7 @@ bool waitForScreen(const Geometry& g, const std::string& png, Test test)
 constexpr int kProbeColumn = 8;
 constexpr int kProbeRow = 8;
 
-inline bool settle(const Geometry& g, const std::string& png)
-{
+inline bool settle(const Geometry& g, const std::string& png) {
     hoverCell(g, kProbeColumn, kProbeRow);
     return waitForScreen(g, png, [&](const Screenshot& shot) {
         int c[3];
@@ -218,8 +214,7 @@ inline bool settle(const Geometry& g, const std::string& png)
     });
 }
 
-inline void clickCell(const Geometry& g, int column, int row, const std::string& png)
-{
+inline void clickCell(const Geometry& g, int column, int row, const std::string& png) {
     hoverCell(g, column, row);
     xdo("click 1", 100);
     ASSERT_TRUE(settle(g, png)) << "the editor did not catch up";
@@ -228,28 +223,38 @@ inline void clickCell(const Geometry& g, int column, int row, const std::string&
 // The tool panel's client area starts 2 pixels inside its frame, 200 pixels from the window's right.
 constexpr int kPanel = 200;
 
-inline int panelX(const Geometry& g, int x) { return g.x + g.width - kPanel + 2 + x; }
-inline int panelY(const Geometry& g, int y) { return g.y + kMenuBar + 2 + y; }
+inline int panelX(const Geometry& g, int x) {
+    return g.x + g.width - kPanel + 2 + x;
+}
+inline int panelY(const Geometry& g, int y) {
+    return g.y + kMenuBar + 2 + y;
+}
 // Screen point of a client point of the level view.
-inline int viewX(const Geometry& g, int x) { return g.x + 2 + x; }
-inline int viewY(const Geometry& g, int y) { return g.y + kMenuBar + 2 + y; }
+inline int viewX(const Geometry& g, int x) {
+    return g.x + 2 + x;
+}
+inline int viewY(const Geometry& g, int y) {
+    return g.y + kMenuBar + 2 + y;
+}
 
-inline void clickScreen(const Geometry& g, int x, int y, int waitMs = 400)
-{
+inline void clickScreen(const Geometry& g, int x, int y, int waitMs = 400) {
     raise(g);
     xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1", waitMs);
 }
 
-inline bool running(const EditorProcess& editor) { return waitpid(editor.pid, nullptr, WNOHANG) == 0; }
+inline bool running(const EditorProcess& editor) {
+    return waitpid(editor.pid, nullptr, WNOHANG) == 0;
+}
 
 // A fresh level in a folder of its own, opened by a started editor.
 class LevelOnScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null && command -v xwd >/dev/null && command -v convert >/dev/null") != 0)
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null && command -v xwd "
+                                                   ">/dev/null && command -v convert >/dev/null") != 0)
             GTEST_SKIP() << "needs an X display, xdotool, xwd and ImageMagick's convert";
-        folder = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("editor-reach-%%%%%%%%");
+        folder = boost::filesystem::temp_directory_path() /
+                 boost::filesystem::unique_path("editor-reach-%%%%%%%%");
         boost::filesystem::create_directories(folder);
         level = (folder / "reach.klf").string();
         png = (folder / "screen.ppm").string();
@@ -260,8 +265,7 @@ protected:
         ASSERT_TRUE(findWindow(kTitle, main));
         ASSERT_TRUE(settle(main, png));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         editor.reset();
         boost::system::error_code ignored;
         boost::filesystem::remove_all(folder, ignored);
@@ -269,8 +273,7 @@ protected:
 
     // Ctrl+S with the pointer over the view (the keyboard follows the pointer without a window
     // manager); waits for the file to change.
-    std::string save()
-    {
+    std::string save() {
         const std::string before = readLevel(level);
         EXPECT_TRUE(settle(main, png));
         xdo("key ctrl+s");

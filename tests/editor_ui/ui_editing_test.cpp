@@ -12,16 +12,14 @@ namespace {
 
 class EditingTest : public EditorTest {
 protected:
-    std::set<std::pair<int, int>> cells() const
-    {
+    std::set<std::pair<int, int>> cells() const {
         std::set<std::pair<int, int>> out;
         for (const BlockRecord& r : state->blocks)
             out.emplace(r.gx, r.gy);
         return out;
     }
 
-    void ctrlKey(int vk, bool shift = false)
-    {
+    void ctrlKey(int vk, bool shift = false) {
         SetFocus(mainHandle);
         win32::key(VK_CONTROL, true);
         if (shift)
@@ -36,8 +34,7 @@ protected:
 
 // The pointer rests on one cell, jumps to another and clicks there with no move between: the press
 // acts at its own position. The same for erasing, and for a rectangle's anchor.
-TEST_F(EditingTest, APressActsWhereItHappensNotWhereTheLastMoveWas)
-{
+TEST_F(EditingTest, APressActsWhereItHappensNotWhereTheLastMoveWas) {
     hover(425, 425);
     win32::advanceClock(1000);
     win32::mouseButton(view->handle(), 125, 125, VK_LBUTTON, true);
@@ -65,15 +62,15 @@ TEST_F(EditingTest, APressActsWhereItHappensNotWhereTheLastMoveWas)
 
 // A fast drag: two motion events far apart. Every cell between gets a block, and the press with
 // all it painted is one step of Undo.
-TEST_F(EditingTest, AFastDragPaintsEveryCrossedCellAsOneStep)
-{
+TEST_F(EditingTest, AFastDragPaintsEveryCrossedCellAsOneStep) {
     win32::advanceClock(1000);
     win32::mouseButton(view->handle(), 25, 25, VK_LBUTTON, true);
     win32::mouseMove(view->handle(), 230, 30);
     win32::mouseMove(view->handle(), 240, 130);
     win32::mouseButton(view->handle(), 240, 130, VK_LBUTTON, false);
     pump();
-    EXPECT_EQ(cells(), (std::set<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {4, 1}, {4, 2}}));
+    EXPECT_EQ(cells(),
+              (std::set<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {4, 1}, {4, 2}}));
     click(325, 325);
     ctrlKey('Z');
     EXPECT_EQ(cells().size(), 7u);
@@ -86,8 +83,7 @@ TEST_F(EditingTest, AFastDragPaintsEveryCrossedCellAsOneStep)
     EXPECT_EQ(var("saved")->value, 0);
 }
 
-TEST_F(EditingTest, UndoAndRedoFromTheMenuAndTheHistoryGoesWithNewAndOpen)
-{
+TEST_F(EditingTest, UndoAndRedoFromTheMenuAndTheHistoryGoesWithNewAndOpen) {
     click(25, 25);
     click(75, 25);
     menu(14);
@@ -131,8 +127,7 @@ TEST_F(EditingTest, UndoAndRedoFromTheMenuAndTheHistoryGoesWithNewAndOpen)
 }
 
 // Select All takes every block of the current type and no other; Ctrl+A does it from the view.
-TEST_F(EditingTest, SelectAllTakesEveryBlockOfTheCurrentType)
-{
+TEST_F(EditingTest, SelectAllTakesEveryBlockOfTheCurrentType) {
     click(25, 25);
     click(275, 125);
     click(475, 375);
@@ -154,8 +149,7 @@ TEST_F(EditingTest, SelectAllTakesEveryBlockOfTheCurrentType)
 
 // The wheel scrolls the view: down shows the rows below, Shift or a sideways wheel the columns
 // to the right; five times as far in the overview; never past the level's edge.
-TEST_F(EditingTest, TheWheelScrollsTheView)
-{
+TEST_F(EditingTest, TheWheelScrollsTheView) {
     const float step = OpenGLWin::kWheelStep;
     win32::mouseWheel(view->handle(), 100, 100, -2 * WHEEL_DELTA);
     pump();

@@ -15,8 +15,7 @@ namespace {
 
 const std::string kEditorName = "Ostrelle Level Editor";
 
-TEST_F(EditorTest, StartsUntitledAndCleanWithTheFirstBlockTypeCurrent)
-{
+TEST_F(EditorTest, StartsUntitledAndCleanWithTheFirstBlockTypeCurrent) {
     EXPECT_EQ(title(), "Untitled - " + kEditorName);
     EXPECT_EQ(var("editorName")->text, kEditorName);
     EXPECT_EQ(var("saved")->value, 1);
@@ -52,8 +51,7 @@ TEST_F(EditorTest, StartsUntitledAndCleanWithTheFirstBlockTypeCurrent)
     EXPECT_EQ(var("sizeY")->value, clientOf(view->handle()).cy);
 }
 
-TEST_F(EditorTest, TheHeartbeatFollowsTheCameraInWholeUnits)
-{
+TEST_F(EditorTest, TheHeartbeatFollowsTheCameraInWholeUnits) {
     state->camera.x = 100.7f;
     state->camera.y = 3.2f;
     view->tick();
@@ -61,20 +59,32 @@ TEST_F(EditorTest, TheHeartbeatFollowsTheCameraInWholeUnits)
     EXPECT_EQ(view->lastCameraY, 3);
 }
 
-TEST_F(EditorTest, TheMenuBarHoldsExactlyTheCommandsInOrder)
-{
+TEST_F(EditorTest, TheMenuBarHoldsExactlyTheCommandsInOrder) {
     struct Item {
         const char* text;
         UINT id;  // 0: separator
         bool ticked;
     };
     const std::vector<std::pair<std::string, std::vector<Item>>> expected = {
-        {"&File", {{"New", 1, false}, {"Open", 2, false}, {"Save", 3, false}, {"Save As", 4, false},
-                   {"", 0, false}, {"Exit", 5, false}}},
-        {"&Edit", {{"Undo", 14, false}, {"Redo", 15, false}, {"Delete", 6, false}, {"Select All", 16, false},
-                   {"Level Properties", 7, false}}},
-        {"&View", {{"Tools", 8, true}, {"Turbo mode", 9, true}, {"Overview", 10, false}, {"Find block", 11, false},
-                   {"Background", 12, false}}},
+        {"&File",
+         {{"New", 1, false},
+          {"Open", 2, false},
+          {"Save", 3, false},
+          {"Save As", 4, false},
+          {"", 0, false},
+          {"Exit", 5, false}}},
+        {"&Edit",
+         {{"Undo", 14, false},
+          {"Redo", 15, false},
+          {"Delete", 6, false},
+          {"Select All", 16, false},
+          {"Level Properties", 7, false}}},
+        {"&View",
+         {{"Tools", 8, true},
+          {"Turbo mode", 9, true},
+          {"Overview", 10, false},
+          {"Find block", 11, false},
+          {"Background", 12, false}}},
         {"&Help", {{"About", 13, false}}},
     };
     HMENU bar = GetMenu(mainHandle);
@@ -101,8 +111,7 @@ TEST_F(EditorTest, TheMenuBarHoldsExactlyTheCommandsInOrder)
     }
 }
 
-TEST_F(EditorTest, ToolsTogglesThePanelAndTheViewTakesItsPlace)
-{
+TEST_F(EditorTest, ToolsTogglesThePanelAndTheViewTakesItsPlace) {
     const SIZE client = clientOf(mainHandle);
     menu(8);
     EXPECT_FALSE(IsWindowVisible(mainWindow->toolPanel()->handle()));
@@ -120,8 +129,7 @@ TEST_F(EditorTest, ToolsTogglesThePanelAndTheViewTakesItsPlace)
     EXPECT_EQ(widthOf(tools), narrow.cx);
 }
 
-TEST_F(EditorTest, TurboAndOverviewTicksMirrorTheirVariables)
-{
+TEST_F(EditorTest, TurboAndOverviewTicksMirrorTheirVariables) {
     menu(9);
     EXPECT_EQ(var("turbo")->value, 1);
     menu(9);
@@ -132,8 +140,7 @@ TEST_F(EditorTest, TurboAndOverviewTicksMirrorTheirVariables)
     EXPECT_EQ(var("zoom")->value, 0);
 }
 
-TEST_F(EditorTest, SaveAsAppendsTheExtensionOnlyWhenTheNameLacksIt)
-{
+TEST_F(EditorTest, SaveAsAppendsTheExtensionOnlyWhenTheNameLacksIt) {
     const struct {
         const char* typed;
         const char* written;
@@ -154,8 +161,7 @@ TEST_F(EditorTest, SaveAsAppendsTheExtensionOnlyWhenTheNameLacksIt)
     EXPECT_EQ(fileNamePart("plain"), "plain");
 }
 
-TEST_F(EditorTest, CtrlSSavesUnderTheCurrentNameWithoutAsking)
-{
+TEST_F(EditorTest, CtrlSSavesUnderTheCurrentNameWithoutAsking) {
     dialogs.expectPath(path("first"));
     menu(4);
     click(30, 30);
@@ -169,8 +175,7 @@ TEST_F(EditorTest, CtrlSSavesUnderTheCurrentNameWithoutAsking)
     EXPECT_NE(readFile(path("first.klf")).find("blocks:"), std::string::npos);
 }
 
-TEST_F(EditorTest, SaveAsAsksBeforeReplacingTheFileItReallyWrites)
-{
+TEST_F(EditorTest, SaveAsAsksBeforeReplacingTheFileItReallyWrites) {
     { std::ofstream(path("old.klf")) << "keep me"; }
     dialogs.expectPath(path("old"));
     dialogs.expectButton(IDNO);
@@ -186,8 +191,7 @@ TEST_F(EditorTest, SaveAsAsksBeforeReplacingTheFileItReallyWrites)
     EXPECT_NE(readFile(path("old.klf")), "keep me");
 }
 
-TEST_F(EditorTest, AFailedSaveIsReportedAndTheLevelStaysUnsaved)
-{
+TEST_F(EditorTest, AFailedSaveIsReportedAndTheLevelStaysUnsaved) {
     click(30, 30);
     ASSERT_EQ(var("saved")->value, 0);
     dialogs.expectPath(path("missing-folder/level"));
@@ -200,8 +204,7 @@ TEST_F(EditorTest, AFailedSaveIsReportedAndTheLevelStaysUnsaved)
     EXPECT_EQ(title(), "Untitled - " + kEditorName);
 }
 
-TEST_F(EditorTest, AFailedOpenIsReportedAndChangesNothing)
-{
+TEST_F(EditorTest, AFailedOpenIsReportedAndChangesNothing) {
     click(30, 30);
     dialogs.expectButton(IDNO);  // do not save the edit
     dialogs.expectPath(path("absent.klf"));
@@ -213,8 +216,7 @@ TEST_F(EditorTest, AFailedOpenIsReportedAndChangesNothing)
 }
 
 // Each prompt path of New, Open and Exit on an edited level.
-TEST_F(EditorTest, PromptsAskOnlyForUnsavedEditsAndACancelledSaveStopsTheCommand)
-{
+TEST_F(EditorTest, PromptsAskOnlyForUnsavedEditsAndACancelledSaveStopsTheCommand) {
     struct Case {
         UINT command;
         const char* text;
@@ -274,8 +276,7 @@ TEST_F(EditorTest, PromptsAskOnlyForUnsavedEditsAndACancelledSaveStopsTheCommand
 
 // The close box and Alt+F4 ask as File > Exit does: Yes with a cancelled save keeps the window and
 // the edit, Yes with a save or No closes; a clean level closes without asking.
-TEST_F(EditorTest, TheCloseBoxAndAltF4AskAsExitDoes)
-{
+TEST_F(EditorTest, TheCloseBoxAndAltF4AskAsExitDoes) {
     const auto closeBox = [&] { win32::clickCloseBox(mainHandle); };
     const auto altF4 = [&] {
         SetFocus(mainHandle);
@@ -318,8 +319,7 @@ TEST_F(EditorTest, TheCloseBoxAndAltF4AskAsExitDoes)
     EXPECT_TRUE(quitSeen);
 }
 
-TEST_F(EditorTest, TheCloseBoxClosesACleanLevelWithoutAsking)
-{
+TEST_F(EditorTest, TheCloseBoxClosesACleanLevelWithoutAsking) {
     click(30, 30);
     menu(14);  // undone back to the untouched level
     win32::clickCloseBox(mainHandle);
@@ -329,8 +329,7 @@ TEST_F(EditorTest, TheCloseBoxClosesACleanLevelWithoutAsking)
     EXPECT_TRUE(quitSeen);
 }
 
-TEST_F(EditorTest, NewResetsHeaderItemsCameraAndName)
-{
+TEST_F(EditorTest, NewResetsHeaderItemsCameraAndName) {
     ASSERT_FALSE(state->levelInfo.empty());
     state->levelInfo[0].value = "changed";
     state->camera.x = 300;
@@ -340,8 +339,7 @@ TEST_F(EditorTest, NewResetsHeaderItemsCameraAndName)
     EXPECT_EQ(var("saved")->value, 1);
 }
 
-TEST_F(EditorTest, FindBlockCentresTheLastStartBlockOrSaysThereIsNone)
-{
+TEST_F(EditorTest, FindBlockCentresTheLastStartBlockOrSaysThereIsNone) {
     dialogs.expectButton(IDOK);
     menu(11);
     ASSERT_EQ(dialogs.calls.size(), 1u);
@@ -371,18 +369,17 @@ TEST_F(EditorTest, FindBlockCentresTheLastStartBlockOrSaysThereIsNone)
     EXPECT_EQ(state->camera.y, 0.0f);
 }
 
-TEST_F(EditorTest, ViewKeysPanAndResetTheCameraAndNeverGoBelowZero)
-{
+TEST_F(EditorTest, ViewKeysPanAndResetTheCameraAndNeverGoBelowZero) {
     struct Case {
         int key;
         float startX, startY, x, y;
         bool handled;
     };
     const Case cases[] = {
-        {VK_LEFT, 4, 0, 0, 0, true},      {VK_LEFT, 20, 0, 12, 0, true},   {VK_RIGHT, 0, 0, 8, 0, true},
-        {VK_DOWN, 0, 0, 0, 8, true},      {VK_UP, 0, 16, 0, 8, true},      {VK_UP, 0, 0, 0, 0, true},
-        {VK_ESCAPE, 40, 40, 0, 0, true},  {VK_HOME, 40, 40, 0, 0, true},   {'A', 5, 5, 5, 5, true},
-        {VK_F1, 5, 5, 5, 5, false},       {VK_CONTROL, 5, 5, 5, 5, false}, {VK_SHIFT, 5, 5, 5, 5, false},
+        {VK_LEFT, 4, 0, 0, 0, true},     {VK_LEFT, 20, 0, 12, 0, true},   {VK_RIGHT, 0, 0, 8, 0, true},
+        {VK_DOWN, 0, 0, 0, 8, true},     {VK_UP, 0, 16, 0, 8, true},      {VK_UP, 0, 0, 0, 0, true},
+        {VK_ESCAPE, 40, 40, 0, 0, true}, {VK_HOME, 40, 40, 0, 0, true},   {'A', 5, 5, 5, 5, true},
+        {VK_F1, 5, 5, 5, 5, false},      {VK_CONTROL, 5, 5, 5, 5, false}, {VK_SHIFT, 5, 5, 5, 5, false},
     };
     for (const Case& c : cases) {
         state->camera.x = c.startX;
@@ -393,8 +390,7 @@ TEST_F(EditorTest, ViewKeysPanAndResetTheCameraAndNeverGoBelowZero)
     }
 }
 
-TEST_F(EditorTest, MousePositionAndMiddlePanCountFiveTimesInTheOverview)
-{
+TEST_F(EditorTest, MousePositionAndMiddlePanCountFiveTimesInTheOverview) {
     hover(100, 40);
     EXPECT_EQ(var("mouseX")->value, 100);
     EXPECT_EQ(var("mouseY")->value, 40);
@@ -419,8 +415,7 @@ TEST_F(EditorTest, MousePositionAndMiddlePanCountFiveTimesInTheOverview)
     EXPECT_EQ(view->panAnchorX, 0);
 }
 
-TEST_F(EditorTest, ButtonsActByToolAndDraggingPaintsOncePerCell)
-{
+TEST_F(EditorTest, ButtonsActByToolAndDraggingPaintsOncePerCell) {
     const int cell = var("snapX")->value;
     click(cell / 2, cell / 2);
     EXPECT_EQ(selection()->blocks.size(), 1u);
@@ -446,8 +441,7 @@ TEST_F(EditorTest, ButtonsActByToolAndDraggingPaintsOncePerCell)
     EXPECT_TRUE(selection()->blocks.empty());
 }
 
-TEST_F(EditorTest, PlacedBlocksSurviveSaveOpenAndSaveToTheSameBytes)
-{
+TEST_F(EditorTest, PlacedBlocksSurviveSaveOpenAndSaveToTheSameBytes) {
     const int cell = var("snapX")->value;
     click(cell / 2, cell / 2);
     click(3 * cell + 5, 2 * cell + 5);
@@ -476,10 +470,10 @@ TEST_F(EditorTest, PlacedBlocksSurviveSaveOpenAndSaveToTheSameBytes)
 
 // Opening draws each loaded block with its own kind, but afterwards the brush panel, every block
 // type's current choices and the cursor are as before, so a block placed next is the kind shown.
-TEST_F(EditorTest, AfterOpeningTheBrushChoicesAndCursorAgreeAndPaintSavesWhatIsShown)
-{
+TEST_F(EditorTest, AfterOpeningTheBrushChoicesAndCursorAgreeAndPaintSavesWhatIsShown) {
     const auto pick = [&](int choice) {
-        PostMessageA(brushPanel()->imageButtons()->handle(), win32::UM_TOOLBAR_CLICK, static_cast<WPARAM>(choice), 0);
+        PostMessageA(brushPanel()->imageButtons()->handle(), win32::UM_TOOLBAR_CLICK,
+                     static_cast<WPARAM>(choice), 0);
         pump();
     };
     // A level with another tile kind and another pickup kind than the brush will show.
@@ -522,8 +516,7 @@ TEST_F(EditorTest, AfterOpeningTheBrushChoicesAndCursorAgreeAndPaintSavesWhatIsS
 }
 
 // The file dialogs open beside the open level, or where the editor was started for an untitled one.
-TEST_F(EditorTest, FileDialogsOpenInTheLevelsFolder)
-{
+TEST_F(EditorTest, FileDialogsOpenInTheLevelsFolder) {
     dialogs.expectPath("");
     menu(2);
     ASSERT_EQ(dialogs.calls.size(), 1u);
@@ -537,11 +530,11 @@ TEST_F(EditorTest, FileDialogsOpenInTheLevelsFolder)
     menu(4);
     ASSERT_EQ(dialogs.calls.size(), 4u);
     for (std::size_t i = 2; i < 4; ++i)
-        EXPECT_TRUE(boost::filesystem::equivalent(dialogs.calls[i].folder, folder)) << dialogs.calls[i].folder;
+        EXPECT_TRUE(boost::filesystem::equivalent(dialogs.calls[i].folder, folder))
+            << dialogs.calls[i].folder;
 }
 
-TEST_F(EditorTest, ACommandLineLevelOpensOrStartsEmptyUnderItsName)
-{
+TEST_F(EditorTest, ACommandLineLevelOpensOrStartsEmptyUnderItsName) {
     // Not there yet: an empty level under that name, saved there by Save without a dialog.
     mainWindow->openLevel(path("fresh.klf"));
     EXPECT_EQ(title(), "fresh.klf - " + kEditorName);
@@ -560,8 +553,7 @@ TEST_F(EditorTest, ACommandLineLevelOpensOrStartsEmptyUnderItsName)
 // A level the editor could not read whole opens with a message saying what was left out, and Save
 // asks before it puts the level as shown in the file's place; a level with old Mac line ends (a CR
 // alone) reads whole and saves without a question.
-TEST_F(EditorTest, AMisreadLevelOpensWithAMessageAndSaveAsksBeforeReplacingIt)
-{
+TEST_F(EditorTest, AMisreadLevelOpensWithAMessageAndSaveAsksBeforeReplacingIt) {
     const std::string odd = "levelName: Odd\r\n0 1 1 1 \r\n0 2 2 1 \r\n";
     { std::ofstream(path("odd.klf"), std::ios::binary) << odd; }
     dialogs.expectPath(path("odd.klf"));
@@ -569,7 +561,8 @@ TEST_F(EditorTest, AMisreadLevelOpensWithAMessageAndSaveAsksBeforeReplacingIt)
     menu(2);
     ASSERT_EQ(dialogs.calls.size(), 2u);
     EXPECT_EQ(dialogs.calls[1].caption, "Blarg");
-    EXPECT_NE(dialogs.calls[1].text.find("was not read whole:\n- no \"blocks:\" line was found"), std::string::npos)
+    EXPECT_NE(dialogs.calls[1].text.find("was not read whole:\n- no \"blocks:\" line was found"),
+              std::string::npos)
         << dialogs.calls[1].text;
     EXPECT_EQ(title(), "odd.klf - " + kEditorName);
     EXPECT_EQ(state->levelInfo.front().value, "Odd");
@@ -607,8 +600,7 @@ TEST_F(EditorTest, AMisreadLevelOpensWithAMessageAndSaveAsksBeforeReplacingIt)
 }
 
 // Another program's changes to the open level are not overwritten by Save unasked.
-TEST_F(EditorTest, ALevelChangedOnDiskSinceItWasOpenedOrSavedMakesSaveAsk)
-{
+TEST_F(EditorTest, ALevelChangedOnDiskSinceItWasOpenedOrSavedMakesSaveAsk) {
     dialogs.expectPath(path("shared"));
     menu(4);
     const std::string theirs = "levelName: Theirs\r\n\r\nblocks:\r\n";
@@ -643,8 +635,7 @@ TEST_F(EditorTest, ALevelChangedOnDiskSinceItWasOpenedOrSavedMakesSaveAsk)
 
 // A command-line path that cannot be a level says why; the editor starts untitled rather than as
 // a new level under a name it could never save to.
-TEST_F(EditorTest, CommandLinePathsThatLeadNowhereSayWhy)
-{
+TEST_F(EditorTest, CommandLinePathsThatLeadNowhereSayWhy) {
     boost::filesystem::create_symlink("loop-b.klf", path("loop-a.klf"));
     boost::filesystem::create_symlink("loop-a.klf", path("loop-b.klf"));
     boost::filesystem::create_symlink("gone.klf", path("dangling.klf"));
@@ -669,15 +660,15 @@ TEST_F(EditorTest, CommandLinePathsThatLeadNowhereSayWhy)
         mainWindow->openLevel(c.first);
         ASSERT_EQ(dialogs.calls.size(), 1u) << c.first;
         EXPECT_EQ(dialogs.calls[0].caption, "Blarg");
-        EXPECT_NE(dialogs.calls[0].text.find("\"" + c.first + "\""), std::string::npos) << dialogs.calls[0].text;
+        EXPECT_NE(dialogs.calls[0].text.find("\"" + c.first + "\""), std::string::npos)
+            << dialogs.calls[0].text;
         EXPECT_NE(dialogs.calls[0].text.find(c.second), std::string::npos) << dialogs.calls[0].text;
         EXPECT_EQ(title(), "Untitled - " + kEditorName);
         EXPECT_EQ(var("filePath")->text, "");
     }
 }
 
-TEST_F(EditorTest, SelectModeClicksSelectShiftAddsAndDeleteRemovesTheSelection)
-{
+TEST_F(EditorTest, SelectModeClicksSelectShiftAddsAndDeleteRemovesTheSelection) {
     const int cell = var("snapX")->value;
     click(cell / 2, cell / 2);
     click(2 * cell + cell / 2, cell / 2);
@@ -704,8 +695,7 @@ TEST_F(EditorTest, SelectModeClicksSelectShiftAddsAndDeleteRemovesTheSelection)
     EXPECT_EQ(var("saved")->value, 0);
 }
 
-TEST_F(EditorTest, CtrlDragMovesTheSelectionCellByCell)
-{
+TEST_F(EditorTest, CtrlDragMovesTheSelectionCellByCell) {
     const int cell = var("snapX")->value;
     click(cell / 2, cell / 2);
     var("mode")->value = 2;
@@ -732,8 +722,7 @@ TEST_F(EditorTest, CtrlDragMovesTheSelectionCellByCell)
     EXPECT_EQ(var("saved")->value, 0);
 }
 
-TEST_F(EditorTest, AboutAndBackgroundShowTheirDialogs)
-{
+TEST_F(EditorTest, AboutAndBackgroundShowTheirDialogs) {
     dialogs.expectButton(IDOK);
     menu(13);
     ASSERT_EQ(dialogs.calls.size(), 1u);

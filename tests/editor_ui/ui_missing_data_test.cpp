@@ -12,32 +12,28 @@ namespace {
 
 class MissingDataTest : public EditorTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        dataFolder() = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("editor-nodata-%%%%%%%%");
+    static void SetUpTestSuite() {
+        dataFolder() = boost::filesystem::temp_directory_path() /
+                       boost::filesystem::unique_path("editor-nodata-%%%%%%%%");
         boost::filesystem::create_directories(dataFolder());
         ASSERT_EQ(chdir(dataFolder().c_str()), 0);
         boost::filesystem::initial_path();  // the empty folder is the editor's data folder from now on
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         boost::system::error_code ignored;
         boost::filesystem::remove_all(dataFolder(), ignored);
     }
-    static boost::filesystem::path& dataFolder()
-    {
+    static boost::filesystem::path& dataFolder() {
         static boost::filesystem::path folder;
         return folder;
     }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         reports().clear();
         dialogs.onUnexpected = [](const win32::DialogCall& call) { reports().push_back(call.text); };
     }
 
-    void start()
-    {
+    void start() {
         SmartWin::Application& app = SmartWin::Application::instance();
         app.setCommandLineParameters({});
         mainWindow = startEditor(app);
@@ -49,20 +45,17 @@ protected:
         boost::filesystem::create_directories(folder);
     }
 
-    static std::vector<std::string>& reports()
-    {
+    static std::vector<std::string>& reports() {
         static std::vector<std::string> texts;
         return texts;
     }
-    static bool reported(const std::string& part)
-    {
+    static bool reported(const std::string& part) {
         return std::any_of(reports().begin(), reports().end(),
                            [&](const std::string& text) { return text.find(part) != std::string::npos; });
     }
 };
 
-TEST_F(MissingDataTest, AMissingAttrsFileIsReportedAndTheEditorStillRuns)
-{
+TEST_F(MissingDataTest, AMissingAttrsFileIsReportedAndTheEditorStillRuns) {
     start();
     EXPECT_TRUE(reported("No block types could be read from")) << "reports: " << reports().size();
     EXPECT_EQ(state->brushSets.count(), 0u);
@@ -82,8 +75,7 @@ TEST_F(MissingDataTest, AMissingAttrsFileIsReportedAndTheEditorStillRuns)
     EXPECT_TRUE(boost::filesystem::exists(path("empty.klf")));
 }
 
-TEST_F(MissingDataTest, AnUnreadablePictureIsReportedAndABlankButtonStandsIn)
-{
+TEST_F(MissingDataTest, AnUnreadablePictureIsReportedAndABlankButtonStandsIn) {
     std::ofstream(dataFolder() / "attrs.xml")
         << "<?xml version=\"1.0\"?>\n<editor>\n"
            "  <block name=\"Tiles\" snapX=\"50\" snapY=\"50\">\n"

@@ -15,8 +15,7 @@ namespace {
 using namespace onscreen;
 
 // What a window manager sends the program when the window's close box is clicked.
-void clickCloseBox(const Geometry& g)
-{
+void clickCloseBox(const Geometry& g) {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     XEvent event{};
@@ -30,16 +29,16 @@ void clickCloseBox(const Geometry& g)
     XCloseDisplay(display);
 }
 
-void moveTo(const Geometry& g, int x, int y, int waitMs = 100)
-{
+void moveTo(const Geometry& g, int x, int y, int waitMs = 100) {
     xdo("mousemove " + std::to_string(viewX(g, x)) + " " + std::to_string(viewY(g, y)), waitMs);
 }
 
-bool hasLine(const std::string& level, const std::string& line) { return level.find("\n" + line + " \r") != std::string::npos; }
+bool hasLine(const std::string& level, const std::string& line) {
+    return level.find("\n" + line + " \r") != std::string::npos;
+}
 
 // Whether the pixel is the light green of a selection marker's frame.
-bool greenish(const Screenshot& shot, int x, int y)
-{
+bool greenish(const Screenshot& shot, int x, int y) {
     int c[3];
     shot.colour(x, y, c);
     return c[1] > c[0] + 40 && c[1] > c[2] + 40;
@@ -50,8 +49,7 @@ using EditingOnScreenTest = LevelOnScreenTest;
 // The pointer rests in one cell and jumps to another to click; it comes up to a cell border in
 // small steps and clicks one pixel past it, from either side; a pickup goes on its 5-unit grid
 // where the pointer is; one fast motion of a held button paints every cell on its way.
-TEST_F(EditingOnScreenTest, ClicksAndDragsLandUnderThePointer)
-{
+TEST_F(EditingOnScreenTest, ClicksAndDragsLandUnderThePointer) {
     raise(main);
     moveTo(main, 425, 425);
     moveTo(main, 428, 425, 300);
@@ -77,7 +75,8 @@ TEST_F(EditingOnScreenTest, ClicksAndDragsLandUnderThePointer)
     clickScreen(main, panelX(main, 160), panelY(main, 48 + 11));
     raise(main);
     moveTo(main, 400, 30, 300);
-    xdo("mousemove " + std::to_string(viewX(main, 112)) + " " + std::to_string(viewY(main, 133)) + " click 1");
+    xdo("mousemove " + std::to_string(viewX(main, 112)) + " " + std::to_string(viewY(main, 133)) +
+        " click 1");
     clickScreen(main, panelX(main, 20), panelY(main, 48 + 11));
 
     const std::string text = save();
@@ -85,15 +84,15 @@ TEST_F(EditingOnScreenTest, ClicksAndDragsLandUnderThePointer)
     EXPECT_TRUE(hasLine(text, "0 2 4 4")) << "1 px right of the border: " << text;
     EXPECT_TRUE(hasLine(text, "0 1 6 4")) << "1 px left of the border: " << text;
     for (const char* cell : {"1 7", "2 7", "3 7", "4 7", "5 7", "6 7", "6 8", "6 9"})
-        EXPECT_TRUE(hasLine(text, std::string("0 ") + cell + " 4")) << "not painted: " << cell << "\n" << text;
+        EXPECT_TRUE(hasLine(text, std::string("0 ") + cell + " 4")) << "not painted: " << cell << "\n"
+                                                                    << text;
     EXPECT_TRUE(hasLine(text, "2 22 26 1")) << text;
     EXPECT_EQ(text.find("\n0 8 8 "), std::string::npos) << "a block where the pointer rested: " << text;
 }
 
 // The close box asks "Save it?" as Exit does: Escape leaves the box up, Yes opens the save dialog
 // (cancelled, the window and the edit stay), No closes the program.
-TEST_F(EditingOnScreenTest, TheCloseBoxAsksAsExitDoes)
-{
+TEST_F(EditingOnScreenTest, TheCloseBoxAsksAsExitDoes) {
     clickCell(main, 1, 1, png);
     clickCloseBox(main);
     Geometry box;
@@ -108,7 +107,8 @@ TEST_F(EditingOnScreenTest, TheCloseBoxAsksAsExitDoes)
     Geometry dialog;
     ASSERT_TRUE(findWindow("Save As", dialog));
     raise(dialog);
-    xdo("mousemove " + std::to_string(dialog.x + 20) + " " + std::to_string(dialog.y + 10) + " key Escape", 1000);
+    xdo("mousemove " + std::to_string(dialog.x + 20) + " " + std::to_string(dialog.y + 10) + " key Escape",
+        1000);
     EXPECT_TRUE(running(*editor)) << "a cancelled save closed the program";
     ASSERT_TRUE(settle(main, png));
     int empty[3];
@@ -126,8 +126,7 @@ TEST_F(EditingOnScreenTest, TheCloseBoxAsksAsExitDoes)
 
 // The wheel scrolls the view, not the brush panel; the tab row's arrows leave the panel of the
 // tab reached drawn; a tile selected under a pickup shows its marker's frame.
-TEST_F(EditingOnScreenTest, WheelTabArrowsAndMarkers)
-{
+TEST_F(EditingOnScreenTest, WheelTabArrowsAndMarkers) {
     // A tile with a pickup on it, selected; a tile at (1, 3) to watch the wheel by.
     clickCell(main, 4, 4, png);
     clickCell(main, 1, 3, png);
@@ -141,7 +140,8 @@ TEST_F(EditingOnScreenTest, WheelTabArrowsAndMarkers)
         const Screenshot shot(png);
         ASSERT_TRUE(shot.valid());
         // The marker's frame along the cell's left edge, beside the pickup in its middle.
-        EXPECT_TRUE(greenish(shot, cellX(main, 4) - 22, cellY(main, 4))) << "no marker on the tile under the pickup";
+        EXPECT_TRUE(greenish(shot, cellX(main, 4) - 22, cellY(main, 4)))
+            << "no marker on the tile under the pickup";
         EXPECT_FALSE(greenish(shot, cellX(main, 1) - 22, cellY(main, 3))) << "a marker on an unselected tile";
     }
 
@@ -154,7 +154,8 @@ TEST_F(EditingOnScreenTest, WheelTabArrowsAndMarkers)
         const Screenshot shot(png);
         int empty[3];
         shot.colour(cellX(main, 5) + 10, cellY(main, 5) + 10, empty);
-        EXPECT_GT(shot.difference(cellX(main, 1), cellY(main, 1) + 4, empty), 20) << "the view did not scroll";
+        EXPECT_GT(shot.difference(cellX(main, 1), cellY(main, 1) + 4, empty), 20)
+            << "the view did not scroll";
         EXPECT_LT(shot.difference(cellX(main, 1), cellY(main, 3), empty), 8) << "the view did not scroll";
     }
 

@@ -19,8 +19,7 @@ namespace fs = boost::filesystem;
 
 // Escape on a Yes/No "Save it?" box does nothing: the box stays, centred on the main window, and
 // the level and the program stay. No then goes on as before.
-TEST_F(LevelOnScreenTest, EscapeAtASaveItPromptKeepsTheLevelAndTheProgram)
-{
+TEST_F(LevelOnScreenTest, EscapeAtASaveItPromptKeepsTheLevelAndTheProgram) {
     struct Prompt {
         const char* caption;
         int menuItemY;  // the File menu item, below the menu bar
@@ -57,7 +56,8 @@ TEST_F(LevelOnScreenTest, EscapeAtASaveItPromptKeepsTheLevelAndTheProgram)
             Geometry dialog;
             ASSERT_TRUE(findWindow("Open", dialog));
             raise(dialog);
-            xdo("mousemove " + std::to_string(dialog.x + 20) + " " + std::to_string(dialog.y + 10) + " key Escape");
+            xdo("mousemove " + std::to_string(dialog.x + 20) + " " + std::to_string(dialog.y + 10) +
+                " key Escape");
         }
     }
     for (int i = 0; i < 50 && running(*editor); ++i)
@@ -67,8 +67,7 @@ TEST_F(LevelOnScreenTest, EscapeAtASaveItPromptKeepsTheLevelAndTheProgram)
 
 // The tab row scrolls with its arrows to the music triggers (block type 4); the picture buttons
 // scroll with theirs to the last tile kind. Both are placed and saved.
-TEST_F(LevelOnScreenTest, TheLastBlockTypeAndTheLastTileKindAreReachedAndSaved)
-{
+TEST_F(LevelOnScreenTest, TheLastBlockTypeAndTheLastTileKindAreReachedAndSaved) {
     // The forward arrow of the tab row, then the last tab. The trigger's cursor is too faint for
     // the probe: wait for the click instead.
     for (int i = 0; i < 5; ++i)
@@ -97,8 +96,7 @@ TEST_F(LevelOnScreenTest, TheLastBlockTypeAndTheLastTileKindAreReachedAndSaved)
 // View > Tools off: the right part of the view, where the panel was, places blocks; a save while
 // the panel is hidden leaves it whole when it is shown again. The pointer picks the cell it is
 // drawn over, to the pixel.
-TEST_F(LevelOnScreenTest, TheWholeViewTakesThePointerWithToolsHiddenAndThePanelComesBackWhole)
-{
+TEST_F(LevelOnScreenTest, TheWholeViewTakesThePointerWithToolsHiddenAndThePanelComesBackWhole) {
     const auto toggleTools = [&] {
         clickScreen(main, main.x + 95, main.y + 9);
         clickScreen(main, main.x + 120, main.y + kMenuBar + 10);
@@ -127,19 +125,21 @@ TEST_F(LevelOnScreenTest, TheWholeViewTakesThePointerWithToolsHiddenAndThePanelC
     for (const int x : {50, 49}) {
         raise(main);
         for (int step = 2; step >= 0; --step)
-            xdo("mousemove " + std::to_string(main.x + 2 + x) + " " + std::to_string(cellY(main, 4) - step), 150);
-        EXPECT_TRUE(waitForScreen(main, png, [&](const Screenshot& s) {
-            int c[3];
-            s.colour(cellX(main, x / kCell) + 10, cellY(main, 4) + 10, c);
-            return c[0] > c[1] + 30;
-        })) << "no cursor in the cell of client x " << x;
+            xdo("mousemove " + std::to_string(main.x + 2 + x) + " " + std::to_string(cellY(main, 4) - step),
+                150);
+        EXPECT_TRUE(waitForScreen(main, png,
+                                  [&](const Screenshot& s) {
+                                      int c[3];
+                                      s.colour(cellX(main, x / kCell) + 10, cellY(main, 4) + 10, c);
+                                      return c[0] > c[1] + 30;
+                                  }))
+            << "no cursor in the cell of client x " << x;
     }
 }
 
 // Tab in Level Properties moves to the next box and types nothing; OK with a changed value leaves
 // the level unsaved, so New asks first.
-TEST_F(LevelOnScreenTest, TabInLevelPropertiesMovesTheFocusAndAChangedHeaderIsUnsaved)
-{
+TEST_F(LevelOnScreenTest, TabInLevelPropertiesMovesTheFocusAndAChangedHeaderIsUnsaved) {
     // Edit > Level Properties, below Undo, Redo, Delete and Select All.
     clickScreen(main, main.x + 56, main.y + 9);
     clickScreen(main, main.x + 91, main.y + kMenuBar + 86);

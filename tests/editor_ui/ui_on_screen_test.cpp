@@ -16,9 +16,11 @@ namespace {
 using namespace onscreen;
 namespace fs = boost::filesystem;
 
-TEST(EditorOnScreen, BlocksPlacedAndSavedWithCtrlSAreThereAfterARestart)
-{
-    if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null && command -v xwd >/dev/null && command -v convert >/dev/null") != 0)
+TEST(EditorOnScreen, BlocksPlacedAndSavedWithCtrlSAreThereAfterARestart) {
+    if (!std::getenv("DISPLAY") ||
+        std::system(
+            "command -v xdotool >/dev/null && command -v xwd >/dev/null && command -v convert >/dev/null") !=
+            0)
         GTEST_SKIP() << "needs an X display, xdotool, xwd and ImageMagick's convert";
     const fs::path folder = fs::temp_directory_path() / fs::unique_path("editor-screen-%%%%%%%%");
     fs::create_directories(folder);
@@ -46,7 +48,8 @@ TEST(EditorOnScreen, BlocksPlacedAndSavedWithCtrlSAreThereAfterARestart)
         // Level Properties from the Edit menu; the first box is the level's name.
         raise(main);
         xdo("mousemove " + std::to_string(main.x + 56) + " " + std::to_string(main.y + 8) + " click 1");
-        xdo("mousemove " + std::to_string(main.x + 91) + " " + std::to_string(main.y + kMenuBar + 86) + " click 1");
+        xdo("mousemove " + std::to_string(main.x + 91) + " " + std::to_string(main.y + kMenuBar + 86) +
+            " click 1");
         Geometry props;
         ASSERT_TRUE(findWindow("Level Properties", props));
         raise(props);
@@ -92,7 +95,8 @@ TEST(EditorOnScreen, BlocksPlacedAndSavedWithCtrlSAreThereAfterARestart)
         for (const auto& cell : {std::make_pair(1, 1), std::make_pair(3, 1), std::make_pair(2, 3)})
             EXPECT_GT(shot.difference(cellX(main, cell.first), cellY(main, cell.second), empty), 20)
                 << "no block drawn in cell " << cell.first << "," << cell.second;
-        EXPECT_LT(shot.difference(cellX(main, 4), cellY(main, 2), empty), 8) << "a block where none was placed";
+        EXPECT_LT(shot.difference(cellX(main, 4), cellY(main, 2), empty), 8)
+            << "a block where none was placed";
     }
     boost::system::error_code ignored;
     fs::remove_all(folder, ignored);
@@ -100,20 +104,24 @@ TEST(EditorOnScreen, BlocksPlacedAndSavedWithCtrlSAreThereAfterARestart)
 
 // Started from a folder of levels with a level named relative to it: the editor finds its data
 // beside its executable (no error box), opens that level, and Ctrl+S saves it where it is.
-TEST(EditorOnScreen, StartedElsewhereWithARelativeNameOpensAndSavesInPlace)
-{
-    if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null && command -v xwd >/dev/null && command -v convert >/dev/null") != 0)
+TEST(EditorOnScreen, StartedElsewhereWithARelativeNameOpensAndSavesInPlace) {
+    if (!std::getenv("DISPLAY") ||
+        std::system(
+            "command -v xdotool >/dev/null && command -v xwd >/dev/null && command -v convert >/dev/null") !=
+            0)
         GTEST_SKIP() << "needs an X display, xdotool, xwd and ImageMagick's convert";
     const fs::path folder = fs::temp_directory_path() / fs::unique_path("editor-elsewhere-%%%%%%%%");
     fs::create_directories(folder / "levels");
     const fs::path level = folder / "levels" / "hand.klf";
     // LF line ends: a save rewrites the file with CR LF, which shows where it went.
-    std::ofstream(level.string(), std::ios::binary) << "levelName: Hand made\n\nblocks:\n0 1 1 4 \n0 3 2 0 \n";
+    std::ofstream(level.string(), std::ios::binary)
+        << "levelName: Hand made\n\nblocks:\n0 1 1 4 \n0 3 2 0 \n";
     const fs::path misplaced = fs::path(KORV_BINARY_DIR) / "bin" / "hand.klf";
     {
         EditorProcess editor("hand.klf", (folder / "levels").string());
         Geometry main;
-        ASSERT_TRUE(findWindow("hand.klf - Ostrelle Level Editor", main)) << "the editor did not open the level";
+        ASSERT_TRUE(findWindow("hand.klf - Ostrelle Level Editor", main))
+            << "the editor did not open the level";
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         ASSERT_TRUE(findWindow("hand.klf - Ostrelle Level Editor", main));
         EXPECT_FALSE(findWindowNow("Blarg")) << "an error box opened";

@@ -9,15 +9,15 @@ namespace editortest {
 namespace {
 
 // The first block type in image mode; "display" "full" or turbo mode in list mode.
-TEST_F(EditorTest, ImageModeShowsOneButtonPerChoiceAndAClickPicksIt)
-{
+TEST_F(EditorTest, ImageModeShowsOneButtonPerChoiceAndAClickPicksIt) {
     const BrushSet& tiles = state->brushSets.at(0);
     ASSERT_FALSE(tiles.fullDisplay);
     BrushInfo* panel = brushPanel();
     ASSERT_NE(panel->imageButtons(), nullptr);
     EXPECT_TRUE(panel->attributeRows().empty());
     const HWND toolbar = panel->imageButtons()->handle();
-    EXPECT_EQ(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0), static_cast<LRESULT>(tiles.attributeAt(0).choiceCount()));
+    EXPECT_EQ(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0),
+              static_cast<LRESULT>(tiles.attributeAt(0).choiceCount()));
     EXPECT_EQ(state->brush.type, 0);
     ASSERT_EQ(state->brush.values().size(), tiles.attributeCount());
     // The tab opens on attrs.xml's default kind, shown pressed.
@@ -29,7 +29,8 @@ TEST_F(EditorTest, ImageModeShowsOneButtonPerChoiceAndAClickPicksIt)
     EXPECT_EQ(state->brush.values()[0].choice, defaultKind);
     EXPECT_EQ(tiles.attributeAt(0).currentIndex(), static_cast<unsigned>(defaultKind));
     for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(SendMessageA(toolbar, TB_ISBUTTONCHECKED, static_cast<WPARAM>(k), 0) != 0, k == defaultKind) << k;
+        EXPECT_EQ(SendMessageA(toolbar, TB_ISBUTTONCHECKED, static_cast<WPARAM>(k), 0) != 0, k == defaultKind)
+            << k;
     EXPECT_NE(SendMessageA(toolbar, TB_ISBUTTONCHECKED, static_cast<WPARAM>(defaultKind), 0), 0);
     // The Draw tool, in use from the start, shows pressed; Select and Erase do not.
     const HWND tools = mainWindow->toolPanel()->tools()->handle();
@@ -43,8 +44,7 @@ TEST_F(EditorTest, ImageModeShowsOneButtonPerChoiceAndAClickPicksIt)
     EXPECT_EQ(state->brushSets.at(0).attributeAt(0).currentIndex(), 2u);
 }
 
-TEST_F(EditorTest, ATabChangeMakesItsTypeCurrentAndRebuildsThePanel)
-{
+TEST_F(EditorTest, ATabChangeMakesItsTypeCurrentAndRebuildsThePanel) {
     ASSERT_GE(state->brushSets.count(), 2u);
     const BrushSet& second = state->brushSets.at(1);
     selectTab(1);
@@ -68,15 +68,13 @@ TEST_F(EditorTest, ATabChangeMakesItsTypeCurrentAndRebuildsThePanel)
 }
 
 // Clicks a control at a point of its client area, as the mouse would.
-void clickControl(HWND control, int x, int y)
-{
+void clickControl(HWND control, int x, int y) {
     win32::advanceClock(1000);  // never the second half of a double click
     win32::mouseButton(control, x, y, VK_LBUTTON, true);
     win32::mouseButton(control, x, y, VK_LBUTTON, false);
 }
 
-RECT scrollerOf(HWND control)
-{
+RECT scrollerOf(HWND control) {
     RECT arrows{};
     EXPECT_TRUE(SendMessageA(control, win32::UM_GET_SCROLLER, 0, reinterpret_cast<LPARAM>(&arrows)));
     return arrows;
@@ -84,8 +82,7 @@ RECT scrollerOf(HWND control)
 
 // The block types do not fit the panel's width: the tab row's arrows bring each one into reach,
 // down to the music triggers (block type 4), which are placed and saved.
-TEST_F(EditorTest, EveryTabIsReachedWithTheArrowsAndATriggerIsPlacedAndSaved)
-{
+TEST_F(EditorTest, EveryTabIsReachedWithTheArrowsAndATriggerIsPlacedAndSaved) {
     const HWND tabs = mainWindow->toolPanel()->tabs()->handle();
     const int count = static_cast<int>(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
     ASSERT_EQ(count, static_cast<int>(state->brushSets.count()));
@@ -127,8 +124,7 @@ TEST_F(EditorTest, EveryTabIsReachedWithTheArrowsAndATriggerIsPlacedAndSaved)
 
 // Image mode at the start-up size: the picture buttons stay inside the brush panel, above the
 // status bar, and every tile kind can be scrolled into view and picked.
-TEST_F(EditorTest, EveryImageButtonIsReachedInsideThePanel)
-{
+TEST_F(EditorTest, EveryImageButtonIsReachedInsideThePanel) {
     BrushInfo* panel = brushPanel();
     ASSERT_NE(panel->imageButtons(), nullptr);
     const HWND toolbar = panel->imageButtons()->handle();
@@ -167,8 +163,7 @@ TEST_F(EditorTest, EveryImageButtonIsReachedInsideThePanel)
     }
 }
 
-TEST_F(EditorTest, ListModeLaysOutOneRowPerAttributeWithTheDefaults)
-{
+TEST_F(EditorTest, ListModeLaysOutOneRowPerAttributeWithTheDefaults) {
     menu(9);  // turbo mode: every block type in list mode from the next tab change
     selectTab(1);
     const BrushSet& set = state->brushSets.currentSet();
@@ -192,8 +187,7 @@ TEST_F(EditorTest, ListModeLaysOutOneRowPerAttributeWithTheDefaults)
     }
 }
 
-TEST_F(EditorTest, NumberBoxesTakeOnlyNumberCharactersAndFeedTheBrush)
-{
+TEST_F(EditorTest, NumberBoxesTakeOnlyNumberCharactersAndFeedTheBrush) {
     menu(9);
     for (unsigned t = 0; t < state->brushSets.count(); ++t) {
         selectTab(static_cast<int>(t));
@@ -217,8 +211,7 @@ TEST_F(EditorTest, NumberBoxesTakeOnlyNumberCharactersAndFeedTheBrush)
     GTEST_SKIP() << "attrs.xml declares no number attribute";
 }
 
-TEST_F(EditorTest, TextBoxesTakeNoLineBreaksTypedOrPasted)
-{
+TEST_F(EditorTest, TextBoxesTakeNoLineBreaksTypedOrPasted) {
     menu(9);
     for (unsigned t = 0; t < state->brushSets.count(); ++t) {
         selectTab(static_cast<int>(t));
@@ -240,8 +233,7 @@ TEST_F(EditorTest, TextBoxesTakeNoLineBreaksTypedOrPasted)
     GTEST_SKIP() << "attrs.xml declares no text attribute";
 }
 
-TEST(InputFilters, NumberCharactersAndLineBreaks)
-{
+TEST(InputFilters, NumberCharactersAndLineBreaks) {
     for (char c : std::string("0123456789%'-.\b"))
         EXPECT_FALSE(numberCharRejected(static_cast<unsigned char>(c))) << c;
     for (char c : std::string("aZ +,\r\n"))
@@ -251,8 +243,7 @@ TEST(InputFilters, NumberCharactersAndLineBreaks)
 
 class LevelPropertiesTest : public EditorTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EditorTest::SetUp();
         // Three items: a text, a multiline and a numeric one.
         state->levelInfo = {{"name", "Untitled", LevelInfoItem::Plain, "First"},
@@ -264,8 +255,7 @@ protected:
     MapProperties* window = nullptr;
 };
 
-TEST_F(LevelPropertiesTest, RowsStepDownWithTheMultilineBoxTallerAndTheWindowFitsThem)
-{
+TEST_F(LevelPropertiesTest, RowsStepDownWithTheMultilineBoxTallerAndTheWindowFitsThem) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->getText(), "Level Properties");
     const auto& boxes = window->valueBoxes();
@@ -291,8 +281,7 @@ TEST_F(LevelPropertiesTest, RowsStepDownWithTheMultilineBoxTallerAndTheWindowFit
 }
 
 // Tab moves the focus only: a tab character in a value would be written into the level file.
-TEST_F(LevelPropertiesTest, TabStepsThroughTheBoxesWrapsAndTypesNothing)
-{
+TEST_F(LevelPropertiesTest, TabStepsThroughTheBoxesWrapsAndTypesNothing) {
     const auto& boxes = window->valueBoxes();
     boxes[2]->setFocus();
     pressKey(VK_TAB);
@@ -313,8 +302,7 @@ TEST_F(LevelPropertiesTest, TabStepsThroughTheBoxesWrapsAndTypesNothing)
         EXPECT_EQ(boxes[i]->getText(), before[i]) << "box " << i;
 }
 
-TEST_F(LevelPropertiesTest, OkCopiesTheBoxesBackAndAChangeLeavesTheLevelUnsaved)
-{
+TEST_F(LevelPropertiesTest, OkCopiesTheBoxesBackAndAChangeLeavesTheLevelUnsaved) {
     const auto boxes = window->valueBoxes();
     boxes[2]->setText("");
     boxes[2]->setFocus();
@@ -349,8 +337,7 @@ TEST_F(LevelPropertiesTest, OkCopiesTheBoxesBackAndAChangeLeavesTheLevelUnsaved)
     EXPECT_EQ(dialogs.calls[0].caption, "New Level");
 }
 
-TEST_F(LevelPropertiesTest, OkWithNothingChangedLeavesTheLevelSaved)
-{
+TEST_F(LevelPropertiesTest, OkWithNothingChangedLeavesTheLevelSaved) {
     window->onOk(nullptr);
     pump();
     EXPECT_EQ(levelPropertiesWindow, nullptr);
@@ -359,8 +346,7 @@ TEST_F(LevelPropertiesTest, OkWithNothingChangedLeavesTheLevelSaved)
     EXPECT_TRUE(dialogs.calls.empty());
 }
 
-TEST_F(LevelPropertiesTest, CancelAndTheCloseBoxCopyNothing)
-{
+TEST_F(LevelPropertiesTest, CancelAndTheCloseBoxCopyNothing) {
     window->valueBoxes()[0]->setText("changed");
     win32::clickCloseBox(window->handle());
     pump();

@@ -8,8 +8,7 @@
 #include <sstream>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     CFontText text;
     std::string error;
@@ -24,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.lineHeight != 0)
         font.lineHeight = text.lineHeight;
     font.glyphs = text.glyphs;
-    const std::string sample = "Ab c\tq\n" + std::string(reinterpret_cast<const char*>(data), size < 64 ? size : 64);
+    const std::string sample =
+        "Ab c\tq\n" + std::string(reinterpret_cast<const char*>(data), size < 64 ? size : 64);
     for (float scale : {1.0f, 0.5f, 3.0f, 1e9f, -1e9f}) {
         font.layout(sample, scale);
         font.textWidth(sample, scale);

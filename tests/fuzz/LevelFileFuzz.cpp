@@ -13,8 +13,7 @@
 namespace {
 
 // The editor's block families in miniature: choice lists, numbers and a text value.
-BrushSetList catalogue()
-{
+BrushSetList catalogue() {
     BrushSetList list;
     for (int type = 0; type < 5; ++type) {
         BrushSet set;
@@ -43,8 +42,7 @@ BrushSetList catalogue()
     return list;
 }
 
-std::vector<LevelInfoItem> header()
-{
+std::vector<LevelInfoItem> header() {
     return {LevelInfoItem{"levelName", "Untitled", LevelInfoItem::Plain, "Untitled"},
             LevelInfoItem{"medalTime", "120", LevelInfoItem::Numeric, "120"},
             LevelInfoItem{"music", "a.ogg", LevelInfoItem::Plain, "a.ogg"},
@@ -52,8 +50,7 @@ std::vector<LevelInfoItem> header()
 }
 
 // What a save of the read level would write; `report` learns what the read left out.
-std::string readAndWrite(const std::string& text, const BrushSetList& types, LevelReadReport& report)
-{
+std::string readAndWrite(const std::string& text, const BrushSetList& types, LevelReadReport& report) {
     std::vector<LevelInfoItem> items = header();
     std::vector<LevelBlockLine> lines;
     const std::size_t skipped = parseLevelText(text, types, items, lines, &report);
@@ -62,7 +59,8 @@ std::string readAndWrite(const std::string& text, const BrushSetList& types, Lev
     report.notUnderstood();
     BlockList blocks;
     for (const LevelBlockLine& line : lines) {
-        if (line.type >= types.count() || line.gx < 0 || line.gy < 0 || line.gx > kMaxGridCell || line.gy > kMaxGridCell)
+        if (line.type >= types.count() || line.gx < 0 || line.gy < 0 || line.gx > kMaxGridCell ||
+            line.gy > kMaxGridCell)
             std::abort();
         BlockRecord record;
         record.type = static_cast<std::int32_t>(line.type);
@@ -77,8 +75,7 @@ std::string readAndWrite(const std::string& text, const BrushSetList& types, Lev
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const BrushSetList types = catalogue();
     const std::string text(reinterpret_cast<const char*>(data), size);
     LevelReadReport report;

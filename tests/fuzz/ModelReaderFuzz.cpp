@@ -16,8 +16,7 @@ using namespace qel;
 
 namespace {
 
-[[noreturn]] void broken(const char* what)
-{
+[[noreturn]] void broken(const char* what) {
     std::fprintf(stderr, "model fuzz: invariant broken: %s\n", what);
     std::abort();
 }
@@ -28,8 +27,7 @@ public:
 };
 
 void checkIndices(const std::vector<ModelVertex>& vertices, const std::vector<ModelTriangle>& triangles,
-                  const std::vector<ModelGroup>& groups)
-{
+                  const std::vector<ModelGroup>& groups) {
     for (const ModelTriangle& t : triangles)
         for (std::uint16_t i : t.vertexIndices)
             if (i >= vertices.size())
@@ -41,8 +39,7 @@ void checkIndices(const std::vector<ModelVertex>& vertices, const std::vector<Mo
 }
 
 // Geometry of accepted content goes through the normals as a loaded model would.
-void exerciseNormals(const std::vector<ModelVertex>& vertices, const std::vector<ModelTriangle>& triangles)
-{
+void exerciseNormals(const std::vector<ModelVertex>& vertices, const std::vector<ModelTriangle>& triangles) {
     FuzzModel model;
     model.vertices = vertices;
     model.triangles = triangles;
@@ -51,11 +48,12 @@ void exerciseNormals(const std::vector<ModelVertex>& vertices, const std::vector
     model.computeNormals(true);
 }
 
-bool sameBits(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
+bool sameBits(const void* a, const void* b, std::size_t n) {
+    return std::memcmp(a, b, n) == 0;
+}
 
 // Content the writer accepts reads back the same.
-void checkRoundTrip(const TarvelContent& c)
-{
+void checkRoundTrip(const TarvelContent& c) {
     std::ostringstream out;
     std::string error;
     if (!writeTarvelBinary(out, c, error))
@@ -83,8 +81,7 @@ void checkRoundTrip(const TarvelContent& c)
             broken("a group reads back changed");
 }
 
-void runBinary(const std::string& bytes)
-{
+void runBinary(const std::string& bytes) {
     std::istringstream in(bytes);
     TarvelContent c;
     std::string error;
@@ -98,8 +95,7 @@ void runBinary(const std::string& bytes)
     checkRoundTrip(c);
 }
 
-void runText(const std::string& bytes)
-{
+void runText(const std::string& bytes) {
     std::istringstream in(bytes);
     TarvelContent c;
     std::string error;
@@ -111,8 +107,7 @@ void runText(const std::string& bytes)
     writeTarvelBinary(out, c, error);
 }
 
-void runAsc(const std::string& bytes)
-{
+void runAsc(const std::string& bytes) {
     std::istringstream in(bytes);
     AscContent c;
     std::string error;
@@ -124,8 +119,7 @@ void runAsc(const std::string& bytes)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     runBinary(input);
     runText(input);

@@ -6,8 +6,7 @@
 
 namespace fuzzsupport {
 
-inline void quietReports()
-{
+inline void quietReports() {
     static win32::ScriptedDialogs dialogs;
     static const bool installed = [] {
         dialogs.onUnexpected = [](const win32::DialogCall&) {};

@@ -26,7 +26,10 @@ int main(int argc, char** argv) {
         std::filesystem::path arg(argv[i]);
         if (std::filesystem::is_directory(arg)) {
             for (const auto& e : std::filesystem::recursive_directory_iterator(arg))
-                if (e.is_regular_file()) { failures += replay(e.path()); ++count; }
+                if (e.is_regular_file()) {
+                    failures += replay(e.path());
+                    ++count;
+                }
         } else {
             failures += replay(arg);
             ++count;

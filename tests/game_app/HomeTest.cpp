@@ -62,8 +62,8 @@ bool windowManagerRuns() {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                          &format, &count, &after, &data) == Success &&
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &after, &data) == Success &&
                        count == 1;
     if (data)
         XFree(data);
@@ -110,7 +110,8 @@ unsigned long gameWindow() {
 // A level whose exit portal stands open two cells ahead of the start: holding W finishes it.
 const char* const WalkToThePortal =
     "levelName: Walk\r\nmedalTime: 60\r\nmusic: level_meadow.ogg\r\nenvironment: EarthDay\r\nrain: 0\r\n"
-    "startingAmmoEasy: 3\r\nstartingAmmoMedium: 3\r\nstartingAmmoHard: 1\r\nblocks:\r\n0 0 0 0\r\n0 0 1 4\r\n0 0 2 1\r\n";
+    "startingAmmoEasy: 3\r\nstartingAmmoMedium: 3\r\nstartingAmmoHard: 1\r\nblocks:\r\n0 0 0 0\r\n0 0 1 "
+    "4\r\n0 0 2 1\r\n";
 
 class Home : public ::testing::Test {
 protected:
@@ -144,8 +145,12 @@ protected:
 
     // Waits for the game's log to say the main menu is drawn.
     static bool reachesMenu(Process& game, const std::string& ogreLog) {
-        return waitFor([&] { return readFile(ogreLog).find("sky_evening_fr.png") != std::string::npos || !game.running(); },
-                       180) &&
+        return waitFor(
+                   [&] {
+                       return readFile(ogreLog).find("sky_evening_fr.png") != std::string::npos ||
+                              !game.running();
+                   },
+                   180) &&
                game.running();
     }
     static void closeGame(Process& game) {
@@ -156,11 +161,13 @@ protected:
     // Opens the custom-map page and plays the level it selects (Return), once the page is there.
     static bool playTheSelectedCustomLevel(unsigned long window, const std::string& ogreLog) {
         clickInFrame(window, 160, 260);
-        return waitFor([&] {
-            std::system("xdotool key Return");
-            std::this_thread::sleep_for(std::chrono::seconds(2));
-            return readFile(ogreLog).find("Pointer caught") != std::string::npos;
-        }, 120);
+        return waitFor(
+            [&] {
+                std::system("xdotool key Return");
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+                return readFile(ogreLog).find("Pointer caught") != std::string::npos;
+            },
+            120);
     }
     static void activate(unsigned long window) {
         std::system(("xdotool windowactivate --sync " + std::to_string(window) + " 2>/dev/null").c_str());
@@ -192,10 +199,12 @@ TEST_F(Home, AFailureAtStartUpIsShownAndTheExitStatusSaysSo) {
     const std::string output = sandbox.binDir() + "/output.txt";
     Process game(executable, output, {{"HOME", sandbox.binDir() + "/../home"}, {"ALSOFT_DRIVERS", "null"}});
     std::set<unsigned long> boxes;
-    ASSERT_TRUE(waitFor([&] { return !(boxes = windowsNamed("^An exception has occured!$")).empty() || !game.running(); }, 120))
+    ASSERT_TRUE(waitFor(
+        [&] { return !(boxes = windowsNamed("^An exception has occured!$")).empty() || !game.running(); },
+        120))
         << readFile(output);
     ASSERT_FALSE(boxes.empty()) << readFile(output);
-    EXPECT_TRUE(game.running());   // the box waits for the player
+    EXPECT_TRUE(game.running());  // the box waits for the player
     activate(*boxes.begin());
     std::system("xdotool key Return");
     ASSERT_TRUE(waitFor([&] { return !game.running(); }, 60));
@@ -217,27 +226,33 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
     } removal{top};
     const std::string install = top + "/install";
     const std::string root = install + "/share/korvanth";
-    ASSERT_EQ(std::system(("mkdir -p '" + install + "/bin' '" + root + "/UserCreated' && cp -r '" + KORV_BINARY_DIR +
-                           "/data' '" + root + "/' && cp '" + KORV_BINARY_DIR + "/bin/plugins.cfg' '" + root +
-                           "/' && sed 's#=\\.\\./data/#=data/#' '" + KORV_BINARY_DIR + "/bin/resources.cfg' > '" +
-                           root + "/resources.cfg'").c_str()),
+    ASSERT_EQ(std::system(("mkdir -p '" + install + "/bin' '" + root + "/UserCreated' && cp -r '" +
+                           KORV_BINARY_DIR + "/data' '" + root + "/' && cp '" + KORV_BINARY_DIR +
+                           "/bin/plugins.cfg' '" + root + "/' && sed 's#=\\.\\./data/#=data/#' '" +
+                           KORV_BINARY_DIR + "/bin/resources.cfg' > '" + root + "/resources.cfg'")
+                              .c_str()),
               0);
     copyFile(executable(), install + "/bin/korvanth");
     std::ofstream(root + "/UserCreated/theirs.klf", std::ios::binary) << WalkToThePortal;
-    ASSERT_EQ(std::system(("chown -R 0:0 '" + install + "' 2>/dev/null; chmod -R a-w,a+rX '" + install + "' && chmod a+x '" +
-                           install + "/bin/korvanth'").c_str()),
+    ASSERT_EQ(std::system(("chown -R 0:0 '" + install + "' 2>/dev/null; chmod -R a-w,a+rX '" + install +
+                           "' && chmod a+x '" + install + "/bin/korvanth'")
+                              .c_str()),
               0);
 
     // The player: an empty home and XDG folders elsewhere, one of them holding a level of the
     // player's own.
     const std::string player = top + "/player";
     const std::string home = player + "/home";
-    const std::string config = player + "/xdg/config", data = player + "/xdg/data", state = player + "/xdg/state";
+    const std::string config = player + "/xdg/config", data = player + "/xdg/data",
+                      state = player + "/xdg/state";
     ASSERT_EQ(std::system(("mkdir -p '" + home + "' '" + data + "/korvanth/UserCreated'").c_str()), 0);
     std::ofstream(data + "/korvanth/UserCreated/mine.klf", std::ios::binary) << WalkToThePortal;
     std::system(("chown -R 65534:65534 '" + player + "' 2>/dev/null").c_str());
     const std::map<std::string, std::string> environment = {
-        {"HOME", home}, {"XDG_CONFIG_HOME", config}, {"XDG_DATA_HOME", data}, {"XDG_STATE_HOME", state},
+        {"HOME", home},
+        {"XDG_CONFIG_HOME", config},
+        {"XDG_DATA_HOME", data},
+        {"XDG_STATE_HOME", state},
         // The GL driver's shader cache is the driver's business, not the game's.
         {"MESA_SHADER_CACHE_DISABLE", "true"}};
     const std::string installBefore = listing(install);
@@ -255,21 +270,25 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
         const unsigned long window = gameWindow();
         ASSERT_NE(window, 0u);
         activate(window);
-        clickInFrame(window, 160, 325);   // Options
+        clickInFrame(window, 160, 325);  // Options
         // The options page comes at the next frame, which a busy machine may be slow to draw.
-        EXPECT_TRUE(waitFor([&] {
-            if (access(options.c_str(), F_OK) != 0)
-                clickInFrame(window, 495, 170);   // shadows off
-            return access(options.c_str(), F_OK) == 0;
-        }, 60)) << readFile(output);
+        EXPECT_TRUE(waitFor(
+            [&] {
+                if (access(options.c_str(), F_OK) != 0)
+                    clickInFrame(window, 495, 170);  // shadows off
+                return access(options.c_str(), F_OK) == 0;
+            },
+            60))
+            << readFile(output);
         EXPECT_NE(readFile(options).find("shadows: off"), std::string::npos);
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        clickInFrame(window, 331, 456);   // back
+        clickInFrame(window, 331, 456);  // back
         std::this_thread::sleep_for(std::chrono::seconds(1));
         // The custom page lists the install's level, then the player's, which it selects.
         ASSERT_TRUE(playTheSelectedCustomLevel(window, ogreLog)) << readFile(output);
         std::system("xdotool keydown w");
-        EXPECT_TRUE(waitFor([&] { return readFile(profile).find("mine.klf ") != std::string::npos || !game.running(); }, 120))
+        EXPECT_TRUE(waitFor(
+            [&] { return readFile(profile).find("mine.klf ") != std::string::npos || !game.running(); }, 120))
             << readFile(output);
         std::system("xdotool keyup w");
         closeGame(game);
@@ -280,9 +299,9 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
 
     {
         std::map<std::string, std::string> second = environment;
-        second["ALSOFT_DRIVERS"] = "none-such";   // and this time there is no sound device
+        second["ALSOFT_DRIVERS"] = "none-such";  // and this time there is no sound device
         Process game(install + "/bin/korvanth", output, second, true);
-        ASSERT_TRUE(acceptSettings(game)) << readFile(output);   // the dialog shows at every start
+        ASSERT_TRUE(acceptSettings(game)) << readFile(output);  // the dialog shows at every start
         ASSERT_TRUE(reachesMenu(game, ogreLog)) << readFile(output);
         EXPECT_NE(readFile(ogreLog).find("Options kept in " + options + ": shadows off, music on, sound on"),
                   std::string::npos);
@@ -309,13 +328,20 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
 TEST_F(Home, ThePointerIsHeldOnlyWhileALevelIsPlayedInFocus) {
     AppSandbox sandbox("home_focus");
     const std::string home = sandbox.binDir() + "/../home";
-    ASSERT_EQ(std::system(("mkdir -p '" + home + "/.config/korvanth' '" + home + "/.local/share/korvanth/UserCreated'").c_str()), 0);
+    ASSERT_EQ(std::system(("mkdir -p '" + home + "/.config/korvanth' '" + home +
+                           "/.local/share/korvanth/UserCreated'")
+                              .c_str()),
+              0);
     korvtest::writePreparedOgreConfig(home + "/.config/korvanth/ogre.cfg", 800, 600);
     std::ofstream(home + "/.local/share/korvanth/UserCreated/walk.klf", std::ios::binary) << WalkToThePortal;
     const std::string ogreLog = home + "/.local/state/korvanth/Ogre.log";
     const std::string output = sandbox.binDir() + "/output.txt";
-    Process game(executable(), output, {{"HOME", home}, {"ALSOFT_DRIVERS", "null"}, {"XDG_CONFIG_HOME", ""},
-                                        {"XDG_DATA_HOME", ""}, {"XDG_STATE_HOME", ""}});
+    Process game(executable(), output,
+                 {{"HOME", home},
+                  {"ALSOFT_DRIVERS", "null"},
+                  {"XDG_CONFIG_HOME", ""},
+                  {"XDG_DATA_HOME", ""},
+                  {"XDG_STATE_HOME", ""}});
     ASSERT_TRUE(acceptSettings(game)) << readFile(output);
     ASSERT_TRUE(reachesMenu(game, ogreLog)) << readFile(output);
     const unsigned long window = gameWindow();
@@ -327,26 +353,30 @@ TEST_F(Home, ThePointerIsHeldOnlyWhileALevelIsPlayedInFocus) {
     };
 
     activate(window);
-    EXPECT_TRUE(pointerCanLeave());   // free in the menu
+    EXPECT_TRUE(pointerCanLeave());  // free in the menu
     ASSERT_TRUE(playTheSelectedCustomLevel(window, ogreLog)) << readFile(output);
-    EXPECT_FALSE(pointerCanLeave());   // held in play
+    EXPECT_FALSE(pointerCanLeave());  // held in play
 
     // Another window takes the focus: the level pauses and the pointer is free.
     const pid_t other = startProgram({"xmessage", "-name", "other", "-title", "Another program", "Hello"});
     std::set<unsigned long> others;
     ASSERT_TRUE(waitFor([&] { return !(others = windowsNamed("^Another program$")).empty(); }, 60));
     activate(*others.begin());
-    EXPECT_TRUE(waitFor([&] { return readFile(ogreLog).find("The window lost the focus") != std::string::npos; }, 60));
-    EXPECT_TRUE(waitFor([&] { return count(readFile(ogreLog), "Pointer free") == 1; }, 60)) << readFile(ogreLog);
+    EXPECT_TRUE(waitFor(
+        [&] { return readFile(ogreLog).find("The window lost the focus") != std::string::npos; }, 60));
+    EXPECT_TRUE(waitFor([&] { return count(readFile(ogreLog), "Pointer free") == 1; }, 60))
+        << readFile(ogreLog);
     EXPECT_TRUE(pointerCanLeave());
 
     // Back in the game, the pause screen still leaves the pointer free; Escape resumes and holds it.
     activate(window);
-    EXPECT_TRUE(waitFor([&] { return readFile(ogreLog).find("The window has the focus") != std::string::npos; }, 60));
+    EXPECT_TRUE(
+        waitFor([&] { return readFile(ogreLog).find("The window has the focus") != std::string::npos; }, 60));
     EXPECT_TRUE(pointerCanLeave());
     activate(window);
     std::system("xdotool key Escape");
-    EXPECT_TRUE(waitFor([&] { return count(readFile(ogreLog), "Pointer caught") == 2; }, 60)) << readFile(ogreLog);
+    EXPECT_TRUE(waitFor([&] { return count(readFile(ogreLog), "Pointer caught") == 2; }, 60))
+        << readFile(ogreLog);
     EXPECT_FALSE(pointerCanLeave());
 
     pid_t box = other;

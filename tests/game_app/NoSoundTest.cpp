@@ -18,8 +18,9 @@ TEST(NoSoundDevice, TheGamePlaysSilentlyAndSaysSoOnce) {
     SoundManager::instance();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(sound->hasDevice());
-    EXPECT_EQ(said, "No sound device could be opened (There was an error opening the ALC device): the game "
-                    "plays without sound.\n");
+    EXPECT_EQ(said,
+              "No sound device could be opened (There was an error opening the ALC device): the game "
+              "plays without sound.\n");
 
     sound->loadSound("menu/xylophone/fxm_1.wav", false);
     sound->loadSound("music/DomesOfDusk.ogg", true);

@@ -82,7 +82,8 @@ Process::Process(const std::string& executable, const std::string& output,
         else
             setenv(variable.first.c_str(), variable.second.c_str(), 1);
     }
-    if (asNobody && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+    if (asNobody && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
         _exit(126);
     if (chdir("/") == 0)
         execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
@@ -108,20 +109,25 @@ int Process::exitCode() const {
 
 bool acceptSettings(Process& game, int seconds) {
     std::set<unsigned long> dialogs;
-    if (!waitFor([&] { return !(dialogs = windowsNamed("^Rendering Settings$")).empty() || !game.running(); }, seconds) ||
+    if (!waitFor([&] { return !(dialogs = windowsNamed("^Rendering Settings$")).empty() || !game.running(); },
+                 seconds) ||
         !game.running())
         return false;
     // Clicked again until the dialog has gone: a dialog found by its name may not be shown yet.
-    const std::string click = "xdotool mousemove --window " + std::to_string(*dialogs.begin()) + " 433 353 click 1";
-    return waitFor([&] {
-        if (!game.running())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        if (windowsNamed("^Rendering Settings$").empty())
-            return true;
-        std::system((click + " 2>/dev/null").c_str());
-        return false;
-    }, seconds) && game.running();
+    const std::string click =
+        "xdotool mousemove --window " + std::to_string(*dialogs.begin()) + " 433 353 click 1";
+    return waitFor(
+               [&] {
+                   if (!game.running())
+                       return true;
+                   std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                   if (windowsNamed("^Rendering Settings$").empty())
+                       return true;
+                   std::system((click + " 2>/dev/null").c_str());
+                   return false;
+               },
+               seconds) &&
+           game.running();
 }
 
 void clickInFrame(unsigned long window, int x, int y) {
@@ -129,7 +135,8 @@ void clickInFrame(unsigned long window, int x, int y) {
     const int left = (size.first - 800) / 2 + x;
     const int top = (size.second - 600) / 2 + y;
     std::system(("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(left) + " " +
-                 std::to_string(top)).c_str());
+                 std::to_string(top))
+                    .c_str());
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     std::system("xdotool click 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(400));

@@ -107,7 +107,7 @@ TEST_F(SoundManagerTest, AFullPoolGivesWayOnlyToAStrictlyNearerSound) {
 
 TEST_F(SoundManagerTest, AListenerRelativeSoundCompetesWithTheListenersDistanceFromTheOrigin) {
     sound->setListenerPosition(100.0f, 0.0f, 0.0f);
-    fillPool(150.0f);  // 50 from the listener
+    fillPool(150.0f);                                        // 50 from the listener
     EXPECT_EQ(sound->playSound(loopName, 1.0f).source, -1);  // 100 from the listener: farther
 
     sound->setListenerPosition(10.0f, 0.0f, 0.0f);  // pool now 140 away, the origin 10

@@ -28,15 +28,22 @@ TEST(StartAnywhere, StartedFromTheRootFolderByItsAbsolutePathTheGameReachesItsMe
     const std::set<unsigned long> before = windowsNamed("^OGRE Render Window$");
 
     Process game(executable, output,
-                 {{"ALSOFT_DRIVERS", "null"}, {"HOME", home}, {"XDG_CONFIG_HOME", ""}, {"XDG_DATA_HOME", ""},
+                 {{"ALSOFT_DRIVERS", "null"},
+                  {"HOME", home},
+                  {"XDG_CONFIG_HOME", ""},
+                  {"XDG_DATA_HOME", ""},
                   {"XDG_STATE_HOME", ""}});
     ASSERT_GT(game.pid, 0);
     ASSERT_TRUE(acceptSettings(game)) << readFile(output);
 
     // The main menu draws its background picture: the data was found from the root folder.
-    EXPECT_TRUE(waitFor([&] {
-        return readFile(ogreLog).find("Texture 'sky_evening_fr.png'") != std::string::npos || !game.running();
-    }, 180)) << readFile(output);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return readFile(ogreLog).find("Texture 'sky_evening_fr.png'") != std::string::npos ||
+                   !game.running();
+        },
+        180))
+        << readFile(output);
     ASSERT_TRUE(game.running()) << readFile(output);
     EXPECT_EQ(readFile(output).find("An exception has occured!"), std::string::npos) << readFile(output);
 

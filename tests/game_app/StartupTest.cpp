@@ -253,8 +253,7 @@ TEST_F(Startup, EveryKindOfFailureIsReported) {
         {[] { throw "plain text"; }, "plain text"},
         {[] { throw std::runtime_error("standard failure"); }, "standard failure"},
         {[] { throw 42; }, "Unknown error."},
-        {[] { OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "no such mesh", "test"); },
-         "no such mesh"},
+        {[] { OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "no such mesh", "test"); }, "no such mesh"},
     };
     for (const Case& c : cases) {
         reported.clear();
@@ -303,7 +302,8 @@ TEST_F(Startup, AMissingResourceListIsReportedBeforeAnyWindow) {
 // The resource list names its folders relative to itself, so it can move with them.
 TEST(ResourceList, RelativeFoldersLieBesideTheListAndAbsoluteOnesStay) {
     EXPECT_EQ(resourceArchivePath("resources.cfg", "../data/fonts"), "../data/fonts");
-    EXPECT_EQ(resourceArchivePath("/usr/share/korvanth/resources.cfg", "data/fonts"), "/usr/share/korvanth/data/fonts");
+    EXPECT_EQ(resourceArchivePath("/usr/share/korvanth/resources.cfg", "data/fonts"),
+              "/usr/share/korvanth/data/fonts");
     EXPECT_EQ(resourceArchivePath("/usr/share/korvanth/resources.cfg", "/usr/share/OGRE/Media/ShadowVolume"),
               "/usr/share/OGRE/Media/ShadowVolume");
     EXPECT_EQ(resourceArchivePath("../bin/resources.cfg", "../data/meshes"), "../bin/../data/meshes");

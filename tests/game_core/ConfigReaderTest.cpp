@@ -55,11 +55,11 @@ TEST_F(ConfigReaderTest, OnlyTheFirstWordFollowedByAColonDeclaresAKey) {
         const char* key;
         bool declared;
     } cases[] = {
-        {"speedRun", true}, {"indented", true}, {"empty", true},
+        {"speedRun", true},  {"indented", true}, {"empty", true},
         {"spaced", false},   // blank before the colon
         {"glued", false},    // value written against the colon
         {"notAKey", false},  // not the first word
-        {"speedrun", false}, {"Player", false}, {"", false},
+        {"speedrun", false}, {"Player", false},  {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(reader.hasKey(c.key), c.declared) << c.key;
@@ -190,7 +190,8 @@ TEST(ConfigReader, ByteOrderMarkIsSkipped) {
 // Only regular files are read: a folder is refused at once, naming it, instead of reading as an
 // empty file whose first getter reports a missing key.
 TEST(ConfigReader, FolderIsRefusedByName) {
-    const std::string folder = std::string(KORV_BINARY_DIR) + "/tests/config_folder_" + std::to_string(getpid());
+    const std::string folder =
+        std::string(KORV_BINARY_DIR) + "/tests/config_folder_" + std::to_string(getpid());
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     for (const std::string& path : {folder, folder + "/.", std::string(".")}) {
         try {

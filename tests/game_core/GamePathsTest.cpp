@@ -47,7 +47,7 @@ protected:
 TEST_F(InstallRoot, AFolderWithoutDataAndResourceListIsNoInstall) {
     EXPECT_FALSE(GamePaths::useInstallRoot(root));
     mkdir((root + "/data").c_str(), 0755);
-    EXPECT_FALSE(GamePaths::useInstallRoot(root));   // no resources.cfg
+    EXPECT_FALSE(GamePaths::useInstallRoot(root));  // no resources.cfg
     EXPECT_FALSE(GamePaths::useInstallRoot(root + "/missing"));
     EXPECT_EQ(GamePaths::dataFolder(), "../data/");
 }
@@ -74,7 +74,8 @@ TEST_F(InstallRoot, AnInstallGivesEveryPathAndTheRecordKeysStayTheSame) {
     EXPECT_EQ(maps[0].path, root + "/data/levels/Campaign/first.klf");
     EXPECT_EQ(Profile::keyForLevelPath(maps[0].path), "first.klf");
     EXPECT_EQ(Profile::keyForLevelPath(root + "/UserCreated/mine.klf"), "mine.klf");
-    EXPECT_EQ(Profile::keyForLevelPath("../data/levels/Campaign/first.klf"), "../data/levels/Campaign/first.klf");
+    EXPECT_EQ(Profile::keyForLevelPath("../data/levels/Campaign/first.klf"),
+              "../data/levels/Campaign/first.klf");
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(KeptOptions, UnknownLinesAndValuesKeepWhatTheOptionsHeld) {
     options.music = false;
     EXPECT_FALSE(KeptOptions::read(std::string(KORV_BINARY_DIR) + "/tests/no-such-options.cfg", options));
     EXPECT_FALSE(options.music);
-    EXPECT_FALSE(KeptOptions::read(std::string(KORV_BINARY_DIR) + "/tests", options));   // a folder
+    EXPECT_FALSE(KeptOptions::read(std::string(KORV_BINARY_DIR) + "/tests", options));  // a folder
 }
 
 TEST(KeptOptions, AFailedWriteNamesTheFileAndKeepsTheOldOne) {

@@ -62,25 +62,29 @@ TEST(OutsideFiles, EveryReaderRefusesAFileTooLargeToBeOneNamingIt) {
     };
     const Case cases[] = {
         {"config reader", [&] { ConfigReader{huge.path}; }},
-        {"config getter of a file grown since", [&] {
+        {"config getter of a file grown since",
+         [&] {
              ConfigReader config(small.path);
              ASSERT_EQ(truncate(small.path.c_str(), 100 << 20), 0);
              config.getFloat("speedRun");
          }},
         {"text table", [&] { TextTable{huge.path}; }},
-        {"profile", [&] {
+        {"profile",
+         [&] {
              ProfileRecord record;
              Profile(huge.path).lookup("level1.klf", record);
          }},
         {"campaign list", [&] { MapList::loadCampaign(noProfile, huge.path, folder); }},
-        {"kept options", [&] {
+        {"kept options",
+         [&] {
              GameOptions options;
              KeptOptions::read(huge.path, options);
          }},
         {"menu layout", [&] { LayoutConfig().readMenuConfig(huge.path); }},
         {"camera layout", [&] { LayoutConfig().readCameraConfig(huge.path); }},
         {"creature settings", [&] { CreatureConfig::readByPosition(huge.path, {1}); }},
-        {"whole file", [&] {
+        {"whole file",
+         [&] {
              std::string bytes;
              RegularFile::readWhole(huge.path, bytes);
          }},
@@ -99,7 +103,8 @@ TEST(OutsideFiles, EveryReaderRefusesAFileTooLargeToBeOneNamingIt) {
     EXPECT_TRUE(MapList::loadCustom(noProfile, {nameOf(hugeLevel)}, folder, &notes).empty());
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0], "Campaign level \"" + huge.path + "\" is not listed: is larger than 64 MiB");
-    EXPECT_EQ(notes[1], "Custom level \"" + hugeLevel + "\" is not listed: \"" + hugeLevel + "\" is larger than 64 MiB");
+    EXPECT_EQ(notes[1], "Custom level \"" + hugeLevel + "\" is not listed: \"" + hugeLevel +
+                            "\" is larger than 64 MiB");
     RegularFile::Stream picture(hugeLevel);
     EXPECT_FALSE(picture.isOpen());
     EXPECT_TRUE(picture.isTooLarge());
@@ -139,7 +144,8 @@ TEST(OutsideFiles, TheBoundIsSixtyFourMebibytesAndOnlyPlainFilesAreRead) {
 // The same file with LF, CR LF or old Mac line ends (a CR alone) reads the same in every reader.
 TEST(OutsideFiles, LfCrLfAndLoneCrLineEndsReadAlike) {
     const std::string level =
-        "levelName: Cave\nlevelDescription: 1\nFirst line\nSecond line\nmedalTime: 90\nmusic: level_meadow.ogg\n"
+        "levelName: Cave\nlevelDescription: 1\nFirst line\nSecond line\nmedalTime: 90\nmusic: "
+        "level_meadow.ogg\n"
         "\nblocks:\n0 3 4 5 \n\n4 10 2 0 7 Waterfall\n";
     const std::string texts = "12 Press|Space\n\n7  indented\n";
     const std::string profile = "level1.klf 80 2 2 0\nlevel2.klf 70 3 3 3\n";
@@ -176,8 +182,9 @@ TEST(OutsideFiles, LfCrLfAndLoneCrLineEndsReadAlike) {
         return seen.str();
     };
     const std::string lf = readAll("\n");
-    EXPECT_EQ(lf, "90 level_meadow.ogg|0,3,4,5,0,;4,10,2,0,7,Waterfall;|1. Cave|First line\nSecond line\n|90|"
-                  "Press\nSpace| indented|70 3|level1.klf;level2.klf;");
+    EXPECT_EQ(lf,
+              "90 level_meadow.ogg|0,3,4,5,0,;4,10,2,0,7,Waterfall;|1. Cave|First line\nSecond line\n|90|"
+              "Press\nSpace| indented|70 3|level1.klf;level2.klf;");
     EXPECT_EQ(readAll("\r\n"), lf);
     EXPECT_EQ(readAll("\r"), lf);
 }

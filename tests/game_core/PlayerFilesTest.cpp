@@ -30,18 +30,32 @@ TEST(PlayerFiles, EachFolderFollowsItsVariableWhenAbsoluteAndHomeOtherwise) {
         const char* state;
     };
     const Case cases[] = {
-        {"only HOME", {{"HOME", "/home/ann"}},
-         "/home/ann/.config/korvanth", "/home/ann/.local/share/korvanth", "/home/ann/.local/state/korvanth"},
-        {"every variable", {{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", "/c"}, {"XDG_DATA_HOME", "/d/"},
-                            {"XDG_STATE_HOME", "/s"}},
-         "/c/korvanth", "/d/korvanth", "/s/korvanth"},
+        {"only HOME",
+         {{"HOME", "/home/ann"}},
+         "/home/ann/.config/korvanth",
+         "/home/ann/.local/share/korvanth",
+         "/home/ann/.local/state/korvanth"},
+        {"every variable",
+         {{"HOME", "/home/ann"},
+          {"XDG_CONFIG_HOME", "/c"},
+          {"XDG_DATA_HOME", "/d/"},
+          {"XDG_STATE_HOME", "/s"}},
+         "/c/korvanth",
+         "/d/korvanth",
+         "/s/korvanth"},
         {"relative and empty values are ignored",
-         {{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", "rel/config"}, {"XDG_DATA_HOME", ""},
+         {{"HOME", "/home/ann"},
+          {"XDG_CONFIG_HOME", "rel/config"},
+          {"XDG_DATA_HOME", ""},
           {"XDG_STATE_HOME", "/var/st"}},
-         "/home/ann/.config/korvanth", "/home/ann/.local/share/korvanth", "/var/st/korvanth"},
+         "/home/ann/.config/korvanth",
+         "/home/ann/.local/share/korvanth",
+         "/var/st/korvanth"},
         {"no HOME needed when every variable is set",
          {{"XDG_CONFIG_HOME", "/c"}, {"XDG_DATA_HOME", "/d"}, {"XDG_STATE_HOME", "/s"}},
-         "/c/korvanth", "/d/korvanth", "/s/korvanth"},
+         "/c/korvanth",
+         "/d/korvanth",
+         "/s/korvanth"},
     };
     for (const Case& c : cases) {
         PlayerFiles::Folders folders;
@@ -54,7 +68,8 @@ TEST(PlayerFiles, EachFolderFollowsItsVariableWhenAbsoluteAndHomeOtherwise) {
 
     PlayerFiles::Folders folders;
     std::string error;
-    EXPECT_FALSE(PlayerFiles::locate(environment({{"HOME", "relative/home"}, {"XDG_CONFIG_HOME", "/c"}}), folders, error));
+    EXPECT_FALSE(PlayerFiles::locate(environment({{"HOME", "relative/home"}, {"XDG_CONFIG_HOME", "/c"}}),
+                                     folders, error));
     EXPECT_NE(error.find("HOME"), std::string::npos) << error;
     EXPECT_FALSE(PlayerFiles::locate(environment({}), folders, error));
 }
@@ -127,7 +142,8 @@ TEST_F(PlayerFolders, ThePlayersFilesLieInTheFoldersOnceTheyAreUsed) {
     EXPECT_EQ(PlayerFiles::ceguiLog(), "/home/ann/.local/state/korvanth/CEGUI.log");
     EXPECT_EQ(PlayerFiles::profile(), "/home/ann/.local/share/korvanth/profiles/Default.profile");
     EXPECT_EQ(Profile::defaultPath(), PlayerFiles::profile());
-    const std::vector<std::string> custom = {"../UserCreated/", "/home/ann/.local/share/korvanth/UserCreated/"};
+    const std::vector<std::string> custom = {"../UserCreated/",
+                                             "/home/ann/.local/share/korvanth/UserCreated/"};
     EXPECT_EQ(PlayerFiles::customFolders(), custom);
     // A level of either custom folder is kept under its file name.
     EXPECT_EQ(Profile::keyForLevelPath("/home/ann/.local/share/korvanth/UserCreated/mine.klf"), "mine.klf");

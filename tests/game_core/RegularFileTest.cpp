@@ -51,19 +51,25 @@ TEST(RegularFile, OnlyRegularFilesOpenAndNothingWaits) {
 TEST(RegularFile, ReadsLinesSeeksBackAndBoundsWholeReads) {
     ScratchFolder dir("regular-file-read");
     // A first byte that starts no byte-order mark: the reader looks ahead and goes back.
-    const std::string path = dir.write("level.klf", "\xEF" "AB\r\nsecond\n");
+    const std::string path = dir.write("level.klf",
+                                       "\xEF"
+                                       "AB\r\nsecond\n");
     RegularFile::Stream in(path);
     TextLines::skipBom(in);
     std::string line;
     ASSERT_TRUE(TextLines::next(in, line));
-    EXPECT_EQ(line, "\xEF" "AB");
+    EXPECT_EQ(line,
+              "\xEF"
+              "AB");
     ASSERT_TRUE(TextLines::next(in, line));
     EXPECT_EQ(line, "second");
     EXPECT_FALSE(TextLines::next(in, line));
 
     std::string bytes;
     EXPECT_TRUE(RegularFile::Stream(path).readAll(bytes, 12));
-    EXPECT_EQ(bytes, "\xEF" "AB\r\nsecond\n");
+    EXPECT_EQ(bytes,
+              "\xEF"
+              "AB\r\nsecond\n");
     RegularFile::Stream big(path);
     EXPECT_FALSE(big.readAll(bytes, 11));
     EXPECT_EQ(big.refusal(), "is larger than 11 bytes");

@@ -17,10 +17,10 @@ TEST(TextFit, WrapsBetweenWordsAndKeepsGivenLineBreaks) {
     };
     const Case cases[] = {
         {"short", 100, "short"},
-        {"one two three", 45, "one two\nthree"},            // 7 characters = 35 px
+        {"one two three", 45, "one two\nthree"},  // 7 characters = 35 px
         {"one two\nthree four five", 45, "one two\nthree\nfour five"},
-        {"unbreakable-word next", 20, "unbreakable-word\nnext"},   // a long word keeps its own line
-        {"a  b", 100, "a  b"},                               // blanks inside a line stay
+        {"unbreakable-word next", 20, "unbreakable-word\nnext"},  // a long word keeps its own line
+        {"a  b", 100, "a  b"},                                    // blanks inside a line stay
         {"", 10, ""},
         {"end\n", 100, "end\n"},
     };

@@ -27,18 +27,18 @@ TEST(TextTable, ReadsEntriesByTheFileRules) {
         int id;
         const char* text;
     } cases[] = {
-        {12, "Press\nSpace"},     // '|' is a line break, CR is not part of the line
-        {7, " indented word"},    // only one separating blank is taken away
-        {3, "second"},            // a later line replaces an earlier one
+        {12, "Press\nSpace"},   // '|' is a line break, CR is not part of the line
+        {7, " indented word"},  // only one separating blank is taken away
+        {3, "second"},          // a later line replaces an earlier one
         {-4, "negative"},
-        {9, "glued"},             // digits up to the first other character
-        {0, "world"},             // a first word that is no number gives id 0
+        {9, "glued"},  // digits up to the first other character
+        {0, "world"},  // a first word that is no number gives id 0
         {5, "leading blanks"},
-        {42, ""},                 // an id alone on its line
+        {42, ""},  // an id alone on its line
         {43, ""},
-        {2147483647, "huge"},     // out-of-range ids are clamped
-        {8, "last"},              // last line without line end
-        {1000, ""},               // unknown id
+        {2147483647, "huge"},  // out-of-range ids are clamped
+        {8, "last"},           // last line without line end
+        {1000, ""},            // unknown id
     };
     for (const Case& c : cases)
         EXPECT_EQ(table.getText(c.id), c.text) << c.id;
@@ -66,7 +66,9 @@ TEST(TextTable, MissingFileIsReportedAndKeepsTheTable) {
 }
 
 TEST(TextTable, ByteOrderMarkIsNoPartOfTheFirstId) {
-    TempFile file("bom_text.txt", "\xEF\xBB\xBF" "12 first\n13 second\n");
+    TempFile file("bom_text.txt",
+                  "\xEF\xBB\xBF"
+                  "12 first\n13 second\n");
     TextTable table(file.path);
     EXPECT_EQ(table.getText(12), "first");
     EXPECT_EQ(table.getText(0), "");

@@ -6,7 +6,9 @@
 namespace {
 
 TEST(Utf8, ValidTextDecodesToItsCodePointsAndStaysAsItIs) {
-    const std::string name = "For\xC3\xAAt d'\xC3\xA9t\xC3\xA9 \xC3\xA0 No\xC3\xABl \xC5\x93 \xE2\x80\x94 \xE2\x82\xAC \xF0\x9F\x90\xA6";
+    const std::string name =
+        "For\xC3\xAAt d'\xC3\xA9t\xC3\xA9 \xC3\xA0 No\xC3\xABl \xC5\x93 \xE2\x80\x94 \xE2\x82\xAC "
+        "\xF0\x9F\x90\xA6";
     const std::u32string expected = U"Forêt d'été à Noël œ — € \U0001F426";
     EXPECT_EQ(Utf8::decode(name), expected);
     EXPECT_EQ(Utf8::encode(expected), name);

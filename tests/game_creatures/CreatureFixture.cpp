@@ -20,8 +20,8 @@ std::string tileRect(int c0, int r0, int c1, int r1, int kind) {
 }
 
 std::string creatureLine(int column, int row, int objectClass, int direction, int e) {
-    return "1 " + std::to_string(column) + " " + std::to_string(row) + " " + std::to_string(objectClass) + " " +
-           std::to_string(direction) + " " + std::to_string(e) + "\r\n";
+    return "1 " + std::to_string(column) + " " + std::to_string(row) + " " + std::to_string(objectClass) +
+           " " + std::to_string(direction) + " " + std::to_string(e) + "\r\n";
 }
 
 void CreatureFixture::loadBlocks(const std::string& name, const std::string& blocks) {

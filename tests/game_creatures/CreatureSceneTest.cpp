@@ -30,7 +30,8 @@ TEST_F(CreatureScene, AllKindsPlayAndDrawOnThePlayScreen) {
     // cells away: a demon, a rabbit, a black and a white snake (the white one on turned platforms).
     const std::string blocks = tileLine(0, 0, 0) + tileRect(-2, -2, 2, 6, 4) + tileRect(3, -2, 9, 1, 2) +
                                tileRect(3, 3, 9, 6, 3) + tileRect(3, 2, 9, 2, 4) + creatureLine(1, 5, 4, 3) +
-                               creatureLine(8, 0, 2, 1) + creatureLine(3, 0, 0, 3, 3) + creatureLine(3, 4, 1, 3, 2);
+                               creatureLine(8, 0, 2, 1) + creatureLine(3, 0, 0, 3, 3) +
+                               creatureLine(3, 4, 1, 3, 2);
     load(writeLevel("creaturescene", blocks));
     ASSERT_EQ(level->getCreatures().size(), 4u);
     screen = std::make_unique<PlayState>();

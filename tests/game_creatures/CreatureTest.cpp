@@ -47,7 +47,8 @@ TEST_F(CreatureBase, LevelDirectionsMeanDifferentHeadingsForDemonsAndRabbits) {
     };
     const Case cases[] = {{0, 3, 3, 180}, {1, 1, 1, -90}, {2, 2, 2, 0}, {3, 0, 0, 90}};
     for (const Case& c : cases) {
-        loadBlocks("directions", tileRect(0, 0, 1, 0, 2) + creatureLine(0, 0, 2, c.line) + creatureLine(1, 0, 4, c.line));
+        loadBlocks("directions",
+                   tileRect(0, 0, 1, 0, 2) + creatureLine(0, 0, 2, c.line) + creatureLine(1, 0, 4, c.line));
         Rabbit* rabbit = creature<Rabbit>(0);
         Demon* demon = creature<Demon>(1);
         ASSERT_TRUE(rabbit && demon);
@@ -90,8 +91,8 @@ TEST_F(CreatureBase, ALevelWithoutDemonsNeverCountsAnything) {
 
 TEST_F(CreatureBase, UnknownDirectionsLeaveACreatureWithoutAHeading) {
     // Direction 5 reaches the creatures unchanged: no yaw, and rabbits and snakes get no velocity.
-    loadBlocks("direction5", tileRect(0, 0, 6, 6, 2) + creatureLine(1, 1, 0, 5, 2) + creatureLine(3, 3, 2, 5) +
-                                 creatureLine(5, 5, 4, 5));
+    loadBlocks("direction5", tileRect(0, 0, 6, 6, 2) + creatureLine(1, 1, 0, 5, 2) +
+                                 creatureLine(3, 3, 2, 5) + creatureLine(5, 5, 4, 5));
     Snake* snake = creature<Snake>(0);
     Rabbit* rabbit = creature<Rabbit>(1);
     Demon* demon = creature<Demon>(2);
@@ -115,11 +116,12 @@ TEST(CreatureConfigFiles, NumbersAreReadByPositionAndBadFilesAreNamed) {
         bool readable;       // the four numbers at words 4, 6, 8, 10 can be read
         bool speedAccepted;  // the first one is a usable speed
     };
-    const Case cases[] = {{"Rabbit (easy):\r\nhop_speed 32\r\nrange 40\r\nheight 6\r\nfall 30\r\nfree text", true, true},
-                          {"Rabbit (easy): hop_speed 0 range 40 height 6 fall 30", true, false},
-                          {"Rabbit (easy): hop_speed -16 range 40 height 6 fall 30", true, false},
-                          {"Rabbit (easy): hop_speed 32 range 40 height 6", false, false},
-                          {"Rabbit (easy): hop_speed fast range 40 height 6 fall 30", false, false}};
+    const Case cases[] = {
+        {"Rabbit (easy):\r\nhop_speed 32\r\nrange 40\r\nheight 6\r\nfall 30\r\nfree text", true, true},
+        {"Rabbit (easy): hop_speed 0 range 40 height 6 fall 30", true, false},
+        {"Rabbit (easy): hop_speed -16 range 40 height 6 fall 30", true, false},
+        {"Rabbit (easy): hop_speed 32 range 40 height 6", false, false},
+        {"Rabbit (easy): hop_speed fast range 40 height 6 fall 30", false, false}};
     for (const Case& c : cases) {
         std::ofstream(path, std::ios::binary) << c.text;
         try {
@@ -141,6 +143,8 @@ TEST(CreatureConfigFiles, NumbersAreReadByPositionAndBadFilesAreNamed) {
     }
     EXPECT_THROW(CreatureConfig::readByPosition(path + ".missing", {4}), std::string);
     // A difficulty the menu never set reads the normal file.
-    EXPECT_EQ(CreatureConfig::pathFor("Snake", "snakeconfig", 0), "../data/config/Creatures/Snake/snakeconfig_normal.txt");
-    EXPECT_EQ(CreatureConfig::pathFor("Snake", "snakeconfig", 3), "../data/config/Creatures/Snake/snakeconfig_hard.txt");
+    EXPECT_EQ(CreatureConfig::pathFor("Snake", "snakeconfig", 0),
+              "../data/config/Creatures/Snake/snakeconfig_normal.txt");
+    EXPECT_EQ(CreatureConfig::pathFor("Snake", "snakeconfig", 3),
+              "../data/config/Creatures/Snake/snakeconfig_hard.txt");
 }

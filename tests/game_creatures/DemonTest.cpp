@@ -89,10 +89,11 @@ TEST_F(DemonTest, TurningTowardAPointTakesTheLongerAxisAndXOnATie) {
         int facing;
         float yaw;
     };
-    const Case cases[] = {{5, 5, 0, 90},    {3, 5, 1, 0},     {5, -5, 0, 90},  {5, -6, 3, 180}, {-5, 5, 2, -90},
-                          {-5, 6, 1, 0},    {-5, -5, 2, -90}, {-5, -6, 3, 180}, {0, 0, 0, 90},   {0, -0.1f, 3, 180}};
-    const Ogre::Vector3 units[4] = {Ogre::Vector3::UNIT_X, Ogre::Vector3::UNIT_Z, Ogre::Vector3::NEGATIVE_UNIT_X,
-                                    Ogre::Vector3::NEGATIVE_UNIT_Z};
+    const Case cases[] = {{5, 5, 0, 90},   {3, 5, 1, 0},      {5, -5, 0, 90},   {5, -6, 3, 180},
+                          {-5, 5, 2, -90}, {-5, 6, 1, 0},     {-5, -5, 2, -90}, {-5, -6, 3, 180},
+                          {0, 0, 0, 90},   {0, -0.1f, 3, 180}};
+    const Ogre::Vector3 units[4] = {Ogre::Vector3::UNIT_X, Ogre::Vector3::UNIT_Z,
+                                    Ogre::Vector3::NEGATIVE_UNIT_X, Ogre::Vector3::NEGATIVE_UNIT_Z};
     const Ogre::Vector3 at = demon->getNode()->getPosition();
     for (const Case& c : cases) {
         const Ogre::Vector3 u = demon->turnToward(at + Ogre::Vector3(c.dx, 40, c.dz));
@@ -161,7 +162,8 @@ TEST_F(DemonTest, ItPushesThePlayerAndShootsOnlyAlongItsLane) {
         float ahead, side;
         bool fires;
     };
-    const Case cases[] = {{40, 7.9f, true}, {40, 8.0f, false}, {40, -7.9f, true}, {74, 0, true}, {76, 0, false}};
+    const Case cases[] = {
+        {40, 7.9f, true}, {40, 8.0f, false}, {40, -7.9f, true}, {74, 0, true}, {76, 0, false}};
     // Fireballs are named one by one: a new last name is a new shot.
     auto lastShot = [demon] {
         return demon->getFireballs().empty() ? std::string() : demon->getFireballs().back()->getName();

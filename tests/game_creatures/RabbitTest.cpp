@@ -33,8 +33,9 @@ TEST_F(RabbitTest, ThePlayerWakesItOnlyStrictlyInsideItsSquare) {
         float dx, dz;
         bool alerted;
     };
-    const Case cases[] = {{range, 0, false},          {range - 0.1f, 0, true}, {0, -range, false},
-                          {range - 0.1f, -39.9f, true}, {-range, 0, false},      {0, 0, true}};
+    const Case cases[] = {{range, 0, false},  {range - 0.1f, 0, true},
+                          {0, -range, false}, {range - 0.1f, -39.9f, true},
+                          {-range, 0, false}, {0, 0, true}};
     for (const Case& c : cases) {
         player->restoreSavedState();
         putPlayer(64 + c.dx, 64 + c.dz);

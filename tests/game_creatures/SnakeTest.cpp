@@ -25,7 +25,8 @@ const float Step = 0.03f;
 
 TEST_F(SnakeTest, ABlackSnakeTurnsPlatformsOverAndBackBehindItsTail) {
     // A row of flip platforms, first side up, from (0, 0) to (7, 0); a ground tile ends it.
-    loadBlocks("snakerow", tileRect(0, 0, 7, 0, 2) + tileLine(8, 0, 4) + creatureLine(0, 0, 0, HeadingPlusX, 2));
+    loadBlocks("snakerow",
+               tileRect(0, 0, 7, 0, 2) + tileLine(8, 0, 4) + creatureLine(0, 0, 0, HeadingPlusX, 2));
     Snake* snake = creature<Snake>();
     ASSERT_FLOAT_EQ(snake->getCellTime(), 16.0f / 12);
     EXPECT_FLOAT_EQ(snake->getVelocity().x, 12.0f);
@@ -145,7 +146,8 @@ TEST_F(SnakeTest, ALongFrameStillSetsOffEveryCellItCrosses) {
 }
 
 TEST_F(SnakeTest, ARestoreReturnsBodyPositionAndHeading) {
-    loadBlocks("snakesave", tileRect(0, 0, 7, 0, 2) + tileRect(0, 1, 7, 1, 4) + creatureLine(0, 0, 0, HeadingPlusX, 2));
+    loadBlocks("snakesave",
+               tileRect(0, 0, 7, 0, 2) + tileRect(0, 1, 7, 1, 4) + creatureLine(0, 0, 0, HeadingPlusX, 2));
     Snake* snake = creature<Snake>();
     while (snake->getX() < 40)
         tick(Step);

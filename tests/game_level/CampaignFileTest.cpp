@@ -29,7 +29,9 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> listedLevels() { return korvtest::campaignListNames(Folder + "campaign.maps"); }
+std::vector<std::string> listedLevels() {
+    return korvtest::campaignListNames(Folder + "campaign.maps");
+}
 
 // Tile kinds a player, a demon or a pickup can stand on when the level starts.
 const std::set<int> StandableKinds = {0, 2, 4, 5, 6, 7, 13, 15, 16};
@@ -40,10 +42,10 @@ const std::set<int> SecondSideKinds = {3, 8, 14};
 // Whether a creature of the class can start on a tile of the kind.
 bool holdsCreature(int creatureClass, int kind) {
     switch (creatureClass) {
-        case 0: return FirstSideKinds.count(kind) > 0;                  // black snake
-        case 1: return SecondSideKinds.count(kind) > 0;                 // white snake
-        case 2: return FirstSideKinds.count(kind) > 0 || kind == 6;     // rabbit
-        case 4: return StandableKinds.count(kind) > 0;                  // demon
+        case 0: return FirstSideKinds.count(kind) > 0;               // black snake
+        case 1: return SecondSideKinds.count(kind) > 0;              // white snake
+        case 2: return FirstSideKinds.count(kind) > 0 || kind == 6;  // rabbit
+        case 4: return StandableKinds.count(kind) > 0;               // demon
         default: return false;
     }
 }
@@ -53,8 +55,8 @@ bool holdsCreature(int creatureClass, int kind) {
 // may lie nearer than this to its platform, or turning the platform would not send it falling.
 const double DemonClearance = 3.5;
 
-const char* const MusicPieces[] = {"level_meadow.ogg", "level_ruins.ogg", "level_night.ogg", "DomesOfDusk.ogg",
-                                   "heavens_of_earth.ogg"};
+const char* const MusicPieces[] = {"level_meadow.ogg", "level_ruins.ogg", "level_night.ogg",
+                                   "DomesOfDusk.ogg", "heavens_of_earth.ogg"};
 
 struct Campaign {
     std::set<std::string> environments, music;
@@ -62,8 +64,8 @@ struct Campaign {
 };
 
 // Checks one level file; adds what it uses to the campaign.
-void checkLevel(const std::string& name, const BrushSetList& catalogue, const std::vector<LevelInfoItem>& info,
-                const TextTable& texts, Campaign& campaign) {
+void checkLevel(const std::string& name, const BrushSetList& catalogue,
+                const std::vector<LevelInfoItem>& info, const TextTable& texts, Campaign& campaign) {
     SCOPED_TRACE(name);
     const std::string path = Folder + name;
     const std::string bytes = readFile(path);
@@ -154,8 +156,7 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue, const st
                 campaign.music.insert(line.word);
                 ++campaign.musicTriggers;
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }
@@ -163,7 +164,8 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue, const st
 TEST(CampaignFiles, EveryLevelIsListedWrittenAsTheEditorWritesItAndPlacesItsObjectsSoundly) {
     const std::vector<std::string> listed = listedLevels();
     EXPECT_GE(listed.size(), 20u);
-    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size()) << "a level listed twice";
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size())
+        << "a level listed twice";
     // Every level file of the folder can be reached through the list.
     std::set<std::string> files;
     if (DIR* dir = opendir(Folder.c_str())) {
@@ -179,7 +181,8 @@ TEST(CampaignFiles, EveryLevelIsListedWrittenAsTheEditorWritesItAndPlacesItsObje
     BrushSetList catalogue;
     std::vector<LevelInfoItem> info;
     std::vector<std::string> images;
-    readAttributeDefinitions(std::string(KORV_SOURCE_DIR) + "/editor/data/attrs.xml", catalogue, info, images);
+    readAttributeDefinitions(std::string(KORV_SOURCE_DIR) + "/editor/data/attrs.xml", catalogue, info,
+                             images);
     ASSERT_EQ(catalogue.count(), 5u);
     ASSERT_FALSE(info.empty());
     EXPECT_EQ(info.back().name, "levelDescription") << "the description comes last in the header";

@@ -64,7 +64,7 @@ TEST(EditorFile, SavedLevelParsesToThePlacedBlocks) {
     const std::vector<BlockLine> read = LevelFileReader::readBlocks(in, &found);
     ASSERT_TRUE(found);
     ASSERT_EQ(read.size(), 6u);
-    const int want[6][7] = {{0, 3, 4, 5, 0, 0},       {1, 7, 2, 4, 1, 10}, {2, 45, 45, 1, 0, 0},
+    const int want[6][7] = {{0, 3, 4, 5, 0, 0},      {1, 7, 2, 4, 1, 10}, {2, 45, 45, 1, 0, 0},
                             {3, 160, 220, 0, 12, 3}, {4, 10, 2, 0, 2, 0}, {0, 5, 5, 2, 0, 0}};
     for (size_t i = 0; i < read.size(); ++i) {
         SCOPED_TRACE("block " + std::to_string(i));
@@ -117,16 +117,11 @@ TEST(EditorFile, GameMenuAndEditorAgreeOnHeaderAndBlocks) {
          "levelDescription: -5\nmedalTime: 3\n\nblocks:\n1 2 3 4 \n",
          {{1, 2, 3}},
          ""},
-        {"no empty line before the block list",
-         "levelName: Tight\nblocks:\n0 9 9 1 \n",
-         {{0, 9, 9}},
-         ""},
-        {"blocks: with more on its line is header",
-         "levelName: x\nblocks: 0 1 1 1\n",
-         {},
-         ""},
+        {"no empty line before the block list", "levelName: Tight\nblocks:\n0 9 9 1 \n", {{0, 9, 9}}, ""},
+        {"blocks: with more on its line is header", "levelName: x\nblocks: 0 1 1 1\n", {}, ""},
         {"a byte-order mark before the first line",
-         "\xEF\xBB\xBF" "blocks:\n3 100001 2 0 \n",
+         "\xEF\xBB\xBF"
+         "blocks:\n3 100001 2 0 \n",
          {{3, 100000, 2}},
          ""},
     };
@@ -137,7 +132,8 @@ TEST(EditorFile, GameMenuAndEditorAgreeOnHeaderAndBlocks) {
             const std::vector<BlockLine> gameBlocks = LevelFileReader::readBlocks(game);
             ASSERT_EQ(gameBlocks.size(), c.blocks.size());
             for (size_t i = 0; i < gameBlocks.size(); ++i)
-                EXPECT_EQ((std::vector<int>{gameBlocks[i].kind, gameBlocks[i].column, gameBlocks[i].row}), c.blocks[i]);
+                EXPECT_EQ((std::vector<int>{gameBlocks[i].kind, gameBlocks[i].column, gameBlocks[i].row}),
+                          c.blocks[i]);
 
             std::istringstream menu(text);
             MapInfo info;
@@ -151,7 +147,8 @@ TEST(EditorFile, GameMenuAndEditorAgreeOnHeaderAndBlocks) {
             parseLevelText(text, fiveTypes(), header, editorBlocks);
             ASSERT_EQ(editorBlocks.size(), c.blocks.size());
             for (size_t i = 0; i < editorBlocks.size(); ++i)
-                EXPECT_EQ((std::vector<int>{static_cast<int>(editorBlocks[i].type), editorBlocks[i].gx, editorBlocks[i].gy}),
+                EXPECT_EQ((std::vector<int>{static_cast<int>(editorBlocks[i].type), editorBlocks[i].gx,
+                                            editorBlocks[i].gy}),
                           c.blocks[i]);
             std::string editorDescription;
             std::istringstream lines(header[0].value);

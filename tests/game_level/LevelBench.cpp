@@ -117,9 +117,10 @@ std::string leavesOut(const Variant& v) {
 // pillars, fires and pads, the old benchmark's mix. Realistic: the kinds in the proportions of the
 // campaign levels (half of the tiles ground, a pad every 60 tiles), with a third of the cells empty.
 const std::vector<int> DenseMix = {4, 4, 4, 2, 2, 3, 6, 7, 4, 13, 4, 16, 17, 19, 4, 2, 10, 11, 9, 5};
-const std::vector<int> RealisticMix = {
-    4, -1, 4, 6, 4, -1, 7, 4, 9,  -1, 4,  17, 4, -1, 8, 4, 2,  -1, 4, 13, 4, -1, 19, 4,  7,  -1, 4, 6, 4, -1,
-    4, 10, 4, 9, -1, 4, 11, 4, -1, 20, 4, -1, 7, 4, 16, -1, 4, 6, 4, -1, 5, 4,  -1, 21, 4, -1, 3, 4, -1, 8};
+const std::vector<int> RealisticMix = {4,  -1, 4,  6, 4,  -1, 7,  4,  9,  -1, 4,  17, 4, -1, 8,
+                                       4,  2,  -1, 4, 13, 4,  -1, 19, 4,  7,  -1, 4,  6, 4,  -1,
+                                       4,  10, 4,  9, -1, 4,  11, 4,  -1, 20, 4,  -1, 7, 4,  16,
+                                       -1, 4,  6,  4, -1, 5,  4,  -1, 21, 4,  -1, 3,  4, -1, 8};
 
 struct Stats {
     std::vector<double> values;
@@ -298,8 +299,8 @@ FrameRow benchFrames(const std::string& label, const std::string& path, const Ca
             row.variants[v].values.push_back(times[v]);
         }
         row.speedUp.values.push_back(times[0] / times[VariantCount - 1]);
-        std::cerr << label << ' ' << camera.name << " round " << round + 1 << ": off " << times[0] << " ms, optimised "
-                  << times[VariantCount - 1] << " ms\n";
+        std::cerr << label << ' ' << camera.name << " round " << round + 1 << ": off " << times[0]
+                  << " ms, optimised " << times[VariantCount - 1] << " ms\n";
     }
     apply(Variants[VariantCount - 1]);
     clearLevel();
@@ -327,7 +328,7 @@ struct LoadRow {
     std::string level;
     size_t tiles;
     Stats variants[LoadVariantCount];
-    Stats speedUp;  // off over optimised, per round
+    Stats speedUp;     // off over optimised, per round
     Stats batchBuild;  // what the optimised load leaves to the frames after it
 };
 
@@ -390,9 +391,10 @@ PlayerRow benchPlayer(const std::string& label, const std::string& path, int rou
 }
 
 void printPlayerTable(const std::vector<PlayerRow>& rows, int rounds) {
-    std::printf("\nPlayer update in us (min / median of %d rounds of 1000 updates, standing on its start pad):\n\n"
-                "| level | tiles | update |\n|---|---|---|\n",
-                rounds);
+    std::printf(
+        "\nPlayer update in us (min / median of %d rounds of 1000 updates, standing on its start pad):\n\n"
+        "| level | tiles | update |\n|---|---|---|\n",
+        rounds);
     for (const PlayerRow& row : rows)
         std::printf("| %s | %zu | %.2f / %.2f |\n", row.level.c_str(), row.tiles, row.microseconds.min(),
                     row.microseconds.median());
@@ -422,9 +424,10 @@ void printFrameTables(const std::vector<FrameRow>& rows, int rounds) {
             std::printf(" %.1f / %.1f |", s.min(), s.median());
         std::printf(" %.2fx (%.2fx) |\n", row.speedUp.median(), row.speedUp.min());
     }
-    std::printf("\nPictures: per cent of the pixels that differ by more than 5%% from \"off\" (tile effects "
-                "hidden; \"off again\" is what the moving clouds and player change on their own):\n\n"
-                "| level | camera | optimised | off again |\n|---|---|---|---|\n");
+    std::printf(
+        "\nPictures: per cent of the pixels that differ by more than 5%% from \"off\" (tile effects "
+        "hidden; \"off again\" is what the moving clouds and player change on their own):\n\n"
+        "| level | camera | optimised | off again |\n|---|---|---|---|\n");
     for (const FrameRow& row : rows)
         std::printf("| %s | %s | %.2f | %.2f |\n", row.level.c_str(), row.camera.c_str(), row.pictureChanged,
                     row.pictureNoise);
@@ -432,7 +435,8 @@ void printFrameTables(const std::vector<FrameRow>& rows, int rounds) {
 
 void printLoadTable(const std::vector<LoadRow>& rows, int rounds) {
     printVariants("Load time", rounds, LoadVariants, "| level | tiles |");
-    std::printf(" us per tile (optimised) | speed-up (median, min) | batch built in later frames |\n|---|---|");
+    std::printf(
+        " us per tile (optimised) | speed-up (median, min) | batch built in later frames |\n|---|---|");
     for (int i = 0; i <= LoadVariantCount + 2; ++i)
         std::printf("---|");
     std::printf("\n");

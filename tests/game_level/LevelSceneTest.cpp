@@ -33,12 +33,31 @@ using leveltest::scene;
 
 namespace {
 // Meshes by block kind; kind 4 draws one of two ground meshes.
-const char* const MeshOfKind[25] = {
-    "platform_save.mesh", "door.mesh", "platform_flip.mesh", "platform_flip.mesh", nullptr,
-    "platform_save.mesh", "platform_cracked.mesh", "linked_plattform.mesh", "linked_plattform.mesh", "pillar.mesh",
-    "platform_low_wall.mesh", "tornado2.mesh", "tornado.mesh", "platform_jump.mesh", "platform_flip.mesh",
-    "platform_flip.mesh", "big_pillar.mesh", "wallbase.mesh", "wallsegment.mesh", "wallsegment.mesh",
-    "pillar.mesh", "pillar.mesh", "door.mesh", "door.mesh", "door.mesh"};
+const char* const MeshOfKind[25] = {"platform_save.mesh",
+                                    "door.mesh",
+                                    "platform_flip.mesh",
+                                    "platform_flip.mesh",
+                                    nullptr,
+                                    "platform_save.mesh",
+                                    "platform_cracked.mesh",
+                                    "linked_plattform.mesh",
+                                    "linked_plattform.mesh",
+                                    "pillar.mesh",
+                                    "platform_low_wall.mesh",
+                                    "tornado2.mesh",
+                                    "tornado.mesh",
+                                    "platform_jump.mesh",
+                                    "platform_flip.mesh",
+                                    "platform_flip.mesh",
+                                    "big_pillar.mesh",
+                                    "wallbase.mesh",
+                                    "wallsegment.mesh",
+                                    "wallsegment.mesh",
+                                    "pillar.mesh",
+                                    "pillar.mesh",
+                                    "door.mesh",
+                                    "door.mesh",
+                                    "door.mesh"};
 
 int numberOf(const std::string& name, const std::string& prefix) {
     return std::stoi(name.substr(prefix.size()));
@@ -58,7 +77,8 @@ Ogre::Quaternion yaw(float radians) {
 
 // Entities of every kind: the tiles' own and the others.
 size_t entityCount() {
-    return scene()->getMovableObjects("Entity").size() + scene()->getMovableObjects(TileEntity::TypeName).size();
+    return scene()->getMovableObjects("Entity").size() +
+           scene()->getMovableObjects(TileEntity::TypeName).size();
 }
 
 std::string thrownText(const std::function<void()>& f) {
@@ -118,8 +138,11 @@ TEST(LevelScene, EveryTileKindIsBuiltAndPlaced) {
         int kind;
         const char* word;
         float height;
-    } expected[] = {{1, "ExitLight", 14}, {9, "TorchLight", 10}, {18, "ExitLight", 14},
-                    {19, "ExitLight", 14}, {20, "ExitLight", 14}};
+    } expected[] = {{1, "ExitLight", 14},
+                    {9, "TorchLight", 10},
+                    {18, "ExitLight", 14},
+                    {19, "ExitLight", 14},
+                    {20, "ExitLight", 14}};
     for (size_t i = 0; i < lights.size(); ++i) {
         SCOPED_TRACE(lights[i]->getName());
         EXPECT_EQ(lights[i]->getName(), expected[i].word + ("#" + std::to_string(first + expected[i].kind)));
@@ -293,7 +316,8 @@ TEST(LevelScene, EnvironmentFollowsTheHeader) {
     Ogre::Light* sun = sm->getLight("Main_directional_light");
     EXPECT_EQ(sun->getType(), Ogre::Light::LT_DIRECTIONAL);
     EXPECT_EQ(sun->getDiffuseColour(), Ogre::ColourValue(0.5f, 0.75f, 1.0f, 1));
-    EXPECT_TRUE(sun->getDerivedDirection().directionEquals(Ogre::Vector3(-0.25f, -1, -0.5f), Ogre::Degree(0.1f)));
+    EXPECT_TRUE(
+        sun->getDerivedDirection().directionEquals(Ogre::Vector3(-0.25f, -1, -0.5f), Ogre::Degree(0.1f)));
     EXPECT_EQ(sm->getAmbientLight(), Ogre::ColourValue(0, 0, 0, 1));
     EXPECT_EQ(sm->getShadowTechnique(), Ogre::SHADOWTYPE_STENCIL_MODULATIVE);
     // The sun is no level light.
@@ -350,8 +374,9 @@ TEST(LevelScene, MusicStartsOnlyForASafeName) {
     korvtest::LogCapture log;
     level->load(fixture("red_only.klf"), false);
     EXPECT_EQ(thrownText([&] { EXPECT_FALSE(level->startMusic()); }), "");
-    EXPECT_TRUE(log.holds("Music \"../../../etc/passwd\" of level \"../data/levels/fixtures/red_only.klf\" is "
-                          "not played: it names no file inside the music folder"));
+    EXPECT_TRUE(
+        log.holds("Music \"../../../etc/passwd\" of level \"../data/levels/fixtures/red_only.klf\" is "
+                  "not played: it names no file inside the music folder"));
     EXPECT_TRUE(sounds->getMusicSources().empty());
     leveltest::clearLevel();
     EXPECT_EQ(thrownText([&] { level->load(fixture("bad_trigger_music.klf"), false); }), "");
@@ -362,11 +387,13 @@ TEST(LevelScene, MusicStartsOnlyForASafeName) {
     leveltest::clearLevel();
     for (const char* music : {"no_such_song.ogg", ".", "notes.txt"}) {
         const std::string path = korvtest::OgreTestHarness::scratchDir() + "/missing_music.klf";
-        std::ofstream(path, std::ios::binary) << "medalTime: 60\r\nmusic: " << music << "\r\nenvironment: Stars\r\n"
-                                              << "blocks:\r\n4 1 1 0 0 " << music << "\r\n";
+        std::ofstream(path, std::ios::binary)
+            << "medalTime: 60\r\nmusic: " << music << "\r\nenvironment: Stars\r\n"
+            << "blocks:\r\n4 1 1 0 0 " << music << "\r\n";
         EXPECT_EQ(thrownText([&] { level->load(path, false); }), "") << music;
         EXPECT_EQ(thrownText([&] { EXPECT_FALSE(level->startMusic()); }), "") << music;
-        EXPECT_TRUE(log.holds("Music \"" + std::string(music) + "\" of level \"" + path + "\" is not played: File "))
+        EXPECT_TRUE(
+            log.holds("Music \"" + std::string(music) + "\" of level \"" + path + "\" is not played: File "))
             << music;
         EXPECT_TRUE(sounds->getMusicSources().empty());
         leveltest::clearLevel();
@@ -437,7 +464,8 @@ TEST(LevelScene, PickupsAndSignsStandOnTheirFineGrids) {
     } expected[] = {{0, -8, -8}, {1, 8, 0}, {2, 11.2f, 11.2f}, {4, 8, -8}};
     for (size_t i = 0; i < pickups.size(); ++i) {
         SCOPED_TRACE("pickup " + std::to_string(i));
-        EXPECT_EQ(pickups[i]->getNode()->getName(), "PowerUp#" + std::to_string(first + expected[i].counterOffset));
+        EXPECT_EQ(pickups[i]->getNode()->getName(),
+                  "PowerUp#" + std::to_string(first + expected[i].counterOffset));
         EXPECT_NEAR(pickups[i]->getX(), expected[i].x, 1e-4);
         EXPECT_NEAR(pickups[i]->getZ(), expected[i].z, 1e-4);
     }

@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
             back = Ogre::Vector3(-1, 0, 0);
         back.normalise();
         const Ogre::Vector3 side = back.crossProduct(Ogre::Vector3::UNIT_Y);
-        leveltest::lookFrom(centre + back * size * 0.55f + side * size * 0.4f + Ogre::Vector3(0, size * 0.3f, 0),
-                            centre);
+        leveltest::lookFrom(
+            centre + back * size * 0.55f + side * size * 0.4f + Ogre::Vector3(0, size * 0.3f, 0), centre);
 
         // Let the smoke, fire and wind build up before the picture.
         for (int i = 0; i < 40; ++i) {

@@ -168,7 +168,8 @@ namespace {
 // returns its path (named per process: suites may run side by side).
 template <typename F>
 std::string writeLevel(const std::string& name, int columns, int rows, F kindAt) {
-    const std::string path = korvtest::OgreTestHarness::scratchDir() + "/" + name + "-" + std::to_string(getpid()) + ".klf";
+    const std::string path =
+        korvtest::OgreTestHarness::scratchDir() + "/" + name + "-" + std::to_string(getpid()) + ".klf";
     std::ofstream out(path, std::ios::binary);
     out << "medalTime: 300\r\nmusic: level_meadow.ogg\r\nenvironment: EarthDay\r\nrain: 0\r\n"
         << "startingAmmoEasy: 5\r\nstartingAmmoMedium: 3\r\nstartingAmmoHard: 1\r\n\r\nblocks:\r\n";
@@ -274,7 +275,8 @@ TEST(SceneSpeed, BatchedSquareLitByOneTorchLooksAsItsTilesDid) {
     Level* level = loadForPictures(path);
     ASSERT_EQ(batchCount(), 1);
     ASSERT_EQ(level->getLights().size(), 1u);
-    expectBatchesLookAsTheirTiles({Ogre::Vector3(56, 90, 200), Ogre::Vector3(-90, 70, -60)}, Ogre::Vector3(56, 0, 56));
+    expectBatchesLookAsTheirTiles({Ogre::Vector3(56, 90, 200), Ogre::Vector3(-90, 70, -60)},
+                                  Ogre::Vector3(56, 0, 56));
 }
 
 namespace {
@@ -309,9 +311,8 @@ void expectAsTheTilesAlone() {
 TEST(SceneSpeed, RestingPlatformsJoinTheBatchUntilTheyMove) {
     // Flip platforms on either face, linked platforms at either end of their clip, cracked ones.
     const int mix[] = {2, 4, 3, 6, 7, 4, 8, 9, 2, 11, 3, 4, 6, 8, 7};
-    const std::string path = writeLevel("resting_platforms", 8, 8, [&](int column, int row) {
-        return mix[(row * 8 + column) % 15];
-    });
+    const std::string path = writeLevel("resting_platforms", 8, 8,
+                                        [&](int column, int row) { return mix[(row * 8 + column) % 15]; });
     DefaultEffects restore;
     Level* level = loadForPictures(path);
     const std::vector<Tile*> tiles = level->getTiles();
@@ -321,7 +322,8 @@ TEST(SceneSpeed, RestingPlatformsJoinTheBatchUntilTheyMove) {
     for (Tile* tile : tiles) {
         SCOPED_TRACE(tile->getMeshName());
         const int kind = mix[(tile->getRow() * 8 + tile->getColumn()) % 15];
-        EXPECT_EQ(masked(tile->getEntity()), LevelScenery::roleOf(kind) == LevelScenery::Role::RestsBetweenMoves);
+        EXPECT_EQ(masked(tile->getEntity()),
+                  LevelScenery::roleOf(kind) == LevelScenery::Role::RestsBetweenMoves);
         if (tile->isFlipPlatform() && !flip)
             flip = tile;
         if (tile->isLinkedFlipPlatform() && !linked)
@@ -487,9 +489,8 @@ size_t tileEntitiesIn(const std::vector<Ogre::MovableObject*>& objects) {
 // The sun's search for shadow casters is a box query: it passes over the tiles, which cast no
 // shadow, and still finds what does, so the shadows on the tiles are the ones it drew before.
 TEST(SceneSpeed, ShadowSearchPassesOverTheTilesAndFindsTheCasters) {
-    const std::string path = writeLevel("shadow_search", 8, 8, [](int column, int row) {
-        return (column + row) % 4 == 1 ? 17 : 4;
-    });
+    const std::string path = writeLevel("shadow_search", 8, 8,
+                                        [](int column, int row) { return (column + row) % 4 == 1 ? 17 : 4; });
     DefaultEffects restore;
     Level* level = loadForPictures(path);
     level->setShadows(true);
@@ -526,8 +527,8 @@ namespace {
 // Counts the particle systems' draws of each frame.
 struct BillboardDraws : Ogre::RenderObjectListener {
     int count = 0;
-    void notifyRenderSingleObject(Ogre::Renderable* renderable, const Ogre::Pass*, const Ogre::AutoParamDataSource*,
-                                  const Ogre::LightList*, bool) override {
+    void notifyRenderSingleObject(Ogre::Renderable* renderable, const Ogre::Pass*,
+                                  const Ogre::AutoParamDataSource*, const Ogre::LightList*, bool) override {
         count += dynamic_cast<Ogre::BillboardSet*>(renderable) != nullptr;
     }
     int frame() {
@@ -708,8 +709,9 @@ TEST(SceneSpeed, SolidsAreFlushedOnceAFrameBeforeTheFirstBlendedDraw) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         const unsigned long before = flush.getFlushCount();
         EXPECT_EQ(order.frame(), 1u);
-        const auto firstBlended = std::find_if(order.draws.begin(), order.draws.end(),
-                                               [](const std::pair<bool, unsigned long>& d) { return d.first; });
+        const auto firstBlended =
+            std::find_if(order.draws.begin(), order.draws.end(),
+                         [](const std::pair<bool, unsigned long>& d) { return d.first; });
         ASSERT_NE(firstBlended, order.draws.end());
         ASSERT_NE(firstBlended, order.draws.begin());  // the solids come first
         for (auto draw = order.draws.begin(); draw != order.draws.end(); ++draw)
@@ -744,7 +746,8 @@ std::vector<Ogre::Vector3> centres(const std::vector<Ogre::Sphere>& spheres) {
     std::vector<Ogre::Vector3> out;
     for (const Ogre::Sphere& s : spheres)
         out.push_back(s.getCenter());
-    std::sort(out.begin(), out.end(), [](const Ogre::Vector3& a, const Ogre::Vector3& b) { return a.x < b.x; });
+    std::sort(out.begin(), out.end(),
+              [](const Ogre::Vector3& a, const Ogre::Vector3& b) { return a.x < b.x; });
     return out;
 }
 }  // namespace

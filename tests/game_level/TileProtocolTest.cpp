@@ -78,10 +78,13 @@ TEST(TileProtocol, AnswersPerClass) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::unique_ptr<Tile> tile(place(row.make()));
-        const bool got[14] = {tile->canBeTriggered(), tile->canStand(), tile->isStartSavePoint(), tile->isGate(),
-                              tile->isSavePoint(), tile->isFlipPlatform(), tile->isGround(), tile->isPillarOrWall(),
-                              tile->isTornado(), tile->isLinkedFlipPlatform(), tile->isLowWall(),
-                              tile->isJumpPlatform(), tile->turnsLeft(), tile->isActive()};
+        const bool got[14] = {tile->canBeTriggered(),   tile->canStand(),
+                              tile->isStartSavePoint(), tile->isGate(),
+                              tile->isSavePoint(),      tile->isFlipPlatform(),
+                              tile->isGround(),         tile->isPillarOrWall(),
+                              tile->isTornado(),        tile->isLinkedFlipPlatform(),
+                              tile->isLowWall(),        tile->isJumpPlatform(),
+                              tile->turnsLeft(),        tile->isActive()};
         for (int i = 0; i < 14; ++i)
             EXPECT_EQ(got[i], row.answers[i] == '1') << "answer " << i;
         EXPECT_FALSE(tile->isSandstone());
@@ -121,8 +124,7 @@ TEST(TileProtocol, FlipAxisFollowsDirectionAndYaw) {
         // The turn starts exactly on the current face.
         const Ogre::Vector3 axes[4] = {Ogre::Vector3::UNIT_X, Ogre::Vector3::NEGATIVE_UNIT_Z,
                                        Ogre::Vector3::NEGATIVE_UNIT_X, Ogre::Vector3::UNIT_Z};
-        const Ogre::Quaternion from =
-            c.side ? rest * halfTurn(axes[c.yawIndex], c.yawIndex % 2 != 0) : rest;
+        const Ogre::Quaternion from = c.side ? rest * halfTurn(axes[c.yawIndex], c.yawIndex % 2 != 0) : rest;
         EXPECT_TRUE(same(tile->getNode()->getOrientation(), from * halfTurn(c.axis, c.negative)));
         EXPECT_EQ(tile->getState(), 1 - c.side);
     }

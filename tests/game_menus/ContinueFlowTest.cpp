@@ -47,7 +47,8 @@ TEST(MenuFlow, AFinishedCampaignLevelGoesOnToTheNextOneFromTheScoreScreen) {
         // Walks the player over every corn of the level, then into the open portal.
         [&] {
             const std::vector<Pickup*> pickups = Level::instance()->getPickups();
-            while (pickup < pickups.size() && (pickups[pickup]->isTutorial() || pickups[pickup]->isCollected()))
+            while (pickup < pickups.size() &&
+                   (pickups[pickup]->isTutorial() || pickups[pickup]->isCollected()))
                 ++pickup;
             if (pickup < pickups.size()) {
                 placePlayer(pickups[pickup]->getX(), pickups[pickup]->getZ());
@@ -65,7 +66,7 @@ TEST(MenuFlow, AFinishedCampaignLevelGoesOnToTheNextOneFromTheScoreScreen) {
         ScriptedApp::waitFrames(3),
         [&] {
             app.screenshot("menus-score-continue.png");
-            pointAt(app, 725, 550);   // Continue
+            pointAt(app, 725, 550);  // Continue
             click(app);
             return true;
         },

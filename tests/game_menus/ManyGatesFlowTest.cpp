@@ -46,7 +46,7 @@ TEST(MenuFlow, ALevelWithTwentyOneGatesIsFinishedThroughThePlayScreen) {
         [&] {
             for (Tile* tile : Level::instance()->getTiles())
                 gateCount += tile->isGate() ? 1 : 0;
-            app.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_W, 0));   // held until the portal
+            app.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_W, 0));  // held until the portal
             return true;
         },
         [&] { return play->isEnding(); },

@@ -39,14 +39,15 @@ TEST(MapHeader, NamesAndDescriptionsAreShownAsWellFormedUtf8) {
         const char* shown;
     } cases[] = {
         {"Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
-        {"Caf\xe9", "Caf\xc3\xa9"},                                     // Latin-1
-        {"\xc0\xaf", "\xc3\x80\xc2\xaf"},                                 // an overlong form
-        {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},                     // a surrogate half
-        {"\xf5\x80", "\xc3\xb5\xc2\x80"},                                 // beyond U+10FFFF
-        {"end \xe2\x82", "end \xc3\xa2\xc2\x82"},                         // cut short
+        {"Caf\xe9", "Caf\xc3\xa9"},                    // Latin-1
+        {"\xc0\xaf", "\xc3\x80\xc2\xaf"},              // an overlong form
+        {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},  // a surrogate half
+        {"\xf5\x80", "\xc3\xb5\xc2\x80"},              // beyond U+10FFFF
+        {"end \xe2\x82", "end \xc3\xa2\xc2\x82"},      // cut short
     };
     for (const auto& c : cases) {
-        const MapInfo info = scan(std::string("levelName: ") + c.text + "\nlevelDescription: 0\n" + c.text + "\n");
+        const MapInfo info =
+            scan(std::string("levelName: ") + c.text + "\nlevelDescription: 0\n" + c.text + "\n");
         EXPECT_EQ(info.displayName, std::string("1. ") + c.shown) << c.text;
         EXPECT_EQ(info.description, std::string(c.shown) + "\n") << c.text;
     }
@@ -64,14 +65,17 @@ TEST(MapHeader, AnEmptyPictureNameIsTheEmptyPicture) {
 TEST(MapHeader, DescriptionTakesTheNextNPlusOneLinesWhateverTheyHold) {
     EXPECT_EQ(scan("levelDescription: 2\nfirst\n\r\nblocks:\nlevelName: after\n").description,
               "first\nblocks:\n");
-    EXPECT_EQ(scan("levelDescription: 2\none\n").description, "one\n");    // file ends first
+    EXPECT_EQ(scan("levelDescription: 2\none\n").description, "one\n");  // file ends first
     EXPECT_EQ(scan("levelDescription:\nonly\nnot this\n").description, "only\n");
     EXPECT_EQ(scan("levelDescription: -1\nmedalTime: 7\n").medalTime, 7);
 }
 
 TEST(MapHeader, NumbersAreBoundedAndAByteOrderMarkIsSkipped) {
     EXPECT_EQ(scan("medalTime: 99999999999\n").medalTime, 1000000);
-    EXPECT_EQ(scan("\xEF\xBB\xBF" "levelName: Marked\n").displayName, "1. Marked");
+    EXPECT_EQ(scan("\xEF\xBB\xBF"
+                   "levelName: Marked\n")
+                  .displayName,
+              "1. Marked");
     // Only the exact line ends the header: a level name holding the word does not.
     EXPECT_EQ(scan("levelName: Building blocks: part 2\nmedalTime: 5\nblocks:\n").medalTime, 5);
 }
@@ -95,8 +99,7 @@ TEST_F(CampaignFolder, OrderPositionsAndUnlocking) {
     for (const char* name : {"a.klf", "c.klf", "d.klf", "e.klf"})
         level(name, std::string("Level ") + name[0]);
     // b.klf is listed but missing; d.klf has a record of its own; e.klf follows it.
-    const auto maps = load("a.klf trailing words\r\n\r\nb.klf\nc.klf\n  d.klf\ne.klf\n",
-                           "d.klf 75 2 0 3\n");
+    const auto maps = load("a.klf trailing words\r\n\r\nb.klf\nc.klf\n  d.klf\ne.klf\n", "d.klf 75 2 0 3\n");
     ASSERT_EQ(maps.size(), 4u);
     EXPECT_EQ(maps[0].path, folder + "a.klf");
     EXPECT_EQ(maps[0].displayName, "1. Level a");
@@ -111,7 +114,7 @@ TEST_F(CampaignFolder, OrderPositionsAndUnlocking) {
     EXPECT_EQ(maps[2].starMedal, 2);
     EXPECT_EQ(maps[2].birdMedal, 3);
     EXPECT_EQ(maps[2].material, "d.klf2");
-    EXPECT_EQ(maps[3].bestTime, 0);   // opened by the record before it
+    EXPECT_EQ(maps[3].bestTime, 0);  // opened by the record before it
 
     EXPECT_EQ(MapList::firstCampaignSelection(maps, 0), -1);  // first locked is index 1
     EXPECT_EQ(MapList::pageSelection(maps, 1), 0);            // a locked level steps back once
@@ -131,12 +134,14 @@ TEST_F(CampaignFolder, FoldersAreNoLevels) {
 TEST_F(CampaignFolder, FinishingALevelOpensTheNextAndTheStartIsTwoBeforeTheFirstLocked) {
     for (const char* name : {"1.klf", "2.klf", "3.klf", "4.klf", "5.klf"})
         level(name, name);
-    auto maps = load("1.klf\n2.klf\n3.klf\n4.klf\n5.klf\n", "1.klf 10 1 0 0\n2.klf 10 1 0 0\n3.klf 10 1 0 0\n");
+    auto maps =
+        load("1.klf\n2.klf\n3.klf\n4.klf\n5.klf\n", "1.klf 10 1 0 0\n2.klf 10 1 0 0\n3.klf 10 1 0 0\n");
     EXPECT_EQ(maps[3].bestTime, 0);
     EXPECT_EQ(maps[4].bestTime, -1);
     EXPECT_EQ(MapList::firstCampaignSelection(maps, 0), 2);
-    maps = load("1.klf\n2.klf\n3.klf\n4.klf\n5.klf\n", "4.klf 9 1 0 0\n1.klf 1 0 0 0\n2.klf 1 0 0 0\n3.klf 1 0 0 0\n");
-    EXPECT_EQ(MapList::firstCampaignSelection(maps, 0), 3);   // all open: second to last
+    maps = load("1.klf\n2.klf\n3.klf\n4.klf\n5.klf\n",
+                "4.klf 9 1 0 0\n1.klf 1 0 0 0\n2.klf 1 0 0 0\n3.klf 1 0 0 0\n");
+    EXPECT_EQ(MapList::firstCampaignSelection(maps, 0), 3);  // all open: second to last
     // No profile at all: only the first is open.
     maps = load("1.klf\n2.klf\n", "");
     EXPECT_EQ(maps[1].material, "CampaignLockedMap");
@@ -151,9 +156,9 @@ TEST(CustomList, NamesAndRecords) {
     EXPECT_TRUE(MapList::isCustomLevelName("a.klf.bak"));
     EXPECT_FALSE(MapList::isCustomLevelName("c.Klf"));
     // "d.klf notes" is cut at its blank and names d.klf; "x.klf" does not exist.
-    const auto maps = MapList::loadCustom(Profile(dir.file("p.profile")),
-                                          {"a.klf.bak", "B.KLF", "c.Klf", "x.klf", "d.klf notes"},
-                                          dir.path + "/");
+    const auto maps =
+        MapList::loadCustom(Profile(dir.file("p.profile")),
+                            {"a.klf.bak", "B.KLF", "c.Klf", "x.klf", "d.klf notes"}, dir.path + "/");
     ASSERT_EQ(maps.size(), 3u);
     EXPECT_EQ(maps[0].path, dir.path + "/a.klf.bak");
     EXPECT_EQ(maps[1].bestTime, 33);
@@ -182,15 +187,16 @@ TEST(CustomList, OddFilesAreLeftOutWithoutWaitingAndNoted) {
     ASSERT_EQ(mkfifo(dir.file("pipe.klf").c_str(), 0644), 0);
     ASSERT_EQ(symlink("loop.klf", dir.file("loop.klf").c_str()), 0);
     mkdir(dir.file("folder.klf").c_str(), 0755);
-    ASSERT_EQ(mkfifo(dir.file("spaced").c_str(), 0644), 0);   // what "spaced level.klf" is cut to
+    ASSERT_EQ(mkfifo(dir.file("spaced").c_str(), 0644), 0);  // what "spaced level.klf" is cut to
     std::vector<std::string> notes;
-    alarm(20);   // ends the test process should a FIFO be waited on
+    alarm(20);  // ends the test process should a FIFO be waited on
     dir.write("new\nline.klf", header);
     dir.write("tab\t.klf", header);
-    const auto maps = MapList::loadCustom(Profile(dir.file("none.profile")),
-                                          {"pipe.klf", "loop.klf", "good.klf", "folder.klf", "spaced level.klf",
-                                           "a.klf1", "a.klf", "new\nline.klf", "tab\t.klf"},
-                                          dir.path + "/", &notes);
+    const auto maps =
+        MapList::loadCustom(Profile(dir.file("none.profile")),
+                            {"pipe.klf", "loop.klf", "good.klf", "folder.klf", "spaced level.klf", "a.klf1",
+                             "a.klf", "new\nline.klf", "tab\t.klf"},
+                            dir.path + "/", &notes);
     alarm(0);
     ASSERT_EQ(maps.size(), 3u);
     EXPECT_EQ(maps[0].path, dir.path + "/good.klf");
@@ -204,13 +210,15 @@ TEST(CustomList, OddFilesAreLeftOutWithoutWaitingAndNoted) {
                             "/pipe.klf\" is no regular file (a FIFO, a socket or a device)");
     EXPECT_NE(notes[1].find("loop.klf\" Too many levels of symbolic links"), std::string::npos) << notes[1];
     EXPECT_NE(notes[2].find("folder.klf\" is a folder"), std::string::npos) << notes[2];
-    EXPECT_NE(notes[3].find("/spaced level.klf\" is not listed: \"" + dir.path + "/spaced\" is no regular file"),
-              std::string::npos)
+    EXPECT_NE(
+        notes[3].find("/spaced level.klf\" is not listed: \"" + dir.path + "/spaced\" is no regular file"),
+        std::string::npos)
         << notes[3];
     // A line break or a tab in the name would break the level's line in the profile.
     for (size_t i : {4, 5})
-        EXPECT_NE(notes[i].find("is not listed: its name holds a tab, a line break or another control character"),
-                  std::string::npos)
+        EXPECT_NE(
+            notes[i].find("is not listed: its name holds a tab, a line break or another control character"),
+            std::string::npos)
             << notes[i];
 }
 
@@ -234,11 +242,12 @@ TEST_F(CampaignFolder, AFifoEntryIsLeftOutWithoutWaiting) {
     dir.write("campaign.maps", "pipe.klf\na.klf\n");
     std::vector<std::string> notes;
     alarm(20);
-    const auto maps = MapList::loadCampaign(Profile(dir.file("none.profile")), dir.file("campaign.maps"), folder, &notes);
+    const auto maps =
+        MapList::loadCampaign(Profile(dir.file("none.profile")), dir.file("campaign.maps"), folder, &notes);
     alarm(0);
     ASSERT_EQ(maps.size(), 1u);
     EXPECT_EQ(maps[0].path, folder + "a.klf");
-    EXPECT_EQ(maps[0].bestTime, 0);   // the first listed level is open
+    EXPECT_EQ(maps[0].bestTime, 0);  // the first listed level is open
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_NE(notes[0].find("pipe.klf\" is not listed: is no regular file"), std::string::npos) << notes[0];
 }
@@ -251,12 +260,14 @@ TEST(MapPageTexts, BestTimesMedalsAndTooltips) {
     EXPECT_EQ(MapList::medalMaterial("CampaignTimeMedal", 2), "CampaignTimeMedal2");
     EXPECT_EQ(MapList::medalMaterial("CampaignStarMedal", 7), "CampaignStarMedal3");
     EXPECT_EQ(MapList::medalMaterial("CampaignBirdMedal", -2), "CampaignBirdMedal0");
-    EXPECT_EQ(MapList::timeMedalTooltip(0, 90, false),
-              "- Time Medal -\nComplete this level in less than\n1 minutes and 30 seconds to\nearn this medal.");
+    EXPECT_EQ(
+        MapList::timeMedalTooltip(0, 90, false),
+        "- Time Medal -\nComplete this level in less than\n1 minutes and 30 seconds to\nearn this medal.");
     EXPECT_EQ(MapList::timeMedalTooltip(0, 45, false),
               "- Time Medal -\nComplete this level in less than\n45 seconds to earn this medal.");
-    EXPECT_EQ(MapList::timeMedalTooltip(3, 45, false),
-              "- Gold Time Medal -\nYou have completed this level in less\nthan 45 seconds on hard difficulty.");
+    EXPECT_EQ(
+        MapList::timeMedalTooltip(3, 45, false),
+        "- Gold Time Medal -\nYou have completed this level in less\nthan 45 seconds on hard difficulty.");
     EXPECT_EQ(MapList::timeMedalTooltip(0, 45, true),
               "- Time medal -\nComplete this level in less than\n45 seconds to earn this medal.");
     EXPECT_EQ(MapList::timeMedalTooltip(1, 45, true).rfind("- Time medal -\n- Bronze Time Medal -\n", 0), 0u);

@@ -35,7 +35,8 @@ void press(GameApplication& app, OIS::KeyCode key) {
 }
 
 std::string walkToPortalLevel(const std::string& moreBlocks) {
-    return "levelName: Walk\r\nmedalTime: 60\r\nmusic: level_meadow.ogg\r\nenvironment: EarthDay\r\nrain: 0\r\n"
+    return "levelName: Walk\r\nmedalTime: 60\r\nmusic: level_meadow.ogg\r\nenvironment: EarthDay\r\nrain: "
+           "0\r\n"
            "startingAmmoEasy: 3\r\nstartingAmmoMedium: 3\r\nstartingAmmoHard: 3\r\nblocks:\r\n"
            "0 1 0 0\r\n0 1 1 4\r\n0 1 2 1\r\n0 0 0 4\r\n0 2 0 4\r\n0 0 1 4\r\n0 2 1 4\r\n" +
            moreBlocks;

@@ -24,7 +24,7 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
     std::vector<std::string> reported;
     setErrorBoxHandler([&](const std::string& text) { reported.push_back(text); });
 
-    ScriptedApp app(nullptr);   // the game's own first screen
+    ScriptedApp app(nullptr);  // the game's own first screen
     MainMenuState* menu = nullptr;
     PlayState* play = nullptr;
     PauseState* pause = nullptr;
@@ -39,7 +39,7 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
         [&] {
             app.screenshot("menus-main.png");
             EXPECT_TRUE(GuiSystem::instance()->isRunning());
-            pointAt(app, 180, 325);   // options
+            pointAt(app, 180, 325);  // options
             click(app);
             return true;
         },
@@ -52,7 +52,7 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
         },
         [&] { return current() == menu; },
         [&] {
-            pointAt(app, 180, 390);   // credits
+            pointAt(app, 180, 390);  // credits
             click(app);
             return true;
         },
@@ -60,12 +60,12 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
         ScriptedApp::waitFrames(3),
         [&] {
             app.screenshot("menus-credits.png");
-            click(app);   // any click leaves the credits
+            click(app);  // any click leaves the credits
             return true;
         },
         [&] { return menu->getPage() == MainMenuState::MainPage; },
         [&] {
-            pointAt(app, 180, 195);   // inside the campaign button
+            pointAt(app, 180, 195);  // inside the campaign button
             click(app);
             return true;
         },
@@ -74,7 +74,7 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
         [&] {
             app.screenshot("menus-campaign.png");
             campaignLevels = menu->getCampaignMaps().size();
-            pointAt(app, 545, 545);   // Play
+            pointAt(app, 545, 545);  // Play
             click(app);
             return true;
         },
@@ -87,13 +87,13 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
         [&] { return dynamic_cast<PauseState*>(current()) != nullptr; },
         ScriptedApp::waitFrames(5),
         [&] {
-            pointAt(app, 90, 113, PauseState::PanelWidth, PauseState::PanelHeight);   // over Restart
+            pointAt(app, 90, 113, PauseState::PanelWidth, PauseState::PanelHeight);  // over Restart
             return true;
         },
         ScriptedApp::waitFrames(3),
         [&] {
             app.screenshot("menus-pause.png");
-            pointAt(app, 90, 88, PauseState::PanelWidth, PauseState::PanelHeight);   // Resume
+            pointAt(app, 90, 88, PauseState::PanelWidth, PauseState::PanelHeight);  // Resume
             click(app);
             return true;
         },
@@ -106,7 +106,7 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
         [&] { return dynamic_cast<PauseState*>(current()) != nullptr; },
         [&] {
             pause = static_cast<PauseState*>(current());
-            pointAt(app, 90, 138, PauseState::PanelWidth, PauseState::PanelHeight);   // Options
+            pointAt(app, 90, 138, PauseState::PanelWidth, PauseState::PanelHeight);  // Options
             click(app);
             return true;
         },
@@ -117,7 +117,7 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
         },
         [&] { return current() == pause; },
         [&] {
-            pointAt(app, 90, 163, PauseState::PanelWidth, PauseState::PanelHeight);   // Main menu
+            pointAt(app, 90, 163, PauseState::PanelWidth, PauseState::PanelHeight);  // Main menu
             click(app);
             return true;
         },
@@ -132,7 +132,7 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
     EXPECT_FALSE(cursorDuringPlay);
     EXPECT_TRUE(resumedSamePlay);
     EXPECT_EQ(Level::instance()->levelPath, "../data/levels/Campaign/level1.klf");
-    EXPECT_TRUE(Level::instance()->getTiles().empty());   // the level was unloaded for the menu
+    EXPECT_TRUE(Level::instance()->getTiles().empty());  // the level was unloaded for the menu
     EXPECT_TRUE(GuiSystem::instance()->isRunning());
 }
 

@@ -34,11 +34,12 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
         std::ofstream(folder + name, std::ios::binary) << text;
     };
     level("good.klf", "");
-    level("empty.klf", "image: \r\n");   // what the editor saves once the picture is cleared
+    level("empty.klf", "image: \r\n");  // what the editor saves once the picture is cleared
     // With a name that is partly no UTF-8 (a file saved in another encoding) and a description
     // with a character beyond the font's.
-    level("dot.klf", "image: .\r\nlevelName: Caf\xe9 \xff\xfe \xc3\xa9 \xc3\r\n"
-                     "levelDescription: 0\r\nSmile \xf0\x9f\x98\x80 \xed\xa0\x80\r\n");
+    level("dot.klf",
+          "image: .\r\nlevelName: Caf\xe9 \xff\xfe \xc3\xa9 \xc3\r\n"
+          "levelDescription: 0\r\nSmile \xf0\x9f\x98\x80 \xed\xa0\x80\r\n");
     level("fifopic.klf", "image: pipe.png\r\n");
     ASSERT_EQ(mkfifo((folder + "pipe.png").c_str(), 0644), 0);
     ASSERT_EQ(mkfifo((folder + "fifo.klf").c_str(), 0644), 0);
@@ -48,7 +49,7 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
     std::vector<std::string> reported;
     setErrorBoxHandler([&](const std::string& text) { reported.push_back(text); });
 
-    ScriptedApp app(nullptr);   // the game's own first screen
+    ScriptedApp app(nullptr);  // the game's own first screen
     app.frameLimit = 600;
     auto current = [&] { return app.getCurrentState(); };
     MainMenuState* menu = nullptr;
@@ -62,7 +63,7 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
         ScriptedApp::waitFrames(3),
         [&] {
             log = std::make_unique<korvtest::LogCapture>();
-            pointAt(app, 180, 260);   // Custom Maps
+            pointAt(app, 180, 260);  // Custom Maps
             click(app);
             return true;
         },
@@ -79,7 +80,7 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
         [&] {
             if (MenuSelection::customIndex == 0)
                 return true;
-            pointAt(app, 100, 545);   // Previous
+            pointAt(app, 100, 545);  // Previous
             click(app);
             return false;
         },
@@ -87,7 +88,7 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
             ++visited;
             if (MenuSelection::customIndex + 1 >= static_cast<int>(listed.size()))
                 return true;
-            pointAt(app, 700, 545);   // Next
+            pointAt(app, 700, 545);  // Next
             click(app);
             return false;
         },
@@ -99,7 +100,7 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
             return false;
         },
         [&] {
-            pointAt(app, 545, 545);   // Play
+            pointAt(app, 545, 545);  // Play
             click(app);
             return true;
         },
@@ -109,7 +110,7 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
         },
         [&] {
             logged = log->lines;
-            log.reset();   // before Ogre's log goes with the application
+            log.reset();  // before Ogre's log goes with the application
             return true;
         },
     };
@@ -124,15 +125,17 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
     for (const MapInfo& map : listed) {
         EXPECT_EQ(map.material, "EmptyMaterial") << map.path;
         if (map.path == folder + "dot.klf") {
-            EXPECT_EQ(map.displayName.substr(map.displayName.find(". ")), ". Caf\xc3\xa9 \xc3\xbf\xc3\xbe \xc3\xa9 \xc3\x83");
+            EXPECT_EQ(map.displayName.substr(map.displayName.find(". ")),
+                      ". Caf\xc3\xa9 \xc3\xbf\xc3\xbe \xc3\xa9 \xc3\x83");
             EXPECT_EQ(map.description, "Smile \xf0\x9f\x98\x80 \xc3\xad\xc2\xa0\xc2\x80\n");
         }
     }
     // Each one left out, and each picture not shown, is told in Ogre's log.
-    for (const std::string note : {"fifo.klf\" is no regular file", "loop.klf\" Too many levels of symbolic links",
-                                   "folder.klf\" is a folder", "spaced level.klf\" is not listed",
-                                   "Level picture \"../UserCreated/.\" cannot be shown: is a folder",
-                                   "Level picture \"../UserCreated/pipe.png\" cannot be shown: is no regular file"}) {
+    for (const std::string note :
+         {"fifo.klf\" is no regular file", "loop.klf\" Too many levels of symbolic links",
+          "folder.klf\" is a folder", "spaced level.klf\" is not listed",
+          "Level picture \"../UserCreated/.\" cannot be shown: is a folder",
+          "Level picture \"../UserCreated/pipe.png\" cannot be shown: is no regular file"}) {
         bool found = false;
         for (const std::string& line : logged)
             found = found || line.find(note) != std::string::npos;

@@ -34,17 +34,18 @@ TEST(MedalRules, SuccessiveFinishesOfOneLevel) {
         const char* stored;
     };
     const Finish finishes[] = {
-        {80, 2, false, true, true, true, true, false, "80 2 2 0"},    // first finish
-        {70, 1, false, true, true, false, false, false, "70 2 2 0"},  // faster on easy
-        {95, 3, false, true, false, true, false, false, "70 3 2 0"},  // hard, too slow for time
-        {75, 3, true, true, false, false, true, true, "70 3 3 3"},    // hard, golden bird
-        {70, 3, true, false, false, false, false, false, "70 3 3 3"}, // equal time, nothing better
-        {90, 1, false, false, false, false, false, false, "70 3 3 3"},// equal to medal time
+        {80, 2, false, true, true, true, true, false, "80 2 2 0"},      // first finish
+        {70, 1, false, true, true, false, false, false, "70 2 2 0"},    // faster on easy
+        {95, 3, false, true, false, true, false, false, "70 3 2 0"},    // hard, too slow for time
+        {75, 3, true, true, false, false, true, true, "70 3 3 3"},      // hard, golden bird
+        {70, 3, true, false, false, false, false, false, "70 3 3 3"},   // equal time, nothing better
+        {90, 1, false, false, false, false, false, false, "70 3 3 3"},  // equal to medal time
     };
     ProfileRecord stored;
     for (const Finish& f : finishes) {
         SCOPED_TRACE(f.seconds);
-        const ScoreUpdate u = decideScoreUpdate(stored, f.seconds, earnedMedals(f.seconds, f.difficulty, 90, f.goldBird));
+        const ScoreUpdate u =
+            decideScoreUpdate(stored, f.seconds, earnedMedals(f.seconds, f.difficulty, 90, f.goldBird));
         EXPECT_EQ(u.write, f.write);
         EXPECT_EQ(u.newRecord, f.newRecord);
         EXPECT_EQ(u.starImproved, f.star);
@@ -69,19 +70,21 @@ TEST(MedalRules, TimeMedalNeedsAPositiveMedalTimeAndStrictlyLess) {
 TEST(Profile, KeysDropTheListFolder) {
     EXPECT_EQ(Profile::keyForLevelPath("../data/levels/Campaign/level2.klf"), "level2.klf");
     EXPECT_EQ(Profile::keyForLevelPath("../UserCreated/mine.klf"), "mine.klf");
-    EXPECT_EQ(Profile::keyForLevelPath("../data/levels/fixtures/plain.klf"), "../data/levels/fixtures/plain.klf");
+    EXPECT_EQ(Profile::keyForLevelPath("../data/levels/fixtures/plain.klf"),
+              "../data/levels/fixtures/plain.klf");
 }
 
 TEST(Profile, LookupReadsTheFirstLineOfTheKeyAndKeepsWhatItCannotRead) {
     ScratchFolder dir("lookup");
-    const Profile profile(dir.write("p.profile",
-        "\r\nlevel1.klf 80 2 2 0 extra words\r\nlevel1.klf 10 3 3 3\r\nLEVEL2.klf 5 1 1 1\n"
-        "level2.klf 40 1\nlevel3.klf x\n"));
+    const Profile profile(
+        dir.write("p.profile",
+                  "\r\nlevel1.klf 80 2 2 0 extra words\r\nlevel1.klf 10 3 3 3\r\nLEVEL2.klf 5 1 1 1\n"
+                  "level2.klf 40 1\nlevel3.klf x\n"));
     ProfileRecord r = record(-1, 7, 7, 7);
     ASSERT_TRUE(profile.lookup("level1.klf", r));
     EXPECT_EQ(line(r), "80 2 2 0");
     r = record(-1, 7, 7, 7);
-    ASSERT_TRUE(profile.lookup("level2.klf", r));   // keys are case-sensitive
+    ASSERT_TRUE(profile.lookup("level2.klf", r));  // keys are case-sensitive
     EXPECT_EQ(line(r), "40 1 7 7");
     r = record(-1, 7, 7, 7);
     ASSERT_TRUE(profile.lookup("level3.klf", r));
@@ -93,13 +96,16 @@ TEST(Profile, LookupReadsTheFirstLineOfTheKeyAndKeepsWhatItCannotRead) {
 
 TEST(Profile, StoreReplacesTheFirstLineOfTheKeyInPlaceAndKeepsTheRest) {
     ScratchFolder dir("store");
-    const Profile profile(dir.write("p.profile", "a.klf 1 1 1 0\n\nb.klf 9 9 9 9 tail\nb.klf 5 0 0 0\nc.klf 3 3 3 3"));
+    const Profile profile(
+        dir.write("p.profile", "a.klf 1 1 1 0\n\nb.klf 9 9 9 9 tail\nb.klf 5 0 0 0\nc.klf 3 3 3 3"));
     std::string error;
     ASSERT_TRUE(profile.store("b.klf", record(70, 3, 2, 0), error)) << error;
-    EXPECT_EQ(dir.read("p.profile"), "a.klf 1 1 1 0\r\n\r\nb.klf 70 3 2 0\r\nb.klf 5 0 0 0\r\nc.klf 3 3 3 3\r\n");
-    ASSERT_TRUE(profile.store("new.klf", record(12, 1, 0, 0), error)) << error;
     EXPECT_EQ(dir.read("p.profile"),
-              "a.klf 1 1 1 0\r\n\r\nb.klf 70 3 2 0\r\nb.klf 5 0 0 0\r\nc.klf 3 3 3 3\r\nnew.klf 12 1 0 0\r\n");
+              "a.klf 1 1 1 0\r\n\r\nb.klf 70 3 2 0\r\nb.klf 5 0 0 0\r\nc.klf 3 3 3 3\r\n");
+    ASSERT_TRUE(profile.store("new.klf", record(12, 1, 0, 0), error)) << error;
+    EXPECT_EQ(
+        dir.read("p.profile"),
+        "a.klf 1 1 1 0\r\n\r\nb.klf 70 3 2 0\r\nb.klf 5 0 0 0\r\nc.klf 3 3 3 3\r\nnew.klf 12 1 0 0\r\n");
     // A missing profile is started with the one line.
     const Profile fresh(dir.file("fresh.profile"));
     ASSERT_TRUE(fresh.store("x.klf", record(1, 2, 3, 3), error));
@@ -129,11 +135,9 @@ TEST(Profile, StoreWhereverThePlayerMayWriteTheFile) {
         bool stored;
     };
     const Case cases[] = {
-        {"writable folder", 0777, 0666, true},
-        {"read-only folder, writable file", 0555, 0666, true},
-        {"read-only file", 0777, 0444, false},
-        {"read-only folder and file", 0555, 0444, false},
-        {"unreadable file", 0777, 0222, false},   // rewriting it would lose its records
+        {"writable folder", 0777, 0666, true},  {"read-only folder, writable file", 0555, 0666, true},
+        {"read-only file", 0777, 0444, false},  {"read-only folder and file", 0555, 0444, false},
+        {"unreadable file", 0777, 0222, false},  // rewriting it would lose its records
     };
     // The record line grows shorter, so an in-place rewrite must also cut the file's old end.
     const std::string original = "a.klf 1 1 1 0\r\n\r\nb.klf 99999 9 9 9 and old words\nc.klf 3 3 3 3";
@@ -164,7 +168,7 @@ TEST(Profile, StoreWhereverThePlayerMayWriteTheFile) {
             EXPECT_EQ(content, updated);
         } else {
             EXPECT_NE(result.find("\"" + file + "\""), std::string::npos) << result;
-            EXPECT_EQ(content, original);   // byte for byte
+            EXPECT_EQ(content, original);  // byte for byte
         }
         EXPECT_NE(access((file + ".tmp").c_str(), F_OK), 0) << "a temporary file was left behind";
     }

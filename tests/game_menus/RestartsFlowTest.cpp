@@ -59,14 +59,15 @@ TEST(MenuFlow, TwentyRestartsFromThePauseScreenThenThePortalReachTheScoreScreen)
     app.steps = {playing};
     for (int i = 0; i < 20; ++i)
         app.steps.insert(app.steps.end(), {pause, paused, restart, playing});
-    app.steps.insert(app.steps.end(), {
-        [&] {
-            app.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_W, 0));   // held until the portal
-            return true;
-        },
-        [&] { return dynamic_cast<LevelScoreState*>(current()) != nullptr; },
-        ScriptedApp::waitFrames(3),
-    });
+    app.steps.insert(app.steps.end(),
+                     {
+                         [&] {
+                             app.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_W, 0));  // held until the portal
+                             return true;
+                         },
+                         [&] { return dynamic_cast<LevelScoreState*>(current()) != nullptr; },
+                         ScriptedApp::waitFrames(3),
+                     });
     EXPECT_EQ(runApplication(app), 0);
     setErrorBoxHandler(nullptr);
     ASSERT_TRUE(reported.empty()) << reported.front();

@@ -10,7 +10,8 @@
 // removed when the test ends.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const std::string& name, const std::string& base = std::string(KORV_BINARY_DIR) + "/tests")
+    explicit ScratchFolder(const std::string& name,
+                           const std::string& base = std::string(KORV_BINARY_DIR) + "/tests")
         : path(base + "/menus-" + name + "-" + std::to_string(getpid())) {
         std::system(("rm -rf '" + path + "'").c_str());
         mkdir(path.c_str(), 0755);

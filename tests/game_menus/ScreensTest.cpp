@@ -68,7 +68,7 @@ FrameBox textInFrame(const std::string& element, int width = 800, int height = 6
     const ScreenOverlays::TextBox box = ScreenOverlays::captionBox(area);
     float left = area->getLeft(), top = area->getTop();
     for (Ogre::OverlayElement* parent = area->getParent(); parent; parent = parent->getParent()) {
-        left += parent->getLeft();   // children are placed from their container
+        left += parent->getLeft();  // children are placed from their container
         top += parent->getTop();
     }
     return {left - frame.left + box.left, top - frame.top + box.top, left - frame.left + box.right,
@@ -89,9 +89,10 @@ bool inside(const FrameBox& a, const LayoutRect& r) {
     const FrameBox b = textInFrame(element);
     if (inside(b, r))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << element << " \"" << caption(element) << "\" covers (" << b.left << ","
-                                         << b.top << ")-(" << b.right << "," << b.bottom << "), its place is ("
-                                         << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+    return ::testing::AssertionFailure()
+           << element << " \"" << caption(element) << "\" covers (" << b.left << "," << b.top << ")-("
+           << b.right << "," << b.bottom << "), its place is (" << r.left << "," << r.top << ")-(" << r.right
+           << "," << r.bottom << ")";
 }
 
 // Puts the GUI cursor on a point of a centred frame.
@@ -120,7 +121,9 @@ protected:
         sandbox = nullptr;
     }
     void SetUp() override { std::remove(profilePath.c_str()); }
-    void writeProfile(const std::string& text) { std::ofstream(profilePath.c_str(), std::ios::binary) << text; }
+    void writeProfile(const std::string& text) {
+        std::ofstream(profilePath.c_str(), std::ios::binary) << text;
+    }
     static void frame(GameState* state) { state->frameStarted(korvtest::frameEvent(0.02f)); }
     // A new main menu, entered and switched to one of its pages.
     static MainMenuState* menuOnPage(int page) {
@@ -138,9 +141,12 @@ protected:
         const std::string home = sandbox->binDir() + "/../home";
         PlayerFiles::Folders folders;
         std::string error;
-        ASSERT_TRUE(PlayerFiles::locate([&](const char* name) -> const char* {
-            return std::string(name) == "HOME" ? home.c_str() : nullptr;
-        }, folders, error)) << error;
+        ASSERT_TRUE(PlayerFiles::locate(
+            [&](const char* name) -> const char* {
+                return std::string(name) == "HOME" ? home.c_str() : nullptr;
+            },
+            folders, error))
+            << error;
         ASSERT_TRUE(PlayerFiles::create(folders, error)) << error;
         PlayerFiles::use(folders);
     }
@@ -152,7 +158,7 @@ TEST_F(Screens, CursorStartsCentredAndStaysInTheViewport) {
     GuiSystem* gui = GuiSystem::instance();
     Ogre::Viewport* viewport = SceneContext::instance()->getViewport();
     gui->init();
-    gui->init();   // a second start changes nothing
+    gui->init();  // a second start changes nothing
     EXPECT_TRUE(gui->isRunning());
     EXPECT_EQ(gui->getMouseX(), viewport->getActualWidth() / 2);
     gui->injectMouseMove(-10000, 10000);
@@ -160,7 +166,7 @@ TEST_F(Screens, CursorStartsCentredAndStaysInTheViewport) {
     EXPECT_EQ(gui->getMouseY(), viewport->getActualHeight());
     gui->shutdown();
     EXPECT_FALSE(gui->isRunning());
-    gui->injectMouseMove(10 + viewport->getActualWidth(), -5);   // still kept while stopped
+    gui->injectMouseMove(10 + viewport->getActualWidth(), -5);  // still kept while stopped
     EXPECT_EQ(gui->getMouseX(), viewport->getActualWidth());
     gui->init();
     EXPECT_EQ(gui->getMouseY(), viewport->getActualHeight() / 2);
@@ -173,12 +179,17 @@ TEST_F(Screens, MainPageButtonsHitStrictlyInsideAndPageChangesWaitOneFrame) {
     menu->enter(nullptr);
     struct Click {
         float x, y;
-        int page;   // page after the next frame
+        int page;  // page after the next frame
     };
     const Click clicks[] = {
-        {180, 195, MainMenuState::CampaignPage}, {60, 195, 0},  {300, 195, 0},   {180, 170, 0},
-        {180, 220, 0},                           {61, 171, MainMenuState::CampaignPage},
-        {100, 260, MainMenuState::CustomMapPage}, {100, 390, MainMenuState::CreditsPage},
+        {180, 195, MainMenuState::CampaignPage},
+        {60, 195, 0},
+        {300, 195, 0},
+        {180, 170, 0},
+        {180, 220, 0},
+        {61, 171, MainMenuState::CampaignPage},
+        {100, 260, MainMenuState::CustomMapPage},
+        {100, 390, MainMenuState::CreditsPage},
         {10, 10, 0},
     };
     for (const Click& c : clicks) {
@@ -186,7 +197,7 @@ TEST_F(Screens, MainPageButtonsHitStrictlyInsideAndPageChangesWaitOneFrame) {
         menu->mainPageClicked(c.x, c.y);
         if (c.page != 0) {
             EXPECT_EQ(menu->getPage(), MainMenuState::PendingPage);
-            menu->mousePressed(anyClick(), OIS::MB_Left);   // ignored while the change waits
+            menu->mousePressed(anyClick(), OIS::MB_Left);  // ignored while the change waits
         }
         frame(menu);
         EXPECT_EQ(menu->getPage(), c.page);
@@ -198,15 +209,15 @@ TEST_F(Screens, MainPageButtonsHitStrictlyInsideAndPageChangesWaitOneFrame) {
     menu->updateMenuHover(300, 195);
     EXPECT_FALSE(visible("MenuButton1"));
 
-    menu->mainPageClicked(100, 325);   // options
+    menu->mainPageClicked(100, 325);  // options
     ASSERT_TRUE(menu->hasNextState());
     auto* options = dynamic_cast<OptionsState*>(menu->getNextState());
     ASSERT_NE(options, nullptr);
     options->enter(menu);
-    menu->enter(options);   // back: the menu keeps its overlays, page and cursor
+    menu->enter(options);  // back: the menu keeps its overlays, page and cursor
     EXPECT_FALSE(menu->hasNextState());
     EXPECT_TRUE(visible("MenuBar"));
-    menu->mainPageClicked(100, 455);   // exit
+    menu->mainPageClicked(100, 455);  // exit
     EXPECT_TRUE(menu->wantsQuit());
     delete menu;
     EXPECT_FALSE(GuiSystem::instance()->isRunning());
@@ -218,7 +229,7 @@ TEST_F(Screens, CampaignPageShowsOpenLevelsRecordsAndDifficulty) {
     MenuSelection::selectedDifficulty = 1;
     auto* menu = menuOnPage(MainMenuState::CampaignPage);
     ASSERT_EQ(menu->getCampaignMaps().size(), 3u);
-    EXPECT_EQ(menu->getCampaignMaps()[1].bestTime, 0);    // opened by level 1's record
+    EXPECT_EQ(menu->getCampaignMaps()[1].bestTime, 0);  // opened by level 1's record
     EXPECT_EQ(menu->getCampaignMaps()[2].bestTime, -1);
     EXPECT_EQ(MenuSelection::campaignIndex, 0);
     EXPECT_EQ(caption("CampaignMapTitle"), "1. First Steps");
@@ -231,13 +242,13 @@ TEST_F(Screens, CampaignPageShowsOpenLevelsRecordsAndDifficulty) {
     menu->keyPressed(right);
     EXPECT_EQ(MenuSelection::campaignIndex, 1);
     EXPECT_EQ(caption("CampaignBestTime"), "No best time yet");
-    menu->keyPressed(right);   // onto the locked level and straight back
+    menu->keyPressed(right);  // onto the locked level and straight back
     EXPECT_EQ(MenuSelection::campaignIndex, 1);
-    menu->campaignPageClicked(50, 545);   // previous
+    menu->campaignPageClicked(50, 545);  // previous
     menu->campaignPageClicked(50, 545);
     EXPECT_EQ(MenuSelection::campaignIndex, 0);
 
-    menu->campaignPageClicked(700, 420);   // hard
+    menu->campaignPageClicked(700, 420);  // hard
     EXPECT_EQ(MenuSelection::selectedDifficulty, 3);
     menu->showMedalDescription(615, 420);  // pointer over medium, then away
     EXPECT_TRUE(visible("CampaignMediumMouseover"));
@@ -247,8 +258,9 @@ TEST_F(Screens, CampaignPageShowsOpenLevelsRecordsAndDifficulty) {
     EXPECT_FALSE(visible("CampaignMedalDescription"));
     menu->showMedalDescription(580, 480);  // time medal of level 1 (medal time 150)
     EXPECT_TRUE(visible("CampaignMedalDescription"));
-    EXPECT_EQ(caption("CampaignMedalDescription"),
-              "- Time Medal -\nComplete this level in less than\n2 minutes and 30 seconds to\nearn this medal.");
+    EXPECT_EQ(
+        caption("CampaignMedalDescription"),
+        "- Time Medal -\nComplete this level in less than\n2 minutes and 30 seconds to\nearn this medal.");
 
     // Return twice before the switch starts one level only.
     const OIS::KeyEvent ret(nullptr, OIS::KC_RETURN, 0);
@@ -261,7 +273,7 @@ TEST_F(Screens, CampaignPageShowsOpenLevelsRecordsAndDifficulty) {
     EXPECT_EQ(Level::instance()->getTiles().size(), tiles);
     EXPECT_EQ(Level::instance()->getDifficulty(), 3);
     EXPECT_TRUE(Level::instance()->campaignLevel);
-    play->enter(menu);   // deletes the menu
+    play->enter(menu);  // deletes the menu
     delete play;
     Level::instance()->clear();
     MenuSelection::selectedDifficulty = 1;
@@ -272,25 +284,27 @@ TEST_F(Screens, CampaignPageShowsOpenLevelsRecordsAndDifficulty) {
 TEST_F(Screens, MedalTextsStayOnThePageAndCoverNoButton) {
     const LayoutConfig& l = *LayoutConfig::instance();
     const LayoutRect page{0, 0, 800, 600};
-    const LayoutRect* covered[] = {&l.PrevButton, &l.NextButton, &l.PlayButton, &l.MainMenuButton,
-                                   &l.EasyButton, &l.MediumButton, &l.HardButton, &l.Medal1,
-                                   &l.Medal2, &l.Medal3, &l.ThumbnailImage1, &l.ThumbnailImage2,
-                                   &l.ThumbnailImage3, &l.LargePreviewImage};
+    const LayoutRect* covered[] = {
+        &l.PrevButton,      &l.NextButton,      &l.PlayButton,      &l.MainMenuButton,   &l.EasyButton,
+        &l.MediumButton,    &l.HardButton,      &l.Medal1,          &l.Medal2,           &l.Medal3,
+        &l.ThumbnailImage1, &l.ThumbnailImage2, &l.ThumbnailImage3, &l.LargePreviewImage};
     const LayoutRect* medals[3] = {&l.Medal1, &l.Medal2, &l.Medal3};
     // Level 1 has a medal time of 150 s: the time texts run to four and five lines.
-    for (const char* record : {"level1.klf 100 0 0 0\r\n", "level1.klf 100 1 1 0\r\n", "level1.klf 100 2 2 3\r\n",
-                               "level1.klf 100 3 3 3\r\n"}) {
+    for (const char* record : {"level1.klf 100 0 0 0\r\n", "level1.klf 100 1 1 0\r\n",
+                               "level1.klf 100 2 2 3\r\n", "level1.klf 100 3 3 3\r\n"}) {
         SCOPED_TRACE(record);
         writeProfile(record);
         auto* menu = menuOnPage(MainMenuState::CampaignPage);
         for (int m = 0; m < 3; ++m) {
-            menu->showMedalDescription((medals[m]->left + medals[m]->right) / 2, (medals[m]->top + medals[m]->bottom) / 2);
+            menu->showMedalDescription((medals[m]->left + medals[m]->right) / 2,
+                                       (medals[m]->top + medals[m]->bottom) / 2);
             ASSERT_TRUE(visible("CampaignMedalDescription"));
             const FrameBox text = textInFrame("CampaignMedalDescription");
             EXPECT_TRUE(inside(text, page)) << caption("CampaignMedalDescription");
             for (const LayoutRect* r : covered)
-                EXPECT_FALSE(meets(text, *r)) << caption("CampaignMedalDescription") << " meets (" << r->left << ","
-                                              << r->top << ")-(" << r->right << "," << r->bottom << ")";
+                EXPECT_FALSE(meets(text, *r))
+                    << caption("CampaignMedalDescription") << " meets (" << r->left << "," << r->top << ")-("
+                    << r->right << "," << r->bottom << ")";
             if (m == 1 && std::string(record).find(" 1 1 ") != std::string::npos) {
                 korvtest::OgreTestHarness::instance().renderFrames(2);
                 korvtest::OgreTestHarness::instance().window()->writeContentsToFile(
@@ -308,21 +322,24 @@ TEST_F(Screens, PageTextsFitTheirPlaces) {
     const std::string folder = sandbox->binDir() + "/../UserCreated/";
     std::ofstream(folder + "long.klf", std::ios::binary)
         << "levelName: A Very Long Name For A Custom Level That Goes On And On Across The Page\r\n"
-           "medalTime: 90\r\nlevelDescription: 1\r\nThis single description line is far wider than the column "
-           "it stands in and would run under the preview picture\r\nWW WW WW WW WW WW WW WW WW WW WW WW WW WW WW\r\n"
+           "medalTime: 90\r\nlevelDescription: 1\r\nThis single description line is far wider than the "
+           "column "
+           "it stands in and would run under the preview picture\r\nWW WW WW WW WW WW WW WW WW WW WW WW WW "
+           "WW WW\r\n"
            "blocks:\r\n0 0 0 0\r\n";
     writeProfile("long.klf 95 1 0 0\n");
     auto* menu = menuOnPage(MainMenuState::CustomMapPage);
     ASSERT_EQ(menu->getCustomMaps().size(), 1u);
     EXPECT_EQ(oneLine(caption("CampaignBestTime")), "Best Time: 1 min 35 sec");
     EXPECT_TRUE(fitsIn("CampaignBestTime", {l.BestTimeText.left, l.BestTimeText.top - 4, l.BestTimeText.right,
-                                            l.BestTimeText.top + 34}));   // one line, at most its first height
+                                            l.BestTimeText.top + 34}));  // one line, at most its first height
     EXPECT_TRUE(fitsIn("CampaignMapTitle", l.TitleText));
     EXPECT_TRUE(fitsIn("CampaignMapDescription", l.DescriptionText));
-    EXPECT_NE(oneLine(caption("CampaignMapDescription")).find("run under the preview picture"), std::string::npos);
+    EXPECT_NE(oneLine(caption("CampaignMapDescription")).find("run under the preview picture"),
+              std::string::npos);
     korvtest::OgreTestHarness::instance().renderFrames(2);
-    korvtest::OgreTestHarness::instance().window()->writeContentsToFile(
-        std::string(KORV_BINARY_DIR) + "/tests/menus-long-texts.png");
+    korvtest::OgreTestHarness::instance().window()->writeContentsToFile(std::string(KORV_BINARY_DIR) +
+                                                                        "/tests/menus-long-texts.png");
     delete menu;
     std::remove((folder + "long.klf").c_str());
 
@@ -330,7 +347,7 @@ TEST_F(Screens, PageTextsFitTheirPlaces) {
     const std::string stored = "level1.klf 500 1 0 0\r\n";
     writeProfile(stored);
     const std::string blocker = profilePath + ".tmp";
-    mkdir(blocker.c_str(), 0755);   // the error line is the longest
+    mkdir(blocker.c_str(), 0755);  // the error line is the longest
     auto score = finish(3, 1, 0, true);
     rmdir(blocker.c_str());
     const auto* bar = static_cast<Ogre::OverlayContainer*>(
@@ -343,27 +360,27 @@ TEST_F(Screens, PageTextsFitTheirPlaces) {
         for (const auto& grandchild : face->getChildren()) {
             SCOPED_TRACE(grandchild.second->getCaption());
             const FrameBox label = textInFrame(grandchild.first);
-            const LayoutRect faceRect{int(face->getLeft()), int(face->getTop()), int(face->getLeft() + face->getWidth()),
+            const LayoutRect faceRect{int(face->getLeft()), int(face->getTop()),
+                                      int(face->getLeft() + face->getWidth()),
                                       int(face->getTop() + face->getHeight())};
             EXPECT_TRUE(inside(label, faceRect));
             ++labels;
         }
     }
-    EXPECT_EQ(labels, 2);   // Menu and Continue
+    EXPECT_EQ(labels, 2);  // Menu and Continue
     EXPECT_TRUE(fitsIn("TextNameForResult", {0, 0, 800, 400}));
     EXPECT_EQ(oneLine(caption("TextNameForResult")), oneLine(score->getResultText()));
 }
 
 TEST_F(Screens, CustomPageListsTheUserFolder) {
     const std::string folder = sandbox->binDir() + "/../UserCreated/";
-    std::ofstream(folder + "mine.klf", std::ios::binary)
-        << readFile("../data/levels/Campaign/level2.klf");
+    std::ofstream(folder + "mine.klf", std::ios::binary) << readFile("../data/levels/Campaign/level2.klf");
     std::ofstream(folder + "notes.txt") << "not a level\n";
     writeProfile("mine.klf 42 2 0 3\n");
     auto* menu = menuOnPage(MainMenuState::CustomMapPage);
     ASSERT_EQ(menu->getCustomMaps().size(), 1u);
     EXPECT_EQ(menu->getCustomMaps()[0].path, "../UserCreated/mine.klf");
-    EXPECT_EQ(MenuSelection::customIndex, 0);   // the start on the second level is lowered
+    EXPECT_EQ(MenuSelection::customIndex, 0);  // the start on the second level is lowered
     EXPECT_EQ(caption("CampaignBestTime"), "Best Time: 42 seconds");
     EXPECT_TRUE(visible("CustomMapBar"));
     menu->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
@@ -415,7 +432,8 @@ TEST_F(Screens, AnAccentedLevelNameIsDrawnLetterForLetter) {
 
     const std::string folder = sandbox->binDir() + "/../UserCreated/";
     std::ofstream(folder + "accent.klf", std::ios::binary)
-        << "levelName: For\xC3\xAAt d'\xC3\xA9t\xC3\xA9 \xC3\xA0 No\xC3\xABl\r\nmedalTime: 60\r\nblocks:\r\n0 0 0 4\r\n";
+        << "levelName: For\xC3\xAAt d'\xC3\xA9t\xC3\xA9 \xC3\xA0 No\xC3\xABl\r\nmedalTime: "
+           "60\r\nblocks:\r\n0 0 0 4\r\n";
     auto* menu = menuOnPage(MainMenuState::CustomMapPage);
     EXPECT_EQ(caption("CampaignMapTitle"), "1. For\xC3\xAAt d'\xC3\xA9t\xC3\xA9 \xC3\xA0 No\xC3\xABl");
     const LayoutRect& place = LayoutConfig::instance()->TitleText;
@@ -442,10 +460,11 @@ TEST_F(Screens, AnAccentedLevelNameIsDrawnLetterForLetter) {
     int accentedRight = 0, plainRight = 0;
     const int accented = ink(accentedRight);
     ogre.window()->writeContentsToFile(std::string(KORV_BINARY_DIR) + "/tests/menus-accented-title.png");
-    ScreenOverlays::fitCaption(title, "1. Foret d'ete a Noel", place.right - place.left, place.bottom - place.top,
-                               title->getCharHeight());
+    ScreenOverlays::fitCaption(title, "1. Foret d'ete a Noel", place.right - place.left,
+                               place.bottom - place.top, title->getCharHeight());
     const int plain = ink(plainRight);
-    EXPECT_GT(accented, plain + plain / 50) << accented << " dark pixels with accents, " << plain << " without";
+    EXPECT_GT(accented, plain + plain / 50)
+        << accented << " dark pixels with accents, " << plain << " without";
     EXPECT_NEAR(accentedRight, plainRight, 8);
     delete menu;
     std::remove((folder + "accent.klf").c_str());
@@ -468,7 +487,7 @@ TEST_F(Screens, EveryLevelShowsItsOwnPictureOrTheEmptyOne) {
     struct Custom {
         const char* file;
         const char* image;
-        std::string picture;   // content of the picture file beside the level; empty: none
+        std::string picture;  // content of the picture file beside the level; empty: none
         bool own;
     };
     const std::string png = readFile("../data/levels/Campaign/level2.png");
@@ -477,7 +496,7 @@ TEST_F(Screens, EveryLevelShowsItsOwnPictureOrTheEmptyOne) {
         {"a.klf", "a.png", png, true},
         {"b.klf", "missing.png", "", false},
         {"c.klf", "broken.png", "not a picture at all", false},
-        {"d.klf", "../data/levels/Campaign/level2.png", "", false},   // only beside the level
+        {"d.klf", "../data/levels/Campaign/level2.png", "", false},  // only beside the level
     };
     for (const Custom& c : customs) {
         std::ofstream(folder + c.file, std::ios::binary)
@@ -496,7 +515,10 @@ TEST_F(Screens, EveryLevelShowsItsOwnPictureOrTheEmptyOne) {
         if (own) {
             ASSERT_TRUE(materials.resourceExists(map.material));
             const Ogre::TexturePtr texture = materials.getByName(map.material)
-                                                 ->getTechnique(0)->getPass(0)->getTextureUnitState(0)->_getTexturePtr();
+                                                 ->getTechnique(0)
+                                                 ->getPass(0)
+                                                 ->getTextureUnitState(0)
+                                                 ->_getTexturePtr();
             ASSERT_TRUE(texture);
             EXPECT_EQ(texture->getWidth(), 330u);
         }
@@ -527,10 +549,10 @@ TEST_F(Screens, PauseButtonsHitStrictlyInsideTheirRows) {
         PauseState::Button button;
     };
     const Point points[] = {
-        {34, 76, PauseState::Resume},   {33, 88, PauseState::None},     {150, 88, PauseState::None},
-        {149, 99, PauseState::Resume},  {90, 100, PauseState::None},    {90, 101, PauseState::None},
-        {90, 102, PauseState::Restart}, {90, 125, PauseState::None},    {90, 126, PauseState::None},
-        {90, 127, PauseState::Options}, {90, 150, PauseState::None},    {90, 151, PauseState::None},
+        {34, 76, PauseState::Resume},    {33, 88, PauseState::None},  {150, 88, PauseState::None},
+        {149, 99, PauseState::Resume},   {90, 100, PauseState::None}, {90, 101, PauseState::None},
+        {90, 102, PauseState::Restart},  {90, 125, PauseState::None}, {90, 126, PauseState::None},
+        {90, 127, PauseState::Options},  {90, 150, PauseState::None}, {90, 151, PauseState::None},
         {90, 152, PauseState::MainMenu}, {90, 175, PauseState::None},
     };
     for (const Point& p : points)
@@ -538,7 +560,7 @@ TEST_F(Screens, PauseButtonsHitStrictlyInsideTheirRows) {
 
     // A click outside every button freezes the highlight until the screen is entered again.
     auto* pause = new PauseState();
-    GameState* play = reinterpret_cast<GameState*>(0x1);   // only compared, never used
+    GameState* play = reinterpret_cast<GameState*>(0x1);  // only compared, never used
     pause->enter(play);
     cursorAt(90, 88, PauseState::PanelWidth, PauseState::PanelHeight);
     pause->mouseMoved(OIS::MouseEvent(nullptr, OIS::MouseState()));
@@ -558,7 +580,7 @@ TEST_F(Screens, RestartReadsTheSameLevelAgainIntoAFreshPlayScreen) {
     Level* level = Level::instance();
     level->clear();
     level->setDifficulty(2);
-    level->load("../data/levels/Campaign/level2.klf", false);   // as a custom level would be
+    level->load("../data/levels/Campaign/level2.klf", false);  // as a custom level would be
     auto* play = new PlayState();
     TimerDisplay::instance()->elapsed = 12;
     auto* pause = new PauseState();
@@ -570,10 +592,10 @@ TEST_F(Screens, RestartReadsTheSameLevelAgainIntoAFreshPlayScreen) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, play);
     EXPECT_EQ(level->levelPath, "../data/levels/Campaign/level2.klf");
-    EXPECT_FALSE(level->campaignLevel);   // a restart keeps what the level was
+    EXPECT_FALSE(level->campaignLevel);  // a restart keeps what the level was
     EXPECT_EQ(TimerDisplay::instance()->elapsed, 0);
     EXPECT_FALSE(level->getTiles().empty());
-    fresh->enter(pause);   // deletes the pause screen, which must not touch the old play screen
+    fresh->enter(pause);  // deletes the pause screen, which must not touch the old play screen
     EXPECT_FALSE(GuiSystem::instance()->isRunning());
     EXPECT_TRUE(fresh->isPlaying());
     delete fresh;
@@ -589,18 +611,18 @@ TEST_F(Screens, OptionsBoxesSwitchAtOnceAndBackReturns) {
     GameState* menu = reinterpret_cast<GameState*>(0x1);
     options->enter(menu);
     EXPECT_EQ(options->isBoxOn(0), shadows);
-    cursorAt(495, 170);   // shadows box
+    cursorAt(495, 170);  // shadows box
     options->mousePressed(anyClick(), OIS::MB_Left);
     EXPECT_EQ(level->getShadows(), !shadows);
     EXPECT_EQ(options->isBoxOn(0), !shadows);
-    cursorAt(495, 300);   // sound row
+    cursorAt(495, 300);  // sound row
     options->mousePressed(anyClick(), OIS::MB_Left);
     EXPECT_EQ(level->getSound(), !sound);
-    cursorAt(530, 300);   // right edge of the column: nothing
+    cursorAt(530, 300);  // right edge of the column: nothing
     options->mousePressed(anyClick(), OIS::MB_Left);
     EXPECT_EQ(level->getSound(), !sound);
     EXPECT_FALSE(options->hasNextState());
-    cursorAt(300, 450);   // back
+    cursorAt(300, 450);  // back
     options->mouseMoved(OIS::MouseEvent(nullptr, OIS::MouseState()));
     EXPECT_TRUE(Ogre::OverlayManager::getSingleton().getByName("OptionsGoBackMouseOverOverlay")->isVisible());
     options->mousePressed(anyClick(), OIS::MB_Left);
@@ -621,10 +643,10 @@ TEST_F(Screens, TheOptionsAreKeptForThePlayer) {
     level->setMusic(true);
     auto* options = new OptionsState();
     options->enter(reinterpret_cast<GameState*>(0x1));
-    cursorAt(495, 170);   // shadows box
+    cursorAt(495, 170);  // shadows box
     options->mousePressed(anyClick(), OIS::MB_Left);
     EXPECT_EQ(readFile(PlayerFiles::options()), "shadows: off\nmusic: on\nsound: on\n");
-    cursorAt(495, 230);   // music box
+    cursorAt(495, 230);  // music box
     options->mousePressed(anyClick(), OIS::MB_Left);
     EXPECT_EQ(readFile(PlayerFiles::options()), "shadows: off\nmusic: off\nsound: on\n");
     delete options;
@@ -672,10 +694,27 @@ TEST_F(Screens, ScoreScreenRewritesTheProfileOnlyWhenTheResultImproves) {
         const char* line;
     };
     const Finish finishes[] = {
-        {2, 1, 20, false, "0 hours, 1 minutes and 20 seconds.\nNew Record!",
-         {"CampaignStarMedal2", "CampaignTimeMedal2", ""}, "level1.klf 80 2 2 0"},
-        {3, 3, 5, false, "0 hours, 3 minutes and 5 seconds.", {"CampaignStarMedal3", "", ""}, "level1.klf 80 3 2 0"},
-        {3, 3, 5, true, "0 hours, 3 minutes and 5 seconds.", {"", "", "CampaignBirdMedal3"}, "level1.klf 80 3 2 3"},
+        {2,
+         1,
+         20,
+         false,
+         "0 hours, 1 minutes and 20 seconds.\nNew Record!",
+         {"CampaignStarMedal2", "CampaignTimeMedal2", ""},
+         "level1.klf 80 2 2 0"},
+        {3,
+         3,
+         5,
+         false,
+         "0 hours, 3 minutes and 5 seconds.",
+         {"CampaignStarMedal3", "", ""},
+         "level1.klf 80 3 2 0"},
+        {3,
+         3,
+         5,
+         true,
+         "0 hours, 3 minutes and 5 seconds.",
+         {"", "", "CampaignBirdMedal3"},
+         "level1.klf 80 3 2 3"},
         {1, 1, 20, false, "0 hours, 1 minutes and 20 seconds.", {"", "", ""}, "level1.klf 80 3 2 3"},
     };
     for (const Finish& f : finishes) {
@@ -686,12 +725,12 @@ TEST_F(Screens, ScoreScreenRewritesTheProfileOnlyWhenTheResultImproves) {
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(score->getMedalMaterial(i), f.medals[i]);
         EXPECT_EQ(readFile(profilePath), std::string("other.klf 5 1 1 0\r\n") + f.line + "\r\n");
-        EXPECT_TRUE(Level::instance()->getTiles().empty());   // unloaded on entry
+        EXPECT_TRUE(Level::instance()->getTiles().empty());  // unloaded on entry
         EXPECT_TRUE(GuiSystem::instance()->isRunning());
         if (&f == finishes) {
             korvtest::OgreTestHarness::instance().renderFrames(2);
-            korvtest::OgreTestHarness::instance().window()->writeContentsToFile(
-                std::string(KORV_BINARY_DIR) + "/tests/menus-score.png");
+            korvtest::OgreTestHarness::instance().window()->writeContentsToFile(std::string(KORV_BINARY_DIR) +
+                                                                                "/tests/menus-score.png");
         }
     }
 
@@ -715,18 +754,20 @@ TEST_F(Screens, AnUnwritableProfileIsReportedAndKeptAsItWasWithWhatWasEarnedShow
     mkdir(blocker.c_str(), 0755);
     auto score = finish(3, 1, 0, true);
     rmdir(blocker.c_str());
-    EXPECT_EQ(score->getResultText(),
-              "0 hours, 1 minutes and 0 seconds.\nNew Record!\nError: Could not open profile file for writing. ");
+    EXPECT_EQ(
+        score->getResultText(),
+        "0 hours, 1 minutes and 0 seconds.\nNew Record!\nError: Could not open profile file for writing. ");
     const char* shown[3] = {"CampaignStarMedal3", "CampaignTimeMedal3", "CampaignBirdMedal3"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(score->getMedalMaterial(i), shown[i]);
-        EXPECT_TRUE(visible(i == 0 ? "LevelScoreMedal1Image"
-                                   : "LevelScoreMedal" + std::to_string(i + 1) + "Image/LevelScoreMedal1Image"));
+        EXPECT_TRUE(visible(i == 0
+                                ? "LevelScoreMedal1Image"
+                                : "LevelScoreMedal" + std::to_string(i + 1) + "Image/LevelScoreMedal1Image"));
     }
     EXPECT_EQ(readFile(profilePath), stored);
     score->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
     EXPECT_NE(dynamic_cast<MainMenuState*>(score->getNextState()), nullptr);
-    delete score->getNextState();   // never entered: it owns nothing yet
+    delete score->getNextState();  // never entered: it owns nothing yet
 }
 
 }  // namespace

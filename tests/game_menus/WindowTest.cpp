@@ -48,11 +48,12 @@ std::pair<float, float> pausePanel() {
     const float top = 2.0f * message->getPositionY();
     if (area->getCaption().empty())
         return ::testing::AssertionFailure() << "no message shown";
-    if (left + box.right <= viewport()->getActualWidth() - left && top + box.bottom <= viewport()->getActualHeight())
+    if (left + box.right <= viewport()->getActualWidth() - left &&
+        top + box.bottom <= viewport()->getActualHeight())
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "\"" << area->getCaption() << "\" reaches (" << left + box.right << ", "
-                                         << top + box.bottom << ") in " << viewport()->getActualWidth() << " x "
-                                         << viewport()->getActualHeight();
+    return ::testing::AssertionFailure()
+           << "\"" << area->getCaption() << "\" reaches (" << left + box.right << ", " << top + box.bottom
+           << ") in " << viewport()->getActualWidth() << " x " << viewport()->getActualHeight();
 }
 
 TEST(Window, AResizedWindowKeepsTheProportionsAndTheScreensAndMessagesFitIt) {
@@ -62,7 +63,8 @@ TEST(Window, AResizedWindowKeepsTheProportionsAndTheScreensAndMessagesFitIt) {
     // A portal two cells ahead of the start, shut while a corn lies aside.
     const std::string level = sandbox.binDir() + "/hint.klf";
     std::ofstream(level, std::ios::binary)
-        << "levelName: Hint\r\nmedalTime: 60\r\nmusic: level_meadow.ogg\r\nenvironment: EarthDay\r\nrain: 0\r\n"
+        << "levelName: Hint\r\nmedalTime: 60\r\nmusic: level_meadow.ogg\r\nenvironment: EarthDay\r\nrain: "
+           "0\r\n"
            "startingAmmoEasy: 3\r\nstartingAmmoMedium: 3\r\nstartingAmmoHard: 1\r\nblocks:\r\n"
            "0 0 0 0\r\n0 0 1 4\r\n0 0 2 1\r\n0 2 0 4\r\n2 25 5 1\r\n";
     std::vector<std::string> reported;

@@ -45,8 +45,10 @@ TEST_F(Camera, HangsBehindThePlayerOnThePathOfTheStartZoom) {
     EXPECT_LT(ogreCamera()->getDerivedPosition().z, 48);  // behind a player facing +z
     EXPECT_NEAR(ogreCamera()->getFOVy().valueDegrees(), 45, 1e-3);
     // The path ends are the two configured points.
-    expectNear(camera.pathPoint(1), Ogre::Vector3(layout->EndPointNear.x, layout->EndPointNear.y, layout->EndPointNear.z));
-    expectNear(camera.pathPoint(0), Ogre::Vector3(layout->EndPointFar.x, layout->EndPointFar.y, layout->EndPointFar.z));
+    expectNear(camera.pathPoint(1),
+               Ogre::Vector3(layout->EndPointNear.x, layout->EndPointNear.y, layout->EndPointNear.z));
+    expectNear(camera.pathPoint(0),
+               Ogre::Vector3(layout->EndPointFar.x, layout->EndPointFar.y, layout->EndPointFar.z));
 }
 
 TEST_F(Camera, TheWheelZoomsWithinItsBounds) {

@@ -63,6 +63,8 @@ TEST_P(CampaignJitter, TheRouteHoldsWithHumanTiming) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, CampaignJitter, ::testing::ValuesIn(campaignLevels()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return levelTestName(info.param); });
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return levelTestName(info.param);
+                         });
 
 }  // namespace

@@ -48,8 +48,8 @@ TEST_P(CampaignRoute, TheScriptedRouteFinishesTheLevelOnHardWithinItsMedalTime) 
     // The portal flight takes the camera a moment once the player has stepped in.
     run.playOut([] { return FrameMs; }, 5, true);
 
-    EXPECT_TRUE(screen->isLevelFinished()) << "ended at x=" << player->getX() << " z=" << player->getZ()
-                                           << (player->isDead() ? ", dead" : "");
+    EXPECT_TRUE(screen->isLevelFinished())
+        << "ended at x=" << player->getX() << " z=" << player->getZ() << (player->isDead() ? ", dead" : "");
     EXPECT_EQ(run.deadFrames(), 0) << "the route never falls";
     EXPECT_EQ(player->getEnergyDisplay()->getCount(), 0) << "hard leaves no spare bird";
     const float time = TimerDisplay::instance()->elapsed;
@@ -59,10 +59,13 @@ TEST_P(CampaignRoute, TheScriptedRouteFinishesTheLevelOnHardWithinItsMedalTime) 
 
     const std::vector<double> reading = run.signReadingTimes();
     for (size_t i = 0; i < reading.size(); ++i)
-        EXPECT_GE(reading[i], ReadingSeconds) << "sign " << i + 1 << " on the route is passed too quickly to read";
+        EXPECT_GE(reading[i], ReadingSeconds)
+            << "sign " << i + 1 << " on the route is passed too quickly to read";
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, CampaignRoute, ::testing::ValuesIn(campaignLevels()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return levelTestName(info.param); });
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return levelTestName(info.param);
+                         });
 
 }  // namespace

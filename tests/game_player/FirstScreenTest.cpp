@@ -45,7 +45,7 @@ TEST(FirstScreen, ThePlayCommandOpensOnTheMainMenu) {
     EXPECT_EQ(app.getCurrentState(), menu);
     EXPECT_EQ(menu->getPage(), MainMenuState::MainPage);
     EXPECT_TRUE(GuiSystem::instance()->isRunning());
-    EXPECT_EQ(Level::instance()->getPlayer(), nullptr);   // no level before one is chosen
+    EXPECT_EQ(Level::instance()->getPlayer(), nullptr);  // no level before one is chosen
 }
 
 }  // namespace

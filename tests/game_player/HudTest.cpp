@@ -150,11 +150,13 @@ TEST_F(Hud, AMessageWiderThanTheWindowWrapsToFitIt) {
     MessageDisplay* message = MessageDisplay::instance();
     message->createOverlay();
     Ogre::TextAreaOverlayElement* area = message->getTextArea();
-    const std::string hint = "You have to pick up all keyitems before this portal will open. \nYou have 12 keyitems left.";
+    const std::string hint =
+        "You have to pick up all keyitems before this portal will open. \nYou have 12 keyitems left.";
     message->setText(hint);
     EXPECT_EQ(message->getText(), hint);
     const std::string shown = area->getCaption().asUTF8();
-    EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'), std::count(hint.begin(), hint.end(), '\n')) << shown;
+    EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'), std::count(hint.begin(), hint.end(), '\n'))
+        << shown;
     const ScreenOverlays::TextBox box = ScreenOverlays::captionBox(area);
     const float left = 2.0f * message->getPositionX();
     EXPECT_LE(left + box.right, viewport->getActualWidth() - left) << shown;

@@ -42,7 +42,8 @@ TEST(LayoutConfig, MenuRectanglesAreReadFromWordsInAnyOrder) {
 
 TEST(LayoutConfig, AnUnreadableValueEndsTheFileButKeepsWhatCameBefore) {
     LayoutConfig config;
-    config.readMenuConfig(writeFile("menu.txt", "#PlayButton 1 2 3 4 #NextButton 5 6 seven 8 #PrevButton 9 9 9 9"));
+    config.readMenuConfig(
+        writeFile("menu.txt", "#PlayButton 1 2 3 4 #NextButton 5 6 seven 8 #PrevButton 9 9 9 9"));
     EXPECT_EQ(config.PlayButton.right, 3);
     EXPECT_EQ(config.NextButton.left, 0);
     EXPECT_EQ(config.PrevButton.left, 0);
@@ -58,8 +59,8 @@ TEST(LayoutConfig, ClickAreasExcludeTheirEdges) {
 
 TEST(LayoutConfig, CameraValuesAndMissingFiles) {
     LayoutConfig config;
-    config.readCameraConfig(writeFile("camera.txt",
-                                      "#StartZoom 0.5 #ZoomSensitivity 1\n#EndPointNear 1 2.5 -3\n#CampaignButton 1 2 3 4"));
+    config.readCameraConfig(writeFile(
+        "camera.txt", "#StartZoom 0.5 #ZoomSensitivity 1\n#EndPointNear 1 2.5 -3\n#CampaignButton 1 2 3 4"));
     EXPECT_FLOAT_EQ(config.StartZoom, 0.5f);
     EXPECT_FLOAT_EQ(config.ZoomSensitivity, 1.0f);
     EXPECT_FLOAT_EQ(config.EndPointNear.y, 2.5f);
@@ -74,13 +75,29 @@ TEST(LayoutConfig, OurDataFilesFillEveryField) {
     LayoutConfig config;
     config.readMenuConfig("../data/config/menuconfig.txt");
     config.readCameraConfig("../data/config/cameraconfig.txt");
-    const LayoutRect* rects[] = {&config.CampaignButton, &config.CustomMapButton, &config.OptionsButton,
-                                 &config.CreditsButton, &config.ExitButton, &config.PrevButton, &config.NextButton,
-                                 &config.PlayButton, &config.MainMenuButton, &config.EasyButton,
-                                 &config.MediumButton, &config.HardButton, &config.LargePreviewImage,
-                                 &config.StoryTextImage, &config.ThumbnailImage1, &config.ThumbnailImage2,
-                                 &config.ThumbnailImage3, &config.Medal1, &config.Medal2, &config.Medal3,
-                                 &config.TitleText, &config.DescriptionText, &config.BestTimeText,
+    const LayoutRect* rects[] = {&config.CampaignButton,
+                                 &config.CustomMapButton,
+                                 &config.OptionsButton,
+                                 &config.CreditsButton,
+                                 &config.ExitButton,
+                                 &config.PrevButton,
+                                 &config.NextButton,
+                                 &config.PlayButton,
+                                 &config.MainMenuButton,
+                                 &config.EasyButton,
+                                 &config.MediumButton,
+                                 &config.HardButton,
+                                 &config.LargePreviewImage,
+                                 &config.StoryTextImage,
+                                 &config.ThumbnailImage1,
+                                 &config.ThumbnailImage2,
+                                 &config.ThumbnailImage3,
+                                 &config.Medal1,
+                                 &config.Medal2,
+                                 &config.Medal3,
+                                 &config.TitleText,
+                                 &config.DescriptionText,
+                                 &config.BestTimeText,
                                  &config.MedalDescriptionText};
     for (const LayoutRect* r : rects) {
         EXPECT_LT(r->left, r->right);

@@ -29,8 +29,10 @@ void LevelFixture::TearDown() {
 std::string LevelFixture::writeLevel(const std::string& name, const std::string& blocks, int startEnergy) {
     const std::string path = korvtest::OgreTestHarness::scratchDir() + "/" + name + ".klf";
     std::ofstream out(path, std::ios::binary);
-    out << "levelName: " << name << "\r\nmedalTime: 60\r\nmusic: level_meadow.ogg\r\nenvironment: EarthDay\r\n"
-        << "rain: 0\r\nstartingAmmoEasy: " << startEnergy << "\r\nstartingAmmoMedium: 3\r\nstartingAmmoHard: 1\r\n"
+    out << "levelName: " << name
+        << "\r\nmedalTime: 60\r\nmusic: level_meadow.ogg\r\nenvironment: EarthDay\r\n"
+        << "rain: 0\r\nstartingAmmoEasy: " << startEnergy
+        << "\r\nstartingAmmoMedium: 3\r\nstartingAmmoHard: 1\r\n"
         << "blocks:\r\n"
         << blocks;
     return path;

@@ -131,12 +131,12 @@ TEST_F(PlayScreen, LosingTheFocusPausesAndLetsThePointerGo) {
     GameState* pause = screen->getNextState();
     EXPECT_NE(dynamic_cast<PauseState*>(pause), nullptr);
     EXPECT_FALSE(pause->capturesPointer());
-    screen->windowUnfocused();   // still away: nothing more happens
+    screen->windowUnfocused();  // still away: nothing more happens
     EXPECT_EQ(screen->getNextState(), pause);
     const int steps = screen->getStepsRun();
     frame(0.1f);
     EXPECT_EQ(screen->getStepsRun(), steps);
-    screen->enter(pause);   // resumed
+    screen->enter(pause);  // resumed
     EXPECT_TRUE(screen->capturesPointer());
     EXPECT_FALSE(GameClock::isPaused());
 }

@@ -45,8 +45,8 @@ protected:
 
 TEST_F(PlayerRules, ConfigurationGivesAJumpSpeedAndARunFastEnoughForDust) {
     load(writeLevel("field", field(3, 3)));
-    EXPECT_FLOAT_EQ(player->getJumpSpeed(),
-                    config.getFloat("Height_of_jump") / (config.getFloat("Length_of_jump_in_seconds") * 0.5f));
+    EXPECT_FLOAT_EQ(player->getJumpSpeed(), config.getFloat("Height_of_jump") /
+                                                (config.getFloat("Length_of_jump_in_seconds") * 0.5f));
     EXPECT_GT(player->getSpeedRun(), 60.0f);
     EXPECT_GT(player->getMaxSpeedRun(), player->getSpeedRun());
     EXPECT_EQ(player->getEntity()->getMesh()->getName(), "player.mesh");
@@ -63,9 +63,10 @@ TEST_F(PlayerRules, TheJumpArcIsATriangleAndTheLandingSetsTheHeightToZero) {
         bool jumping;
     };
     // Steps of T/8, then one step that holds the apex inside it, then the landing.
-    const Sample samples[] = {{T / 8, v * T / 8, true},  {T / 8, v * T / 4, true},      {T / 8, v * 3 * T / 8, true},
-                              {T / 8, v * T / 2, true},  {T / 4, v * T / 4, true},      {T / 8, v * T / 8, true},
-                              {T / 8, 0.0f, true},       {T / 8, 0.0f, false}};
+    const Sample samples[] = {{T / 8, v * T / 8, true},     {T / 8, v * T / 4, true},
+                              {T / 8, v * 3 * T / 8, true}, {T / 8, v * T / 2, true},
+                              {T / 4, v * T / 4, true},     {T / 8, v * T / 8, true},
+                              {T / 8, 0.0f, true},          {T / 8, 0.0f, false}};
     press(OIS::KC_SPACE);
     EXPECT_TRUE(player->isJumping());
     for (const Sample& s : samples) {
@@ -243,7 +244,8 @@ TEST_F(PlayerRules, RespawnTimesAfterDeath) {
         bool click;
         bool alive;
     };
-    const Case cases[] = {{0.4f, true, false}, {0.6f, true, true}, {2.9f, false, false}, {3.05f, false, true}};
+    const Case cases[] = {
+        {0.4f, true, false}, {0.6f, true, true}, {2.9f, false, false}, {3.05f, false, true}};
     load(writeLevel("edge", field(2, 2)));
     for (const Case& c : cases) {
         player->keyPressed(key(OIS::KC_R));
@@ -343,7 +345,8 @@ TEST_F(PlayerRules, APortalWithCornLeftExplainsItselfAndOpensOnceItIsTaken) {
 
 TEST_F(PlayerRules, ADeathRestoresTheLastSave) {
     // Start (0, 0), a save point (kind 5) on (2, 0), corn on (3, 0), ground to (4, 0).
-    load(writeLevel("save", "0 0 0 0\r\n0 1 0 4\r\n0 2 0 5\r\n0 3 0 4\r\n0 4 0 4\r\n2 35 5 1\r\n2 45 5 1\r\n", 3));
+    load(writeLevel("save", "0 0 0 0\r\n0 1 0 4\r\n0 2 0 5\r\n0 3 0 4\r\n0 4 0 4\r\n2 35 5 1\r\n2 45 5 1\r\n",
+                    3));
     Tile* savePoint = level->getTiles()[2];
     Pickup* firstCorn = level->getPickups()[0];
     place(32, 0, 90);

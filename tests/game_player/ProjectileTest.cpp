@@ -76,8 +76,11 @@ TEST_F(Birds, TheDirectionTableSetsVelocityAndYaw) {
         Ogre::Vector3 velocity;
         float yaw;
     };
-    const Case cases[] = {{0, {speed, 0, 0}, 90}, {1, {-speed, 0, 0}, -90}, {2, {0, 0, speed}, 0},
-                          {3, {0, 0, -speed}, 180}, {6, {0, 0, speed}, 0}};
+    const Case cases[] = {{0, {speed, 0, 0}, 90},
+                          {1, {-speed, 0, 0}, -90},
+                          {2, {0, 0, speed}, 0},
+                          {3, {0, 0, -speed}, 180},
+                          {6, {0, 0, speed}, 0}};
     for (const Case& c : cases) {
         auto bird = throwBird(c.direction);
         EXPECT_EQ(bird->getVelocity(), c.velocity) << c.direction;
@@ -113,7 +116,7 @@ TEST_F(Birds, TornadoesTurnTheBirdIntoANewLane) {
         fly(*bird, 52.0f / config.getFloat("FlightSpeed"));
         EXPECT_EQ(bird->getDirection(), c.newDirection) << c.tornadoKind;
         EXPECT_FLOAT_EQ(bird->getX(), 48.0f);  // put on the tornado's line
-        EXPECT_EQ(bird->getFlipCount(), 0);      // a turn is no flip
+        EXPECT_EQ(bird->getFlipCount(), 0);    // a turn is no flip
         fly(*bird, 60.0f / config.getFloat("FlightSpeed"));
         EXPECT_EQ(bird->getFlipCount(), 1) << c.tornadoKind;
         EXPECT_EQ(tileAt(c.laneX, c.laneZ)->getState(), 1) << c.tornadoKind;

@@ -45,8 +45,8 @@ std::string creaturePlaces() {
     std::string places;
     for (Creature* creature : Level::instance()->getCreatures())
         places += " (" + std::to_string(std::lround(creature->getX())) + "," +
-                  std::to_string(std::lround(creature->getY())) + "," + std::to_string(std::lround(creature->getZ())) +
-                  ")";
+                  std::to_string(std::lround(creature->getY())) + "," +
+                  std::to_string(std::lround(creature->getZ())) + ")";
     return places;
 }
 
@@ -69,7 +69,9 @@ Route Route::read(std::istream& in) {
             continue;
         }
         if (command == "down" || command == "up" || command == "tap") {
-            input.kind = command == "down" ? RouteInput::Press : command == "up" ? RouteInput::Release : RouteInput::Tap;
+            input.kind = command == "down" ? RouteInput::Press
+                         : command == "up" ? RouteInput::Release
+                                           : RouteInput::Tap;
             input.key = keyNamed(argument, line);
         } else if (command == "turn") {
             input.kind = RouteInput::Turn;
@@ -103,15 +105,20 @@ Route Route::jittered(std::mt19937& random, long maxShiftMs) const {
     return shifted;
 }
 
-RouteRun::RouteRun(PlayState& screen, const Route& route, bool trace) : screen(screen), route(route), trace(trace) {
+RouteRun::RouteRun(PlayState& screen, const Route& route, bool trace)
+    : screen(screen), route(route), trace(trace) {
     for (Pickup* pickup : Level::instance()->getPickups())
         if (auto* sign = dynamic_cast<TutorialSign*>(pickup))
             signs.push_back({sign});
 }
 
-bool RouteRun::reachedPortal() const { return screen.isEnding() || screen.isLevelFinished(); }
+bool RouteRun::reachedPortal() const {
+    return screen.isEnding() || screen.isLevelFinished();
+}
 
-bool RouteRun::finished() const { return screen.isLevelFinished(); }
+bool RouteRun::finished() const {
+    return screen.isLevelFinished();
+}
 
 void RouteRun::give(const RouteInput& input) {
     if (trace)
@@ -141,7 +148,8 @@ void RouteRun::frame(long lengthMs) {
                   << " z=" << player->getZ() << " energy=" << player->getEnergyDisplay()->getCount()
                   << " left=" << player->getKeyItemsLeft() << "/" << player->getDemonsLeft()
                   << (Level::instance()->isGoldBirdFound() ? " gold" : "")
-                  << (player->isDead() ? " dead" : "") << " platforms=" << platformSides() << " creatures" << creaturePlaces() << "\n";
+                  << (player->isDead() ? " dead" : "") << " platforms=" << platformSides() << " creatures"
+                  << creaturePlaces() << "\n";
     if (player->isDead() && dead++ == 0)
         fall = "fell at t=" + std::to_string(clock / 1000.0) + " x=" + std::to_string(player->getX()) +
                " z=" + std::to_string(player->getZ());

@@ -30,7 +30,7 @@ struct RouteInput {
     Kind kind;
     OIS::KeyCode key = OIS::KC_UNASSIGNED;
     int turn = 0;
-    long timeMs = 0;  // from the start of the level
+    long timeMs = 0;   // from the start of the level
     std::string line;  // the route's own line, for traces
 };
 

@@ -36,11 +36,15 @@ protected:
         return result;
     }
 
-    void SetUp() override { ASSERT_EQ(installResult().status, 0) << installResult().out << installResult().err; }
+    void SetUp() override {
+        ASSERT_EQ(installResult().status, 0) << installResult().out << installResult().err;
+    }
 
     // A path under the staged prefix: "bin/korvanth" -> <stage>/usr/bin/korvanth.
     static fs::path staged(const std::string& relative) { return stage() / Prefix / relative; }
-    static std::string bin(const std::string& program) { return staged(KORV_INSTALL_BINDIR "/" + program).string(); }
+    static std::string bin(const std::string& program) {
+        return staged(KORV_INSTALL_BINDIR "/" + program).string();
+    }
     static fs::path share(const std::string& relative) { return staged(KORV_INSTALL_DATADIR "/" + relative); }
 };
 
@@ -63,15 +67,27 @@ TEST_F(StagedInstall, LaysOutProgramsAndDataUnderThePrefixAndNothingOfTheTests) 
         EXPECT_TRUE(fs::is_regular_file(bin(program))) << program;
         EXPECT_EQ(access(bin(program).c_str(), X_OK), 0) << program;
     }
-    for (const char* file : {"korvanth/data/config/graphicsconfig.txt", "korvanth/data/levels/Campaign/campaign.maps",
-                             "korvanth/data/profiles/Default.profile", "korvanth/data/fonts/bluehigh.ttf",
-                             "korvanth/data/sound", "korvanth/data/meshes", "korvanth/data/textures",
-                             "korvanth/data/materials", "korvanth/data/overlays", "korvanth/data/particles",
-                             "korvanth/UserCreated", "korvanth/plugins.cfg", "korvanth/resources.cfg",
-                             "korvanth/editor/attrs.xml", "korvanth/editor/font3.txt",
-                             "korvanth/editor/images/toolbar.bmp", "applications/korvanth.desktop",
-                             "applications/korvanth-editor.desktop", "mime/packages/korvanth.xml",
-                             "man/man6/korvanth.6.gz", "man/man1/korvanth-editor.1.gz"})
+    for (const char* file : {"korvanth/data/config/graphicsconfig.txt",
+                             "korvanth/data/levels/Campaign/campaign.maps",
+                             "korvanth/data/profiles/Default.profile",
+                             "korvanth/data/fonts/bluehigh.ttf",
+                             "korvanth/data/sound",
+                             "korvanth/data/meshes",
+                             "korvanth/data/textures",
+                             "korvanth/data/materials",
+                             "korvanth/data/overlays",
+                             "korvanth/data/particles",
+                             "korvanth/UserCreated",
+                             "korvanth/plugins.cfg",
+                             "korvanth/resources.cfg",
+                             "korvanth/editor/attrs.xml",
+                             "korvanth/editor/font3.txt",
+                             "korvanth/editor/images/toolbar.bmp",
+                             "applications/korvanth.desktop",
+                             "applications/korvanth-editor.desktop",
+                             "mime/packages/korvanth.xml",
+                             "man/man6/korvanth.6.gz",
+                             "man/man1/korvanth-editor.1.gz"})
         EXPECT_TRUE(fs::exists(share(file))) << file;
     EXPECT_TRUE(fs::is_directory(share("korvanth/UserCreated")));
     EXPECT_FALSE(fs::exists(share("korvanth/data/levels/fixtures")));
@@ -102,7 +118,8 @@ TEST_F(StagedInstall, OgreFilesNameDebiansPluginsAndTheInstalledDataRelativeToTh
     for (const char* plugin : {"RenderSystem_GL", "Plugin_ParticleFX", "Codec_STBI"}) {
         EXPECT_NE(plugins.find(std::string("Plugin=") + plugin), std::string::npos) << plugin;
         // Ogre loads a plug-in by its versioned name, which the runtime package carries.
-        EXPECT_FALSE(shellOutput("ls " + folder[1].str() + "/" + plugin + ".so.* 2>/dev/null").empty()) << plugin;
+        EXPECT_FALSE(shellOutput("ls " + folder[1].str() + "/" + plugin + ".so.* 2>/dev/null").empty())
+            << plugin;
     }
 
     std::istringstream resources(readWholeFile(share("korvanth/resources.cfg").string()));
@@ -123,7 +140,8 @@ TEST_F(StagedInstall, OgreFilesNameDebiansPluginsAndTheInstalledDataRelativeToTh
 
 TEST_F(StagedInstall, DesktopEntriesValidateAndTheEditorOwnsTheLevelFilesMimeType) {
     for (const char* entry : {"korvanth.desktop", "korvanth-editor.desktop"}) {
-        const CommandResult check = runCommand({"/usr/bin/desktop-file-validate", share(std::string("applications/") + entry).string()});
+        const CommandResult check = runCommand(
+            {"/usr/bin/desktop-file-validate", share(std::string("applications/") + entry).string()});
         EXPECT_EQ(check.status, 0) << entry << check.out << check.err;
         EXPECT_EQ(check.out + check.err, "") << entry;
     }
@@ -141,7 +159,8 @@ TEST_F(StagedInstall, DesktopEntriesValidateAndTheEditorOwnsTheLevelFilesMimeTyp
     fs::copy_file(share("mime/packages/korvanth.xml"), mime / "packages/korvanth.xml");
     const CommandResult update = runCommand({"/usr/bin/update-mime-database", mime.string()});
     ASSERT_EQ(update.status, 0) << update.err;
-    EXPECT_NE(readWholeFile((mime / "globs2").string()).find(":application/x-korvanth-level:*.klf"), std::string::npos);
+    EXPECT_NE(readWholeFile((mime / "globs2").string()).find(":application/x-korvanth-level:*.klf"),
+              std::string::npos);
     fs::remove_all(mime);
 }
 
@@ -152,8 +171,9 @@ TEST_F(StagedInstall, IconsAtEverySizeOfTheThemeAndManPagesThatRender) {
                                        "/mimetypes/application-x-korvanth-level.png"})
             EXPECT_EQ(pngSize(share(folder + icon)), std::make_pair(size, size)) << folder + icon;
     }
-    for (const auto& [page, name] : {std::pair<std::string, std::string>{"man/man6/korvanth.6.gz", "korvanth"},
-                                     {"man/man1/korvanth-editor.1.gz", "korvanth\\-editor"}}) {
+    for (const auto& [page, name] :
+         {std::pair<std::string, std::string>{"man/man6/korvanth.6.gz", "korvanth"},
+          {"man/man1/korvanth-editor.1.gz", "korvanth\\-editor"}}) {
         // groff warns (-ww) about every macro or escape it cannot take; the page must give none.
         const std::string text = shellOutput("zcat '" + share(page).string() +
                                              "' | groff -man -Tutf8 -ww -z 2>&1 && echo rendered");
@@ -178,7 +198,11 @@ TEST_F(StagedInstall, ProgramsAnswerHelpAndVersionAndRefuseUnknownOptions) {
         {"korvanth", {"--fullscreen"}, 2, "", "korvanth: unknown option '--fullscreen'\nUsage: korvanth"},
         {"korvanth", {"level.klf"}, 2, "", "korvanth: unexpected argument 'level.klf'\nUsage: korvanth"},
         {"korvanth", {"--help", "-x"}, 2, "", "Usage: korvanth"},
-        {"korvanth-editor", {"--help"}, 0, "Usage: korvanth-editor [--help] [--version] [--] [LEVEL.klf]\n", ""},
+        {"korvanth-editor",
+         {"--help"},
+         0,
+         "Usage: korvanth-editor [--help] [--version] [--] [LEVEL.klf]\n",
+         ""},
         {"korvanth-editor", {"--version"}, 0, "korvanth-editor " KORV_VERSION "\n", ""},
         {"korvanth-editor", {"-n"}, 2, "", "korvanth-editor: unknown option '-n'\nUsage: korvanth-editor"},
         {"korvanth-editor", {"level.klf", "--open"}, 2, "", "unknown option '--open'"},
@@ -208,10 +232,12 @@ TEST_F(StagedInstall, StagedEditorOpensALevelWithItsInstalledData) {
     const fs::path home = stage().parent_path() / "editor-home";
     fs::remove_all(home);
     fs::create_directories(home / "levels");
-    fs::copy_file(fs::path(KORV_SOURCE_DIR) / "data/levels/fixtures/plain.klf", home / "levels/staged-level.klf");
+    fs::copy_file(fs::path(KORV_SOURCE_DIR) / "data/levels/fixtures/plain.klf",
+                  home / "levels/staged-level.klf");
     StartedProgram editor({bin("korvanth-editor"), "staged-level.klf"}, (home / "levels").string(),
                           {{"HOME", home.string()}}, (home / "output.txt").string());
-    EXPECT_TRUE(waitUntil([&] { return !windowsNamed("^staged-level.klf - Ostrelle Level Editor$").empty(); }, 60))
+    EXPECT_TRUE(
+        waitUntil([&] { return !windowsNamed("^staged-level.klf - Ostrelle Level Editor$").empty(); }, 60))
         << editor.output();
     std::this_thread::sleep_for(std::chrono::seconds(2));  // an error box would be up by now
     EXPECT_TRUE(windowsNamed("^Blarg$").empty()) << editor.output();
@@ -229,20 +255,28 @@ TEST_F(StagedInstall, StagedGameReachesItsMenuFromTheInstalledData) {
     fs::create_directories(home);
     const std::vector<unsigned long> before = windowsNamed("^OGRE Render Window$");
     StartedProgram game({bin("korvanth")}, "/",
-                        {{"HOME", home.string()}, {"XDG_CONFIG_HOME", ""}, {"XDG_DATA_HOME", ""},
-                         {"XDG_STATE_HOME", ""}, {"ALSOFT_DRIVERS", "null"}},
+                        {{"HOME", home.string()},
+                         {"XDG_CONFIG_HOME", ""},
+                         {"XDG_DATA_HOME", ""},
+                         {"XDG_STATE_HOME", ""},
+                         {"ALSOFT_DRIVERS", "null"}},
                         (home / "output.txt").string());
     std::vector<unsigned long> dialogs;
-    ASSERT_TRUE(waitUntil([&] { return !(dialogs = windowsNamed("^Rendering Settings$")).empty() || !game.running(); }, 120))
+    ASSERT_TRUE(waitUntil(
+        [&] { return !(dialogs = windowsNamed("^Rendering Settings$")).empty() || !game.running(); }, 120))
         << game.output();
     ASSERT_TRUE(game.running()) << game.output();
     // Accept, at its place in the dialog (Return does nothing there).
     shellOutput("xdotool mousemove --window " + std::to_string(dialogs.front()) + " 433 353 click 1");
 
     const std::string ogreLog = (home / ".local/state/korvanth/Ogre.log").string();
-    EXPECT_TRUE(waitUntil([&] {
-        return readWholeFile(ogreLog).find("Texture 'sky_evening_fr.png'") != std::string::npos || !game.running();
-    }, 180)) << game.output();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return readWholeFile(ogreLog).find("Texture 'sky_evening_fr.png'") != std::string::npos ||
+                   !game.running();
+        },
+        180))
+        << game.output();
     ASSERT_TRUE(game.running()) << game.output();
     EXPECT_EQ(game.output().find("An exception has occured!"), std::string::npos) << game.output();
     EXPECT_NE(readWholeFile(ogreLog).find(share("korvanth/data/textures").string()), std::string::npos);

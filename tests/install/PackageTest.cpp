@@ -21,8 +21,8 @@ protected:
         const fs::path folder = fs::path(KORV_BINARY_DIR) / "install-test" / "package";
         fs::remove_all(folder);
         fs::create_directories(folder);
-        cpack() = runCommand({CPACK_COMMAND, "-G", "DEB", "--config", KORV_BINARY_DIR "/CPackConfig.cmake", "-B",
-                              folder.string()});
+        cpack() = runCommand({CPACK_COMMAND, "-G", "DEB", "--config", KORV_BINARY_DIR "/CPackConfig.cmake",
+                              "-B", folder.string()});
         for (const fs::directory_entry& entry : fs::directory_iterator(folder))
             if (entry.path().extension() == ".deb")
                 deb() = entry.path().string();
@@ -58,17 +58,16 @@ TEST_F(DebianPackage, HoldsBothProgramsTheirDataAndDesktopFilesUnderUsr) {
         EXPECT_EQ(path.rfind("./usr/", 0), 0u) << path;
         EXPECT_EQ(path.find("fixtures"), std::string::npos) << path;
     }
-    for (const char* file : {"./usr/bin/korvanth", "./usr/bin/korvanth-editor",
-                             "./usr/share/korvanth/data/levels/Campaign/campaign.maps",
-                             "./usr/share/korvanth/data/sound/", "./usr/share/korvanth/data/meshes/",
-                             "./usr/share/korvanth/UserCreated/", "./usr/share/korvanth/plugins.cfg",
-                             "./usr/share/korvanth/resources.cfg", "./usr/share/korvanth/editor/attrs.xml",
-                             "./usr/share/korvanth/editor/font3.txt", "./usr/share/applications/korvanth.desktop",
-                             "./usr/share/applications/korvanth-editor.desktop",
-                             "./usr/share/mime/packages/korvanth.xml",
-                             "./usr/share/icons/hicolor/256x256/apps/korvanth.png",
-                             "./usr/share/icons/hicolor/48x48/mimetypes/application-x-korvanth-level.png",
-                             "./usr/share/man/man6/korvanth.6.gz", "./usr/share/man/man1/korvanth-editor.1.gz"})
+    for (const char* file :
+         {"./usr/bin/korvanth", "./usr/bin/korvanth-editor",
+          "./usr/share/korvanth/data/levels/Campaign/campaign.maps", "./usr/share/korvanth/data/sound/",
+          "./usr/share/korvanth/data/meshes/", "./usr/share/korvanth/UserCreated/",
+          "./usr/share/korvanth/plugins.cfg", "./usr/share/korvanth/resources.cfg",
+          "./usr/share/korvanth/editor/attrs.xml", "./usr/share/korvanth/editor/font3.txt",
+          "./usr/share/applications/korvanth.desktop", "./usr/share/applications/korvanth-editor.desktop",
+          "./usr/share/mime/packages/korvanth.xml", "./usr/share/icons/hicolor/256x256/apps/korvanth.png",
+          "./usr/share/icons/hicolor/48x48/mimetypes/application-x-korvanth-level.png",
+          "./usr/share/man/man6/korvanth.6.gz", "./usr/share/man/man1/korvanth-editor.1.gz"})
         EXPECT_EQ(files.count(file), 1u) << file;
 }
 

@@ -61,7 +61,8 @@ OgreTestHarness::OgreTestHarness() {
     renderWindow = ogreRoot->initialise(true, "Korvanth test");
     OgreBites::WindowEventUtilities::_addRenderWindow(renderWindow);
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
-    SceneContext::instance()->setup(ogreRoot, renderWindow, RendererChoice::settingsFor(ogreRoot->getRenderSystem()));
+    SceneContext::instance()->setup(ogreRoot, renderWindow,
+                                    RendererChoice::settingsFor(ogreRoot->getRenderSystem()));
     unlink((base + ".cfg").c_str());
 }
 

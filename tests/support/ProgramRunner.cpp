@@ -46,7 +46,8 @@ std::string readWholeFile(const std::string& path) {
     return text.str();
 }
 
-CommandResult runCommand(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env) {
+CommandResult runCommand(const std::vector<std::string>& argv,
+                         const std::map<std::string, std::string>& env) {
     const std::string out = temporaryFile(), err = temporaryFile();
     CommandResult result;
     const pid_t pid = fork();

@@ -17,7 +17,8 @@ struct CommandResult {
 
 // Runs the program with the arguments (no shell), with the environment changes (an empty value
 // removes the variable), and waits for it.
-CommandResult runCommand(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {});
+CommandResult runCommand(const std::vector<std::string>& argv,
+                         const std::map<std::string, std::string>& env = {});
 
 // A shell command's standard output (for pipelines of tools).
 std::string shellOutput(const std::string& command);

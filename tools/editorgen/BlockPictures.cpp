@@ -24,14 +24,12 @@ const Rgba kGold = rgb(240, 196, 72);
 const Rgba kGlow = rgb(120, 200, 255);
 const Rgba kFlame = rgb(255, 150, 40);
 
-std::function<Rgba(float, float)> vertical(Rgba top, Rgba bottom)
-{
+std::function<Rgba(float, float)> vertical(Rgba top, Rgba bottom) {
     return [=](float, float y) { return mix(top, bottom, y / kSize); };
 }
 
 // The plain floor every standing tile is drawn on: a bevelled stone slab.
-void slab(Canvas& c)
-{
+void slab(Canvas& c) {
     c.fill(roundRect(1, 1, 49, 49, 4), kInk);
     c.fill(roundRect(3, 3, 47, 47, 3), vertical(kStoneLight, kStoneDark));
     c.fill(ring(roundRect(3, 3, 47, 47, 3), 0.6f), rgb(220, 214, 198, 150));
@@ -41,8 +39,7 @@ void slab(Canvas& c)
     c.fill(segment(32, 25, 32, 46, 0.5f), rgb(96, 90, 78, 150));
 }
 
-void savePoint(Canvas& c, bool start)
-{
+void savePoint(Canvas& c, bool start) {
     slab(c);
     const Rgba tone = start ? kGold : kGlow;
     c.fill(ring(circle(25, 25, 14), 1.6f), kInk);
@@ -62,8 +59,7 @@ void savePoint(Canvas& c, bool start)
 }
 
 // A gate seen from above: two posts and a barred door, with an arrow for the way it faces.
-void gate(Canvas& c, bool exit)
-{
+void gate(Canvas& c, bool exit) {
     slab(c);
     if (exit)
         c.fill(circle(25, 25, 16), [](float x, float y) {
@@ -79,8 +75,7 @@ void gate(Canvas& c, bool exit)
     c.fill(polygon({{25, 44}, {19, 36}, {31, 36}}), exit ? kGold : rgb(230, 236, 250));
 }
 
-Canvas rotated(const Canvas& source, int quarterTurns)
-{
+Canvas rotated(const Canvas& source, int quarterTurns) {
     Canvas out(kSize, kSize);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
@@ -95,8 +90,7 @@ Canvas rotated(const Canvas& source, int quarterTurns)
     return out;
 }
 
-void planks(Canvas& c, Rgba light, Rgba dark)
-{
+void planks(Canvas& c, Rgba light, Rgba dark) {
     c.fill(roundRect(3, 9, 47, 41, 3), kInk);
     c.fill(roundRect(5, 11, 45, 39, 2), vertical(light, dark));
     for (float y = 18; y < 39; y += 7)
@@ -105,10 +99,10 @@ void planks(Canvas& c, Rgba light, Rgba dark)
 
 enum class Flip { Turning, Linked, Plain };
 
-void flipPlatform(Canvas& c, Flip kind)
-{
+void flipPlatform(Canvas& c, Flip kind) {
     c.fill(roundRect(0, 0, 50, 50, 0), rgb(40, 44, 56, 90));  // the pit under it
-    planks(c, kind == Flip::Linked ? rgb(170, 186, 220) : kWoodLight, kind == Flip::Linked ? rgb(90, 106, 150) : kWoodDark);
+    planks(c, kind == Flip::Linked ? rgb(170, 186, 220) : kWoodLight,
+           kind == Flip::Linked ? rgb(90, 106, 150) : kWoodDark);
     if (kind == Flip::Plain)
         return;
     // The turn arrow: an arc ending in a head.
@@ -124,8 +118,7 @@ void flipPlatform(Canvas& c, Flip kind)
     }
 }
 
-void cracked(Canvas& c)
-{
+void cracked(Canvas& c) {
     slab(c);
     const Rgba crack = rgb(40, 30, 24);
     c.fill(segment(8, 12, 20, 22, 0.9f), crack);
@@ -135,8 +128,7 @@ void cracked(Canvas& c)
     c.fill(segment(33, 27, 38, 14, 0.6f), crack);
 }
 
-void bricks(Canvas& c, int variant)
-{
+void bricks(Canvas& c, int variant) {
     c.fill(roundRect(1, 1, 49, 49, 2), kInk);
     c.fill(roundRect(2, 2, 48, 48, 1), kMortar);
     const int rows = 4 + variant;  // each wall form has its own course height
@@ -150,19 +142,19 @@ void bricks(Canvas& c, int variant)
                 continue;
             const float shade = 0.85f + 0.15f * std::sin(r * 3.1f + x);
             c.fill(roundRect(x0, y0 + 1, x1, y0 + h - 1, 1),
-                   rgb(static_cast<int>(kBrick.r * shade), static_cast<int>(kBrick.g * shade), static_cast<int>(kBrick.b * shade)));
+                   rgb(static_cast<int>(kBrick.r * shade), static_cast<int>(kBrick.g * shade),
+                       static_cast<int>(kBrick.b * shade)));
         }
     }
 }
 
-void flame(Canvas& c, float cx, float cy, float s)
-{
+void flame(Canvas& c, float cx, float cy, float s) {
     c.fill(polygon({{cx, cy - 9 * s}, {cx + 5 * s, cy}, {cx, cy + 4 * s}, {cx - 5 * s, cy}}), kFlame);
-    c.fill(polygon({{cx, cy - 5 * s}, {cx + 2.5f * s, cy}, {cx, cy + 2.5f * s}, {cx - 2.5f * s, cy}}), rgb(255, 236, 140));
+    c.fill(polygon({{cx, cy - 5 * s}, {cx + 2.5f * s, cy}, {cx, cy + 2.5f * s}, {cx - 2.5f * s, cy}}),
+           rgb(255, 236, 140));
 }
 
-void lowWall(Canvas& c)
-{
+void lowWall(Canvas& c) {
     slab(c);
     c.fill(roundRect(4, 17, 46, 33, 2), kInk);
     c.fill(roundRect(5, 18, 45, 32, 1), kBrick);
@@ -171,8 +163,7 @@ void lowWall(Canvas& c)
         flame(c, x, 16, 0.7f);
 }
 
-void tornado(Canvas& c, bool right)
-{
+void tornado(Canvas& c, bool right) {
     slab(c);
     // A spiral of shrinking turns, drawn as short segments.
     float px = 25, py = 25;
@@ -190,8 +181,7 @@ void tornado(Canvas& c, bool right)
            kFlame);
 }
 
-void jumpPad(Canvas& c)
-{
+void jumpPad(Canvas& c) {
     slab(c);
     c.fill(circle(25, 25, 15), kInk);
     c.fill(circle(25, 25, 13.5f), vertical(rgb(120, 220, 140), rgb(40, 130, 70)));
@@ -199,8 +189,7 @@ void jumpPad(Canvas& c)
         c.fill(polygon({{25, y - 8}, {33, y}, {29, y}, {25, y - 4}, {21, y}, {17, y}}), rgb(240, 250, 240));
 }
 
-void pillar(Canvas& c, float radius)
-{
+void pillar(Canvas& c, float radius) {
     slab(c);
     c.fill(circle(27, 27, radius), rgb(0, 0, 0, 90));  // shadow
     c.fill(circle(25, 25, radius), kInk);
@@ -210,15 +199,13 @@ void pillar(Canvas& c, float radius)
     });
 }
 
-void wallWithTorch(Canvas& c)
-{
+void wallWithTorch(Canvas& c) {
     bricks(c, 0);
     c.fill(roundRect(21, 24, 29, 40, 2), kInk);
     flame(c, 25, 22, 1.0f);
 }
 
-void snake(Canvas& c, Rgba body, Rgba belly)
-{
+void snake(Canvas& c, Rgba body, Rgba belly) {
     float px = 6, py = 30;
     for (int i = 1; i <= 40; ++i) {
         const float x = 6 + i * 0.9f, y = 30 + 8 * std::sin(i / 40.0f * 2.5f * kPi);
@@ -239,8 +226,7 @@ void snake(Canvas& c, Rgba body, Rgba belly)
     c.fill(circle(43.5f, 28 + 8 * std::sin(2.5f * kPi), 1.0f), rgb(250, 60, 40));
 }
 
-void rabbit(Canvas& c)
-{
+void rabbit(Canvas& c) {
     const Rgba fur = rgb(200, 178, 150);
     c.fill(roundRect(14, 4, 21, 24, 3.5f), kInk);
     c.fill(roundRect(29, 4, 36, 24, 3.5f), kInk);
@@ -253,8 +239,7 @@ void rabbit(Canvas& c)
     c.fill(polygon({{25, 34}, {22.5f, 32}, {27.5f, 32}}), rgb(200, 90, 100));
 }
 
-void demon(Canvas& c)
-{
+void demon(Canvas& c) {
     c.fill(polygon({{12, 16}, {8, 2}, {19, 11}}), kInk);
     c.fill(polygon({{38, 16}, {42, 2}, {31, 11}}), kInk);
     c.fill(circle(25, 28, 16), kInk);
@@ -264,21 +249,18 @@ void demon(Canvas& c)
     c.fill(segment(17, 37, 33, 37, 1.2f), kInk);
 }
 
-void noCreature(Canvas& c)
-{
+void noCreature(Canvas& c) {
     c.fill(ring(circle(25, 25, 16), 1.5f), rgb(200, 200, 210));
     c.fill(segment(14, 14, 36, 36, 1.8f), rgb(200, 200, 210));
 }
 
-void energy(Canvas& c)
-{
+void energy(Canvas& c) {
     c.fill(circle(25, 25, 20), kInk);
     c.fill(circle(25, 25, 18.5f), vertical(rgb(110, 200, 255), rgb(30, 90, 200)));
     c.fill(polygon({{28, 7}, {14, 28}, {24, 28}, {20, 43}, {36, 21}, {26, 21}}), rgb(255, 244, 150));
 }
 
-void corn(Canvas& c)
-{
+void corn(Canvas& c) {
     c.fill(polygon({{25, 4}, {36, 20}, {32, 44}, {18, 44}, {14, 20}}), kInk);
     for (int row = 0; row < 7; ++row)
         for (int col = 0; col < 3; ++col) {
@@ -290,8 +272,7 @@ void corn(Canvas& c)
     c.fill(polygon({{32, 44}, {42, 30}, {28, 36}}), rgb(90, 170, 70));
 }
 
-void goldBird(Canvas& c)
-{
+void goldBird(Canvas& c) {
     const Rgba gold = kGold;
     c.fill(polygon({{6, 20}, {25, 26}, {44, 20}, {34, 32}, {25, 30}, {16, 32}}), kInk);
     c.fill(polygon({{9, 21.5f}, {25, 27}, {41, 21.5f}, {33, 30}, {25, 28.5f}, {17, 30}}), gold);
@@ -301,8 +282,7 @@ void goldBird(Canvas& c)
     c.fill(polygon({{21, 31}, {25, 42}, {29, 31}}), gold);
 }
 
-void sign(Canvas& c)
-{
+void sign(Canvas& c) {
     c.fill(roundRect(22, 28, 28, 48, 1), kInk);
     c.fill(roundRect(23, 28, 27, 47, 1), kWoodDark);
     c.fill(roundRect(5, 6, 45, 32, 3), kInk);
@@ -311,11 +291,11 @@ void sign(Canvas& c)
         c.fill(segment(12, y, 38, y, 1.0f), rgb(90, 60, 30));
 }
 
-void musicTrigger(Canvas& c)
-{
+void musicTrigger(Canvas& c) {
     for (int i = 0; i < 16; ++i) {
         const float a0 = i * kPi / 8, a1 = a0 + kPi / 14;
-        c.fill(segment(25 + 20 * std::cos(a0), 25 + 20 * std::sin(a0), 25 + 20 * std::cos(a1), 25 + 20 * std::sin(a1), 1.3f),
+        c.fill(segment(25 + 20 * std::cos(a0), 25 + 20 * std::sin(a0), 25 + 20 * std::cos(a1),
+                       25 + 20 * std::sin(a1), 1.3f),
                rgb(180, 120, 255));
     }
     c.fill(segment(30, 12, 30, 32, 1.4f), rgb(240, 240, 250));
@@ -330,8 +310,7 @@ struct Picture {
     Painter paint;
 };
 
-const std::vector<Picture>& pictures()
-{
+const std::vector<Picture>& pictures() {
     static const std::vector<Picture> all = {
         {"tile_savepoint_start", [](Canvas& c) { savePoint(c, true); }},
         {"tile_gate_exit", [](Canvas& c) { gate(c, true); }},
@@ -352,9 +331,24 @@ const std::vector<Picture>& pictures()
         {"tile_wall_2", [](Canvas& c) { bricks(c, 2); }},
         {"tile_wall_3", [](Canvas& c) { bricks(c, 3); }},
         {"tile_pillar", [](Canvas& c) { pillar(c, 11); }},
-        {"tile_gate_1", [](Canvas& c) { Canvas g(kSize, kSize); gate(g, false); c = rotated(g, 1); }},
-        {"tile_gate_2", [](Canvas& c) { Canvas g(kSize, kSize); gate(g, false); c = rotated(g, 2); }},
-        {"tile_gate_3", [](Canvas& c) { Canvas g(kSize, kSize); gate(g, false); c = rotated(g, 3); }},
+        {"tile_gate_1",
+         [](Canvas& c) {
+             Canvas g(kSize, kSize);
+             gate(g, false);
+             c = rotated(g, 1);
+         }},
+        {"tile_gate_2",
+         [](Canvas& c) {
+             Canvas g(kSize, kSize);
+             gate(g, false);
+             c = rotated(g, 2);
+         }},
+        {"tile_gate_3",
+         [](Canvas& c) {
+             Canvas g(kSize, kSize);
+             gate(g, false);
+             c = rotated(g, 3);
+         }},
         {"creature_snake_black", [](Canvas& c) { snake(c, rgb(50, 50, 60), rgb(110, 110, 120)); }},
         {"creature_snake_white", [](Canvas& c) { snake(c, rgb(236, 236, 226), rgb(190, 190, 170)); }},
         {"creature_rabbit", rabbit},
@@ -369,8 +363,7 @@ const std::vector<Picture>& pictures()
     return all;
 }
 
-Canvas paint(const std::string& name)
-{
+Canvas paint(const std::string& name) {
     Canvas c(kSize, kSize);
     for (const Picture& p : pictures())
         if (name == p.name)
@@ -379,14 +372,14 @@ Canvas paint(const std::string& name)
 }
 
 // The icon of a choice: its picture with the choice's tint, on an opaque button face.
-Canvas icon(const std::string& picture, float red, float green, float blue)
-{
+Canvas icon(const std::string& picture, float red, float green, float blue) {
     Canvas face(kSize, kSize, rgb(222, 226, 232));
     Canvas art = paint(picture);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             Rgba& p = art.at(x, y);
-            p = rgb(static_cast<int>(p.r * red), static_cast<int>(p.g * green), static_cast<int>(p.b * blue), p.a);
+            p = rgb(static_cast<int>(p.r * red), static_cast<int>(p.g * green), static_cast<int>(p.b * blue),
+                    p.a);
         }
     face.draw(art, 0, 0);
     return face;
@@ -399,39 +392,50 @@ struct Choice {
 };
 
 // In the order of the choices in attrs.xml, with the same tints as their styles.
-const std::vector<Choice>& choices()
-{
+const std::vector<Choice>& choices() {
     static const Choice side{nullptr, nullptr, 0.7f, 0.85f, 1.0f};
     static const Choice warm{nullptr, nullptr, 1.0f, 0.85f, 0.6f};
     static const std::vector<Choice> all = {
-        {"tile_00", "tile_savepoint_start", 1, 1, 1},   {"tile_01", "tile_gate_exit", 1, 1, 1},
-        {"tile_02", "tile_flip", 1, 1, 1},              {"tile_03", "tile_flip", side.red, side.green, side.blue},
-        {"tile_04", "tile_ground", 1, 1, 1},            {"tile_05", "tile_savepoint", 1, 1, 1},
-        {"tile_06", "tile_cracked", 1, 1, 1},           {"tile_07", "tile_linkedflip", 1, 1, 1},
+        {"tile_00", "tile_savepoint_start", 1, 1, 1},
+        {"tile_01", "tile_gate_exit", 1, 1, 1},
+        {"tile_02", "tile_flip", 1, 1, 1},
+        {"tile_03", "tile_flip", side.red, side.green, side.blue},
+        {"tile_04", "tile_ground", 1, 1, 1},
+        {"tile_05", "tile_savepoint", 1, 1, 1},
+        {"tile_06", "tile_cracked", 1, 1, 1},
+        {"tile_07", "tile_linkedflip", 1, 1, 1},
         {"tile_08", "tile_linkedflip", side.red, side.green, side.blue},
-        {"tile_09", "tile_wall_torch", 1, 1, 1},        {"tile_10", "tile_lowwall", 1, 1, 1},
-        {"tile_11", "tile_tornado_left", 1, 1, 1},      {"tile_12", "tile_tornado_right", 1, 1, 1},
+        {"tile_09", "tile_wall_torch", 1, 1, 1},
+        {"tile_10", "tile_lowwall", 1, 1, 1},
+        {"tile_11", "tile_tornado_left", 1, 1, 1},
+        {"tile_12", "tile_tornado_right", 1, 1, 1},
         {"tile_13", "tile_jump", 1, 1, 1},
         {"tile_14", "tile_plainflip", side.red, side.green, side.blue},
-        {"tile_15", "tile_plainflip", 1, 1, 1},         {"tile_16", "tile_bigpillar", 1, 1, 1},
+        {"tile_15", "tile_plainflip", 1, 1, 1},
+        {"tile_16", "tile_bigpillar", 1, 1, 1},
         {"tile_17", "tile_wall_1", 1, 1, 1},
         {"tile_18", "tile_wall_2", warm.red, warm.green, warm.blue},
         {"tile_19", "tile_wall_3", warm.red, warm.green, warm.blue},
         {"tile_20", "tile_wall_0", warm.red, warm.green, warm.blue},
-        {"tile_21", "tile_pillar", 1, 1, 1},            {"tile_22", "tile_gate_3", 1, 1, 1},
-        {"tile_23", "tile_gate_2", 1, 1, 1},            {"tile_24", "tile_gate_1", 1, 1, 1},
-        {"creature_0", "creature_snake_black", 1, 1, 1}, {"creature_1", "creature_snake_white", 1, 1, 1},
-        {"creature_2", "creature_rabbit", 1, 1, 1},     {"creature_3", "creature_none", 1, 1, 1},
+        {"tile_21", "tile_pillar", 1, 1, 1},
+        {"tile_22", "tile_gate_3", 1, 1, 1},
+        {"tile_23", "tile_gate_2", 1, 1, 1},
+        {"tile_24", "tile_gate_1", 1, 1, 1},
+        {"creature_0", "creature_snake_black", 1, 1, 1},
+        {"creature_1", "creature_snake_white", 1, 1, 1},
+        {"creature_2", "creature_rabbit", 1, 1, 1},
+        {"creature_3", "creature_none", 1, 1, 1},
         {"creature_4", "creature_demon", 1, 1, 1},
-        {"pickup_0", "pickup_energy", 1, 1, 1},         {"pickup_1", "pickup_corn", 1, 1, 1},
+        {"pickup_0", "pickup_energy", 1, 1, 1},
+        {"pickup_1", "pickup_corn", 1, 1, 1},
         {"pickup_2", "pickup_goldbird", 1, 1, 1},
-        {"sign_0", "sign_tutorial", 1, 1, 1},           {"trigger_0", "trigger_music", 1, 1, 1},
+        {"sign_0", "sign_tutorial", 1, 1, 1},
+        {"trigger_0", "trigger_music", 1, 1, 1},
     };
     return all;
 }
 
-void makeBlockPictures(const Output& out)
-{
+void makeBlockPictures(const Output& out) {
     for (const Picture& p : pictures())
         out.png(std::string("images/blocks/") + p.name + ".png", paint(p.name));
     for (const Choice& c : choices())

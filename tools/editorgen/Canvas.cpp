@@ -9,28 +9,22 @@
 
 namespace editorgen {
 
-Rgba rgb(int r, int g, int b, int a)
-{
+Rgba rgb(int r, int g, int b, int a) {
     auto c = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
     return Rgba{c(r), c(g), c(b), c(a)};
 }
 
-Rgba mix(Rgba from, Rgba to, float t)
-{
+Rgba mix(Rgba from, Rgba to, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
-    auto m = [t](std::uint8_t a, std::uint8_t b) {
-        return static_cast<int>(std::lround(a + (b - a) * t));
-    };
+    auto m = [t](std::uint8_t a, std::uint8_t b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
     return rgb(m(from.r, to.r), m(from.g, to.g), m(from.b, to.b), m(from.a, to.a));
 }
 
-Shape circle(float cx, float cy, float radius)
-{
+Shape circle(float cx, float cy, float radius) {
     return [=](float x, float y) { return std::hypot(x - cx, y - cy) - radius; };
 }
 
-Shape roundRect(float x0, float y0, float x1, float y1, float radius)
-{
+Shape roundRect(float x0, float y0, float x1, float y1, float radius) {
     const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     const float hx = (x1 - x0) / 2 - radius, hy = (y1 - y0) / 2 - radius;
     return [=](float x, float y) {
@@ -40,8 +34,7 @@ Shape roundRect(float x0, float y0, float x1, float y1, float radius)
     };
 }
 
-Shape segment(float x0, float y0, float x1, float y1, float halfWidth)
-{
+Shape segment(float x0, float y0, float x1, float y1, float halfWidth) {
     return [=](float x, float y) {
         const float vx = x1 - x0, vy = y1 - y0;
         const float len2 = vx * vx + vy * vy;
@@ -51,8 +44,7 @@ Shape segment(float x0, float y0, float x1, float y1, float halfWidth)
     };
 }
 
-Shape polygon(std::vector<std::pair<float, float>> pts)
-{
+Shape polygon(std::vector<std::pair<float, float>> pts) {
     return [pts](float x, float y) {
         // Distance to the nearest edge, negative when the even-odd rule puts the point inside.
         float best = 1e9f;
@@ -68,18 +60,14 @@ Shape polygon(std::vector<std::pair<float, float>> pts)
     };
 }
 
-Shape ring(Shape inner, float halfWidth)
-{
+Shape ring(Shape inner, float halfWidth) {
     return [inner, halfWidth](float x, float y) { return std::fabs(inner(x, y)) - halfWidth; };
 }
 
 Canvas::Canvas(int width, int height, Rgba fill)
-    : m_width(width), m_height(height), m_pixels(static_cast<size_t>(width) * height, fill)
-{
-}
+    : m_width(width), m_height(height), m_pixels(static_cast<size_t>(width) * height, fill) {}
 
-void Canvas::blend(int x, int y, Rgba c, float coverage)
-{
+void Canvas::blend(int x, int y, Rgba c, float coverage) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height || coverage <= 0)
         return;
     Rgba& d = at(x, y);
@@ -96,13 +84,11 @@ void Canvas::blend(int x, int y, Rgba c, float coverage)
     d = rgb(ch(c.r, d.r), ch(c.g, d.g), ch(c.b, d.b), static_cast<int>(std::lround(oa * 255)));
 }
 
-void Canvas::fill(const Shape& shape, Rgba colour)
-{
+void Canvas::fill(const Shape& shape, Rgba colour) {
     fill(shape, [colour](float, float) { return colour; });
 }
 
-void Canvas::fill(const Shape& shape, const std::function<Rgba(float, float)>& paint)
-{
+void Canvas::fill(const Shape& shape, const std::function<Rgba(float, float)>& paint) {
     for (int y = 0; y < m_height; ++y)
         for (int x = 0; x < m_width; ++x) {
             const float px = x + 0.5f, py = y + 0.5f;
@@ -112,8 +98,7 @@ void Canvas::fill(const Shape& shape, const std::function<Rgba(float, float)>& p
         }
 }
 
-void Canvas::draw(const Canvas& other, int ox, int oy)
-{
+void Canvas::draw(const Canvas& other, int ox, int oy) {
     for (int y = 0; y < other.height(); ++y)
         for (int x = 0; x < other.width(); ++x)
             blend(ox + x, oy + y, other.at(x, y));
@@ -121,8 +106,7 @@ void Canvas::draw(const Canvas& other, int ox, int oy)
 
 namespace {
 
-bool save(const Canvas& c, const std::string& path, FREE_IMAGE_FORMAT format, int bpp, Rgba matte)
-{
+bool save(const Canvas& c, const std::string& path, FREE_IMAGE_FORMAT format, int bpp, Rgba matte) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     FIBITMAP* dib = FreeImage_Allocate(c.width(), c.height(), bpp);
@@ -155,13 +139,11 @@ bool save(const Canvas& c, const std::string& path, FREE_IMAGE_FORMAT format, in
 
 }  // namespace
 
-bool Canvas::savePng(const std::string& path) const
-{
+bool Canvas::savePng(const std::string& path) const {
     return save(*this, path, FIF_PNG, 32, rgb(0, 0, 0));
 }
 
-bool Canvas::saveBmp24(const std::string& path, Rgba matte) const
-{
+bool Canvas::saveBmp24(const std::string& path, Rgba matte) const {
     return save(*this, path, FIF_BMP, 24, matte);
 }
 

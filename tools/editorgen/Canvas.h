@@ -24,7 +24,7 @@ Shape circle(float cx, float cy, float radius);
 Shape roundRect(float x0, float y0, float x1, float y1, float radius);
 Shape segment(float x0, float y0, float x1, float y1, float halfWidth);
 Shape polygon(std::vector<std::pair<float, float>> corners);  // convex or not, any winding
-Shape ring(Shape inner, float halfWidth);  // the outline of a shape
+Shape ring(Shape inner, float halfWidth);                     // the outline of a shape
 
 class Canvas {
 public:

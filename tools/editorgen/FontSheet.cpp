@@ -25,8 +25,7 @@ struct Glyph {
 };
 
 // Coverage of one glyph in a box one line high, with room for the rim on both sides.
-Glyph renderGlyph(FT_Face face, char ch, int lineHeight, int ascender)
-{
+Glyph renderGlyph(FT_Face face, char ch, int lineHeight, int ascender) {
     Glyph g{ch, 0, {}};
     if (FT_Load_Char(face, static_cast<unsigned char>(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL))
         return g;
@@ -45,8 +44,7 @@ Glyph renderGlyph(FT_Face face, char ch, int lineHeight, int ascender)
     return g;
 }
 
-void paintGlyph(Canvas& sheet, const Glyph& g, int ox, int oy, int lineHeight)
-{
+void paintGlyph(Canvas& sheet, const Glyph& g, int ox, int oy, int lineHeight) {
     auto cover = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= g.width || y >= lineHeight)
             return 0.0f;
@@ -63,8 +61,7 @@ void paintGlyph(Canvas& sheet, const Glyph& g, int ox, int oy, int lineHeight)
         }
 }
 
-void makeFont(const Output& out)
-{
+void makeFont(const Output& out) {
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
     if (FT_Init_FreeType(&lib) || FT_New_Face(lib, kFontFile, 0, &face)) {
@@ -92,7 +89,9 @@ void makeFont(const Output& out)
     FT_Done_FreeType(lib);
 
     // Shelf packing, then a power-of-two sheet height so the texture needs no resampling.
-    struct Place { int x, y; };
+    struct Place {
+        int x, y;
+    };
     std::vector<Place> places;
     int x = 0, y = 0;
     for (const Glyph& g : glyphs) {
@@ -114,8 +113,8 @@ void makeFont(const Output& out)
         const Glyph& g = glyphs[i];
         paintGlyph(sheet, g, places[i].x, places[i].y, lineHeight);
         // The box's lower edge sits on the pen; the rim column left of the letter hangs back.
-        desc << g.character << " " << places[i].x << " " << places[i].y << " " << g.width << " "
-             << lineHeight << " " << -kRim << " 0\n";
+        desc << g.character << " " << places[i].x << " " << places[i].y << " " << g.width << " " << lineHeight
+             << " " << -kRim << " 0\n";
     }
     out.png("images/font3.png", sheet);
     out.text("font3.txt", desc.str());

@@ -8,26 +8,22 @@
 
 namespace editorgen {
 
-std::vector<Generator>& generators()
-{
+std::vector<Generator>& generators() {
     static std::vector<Generator> table;
     return table;
 }
 
-void Output::png(const std::string& relative, const Canvas& canvas) const
-{
+void Output::png(const std::string& relative, const Canvas& canvas) const {
     if (!canvas.savePng(path(relative)))
         m_failed = true;
 }
 
-void Output::bmp24(const std::string& relative, const Canvas& canvas, Rgba matte) const
-{
+void Output::bmp24(const std::string& relative, const Canvas& canvas, Rgba matte) const {
     if (!canvas.saveBmp24(path(relative), matte))
         m_failed = true;
 }
 
-void Output::text(const std::string& relative, const std::string& contents) const
-{
+void Output::text(const std::string& relative, const std::string& contents) const {
     const std::string full = path(relative);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(full).parent_path(), ec);
@@ -46,16 +42,14 @@ void Output::text(const std::string& relative, const std::string& contents) cons
         fail("cannot write " + full + ": " + ec.message());
 }
 
-void Output::fail(const std::string& why) const
-{
+void Output::fail(const std::string& why) const {
     std::cerr << "editorgen: " << why << "\n";
     m_failed = true;
 }
 
 }  // namespace editorgen
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: editorgen OUTPUT_FOLDER\n";
         return 2;

@@ -7,8 +7,7 @@ namespace {
 
 constexpr Rgba kClear{0, 0, 0, 0};
 
-bool inRoundedSquare(float x, float y, float inset, float radius)
-{
+bool inRoundedSquare(float x, float y, float inset, float radius) {
     const float lo = inset, hi = 1 - inset;
     if (x < lo || x > hi || y < lo || y > hi)
         return false;
@@ -17,14 +16,12 @@ bool inRoundedSquare(float x, float y, float inset, float radius)
     return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
 }
 
-bool inCircle(float x, float y, float cx, float cy, float r)
-{
+bool inCircle(float x, float y, float cx, float cy, float r) {
     return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
 }
 
 // A thrown bird seen from the front: two crescent wings and a round body.
-bool inBird(float x, float y)
-{
+bool inBird(float x, float y) {
     const float wingY = 0.40f, wingR = 0.13f;
     for (float cx : {0.385f, 0.615f})
         if (inCircle(x, y, cx, wingY, wingR) && !inCircle(x, y, cx, wingY + 0.05f, wingR) && y < wingY)
@@ -33,8 +30,7 @@ bool inBird(float x, float y)
 }
 
 // An evening sky over one flip platform, its gold ring lit, with a bird in flight above it.
-Rgba gamePoint(float x, float y)
-{
+Rgba gamePoint(float x, float y) {
     if (!inRoundedSquare(x, y, 0.03f, 0.18f))
         return kClear;
     if (!inRoundedSquare(x, y, 0.075f, 0.14f))
@@ -61,8 +57,7 @@ Rgba gamePoint(float x, float y)
 
 }  // namespace
 
-Image gameIcon(int size)
-{
+Image gameIcon(int size) {
     Image image(size, size);
     constexpr int kSamples = 4;  // per axis: small sizes keep smooth edges
     for (int py = 0; py < size; ++py) {
@@ -70,8 +65,8 @@ Image gameIcon(int size)
             Rgba sum{0, 0, 0, 0};
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const Rgba c = gamePoint((px + (sx + 0.5f) / kSamples) / size,
-                                             (py + (sy + 0.5f) / kSamples) / size);
+                    const Rgba c =
+                        gamePoint((px + (sx + 0.5f) / kSamples) / size, (py + (sy + 0.5f) / kSamples) / size);
                     sum = {sum.r + c.r * c.a, sum.g + c.g * c.a, sum.b + c.b * c.a, sum.a + c.a};
                 }
             }

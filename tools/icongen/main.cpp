@@ -11,8 +11,7 @@
 namespace {
 
 // One of the editor's own icon pictures as an image.
-Image editorIcon(int group, int size)
-{
+Image editorIcon(int group, int size) {
     const std::vector<std::uint8_t> rgba = iconPixels(group, size);
     Image image(size, size);
     for (int y = 0; y < size; ++y)
@@ -25,8 +24,7 @@ Image editorIcon(int group, int size)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: icongen THEME_ROOT\n";
         return 2;

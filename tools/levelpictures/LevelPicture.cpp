@@ -14,25 +14,38 @@ Rgba rgb(int r, int g, int b) {
 struct TileLook {
     Rgba face;
     Rgba mark;
-    bool raised;   // walls and pillars stand above the floor: drawn with a shadowed edge
+    bool raised;  // walls and pillars stand above the floor: drawn with a shadowed edge
 };
 
 TileLook lookOf(int objectClass) {
     const Rgba none{0, 0, 0, 0};
     switch (objectClass) {
-    case 0: return {rgb(150, 144, 128), rgb(240, 196, 72), false};    // start
-    case 5: return {rgb(150, 144, 128), rgb(120, 200, 255), false};   // save point
-    case 1: case 22: case 23: case 24: return {rgb(70, 60, 120), rgb(190, 150, 255), false};  // portal
-    case 2: case 7: case 15: return {rgb(200, 168, 110), none, false};  // platform, standing side up
-    case 3: case 8: case 14: return {rgb(96, 70, 44), none, false};     // platform, turned over
-    case 4: return {rgb(150, 144, 128), none, false};                   // ground
-    case 6: return {rgb(140, 112, 84), rgb(70, 52, 36), false};         // cracked
-    case 9: case 17: case 18: case 19: case 20: return {rgb(150, 84, 62), none, true};  // wall
-    case 10: return {rgb(176, 120, 92), none, true};                    // low wall
-    case 11: case 12: return {rgb(110, 180, 190), rgb(230, 250, 255), false};  // tornado
-    case 13: return {rgb(96, 150, 70), rgb(200, 240, 160), false};      // jump platform
-    case 16: case 21: return {rgb(150, 144, 128), rgb(80, 76, 70), true};   // pillar
-    default: return {rgb(128, 128, 128), none, false};
+        case 0: return {rgb(150, 144, 128), rgb(240, 196, 72), false};   // start
+        case 5: return {rgb(150, 144, 128), rgb(120, 200, 255), false};  // save point
+        case 1:
+        case 22:
+        case 23:
+        case 24: return {rgb(70, 60, 120), rgb(190, 150, 255), false};  // portal
+        case 2:
+        case 7:
+        case 15: return {rgb(200, 168, 110), none, false};  // platform, standing side up
+        case 3:
+        case 8:
+        case 14: return {rgb(96, 70, 44), none, false};              // platform, turned over
+        case 4: return {rgb(150, 144, 128), none, false};            // ground
+        case 6: return {rgb(140, 112, 84), rgb(70, 52, 36), false};  // cracked
+        case 9:
+        case 17:
+        case 18:
+        case 19:
+        case 20: return {rgb(150, 84, 62), none, true};   // wall
+        case 10: return {rgb(176, 120, 92), none, true};  // low wall
+        case 11:
+        case 12: return {rgb(110, 180, 190), rgb(230, 250, 255), false};  // tornado
+        case 13: return {rgb(96, 150, 70), rgb(200, 240, 160), false};    // jump platform
+        case 16:
+        case 21: return {rgb(150, 144, 128), rgb(80, 76, 70), true};  // pillar
+        default: return {rgb(128, 128, 128), none, false};
     }
 }
 
@@ -84,7 +97,7 @@ Image drawLevelPicture(const std::vector<BlockLine>& blocks, int width, int heig
             maxRow = std::max(maxRow, b.row);
         }
     if (minCol > maxCol)
-        return image;   // no tiles: only the void
+        return image;  // no tiles: only the void
 
     const float margin = 8;
     // Counted wide: a level may name cells at both ends of the number range.
@@ -104,8 +117,8 @@ Image drawLevelPicture(const std::vector<BlockLine>& blocks, int width, int heig
         const TileLook look = lookOf(b.objectClass);
         const float x0 = px(b.column), y0 = py(b.row);
         if (look.raised)
-            fillRect(image, x0 + cell * 0.15f, y0 + cell * 0.15f, x0 + cell + cell * 0.1f, y0 + cell + cell * 0.1f,
-                     Rgba{0, 0, 0, 0.45f});
+            fillRect(image, x0 + cell * 0.15f, y0 + cell * 0.15f, x0 + cell + cell * 0.1f,
+                     y0 + cell + cell * 0.1f, Rgba{0, 0, 0, 0.45f});
         fillRect(image, x0 + gap, y0 + gap, x0 + cell - gap, y0 + cell - gap, look.face);
         if (look.mark.a > 0)
             fillDot(image, x0 + cell / 2, y0 + cell / 2, cell * 0.28f, look.mark);
@@ -113,7 +126,8 @@ Image drawLevelPicture(const std::vector<BlockLine>& blocks, int width, int heig
     // Creatures stand on cells; pickups on a grid of tenths of a cell.
     for (const BlockLine& b : blocks) {
         if (b.kind == 1)
-            fillDot(image, px(b.column) + cell / 2, py(b.row) + cell / 2, std::max(1.5f, cell * 0.3f), rgb(210, 40, 40));
+            fillDot(image, px(b.column) + cell / 2, py(b.row) + cell / 2, std::max(1.5f, cell * 0.3f),
+                    rgb(210, 40, 40));
         else if (b.kind == 2)
             fillDot(image, px(b.column * 0.1 + 0.5), py(b.row * 0.1 + 0.5), std::max(1.2f, cell * 0.18f),
                     rgb(250, 220, 60));

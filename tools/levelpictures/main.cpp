@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
             MapInfo info;
             MapList::scanHeader(header, info, "", 0);
             // Only a plain PNG name beside the level: never a path out of the folder.
-            if (!LevelFileReader::isSafeRelativeName(info.pictureFile) || !endsWith(info.pictureFile, ".png") ||
-                info.pictureFile.find('/') != std::string::npos) {
+            if (!LevelFileReader::isSafeRelativeName(info.pictureFile) ||
+                !endsWith(info.pictureFile, ".png") || info.pictureFile.find('/') != std::string::npos) {
                 std::cerr << "levelpictures: " << file.string() << " names no picture of its own (\""
                           << info.pictureFile << "\"); none drawn\n";
                 continue;

@@ -6,22 +6,21 @@
 #include <string>
 #include <vector>
 
-struct MediaOutput
-{
-  std::string meshDir;    // .mesh and .skeleton files
-  std::string textureDir; // .png files
+struct MediaOutput {
+    std::string meshDir;     // .mesh and .skeleton files
+    std::string textureDir;  // .png files
 };
 
 using MediaGenerator = std::function<void(const MediaOutput&)>;
 
-struct MediaRegistry
-{
-  static std::vector<std::pair<std::string, MediaGenerator>>& all();
+struct MediaRegistry {
+    static std::vector<std::pair<std::string, MediaGenerator>>& all();
 };
 
-struct MediaRegistration
-{
-  MediaRegistration(const std::string& name, MediaGenerator gen) { MediaRegistry::all().emplace_back(name, std::move(gen)); }
+struct MediaRegistration {
+    MediaRegistration(const std::string& name, MediaGenerator gen) {
+        MediaRegistry::all().emplace_back(name, std::move(gen));
+    }
 };
 
 #define MEDIA_CONCAT2(a, b) a##b

@@ -5,24 +5,22 @@
 #include <string>
 #include <vector>
 
-struct Rgba
-{
-  float r, g, b, a;
+struct Rgba {
+    float r, g, b, a;
 };
 
-class Image
-{
+class Image {
 public:
-  Image(int w, int h) : w_(w), h_(h), px_(size_t(w) * h, Rgba{0, 0, 0, 1}) {}
-  int width() const { return w_; }
-  int height() const { return h_; }
-  Rgba& at(int x, int y) { return px_[size_t(y) * w_ + x]; }
-  // Writes 8-bit RGBA PNG; throws std::string on failure.
-  void savePng(const std::string& path) const;
+    Image(int w, int h) : w_(w), h_(h), px_(size_t(w) * h, Rgba{0, 0, 0, 1}) {}
+    int width() const { return w_; }
+    int height() const { return h_; }
+    Rgba& at(int x, int y) { return px_[size_t(y) * w_ + x]; }
+    // Writes 8-bit RGBA PNG; throws std::string on failure.
+    void savePng(const std::string& path) const;
 
 private:
-  int w_, h_;
-  std::vector<Rgba> px_;
+    int w_, h_;
+    std::vector<Rgba> px_;
 };
 
 // Smooth value noise in [0,1], tileable with the given period (in lattice cells).

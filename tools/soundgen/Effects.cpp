@@ -116,9 +116,7 @@ Wave chirp(float from, float to, float seconds) {
 std::vector<Effect> makeEffects() {
     Random random(20261214);
     std::vector<Effect> effects;
-    auto add = [&](const std::string& name, Wave wave) {
-        effects.push_back({name, std::move(wave)});
-    };
+    auto add = [&](const std::string& name, Wave wave) { effects.push_back({name, std::move(wave)}); };
 
     // Player footsteps and voice.
     for (const char* surface : {"stone", "grass", "sandstone"}) {
@@ -136,7 +134,8 @@ std::vector<Effect> makeEffects() {
     // Tiles: a tuned bell for each step of a bird's run, wood and stone for the platforms.
     const int flipNotes[5] = {72, 74, 76, 79, 81};  // C D E G A: each bounce climbs the scale
     for (int i = 0; i < 5; ++i)
-        add("Tiles/flipTones/flip_" + std::to_string(i + 1) + ".wav", bell(noteFrequency(flipNotes[i]), 0.9f));
+        add("Tiles/flipTones/flip_" + std::to_string(i + 1) + ".wav",
+            bell(noteFrequency(flipNotes[i]), 0.9f));
     {
         Wave flip = whoosh(0.35f, 400.0f, 1500.0f, random);
         mix(flip, knock(170.0f, random), 0.9f, 0.28f);
@@ -264,8 +263,10 @@ std::vector<Effect> makeEffects() {
     const int scale[5] = {69, 72, 74, 76, 79};
     for (int i = 0; i < 5; ++i) {
         add("menu/xylophone/fxm_" + std::to_string(i + 1) + ".wav", mallet(noteFrequency(scale[i])));
-        Wave chant = voice(noteFrequency(scale[i] - 24), noteFrequency(scale[i] - 24), 0.7f, 400.0f, 800.0f, 0.01f);
-        Wave fifth = voice(noteFrequency(scale[i] - 17), noteFrequency(scale[i] - 17), 0.7f, 400.0f, 800.0f, 0.012f);
+        Wave chant =
+            voice(noteFrequency(scale[i] - 24), noteFrequency(scale[i] - 24), 0.7f, 400.0f, 800.0f, 0.01f);
+        Wave fifth =
+            voice(noteFrequency(scale[i] - 17), noteFrequency(scale[i] - 17), 0.7f, 400.0f, 800.0f, 0.012f);
         mix(chant, fifth, 0.6f);
         fade(chant, 0.08f, 0.35f);
         normalize(chant, 0.7f);

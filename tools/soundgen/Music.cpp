@@ -46,8 +46,8 @@ void renderBar(StereoWave& out, const std::vector<int>& chord, float start, floa
 
     // Bass: the chord's root two octaves down on the first and third beat.
     for (int b : {0, 2}) {
-        Wave bass = tone(Shape::Triangle, noteFrequency(chord.front() - 24), noteFrequency(chord.front() - 24),
-                         beat * 1.8f);
+        Wave bass = tone(Shape::Triangle, noteFrequency(chord.front() - 24),
+                         noteFrequency(chord.front() - 24), beat * 1.8f);
         envelope(bass, 0.01f, beat * 1.8f);
         out.add(bass, 0.35f, start + b * beat, 0.0f);
     }
@@ -110,25 +110,57 @@ std::vector<MusicPiece> makeMusic() {
     // MIDI notes: 60 is middle C.
     const std::vector<Score> scores = {
         // The main menu: slow and dusky in D minor.
-        {"music/DomesOfDusk.ogg", 70.0f,
-         {{62, 65, 69, 74}, {58, 62, 65, 70}, {60, 65, 69, 72}, {60, 64, 67, 72},
-          {62, 65, 69, 74}, {55, 62, 67, 70}, {58, 62, 65, 70}, {57, 61, 64, 69}},
-         2, false, 1.0f, 11},
+        {"music/DomesOfDusk.ogg",
+         70.0f,
+         {{62, 65, 69, 74},
+          {58, 62, 65, 70},
+          {60, 65, 69, 72},
+          {60, 64, 67, 72},
+          {62, 65, 69, 74},
+          {55, 62, 67, 70},
+          {58, 62, 65, 70},
+          {57, 61, 64, 69}},
+         2,
+         false,
+         1.0f,
+         11},
         // The level score: bright and open in C major.
-        {"music/heavens_of_earth.ogg", 84.0f,
-         {{60, 64, 67, 72}, {59, 62, 67, 71}, {57, 60, 64, 69}, {53, 60, 65, 69},
-          {60, 64, 67, 72}, {52, 59, 64, 67}, {53, 57, 60, 65}, {55, 59, 62, 67}},
-         1, false, 1.6f, 12},
+        {"music/heavens_of_earth.ogg",
+         84.0f,
+         {{60, 64, 67, 72},
+          {59, 62, 67, 71},
+          {57, 60, 64, 69},
+          {53, 60, 65, 69},
+          {60, 64, 67, 72},
+          {52, 59, 64, 67},
+          {53, 57, 60, 65},
+          {55, 59, 62, 67}},
+         1,
+         false,
+         1.6f,
+         12},
         // Level themes.
-        {"music/level_meadow.ogg", 96.0f,
+        {"music/level_meadow.ogg",
+         96.0f,
          {{55, 59, 62, 67}, {52, 55, 59, 64}, {48, 52, 55, 60}, {50, 54, 57, 62}},
-         4, true, 1.4f, 13},
-        {"music/level_ruins.ogg", 88.0f,
+         4,
+         true,
+         1.4f,
+         13},
+        {"music/level_ruins.ogg",
+         88.0f,
          {{57, 60, 64, 69}, {53, 57, 60, 65}, {55, 59, 62, 67}, {52, 56, 59, 64}},
-         4, true, 1.1f, 14},
-        {"music/level_night.ogg", 72.0f,
+         4,
+         true,
+         1.1f,
+         14},
+        {"music/level_night.ogg",
+         72.0f,
          {{52, 55, 59, 64}, {48, 52, 55, 60}, {45, 48, 52, 57}, {47, 51, 54, 59}},
-         3, false, 0.8f, 15},
+         3,
+         false,
+         0.8f,
+         15},
     };
     std::vector<MusicPiece> pieces;
     for (const Score& score : scores)

@@ -23,10 +23,10 @@ float noteFrequency(int midiNote) {
 namespace {
 float shapeAt(Shape shape, float phase) {  // phase in [0, 1)
     switch (shape) {
-    case Shape::Sine: return std::sin(2.0f * Pi * phase);
-    case Shape::Triangle: return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
-    case Shape::Saw: return 2.0f * phase - 1.0f;
-    case Shape::Square: return phase < 0.5f ? 1.0f : -1.0f;
+        case Shape::Sine: return std::sin(2.0f * Pi * phase);
+        case Shape::Triangle: return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+        case Shape::Saw: return 2.0f * phase - 1.0f;
+        case Shape::Square: return phase < 0.5f ? 1.0f : -1.0f;
     }
     return 0.0f;
 }
@@ -64,7 +64,8 @@ Wave pluck(float frequency, float seconds, float brightness, Random& random) {
     for (float& s : wave) {
         const float current = line[pos];
         const float next = line[(pos + 1) % line.size()];
-        const float filtered = 0.996f * (brightness * current + (1.0f - brightness) * 0.5f * (current + next));
+        const float filtered =
+            0.996f * (brightness * current + (1.0f - brightness) * 0.5f * (current + next));
         line[pos] = filtered;
         s = current;
         pos = (pos + 1) % line.size();

@@ -6,8 +6,7 @@
 
 namespace qel {
 
-bool ASCModel::load(const std::string& path)
-{
+bool ASCModel::load(const std::string& path) {
     std::ifstream in(path);
     AscContent content;
     std::string error;
@@ -36,4 +35,4 @@ bool ASCModel::load(const std::string& path)
     return true;
 }
 
-} // namespace qel
+}  // namespace qel

@@ -6,35 +6,29 @@
 
 #include <GL/gl.h>
 
-void CModel::setModel(const std::string& name)
-{
+void CModel::setModel(const std::string& name) {
     model = findModel(world->models, name);
 }
 
-std::string CModel::modelName() const
-{
+std::string CModel::modelName() const {
     return findModelName(world->models, model);
 }
 
-std::uint32_t CModel::vertexCount() const
-{
+std::uint32_t CModel::vertexCount() const {
     return model ? model->vertexCount : 0;
 }
 
-void CModel::applyPalette()
-{
+void CModel::applyPalette() {
     if (palette && model)
         model->setMaterialPalette(0, palette);
 }
 
-void CModel::kill()
-{
+void CModel::kill() {
     alive = false;
-    world->removeEntity(this);   // deletes this entity
+    world->removeEntity(this);  // deletes this entity
 }
 
-void CModel::draw()
-{
+void CModel::draw() {
     applyPalette();
     if (!visible || !alive || !glContextCurrent())
         return;

@@ -26,6 +26,6 @@ public:
     // Gives material 0 of the model the entity's palette.
     void applyPalette();
 
-    qel::Model* model = nullptr;        // owned by the world's model cache
-    ImagePalette* palette = nullptr;    // owned by the world
+    qel::Model* model = nullptr;      // owned by the world's model cache
+    ImagePalette* palette = nullptr;  // owned by the world
 };

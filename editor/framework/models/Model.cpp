@@ -9,20 +9,18 @@ namespace {
 constexpr float kNormalEpsilon = 0.00001f;
 
 // Divides by the length unless the vector is too short to carry a direction.
-void normaliseInPlace(float n[3])
-{
+void normaliseInPlace(float n[3]) {
     const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     if (len >= kNormalEpsilon)
         for (int k = 0; k < 3; ++k)
             n[k] /= len;
 }
 
-} // namespace
+}  // namespace
 
 Model::~Model() = default;
 
-void Model::computeNormals(bool smooth)
-{
+void Model::computeNormals(bool smooth) {
     for (ModelTriangle& t : triangles) {
         const std::uint16_t* idx = t.vertexIndices;
         // The readers refuse corners past the vertex list; a model built in code may not.
@@ -68,24 +66,21 @@ void Model::computeNormals(bool smooth)
     }
 }
 
-void Model::setMaterialPalette(std::uint32_t materialIndex, ImagePalette* palette)
-{
+void Model::setMaterialPalette(std::uint32_t materialIndex, ImagePalette* palette) {
     if (materialIndex < materialCount && materialIndex < materials.size())
         materials[materialIndex].palette = palette;
 }
 
-} // namespace qel
+}  // namespace qel
 
-std::string findModelName(const ModelCache& cache, const qel::Model* model)
-{
+std::string findModelName(const ModelCache& cache, const qel::Model* model) {
     for (auto it = cache.rbegin(); it != cache.rend(); ++it)
         if (it->model == model)
             return it->name;
     return "null";
 }
 
-void clearModelCache(ModelCache& cache)
-{
+void clearModelCache(ModelCache& cache) {
     for (auto it = cache.rbegin(); it != cache.rend(); ++it)
         delete it->model;
     cache.clear();

@@ -13,7 +13,7 @@ class ImagePalette;
 namespace qel {
 
 struct ModelVertex {
-    std::uint8_t flag = 0;   // as stored in the file; nothing reads it
+    std::uint8_t flag = 0;  // as stored in the file; nothing reads it
     float position[3] = {0, 0, 0};
     float normal[3] = {0, 0, 0};
 };
@@ -23,11 +23,11 @@ struct ModelTriangle {
     float u[3] = {0, 0, 0};
     float v[3] = {0, 0, 0};
     std::uint16_t vertexIndices[3] = {0, 0, 0};
-    bool smooth = false;   // draw with vertex normals
+    bool smooth = false;  // draw with vertex normals
 };
 
 struct ModelGroup {
-    std::int32_t materialIndex = -1;   // negative, or past the last material: no material
+    std::int32_t materialIndex = -1;  // negative, or past the last material: no material
     std::int32_t triangleCount = 0;
     std::vector<std::uint32_t> triangleIndices;
 };
@@ -38,8 +38,8 @@ struct ModelMaterial {
     float specular[4] = {0, 0, 0, 0};
     float emission[4] = {0, 0, 0, 0};
     float shininess = 0;
-    CBitmap* texture = nullptr;        // owned by the world's texture list
-    ImagePalette* palette = nullptr;   // owned by the world
+    CBitmap* texture = nullptr;       // owned by the world's texture list
+    ImagePalette* palette = nullptr;  // owned by the world
 };
 
 class Model {
@@ -63,8 +63,8 @@ public:
     std::uint32_t triangleCount = 0;
     std::uint32_t groupCount = 0;
     std::uint32_t materialCount = 0;
-    std::vector<ModelVertex> vertices;       // the vertices that are drawn
-    std::vector<ModelVertex> baseVertices;   // as loaded; the writer saves these
+    std::vector<ModelVertex> vertices;      // the vertices that are drawn
+    std::vector<ModelVertex> baseVertices;  // as loaded; the writer saves these
     std::vector<ModelTriangle> triangles;
     std::vector<ModelGroup> groups;
     std::vector<ModelMaterial> materials;
@@ -87,11 +87,11 @@ public:
     static bool writeBinary(const Model& model, const std::string& path);
 };
 
-} // namespace qel
+}  // namespace qel
 
 struct ModelCacheEntry {
-    std::string name;              // the path the model was requested with
-    qel::Model* model = nullptr;   // owned by the cache
+    std::string name;             // the path the model was requested with
+    qel::Model* model = nullptr;  // owned by the cache
 };
 using ModelCache = std::vector<ModelCacheEntry>;
 

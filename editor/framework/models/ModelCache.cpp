@@ -3,12 +3,13 @@
 
 namespace {
 
-bool contains(const std::string& path, const char* part) { return path.find(part) != std::string::npos; }
+bool contains(const std::string& path, const char* part) {
+    return path.find(part) != std::string::npos;
+}
 
-} // namespace
+}  // namespace
 
-qel::Model* loadModel(ModelCache& cache, const std::string& path)
-{
+qel::Model* loadModel(ModelCache& cache, const std::string& path) {
     qel::Model* model = nullptr;
     // The kind is any of these parts anywhere in the path, letter case as written.
     if (contains(path, ".tmf") || contains(path, ".tma") || contains(path, ".txt"))
@@ -25,16 +26,14 @@ qel::Model* loadModel(ModelCache& cache, const std::string& path)
     return nullptr;
 }
 
-qel::Model* findModel(ModelCache& cache, const std::string& name)
-{
+qel::Model* findModel(ModelCache& cache, const std::string& name) {
     for (auto it = cache.rbegin(); it != cache.rend(); ++it)
         if (it->name == name)
             return it->model;
     return loadModel(cache, name);
 }
 
-void saveModelAs(const qel::Model& model, const std::string& path)
-{
+void saveModelAs(const qel::Model& model, const std::string& path) {
     if (!contains(path, ".tmf"))
         return;
     if (qel::TarvelModel::writeBinary(model, path))

@@ -7,8 +7,7 @@
 
 namespace qel {
 
-void Model::draw() const
-{
+void Model::draw() const {
     if (!glContextCurrent())
         return;
     bool texturingOff = false;
@@ -25,7 +24,8 @@ void Model::draw() const
             glMaterialfv(GL_FRONT, GL_EMISSION, material->emission);
             glMaterialf(GL_FRONT, GL_SHININESS, material->shininess);
             if (CBitmap* image = material->texture)
-                glBindTexture(GL_TEXTURE_2D, image->getTexture(image->getDepth() == 1 ? material->palette : nullptr));
+                glBindTexture(GL_TEXTURE_2D,
+                              image->getTexture(image->getDepth() == 1 ? material->palette : nullptr));
         }
         if (!material || !material->texture) {
             glDisable(GL_TEXTURE_2D);
@@ -57,4 +57,4 @@ void Model::draw() const
         glEnable(GL_TEXTURE_2D);
 }
 
-} // namespace qel
+}  // namespace qel

@@ -13,47 +13,45 @@ namespace {
 
 // ---- binary helpers: little-endian fields read from and written to raw bytes ----
 
-std::uint16_t u16At(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t u32At(const std::uint8_t* p)
-{
+std::uint16_t u16At(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+std::uint32_t u32At(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-float floatAt(const std::uint8_t* p)
-{
+float floatAt(const std::uint8_t* p) {
     const std::uint32_t bits = u32At(p);
     float f;
     std::memcpy(&f, &bits, sizeof f);
     return f;
 }
-void putU16(std::uint8_t* p, std::uint16_t v) { p[0] = v & 0xff; p[1] = v >> 8; }
-void putU32(std::uint8_t* p, std::uint32_t v)
-{
+void putU16(std::uint8_t* p, std::uint16_t v) {
+    p[0] = v & 0xff;
+    p[1] = v >> 8;
+}
+void putU32(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
-void putFloat(std::uint8_t* p, float f)
-{
+void putFloat(std::uint8_t* p, float f) {
     std::uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
     putU32(p, bits);
 }
 
-bool readBytes(std::istream& in, std::uint8_t* buffer, std::size_t n)
-{
+bool readBytes(std::istream& in, std::uint8_t* buffer, std::size_t n) {
     in.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(n));
     return static_cast<std::size_t>(in.gcount()) == n;
 }
 
-bool fail(std::string& error, const std::string& what)
-{
+bool fail(std::string& error, const std::string& what) {
     error = what;
     return false;
 }
 
 // Names are read as stream words; names missing at the end of the file are empty.
-void readNames(std::istream& in, std::size_t count, std::vector<std::string>& names)
-{
+void readNames(std::istream& in, std::size_t count, std::vector<std::string>& names) {
     names.assign(count, std::string());
     for (std::string& name : names)
         if (!(in >> name))
@@ -61,8 +59,7 @@ void readNames(std::istream& in, std::size_t count, std::vector<std::string>& na
 }
 
 // Every triangle corner names a vertex and every group entry a triangle.
-bool checkIndices(const TarvelContent& c, std::string& error)
-{
+bool checkIndices(const TarvelContent& c, std::string& error) {
     for (std::size_t t = 0; t < c.triangles.size(); ++t)
         for (std::uint16_t i : c.triangles[t].vertexIndices)
             if (i >= c.vertices.size())
@@ -76,21 +73,18 @@ bool checkIndices(const TarvelContent& c, std::string& error)
     return true;
 }
 
-void unwind(ModelTriangle& t, int winding)
-{
+void unwind(ModelTriangle& t, int winding) {
     if (winding != 0)
         std::swap(t.vertexIndices[0], t.vertexIndices[2]);
 }
 
 // ---- text helpers ----
 
-bool isBlank(const std::string& line)
-{
+bool isBlank(const std::string& line) {
     return line.find_first_not_of(" \t\r\f\v") == std::string::npos;
 }
 
-bool nextLine(std::istream& in, std::string& line, bool skipEmpty)
-{
+bool nextLine(std::istream& in, std::string& line, bool skipEmpty) {
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -100,8 +94,7 @@ bool nextLine(std::istream& in, std::string& line, bool skipEmpty)
     return false;
 }
 
-std::istringstream lineStream(const std::string& line)
-{
+std::istringstream lineStream(const std::string& line) {
     std::istringstream s(line);
     s.imbue(std::locale::classic());
     return s;
@@ -109,18 +102,18 @@ std::istringstream lineStream(const std::string& line)
 
 // Parses the whole numbers of one line; false when the line holds fewer.
 template <typename... T>
-bool parseLine(const std::string& line, T&... values)
-{
+bool parseLine(const std::string& line, T&... values) {
     std::istringstream s = lineStream(line);
     return static_cast<bool>((s >> ... >> values));
 }
 
-bool inRange(long long v, long long limit) { return v >= 0 && v < limit; }
+bool inRange(long long v, long long limit) {
+    return v >= 0 && v < limit;
+}
 
-} // namespace
+}  // namespace
 
-bool parseTarvelBinary(std::istream& in, TarvelContent& out, std::string& error)
-{
+bool parseTarvelBinary(std::istream& in, TarvelContent& out, std::string& error) {
     TarvelContent c;
     std::uint8_t header[16];
     if (!readBytes(in, header, sizeof header))
@@ -181,8 +174,7 @@ bool parseTarvelBinary(std::istream& in, TarvelContent& out, std::string& error)
     return true;
 }
 
-bool parseTarvelText(std::istream& in, TarvelContent& out, std::string& error)
-{
+bool parseTarvelText(std::istream& in, TarvelContent& out, std::string& error) {
     TarvelContent c;
     c.paletteRefFromZero = true;
     std::string line;
@@ -190,8 +182,8 @@ bool parseTarvelText(std::istream& in, TarvelContent& out, std::string& error)
     if (!nextLine(in, line, true) || !parseLine(line, magic, version))
         return fail(error, "the first line does not hold magic and version");
     long long counts[8] = {};
-    if (!nextLine(in, line, false) ||
-        !parseLine(line, counts[0], counts[1], counts[2], counts[3], counts[4], counts[5], counts[6], counts[7]))
+    if (!nextLine(in, line, false) || !parseLine(line, counts[0], counts[1], counts[2], counts[3], counts[4],
+                                                 counts[5], counts[6], counts[7]))
         return fail(error, "the second line does not hold the eight counts");
     // Counts keep the widths of the binary header.
     const std::uint16_t vertexCount = static_cast<std::uint16_t>(counts[0]);
@@ -219,8 +211,8 @@ bool parseTarvelText(std::istream& in, TarvelContent& out, std::string& error)
             return fail(error, "triangle " + std::to_string(i) + " is missing or incomplete");
         for (int k = 0; k < 3; ++k) {
             if (!inRange(idx[k], static_cast<long long>(c.vertices.size())))
-                return fail(error, "triangle " + std::to_string(i) + " names vertex " + std::to_string(idx[k]) +
-                                       " of " + std::to_string(c.vertices.size()));
+                return fail(error, "triangle " + std::to_string(i) + " names vertex " +
+                                       std::to_string(idx[k]) + " of " + std::to_string(c.vertices.size()));
             t.vertexIndices[k] = static_cast<std::uint16_t>(idx[k]);
         }
         unwind(t, winding != 0);
@@ -261,14 +253,12 @@ bool parseTarvelText(std::istream& in, TarvelContent& out, std::string& error)
     return true;
 }
 
-int textureNameIndex(const TarvelContent& content, const MaterialRecord& m)
-{
+int textureNameIndex(const TarvelContent& content, const MaterialRecord& m) {
     const int k = m[TextureRef];
     return k >= 1 && k <= static_cast<int>(content.textureNames.size()) ? k - 1 : -1;
 }
 
-int paletteNameIndex(const TarvelContent& content, const MaterialRecord& m)
-{
+int paletteNameIndex(const TarvelContent& content, const MaterialRecord& m) {
     const int p = m[PaletteRef];
     const int n = static_cast<int>(content.paletteNames.size());
     if (content.paletteRefFromZero)
@@ -276,18 +266,16 @@ int paletteNameIndex(const TarvelContent& content, const MaterialRecord& m)
     return p >= 1 && p <= n ? p - 1 : -1;
 }
 
-std::uint8_t colourByte(float value)
-{
+std::uint8_t colourByte(float value) {
     const float scaled = value * 255.0f;
-    if (!(scaled > 0.0f))   // also NaN
+    if (!(scaled > 0.0f))  // also NaN
         return 0;
     if (scaled >= 255.0f)
         return 255;
     return static_cast<std::uint8_t>(scaled);
 }
 
-bool writeTarvelBinary(std::ostream& out, const TarvelContent& c, std::string& error)
-{
+bool writeTarvelBinary(std::ostream& out, const TarvelContent& c, std::string& error) {
     if (c.vertices.size() > 0xffff || c.triangles.size() > 0xffff)
         return fail(error, "more than 65535 vertices or triangles");
     if (c.groups.size() > 0xff || c.materials.size() > 0xff || c.textureNames.size() > 0xff ||
@@ -362,8 +350,7 @@ namespace {
 // Reads the N lines of one section into entries of `parse`; false when the file ends first or a
 // line does not hold its numbers.
 template <typename Parse>
-bool readSection(std::istream& in, long long count, Parse parse)
-{
+bool readSection(std::istream& in, long long count, Parse parse) {
     std::string line;
     for (long long i = 0; i < count; ++i)
         if (!nextLine(in, line, false) || !parse(line))
@@ -371,10 +358,9 @@ bool readSection(std::istream& in, long long count, Parse parse)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool parseAsc(std::istream& in, AscContent& out, std::string& error)
-{
+bool parseAsc(std::istream& in, AscContent& out, std::string& error) {
     AscContent c;
     std::string line;
     while (nextLine(in, line, false)) {
@@ -461,10 +447,9 @@ bool parseAsc(std::istream& in, AscContent& out, std::string& error)
     return true;
 }
 
-} // namespace qel
+}  // namespace qel
 
-bool readMaterialLines(std::uint8_t record[15], std::istream& in)
-{
+bool readMaterialLines(std::uint8_t record[15], std::istream& in) {
     std::string line;
     for (int row = 0; row < 5; ++row) {
         if (!qel::nextLine(in, line, row == 0))

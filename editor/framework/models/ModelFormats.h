@@ -18,8 +18,14 @@ constexpr std::uint8_t kModelVersion = 1;
 
 // The fifteen bytes of a stored material, in file order.
 enum MaterialByte {
-    AmbientRed = 0, DiffuseRed = 3, SpecularRed = 6, EmissionRed = 9,
-    Shininess = 12, TextureRef = 13, PaletteRef = 14, MaterialBytes = 15
+    AmbientRed = 0,
+    DiffuseRed = 3,
+    SpecularRed = 6,
+    EmissionRed = 9,
+    Shininess = 12,
+    TextureRef = 13,
+    PaletteRef = 14,
+    MaterialBytes = 15
 };
 using MaterialRecord = std::array<std::uint8_t, MaterialBytes>;
 
@@ -52,12 +58,12 @@ std::uint8_t colourByte(float value);
 
 struct AscContent {
     std::vector<ModelVertex> vertices;
-    std::vector<ModelTriangle> triangles;   // corners in stored (reversed) order, texture coords 0
-    std::string texturePath;                // empty: no texture
-    std::vector<std::array<float, 2>> skinPoints;   // (u, 1 - v)
+    std::vector<ModelTriangle> triangles;          // corners in stored (reversed) order, texture coords 0
+    std::string texturePath;                       // empty: no texture
+    std::vector<std::array<float, 2>> skinPoints;  // (u, 1 - v)
     struct SkinTriangle {
         std::int32_t triangle;
-        std::int32_t points[3];             // per corner, reversed like the vertex indices
+        std::int32_t points[3];  // per corner, reversed like the vertex indices
     };
     std::vector<SkinTriangle> skinTriangles;
 };
@@ -66,4 +72,4 @@ struct AscContent {
 // vertex or skin point index outside its list. Skin triangles are applied to the triangles.
 bool parseAsc(std::istream& in, AscContent& out, std::string& error);
 
-} // namespace qel
+}  // namespace qel

@@ -11,8 +11,7 @@ namespace qel {
 
 namespace {
 
-ModelMaterial materialFrom(const TarvelContent& c, const MaterialRecord& record)
-{
+ModelMaterial materialFrom(const TarvelContent& c, const MaterialRecord& record) {
     ModelMaterial m;
     float* colours[4] = {m.ambient, m.diffuse, m.specular, m.emission};
     for (int i = 0; i < 4; ++i) {
@@ -34,8 +33,7 @@ ModelMaterial materialFrom(const TarvelContent& c, const MaterialRecord& record)
     return m;
 }
 
-void fill(Model& model, TarvelContent& c)
-{
+void fill(Model& model, TarvelContent& c) {
     for (ModelVertex& v : c.vertices)
         v.normal[0] = v.normal[1] = v.normal[2] = 0.0f;
     model.vertexCount = static_cast<std::uint32_t>(c.vertices.size());
@@ -53,8 +51,7 @@ void fill(Model& model, TarvelContent& c)
 }
 
 // The position of the last equal name, counted from 1; 0 for none.
-std::uint8_t nameReference(const std::vector<std::string>& names, const std::string* name)
-{
+std::uint8_t nameReference(const std::vector<std::string>& names, const std::string* name) {
     if (!name)
         return 0;
     for (std::size_t i = names.size(); i > 0; --i)
@@ -63,8 +60,7 @@ std::uint8_t nameReference(const std::vector<std::string>& names, const std::str
     return 0;
 }
 
-bool contentOf(const Model& model, TarvelContent& c)
-{
+bool contentOf(const Model& model, TarvelContent& c) {
     if (model.baseVertices.size() < model.vertexCount || model.triangles.size() < model.triangleCount ||
         model.groups.size() < model.groupCount || model.materials.size() < model.materialCount)
         return false;
@@ -98,15 +94,13 @@ bool contentOf(const Model& model, TarvelContent& c)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool TarvelModel::load(const std::string& path)
-{
+bool TarvelModel::load(const std::string& path) {
     return path.find(".tmf") != std::string::npos ? readBinary(path) : readText(path);
 }
 
-bool TarvelModel::readBinary(const std::string& path)
-{
+bool TarvelModel::readBinary(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     TarvelContent content;
     std::string error;
@@ -116,8 +110,7 @@ bool TarvelModel::readBinary(const std::string& path)
     return true;
 }
 
-bool TarvelModel::readText(const std::string& path)
-{
+bool TarvelModel::readText(const std::string& path) {
     std::ifstream in(path);
     TarvelContent content;
     std::string error;
@@ -127,8 +120,7 @@ bool TarvelModel::readText(const std::string& path)
     return true;
 }
 
-bool TarvelModel::writeBinary(const Model& model, const std::string& path)
-{
+bool TarvelModel::writeBinary(const Model& model, const std::string& path) {
     TarvelContent content;
     if (!contentOf(model, content))
         return false;
@@ -148,4 +140,4 @@ bool TarvelModel::writeBinary(const Model& model, const std::string& path)
     return false;
 }
 
-} // namespace qel
+}  // namespace qel

@@ -4,35 +4,36 @@
 
 namespace {
 
-Vector2f normalised(Vector2f v)
-{
+Vector2f normalised(Vector2f v) {
     const float len = lengthOf(v);
     return len != 0.0f ? v * (1.0f / len) : v;
 }
 
-} // namespace
+}  // namespace
 
-BodyShape shapeOf(const CRigidBody& body)
-{
+BodyShape shapeOf(const CRigidBody& body) {
     return {body.vertices, body.vertexCount, body.position, body.velocity, body.matrix};
 }
 
 bool intervalIntersect(const Vector2f* va, int na, const Vector2f* vb, int nb, Vector2f d, Vector2f offset,
-                       Vector2f u, const float r[4], float& value, float longestTime)
-{
+                       Vector2f u, const float r[4], float& value, float longestTime) {
     // The axis is in B's frame; R^T brings it into A's.
     const Vector2f a{r[0] * d.x + r[2] * d.y, r[1] * d.x + r[3] * d.y};
     float minA = dot(va[0], a), maxA = minA;
     for (int i = 1; i < na; ++i) {
         const float p = dot(va[i], a);
-        if (p < minA) minA = p;
-        if (p > maxA) maxA = p;
+        if (p < minA)
+            minA = p;
+        if (p > maxA)
+            maxA = p;
     }
     float minB = dot(vb[0], d), maxB = minB;
     for (int i = 1; i < nb; ++i) {
         const float p = dot(vb[i], d);
-        if (p < minB) minB = p;
-        if (p > maxB) maxB = p;
+        if (p < minB)
+            minB = p;
+        if (p > maxB)
+            maxB = p;
     }
     const float h = dot(offset, d);
     const float d0 = (minA + h) - maxB;
@@ -50,8 +51,7 @@ bool intervalIntersect(const Vector2f* va, int na, const Vector2f* vb, int nb, V
     return value >= 0.0f && value <= longestTime;
 }
 
-bool findMinimumTranslation(Vector2f* axes, float* values, int axisCount, Vector2f& normal, float& time)
-{
+bool findMinimumTranslation(Vector2f* axes, float* values, int axisCount, Vector2f& normal, float& time) {
     time = 0.0f;
     int best = -1;
     for (int i = 0; i < axisCount; ++i)
@@ -80,8 +80,7 @@ bool findMinimumTranslation(Vector2f* axes, float* values, int axisCount, Vector
     return found;
 }
 
-bool collidePolygons(const BodyShape& A, const BodyShape& B, Vector2f& normal, float& time)
-{
+bool collidePolygons(const BodyShape& A, const BodyShape& B, Vector2f& normal, float& time) {
     if (!A.vertices || !B.vertices)
         return false;
     if (A.count < 2 && B.count < 2)
@@ -90,8 +89,8 @@ bool collidePolygons(const BodyShape& A, const BodyShape& B, Vector2f& normal, f
         return false;
     const float* a = A.matrix;
     const float* b = B.matrix;
-    const float r[4] = {a[0] * b[0] + a[1] * b[1], a[0] * b[2] + a[1] * b[3],
-                        a[2] * b[0] + a[3] * b[1], a[2] * b[2] + a[3] * b[3]};
+    const float r[4] = {a[0] * b[0] + a[1] * b[1], a[0] * b[2] + a[1] * b[3], a[2] * b[0] + a[3] * b[1],
+                        a[2] * b[2] + a[3] * b[3]};
     const auto rot = [&](Vector2f v) { return Vector2f{r[0] * v.x + r[1] * v.y, r[2] * v.x + r[3] * v.y}; };
     const Vector2f offset = unrotate(b, A.position - B.position);
     const Vector2f u = unrotate(b, A.velocity - B.velocity);
@@ -102,7 +101,8 @@ bool collidePolygons(const BodyShape& A, const BodyShape& B, Vector2f& normal, f
     const float longestTime = time;
     const auto test = [&](Vector2f axis) {
         axes[n] = axis;
-        if (!intervalIntersect(A.vertices, A.count, B.vertices, B.count, axis, offset, u, r, values[n], longestTime))
+        if (!intervalIntersect(A.vertices, A.count, B.vertices, B.count, axis, offset, u, r, values[n],
+                               longestTime))
             return false;
         ++n;
         return true;
@@ -135,8 +135,7 @@ bool collidePolygons(const BodyShape& A, const BodyShape& B, Vector2f& normal, f
     return true;
 }
 
-int findSupportPoints(Vector2f N, float t, const BodyShape& body, Vector2f out[2])
-{
+int findSupportPoints(Vector2f N, float t, const BodyShape& body, Vector2f out[2]) {
     if (!body.vertices || body.count <= 0 || body.count > kMaxBodyVertices)
         return 0;
     const Vector2f n = unrotate(body.matrix, N);
@@ -176,8 +175,7 @@ int findSupportPoints(Vector2f N, float t, const BodyShape& body, Vector2f out[2
     return stored;
 }
 
-void closestPointOnSegment(Vector2f p, Vector2f s0, Vector2f s1, Vector2f& out)
-{
+void closestPointOnSegment(Vector2f p, Vector2f s0, Vector2f s1, Vector2f& out) {
     const Vector2f e = s1 - s0;
     float u = dot(p - s0, e) / dot(e, e);
     if (u < 0.0f || std::isnan(u))
@@ -188,8 +186,7 @@ void closestPointOnSegment(Vector2f p, Vector2f s0, Vector2f s1, Vector2f& out)
 }
 
 bool supportPointsToContacts(Vector2f N, const Vector2f* a, int na, const Vector2f* b, int nb,
-                             Vector2f outA[2], Vector2f outB[2], int& count)
-{
+                             Vector2f outA[2], Vector2f outB[2], int& count) {
     count = 0;
     if (na <= 0 || nb <= 0)
         return false;
@@ -203,8 +200,16 @@ bool supportPointsToContacts(Vector2f N, const Vector2f* a, int na, const Vector
     Vector2f a0 = a[0], a1 = na > 1 ? a[1] : a[0];
     Vector2f b0 = b[0], b1 = nb > 1 ? b[1] : b[0];
     const Vector2f p{-N.y, N.x};
-    if (na > 1 && dot(a1, p) < dot(a0, p)) { const Vector2f t = a0; a0 = a1; a1 = t; }
-    if (nb > 1 && dot(b1, p) < dot(b0, p)) { const Vector2f t = b0; b0 = b1; b1 = t; }
+    if (na > 1 && dot(a1, p) < dot(a0, p)) {
+        const Vector2f t = a0;
+        a0 = a1;
+        a1 = t;
+    }
+    if (nb > 1 && dot(b1, p) < dot(b0, p)) {
+        const Vector2f t = b0;
+        b0 = b1;
+        b1 = t;
+    }
     const float minA = dot(a0, p), maxA = dot(a1, p);
     const float minB = dot(b0, p), maxB = dot(b1, p);
     if (maxB < minA || maxA < minB)
@@ -230,17 +235,15 @@ bool supportPointsToContacts(Vector2f N, const Vector2f* a, int na, const Vector
     return true;
 }
 
-void findContacts(const BodyShape& a, const BodyShape& b, Vector2f normal, float time,
-                  Vector2f outA[2], Vector2f outB[2], int& count)
-{
+void findContacts(const BodyShape& a, const BodyShape& b, Vector2f normal, float time, Vector2f outA[2],
+                  Vector2f outB[2], int& count) {
     Vector2f supA[2], supB[2];
     const int na = findSupportPoints(normal, time, a, supA);
     const int nb = findSupportPoints(-normal, time, b, supB);
     supportPointsToContacts(normal, supA, na, supB, nb, outA, outB, count);
 }
 
-void applyImpulse(Vector2f N, float t, float mu, float e, ImpulseBody& b1, ImpulseBody& b2)
-{
+void applyImpulse(Vector2f N, float t, float mu, float e, ImpulseBody& b1, ImpulseBody& b2) {
     if (t <= 0.0f)
         t = 0.0f;
     const Vector2f c1 = b1.position + *b1.velocity * t;
@@ -261,7 +264,8 @@ void applyImpulse(Vector2f N, float t, float mu, float e, ImpulseBody& b1, Impul
         L = 0.0f;
     const float k1 = r1.x * N.y - r1.y * N.x;
     const float k2 = r2.x * N.y - r2.y * N.x;
-    const float K = b1.inverseMass + b2.inverseMass + k1 * k1 * b1.inverseInertia + k2 * k2 * b2.inverseInertia;
+    const float K =
+        b1.inverseMass + b2.inverseMass + k1 * k1 * b1.inverseInertia + k2 * k2 * b2.inverseInertia;
     // Two immovable bodies take no impulse.
     if (K == 0.0f)
         return;
@@ -280,8 +284,7 @@ void applyImpulse(Vector2f N, float t, float mu, float e, ImpulseBody& b1, Impul
         applyImpulse(-That, 0.0f, 0.0f, CollisionParameters::staticFrictionRestitution, b1, b2);
 }
 
-void CContact::resolveOverlap(Vector2f pa, Vector2f pb)
-{
+void CContact::resolveOverlap(Vector2f pa, Vector2f pb) {
     const Vector2f D = (pb - pa) * CollisionParameters::overlapRelaxation;
     const float a = bodyA->inverseMass, b = bodyB->inverseMass;
     Vector2f moveA, moveB;
@@ -299,28 +302,33 @@ void CContact::resolveOverlap(Vector2f pa, Vector2f pb)
     }
 }
 
-void CContact::resolveCollision(Vector2f pa, Vector2f pb)
-{
-    ImpulseBody b1{pb, bodyB->position, &bodyB->velocity, &bodyB->angularVelocity, bodyB->inverseMass,
+void CContact::resolveCollision(Vector2f pa, Vector2f pb) {
+    ImpulseBody b1{pb,
+                   bodyB->position,
+                   &bodyB->velocity,
+                   &bodyB->angularVelocity,
+                   bodyB->inverseMass,
                    bodyB->inverseInertia};
-    ImpulseBody b2{pa, bodyA->position, &bodyA->velocity, &bodyA->angularVelocity, bodyA->inverseMass,
+    ImpulseBody b2{pa,
+                   bodyA->position,
+                   &bodyA->velocity,
+                   &bodyA->angularVelocity,
+                   bodyA->inverseMass,
                    bodyA->inverseInertia};
     applyImpulse(-normal, time, CollisionParameters::friction, CollisionParameters::restitution, b1, b2);
 }
 
-void CContact::resolve()
-{
+void CContact::resolve() {
     if (!bodyA || !bodyB)
         return;
     if (time < 0.0f)
         for (int i = 0; i < count; ++i)
-            resolveOverlap(pointsA[i], pointsB[i]);   // by value: the call shifts the stored points
+            resolveOverlap(pointsA[i], pointsB[i]);  // by value: the call shifts the stored points
     for (int i = 0; i < count; ++i)
         resolveCollision(pointsA[i], pointsB[i]);
 }
 
-bool CRigidBody::collide(CRigidBody& other, float longestTime)
-{
+bool CRigidBody::collide(CRigidBody& other, float longestTime) {
     if (isStatic() && other.isStatic())
         return false;
     Vector2f normal;
@@ -336,21 +344,21 @@ bool CRigidBody::collide(CRigidBody& other, float longestTime)
     contact.bodyB = &other;
     contact.normal = normal;
     contact.time = time;
-    findContacts(shapeOf(*this), shapeOf(other), normal, time, contact.pointsA, contact.pointsB, contact.count);
+    findContacts(shapeOf(*this), shapeOf(other), normal, time, contact.pointsA, contact.pointsB,
+                 contact.count);
     contact.resolve();
     return true;
 }
 
 bool rayPolygon(const Vector2f* v, int count, Vector2f position, const float m[4], Vector2f p0, Vector2f p1,
-                float& entry, float& exit, Vector2f& entryNormal, Vector2f& exitNormal)
-{
+                float& entry, float& exit, Vector2f& entryNormal, Vector2f& exitNormal) {
     if (!v || count <= 0)
         return false;
     const Vector2f s = unrotate(m, p0 - position);
     const Vector2f d = unrotate(m, p1 - p0);
     for (int i = 0, j = count - 1; i < count; j = i, ++i) {
         const Vector2f e = v[i] - v[j];
-        const Vector2f n{e.y, -e.x};   // outward for counter-clockwise corners in a y-up frame
+        const Vector2f n{e.y, -e.x};  // outward for counter-clockwise corners in a y-up frame
         const float den = dot(n, d);
         const float num = dot(n, v[j] - s);
         if (std::fabs(den) < 1e-8f) {
@@ -378,8 +386,8 @@ bool rayPolygon(const Vector2f* v, int count, Vector2f position, const float m[4
     return true;
 }
 
-bool CRigidBody::trace(Vector2f p0, Vector2f p1, float longestFraction, Vector2f& normal, float& fraction) const
-{
+bool CRigidBody::trace(Vector2f p0, Vector2f p1, float longestFraction, Vector2f& normal,
+                       float& fraction) const {
     if (vertexCount < 3)
         return false;
     float entry = 0.0f, exit = longestFraction;

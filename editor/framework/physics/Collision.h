@@ -7,10 +7,10 @@
 struct CContact {
     CRigidBody* bodyA = nullptr;
     CRigidBody* bodyB = nullptr;
-    Vector2f pointsA[2];          // contact pair k: pointsA[k] on A, pointsB[k] on B (world)
+    Vector2f pointsA[2];  // contact pair k: pointsA[k] on A, pointsB[k] on B (world)
     Vector2f pointsB[2];
-    Vector2f normal;              // unit, from B towards A
-    float time = 0.0f;            // >= 0 time of impact; < 0 depth of overlap (negative)
+    Vector2f normal;    // unit, from B towards A
+    float time = 0.0f;  // >= 0 time of impact; < 0 depth of overlap (negative)
     int count = 0;
 
     void resolve();
@@ -42,12 +42,11 @@ struct BodyShape {
 BodyShape shapeOf(const CRigidBody& body);
 
 bool collidePolygons(const BodyShape& a, const BodyShape& b, Vector2f& normal, float& time);
-bool intervalIntersect(const Vector2f* va, int na, const Vector2f* vb, int nb, Vector2f axis,
-                       Vector2f offset, Vector2f relVelocity, const float rot[4], float& value,
-                       float longestTime);
+bool intervalIntersect(const Vector2f* va, int na, const Vector2f* vb, int nb, Vector2f axis, Vector2f offset,
+                       Vector2f relVelocity, const float rot[4], float& value, float longestTime);
 bool findMinimumTranslation(Vector2f* axes, float* values, int axisCount, Vector2f& normal, float& time);
-void findContacts(const BodyShape& a, const BodyShape& b, Vector2f normal, float time,
-                  Vector2f outA[2], Vector2f outB[2], int& count);
+void findContacts(const BodyShape& a, const BodyShape& b, Vector2f normal, float time, Vector2f outA[2],
+                  Vector2f outB[2], int& count);
 int findSupportPoints(Vector2f normal, float time, const BodyShape& body, Vector2f out[2]);
 bool supportPointsToContacts(Vector2f normal, const Vector2f* a, int na, const Vector2f* b, int nb,
                              Vector2f outA[2], Vector2f outB[2], int& count);
@@ -62,7 +61,8 @@ struct ImpulseBody {
     float inverseMass;
     float inverseInertia;
 };
-void applyImpulse(Vector2f normal, float time, float friction, float restitution, ImpulseBody& b1, ImpulseBody& b2);
+void applyImpulse(Vector2f normal, float time, float friction, float restitution, ImpulseBody& b1,
+                  ImpulseBody& b2);
 
-bool rayPolygon(const Vector2f* v, int count, Vector2f position, const float matrix[4], Vector2f p0, Vector2f p1,
-                float& entry, float& exit, Vector2f& entryNormal, Vector2f& exitNormal);
+bool rayPolygon(const Vector2f* v, int count, Vector2f position, const float matrix[4], Vector2f p0,
+                Vector2f p1, float& entry, float& exit, Vector2f& entryNormal, Vector2f& exitNormal);

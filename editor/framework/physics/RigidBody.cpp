@@ -7,8 +7,7 @@ namespace {
 constexpr float kTwoPi = 6.28318530717958647692f;
 }
 
-Vector2f* makeBoxVertices(float width, float height)
-{
+Vector2f* makeBoxVertices(float width, float height) {
     auto* v = static_cast<Vector2f*>(std::malloc(4 * sizeof(Vector2f)));
     if (!v)
         return nullptr;
@@ -20,8 +19,7 @@ Vector2f* makeBoxVertices(float width, float height)
     return v;
 }
 
-float polygonMass(const Vector2f* v, int count, float density)
-{
+float polygonMass(const Vector2f* v, int count, float density) {
     // Points and segments get a nominal area so they still carry weight.
     if (count < 3)
         return density * 5.0f;
@@ -31,8 +29,7 @@ float polygonMass(const Vector2f* v, int count, float density)
     return density * 0.5f * s;
 }
 
-float polygonInertia(const Vector2f* v, int count, float mass)
-{
+float polygonInertia(const Vector2f* v, int count, float mass) {
     if (count == 1)
         return 0.0f;
     float numerator = 0.0f, denominator = 0.0f;
@@ -51,29 +48,30 @@ float polygonInertia(const Vector2f* v, int count, float mass)
 
 CRigidBody::CRigidBody() = default;
 
-CRigidBody::CRigidBody(Vector2f /*position*/, float density, float width, float height)
-{
+CRigidBody::CRigidBody(Vector2f /*position*/, float density, float width, float height) {
     makeBox(density, width, height);
 }
 
-CRigidBody::~CRigidBody() { freeVertices(); }
+CRigidBody::~CRigidBody() {
+    freeVertices();
+}
 
-void CRigidBody::freeVertices()
-{
+void CRigidBody::freeVertices() {
     std::free(vertices);
     vertices = nullptr;
     vertexCount = 0;
 }
 
-void CRigidBody::resetMatrix()
-{
+void CRigidBody::resetMatrix() {
     orientation = 0.0f;
     angularVelocity = 0.0f;
-    matrix[0] = 1.0f; matrix[1] = 0.0f; matrix[2] = -0.0f; matrix[3] = 1.0f;
+    matrix[0] = 1.0f;
+    matrix[1] = 0.0f;
+    matrix[2] = -0.0f;
+    matrix[3] = 1.0f;
 }
 
-void CRigidBody::makeBox(float newDensity, float width, float height)
-{
+void CRigidBody::makeBox(float newDensity, float width, float height) {
     velocity = {};
     position = {};
     force = {};
@@ -83,8 +81,7 @@ void CRigidBody::makeBox(float newDensity, float width, float height)
     setShape(newDensity, box, box ? 4 : 0);
 }
 
-void CRigidBody::setShape(float newDensity, Vector2f* vertexArray, int count)
-{
+void CRigidBody::setShape(float newDensity, Vector2f* vertexArray, int count) {
     if (vertexArray != vertices)
         freeVertices();
     force = {};
@@ -105,8 +102,7 @@ void CRigidBody::setShape(float newDensity, Vector2f* vertexArray, int count)
     resetMatrix();
 }
 
-void CRigidBody::setDensity(float newDensity)
-{
+void CRigidBody::setDensity(float newDensity) {
     density = newDensity;
     mass = inertia = inverseMass = inverseInertia = 0.0f;
     if (density > 0.0f && vertices && vertexCount != 0) {
@@ -117,8 +113,7 @@ void CRigidBody::setDensity(float newDensity)
     }
 }
 
-void CRigidBody::makeParticle(Vector2f p, Vector2f v, float m)
-{
+void CRigidBody::makeParticle(Vector2f p, Vector2f v, float m) {
     freeVertices();
     force = {};
     torque = 0.0f;
@@ -136,31 +131,30 @@ void CRigidBody::makeParticle(Vector2f p, Vector2f v, float m)
     inverseInertia = m > 0.0f ? 1.0f / (10.0f * m) : 0.0f;
 }
 
-void CRigidBody::setOrientation(float angle)
-{
+void CRigidBody::setOrientation(float angle) {
     orientation = angle;
     const float c = static_cast<float>(std::cos(static_cast<double>(angle)));
     const float s = static_cast<float>(std::sin(static_cast<double>(angle)));
-    matrix[0] = c; matrix[1] = s; matrix[2] = -s; matrix[3] = c;
+    matrix[0] = c;
+    matrix[1] = s;
+    matrix[2] = -s;
+    matrix[3] = c;
 }
 
-void CRigidBody::addForce(Vector2f f)
-{
+void CRigidBody::addForce(Vector2f f) {
     if (isStatic())
         return;
     force += f;
 }
 
-void CRigidBody::addForceAtPoint(Vector2f f, Vector2f worldPoint)
-{
+void CRigidBody::addForceAtPoint(Vector2f f, Vector2f worldPoint) {
     if (isStatic())
         return;
     force += f;
     torque -= f.y * (worldPoint.x - position.x) - f.x * (worldPoint.y - position.y);
 }
 
-void CRigidBody::integrate(float dt)
-{
+void CRigidBody::integrate(float dt) {
     if (isStatic()) {
         velocity = {};
         angularVelocity = 0.0f;

@@ -59,7 +59,7 @@ public:
 
     bool isStatic() const { return !(mass >= kStaticMassLimit); }
 
-    Vector2f* vertices = nullptr;   // body frame, centred on the centroid; malloc'd, owned
+    Vector2f* vertices = nullptr;  // body frame, centred on the centroid; malloc'd, owned
     int vertexCount = 0;
     Vector2f velocity;
     Vector2f position;
@@ -68,8 +68,8 @@ public:
     float inertia = 0.0f;
     float inverseMass = 0.0f;
     float inverseInertia = 0.0f;
-    float orientation = 0.0f;       // radians
-    float angularVelocity = 0.0f;   // radians per time unit
+    float orientation = 0.0f;      // radians
+    float angularVelocity = 0.0f;  // radians per time unit
     float matrix[4] = {1.0f, 0.0f, -0.0f, 1.0f};
     Vector2f force;
     float torque = 0.0f;

@@ -9,46 +9,41 @@ namespace {
 
 // Integer arithmetic that wraps instead of overflowing, and gives 0 for a division by zero
 // instead of stopping the program.
-std::int32_t intOp(char op, std::int32_t a, std::int32_t b)
-{
+std::int32_t intOp(char op, std::int32_t a, std::int32_t b) {
     const std::int64_t x = a, y = b;
     std::int64_t r = 0;
     switch (op) {
-    case '+': r = x + y; break;
-    case '-': r = x - y; break;
-    case '*': r = x * y; break;
-    default: r = y == 0 ? 0 : x / y; break;
+        case '+': r = x + y; break;
+        case '-': r = x - y; break;
+        case '*': r = x * y; break;
+        default: r = y == 0 ? 0 : x / y; break;
     }
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(r)));
 }
 
-float floatOp(char op, float a, float b)
-{
+float floatOp(char op, float a, float b) {
     switch (op) {
-    case '+': return a + b;
-    case '-': return a - b;
-    case '*': return a * b;
-    default: return a / b;
+        case '+': return a + b;
+        case '-': return a - b;
+        case '*': return a * b;
+        default: return a / b;
     }
 }
 
 template <typename T, typename Op>
-void elementwise(std::vector<T>& left, const std::vector<T>& right, Op op)
-{
+void elementwise(std::vector<T>& left, const std::vector<T>& right, Op op) {
     const std::size_t n = std::min(left.size(), right.size());
     for (std::size_t i = 0; i < n; ++i)
         left[i] = op(left[i], right[i]);
 }
 
 template <typename T>
-bool agreeOverShorter(const std::vector<T>& a, const std::vector<T>& b)
-{
+bool agreeOverShorter(const std::vector<T>& a, const std::vector<T>& b) {
     const std::size_t n = std::min(a.size(), b.size());
     return std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin());
 }
 
-std::ostringstream classicStream()
-{
+std::ostringstream classicStream() {
     std::ostringstream out;
     out.imbue(std::locale::classic());
     return out;
@@ -56,33 +51,32 @@ std::ostringstream classicStream()
 
 // Numbers appended to a text: ints in decimal, floats in the stream's default notation.
 template <typename Number>
-std::string numberText(Number n)
-{
+std::string numberText(Number n) {
     std::ostringstream out = classicStream();
     out << n;
     return out.str();
 }
 
-const char* tagWord(std::uint8_t tag)
-{
+const char* tagWord(std::uint8_t tag) {
     switch (tag) {
-    case 1: return "(text)";
-    case 2: return "(panel)";
-    case 3: return "(bmap)";
-    case 4: return "(func)";
-    case 5: return "(var)";
-    case 7: return "(line)";
-    case 12: return "(ent)";
-    default: return nullptr;
+        case 1: return "(text)";
+        case 2: return "(panel)";
+        case 3: return "(bmap)";
+        case 4: return "(func)";
+        case 5: return "(var)";
+        case 7: return "(line)";
+        case 12: return "(ent)";
+        default: return nullptr;
     }
 }
 
-bool isNumber(const CValue& v) { return v.kind == CValue::Int || v.kind == CValue::Float; }
+bool isNumber(const CValue& v) {
+    return v.kind == CValue::Int || v.kind == CValue::Float;
+}
 
-} // namespace
+}  // namespace
 
-void CValue::clear()
-{
+void CValue::clear() {
     intValue = 0;
     floatValue = 0.0f;
     text.clear();
@@ -94,8 +88,7 @@ void CValue::clear()
     kind = Undefined;
 }
 
-CValue& CValue::operator=(const CValue& other)
-{
+CValue& CValue::operator=(const CValue& other) {
     if (this != &other) {
         intValue = other.intValue;
         floatValue = other.floatValue;
@@ -110,33 +103,29 @@ CValue& CValue::operator=(const CValue& other)
     return *this;
 }
 
-CValue& CValue::operator=(std::int32_t n)
-{
+CValue& CValue::operator=(std::int32_t n) {
     clear();
     intValue = n;
     kind = Int;
     return *this;
 }
 
-CValue& CValue::operator=(float f)
-{
+CValue& CValue::operator=(float f) {
     clear();
     floatValue = f;
     kind = Float;
     return *this;
 }
 
-CValue& CValue::operator=(const std::string& s)
-{
-    std::string copy = s;   // s may be this value's own text
+CValue& CValue::operator=(const std::string& s) {
+    std::string copy = s;  // s may be this value's own text
     clear();
     text = std::move(copy);
     kind = Text;
     return *this;
 }
 
-CValue& CValue::operator=(const std::vector<std::int32_t>& list)
-{
+CValue& CValue::operator=(const std::vector<std::int32_t>& list) {
     std::vector<std::int32_t> copy = list;
     clear();
     ints = std::move(copy);
@@ -144,8 +133,7 @@ CValue& CValue::operator=(const std::vector<std::int32_t>& list)
     return *this;
 }
 
-CValue& CValue::operator=(const std::vector<float>& list)
-{
+CValue& CValue::operator=(const std::vector<float>& list) {
     std::vector<float> copy = list;
     clear();
     floats = std::move(copy);
@@ -153,8 +141,7 @@ CValue& CValue::operator=(const std::vector<float>& list)
     return *this;
 }
 
-CValue& CValue::operator=(const CObjectRef& ref)
-{
+CValue& CValue::operator=(const CObjectRef& ref) {
     clear();
     tag = ref.tag;
     objectNumber = ref.number;
@@ -164,8 +151,7 @@ CValue& CValue::operator=(const CObjectRef& ref)
     return *this;
 }
 
-CValue& CValue::operator+=(const std::string& s)
-{
+CValue& CValue::operator+=(const std::string& s) {
     const std::string appended = s;
     intValue = 0;
     floatValue = 0.0f;
@@ -176,51 +162,42 @@ CValue& CValue::operator+=(const std::string& s)
     return *this;
 }
 
-CValue& CValue::combine(char op, std::int32_t n)
-{
+CValue& CValue::combine(char op, std::int32_t n) {
     switch (kind) {
-    case Undefined:
-    case Int:
-        intValue = intOp(op, kind == Undefined ? 0 : intValue, n);
-        kind = Int;
-        break;
-    case Float:
-        floatValue = floatOp(op, floatValue, static_cast<float>(n));
-        break;
-    case Text:
-        if (op == '+')
-            text += numberText(n);
-        break;
-    default:
-        break;
+        case Undefined:
+        case Int:
+            intValue = intOp(op, kind == Undefined ? 0 : intValue, n);
+            kind = Int;
+            break;
+        case Float: floatValue = floatOp(op, floatValue, static_cast<float>(n)); break;
+        case Text:
+            if (op == '+')
+                text += numberText(n);
+            break;
+        default: break;
     }
     return *this;
 }
 
-CValue& CValue::combine(char op, float f)
-{
+CValue& CValue::combine(char op, float f) {
     switch (kind) {
-    case Undefined:
-    case Int:
-        floatValue = floatOp(op, kind == Undefined ? 0.0f : static_cast<float>(intValue), f);
-        intValue = 0;
-        kind = Float;
-        break;
-    case Float:
-        floatValue = floatOp(op, floatValue, f);
-        break;
-    case Text:
-        if (op == '+')
-            text += numberText(f);
-        break;
-    default:
-        break;
+        case Undefined:
+        case Int:
+            floatValue = floatOp(op, kind == Undefined ? 0.0f : static_cast<float>(intValue), f);
+            intValue = 0;
+            kind = Float;
+            break;
+        case Float: floatValue = floatOp(op, floatValue, f); break;
+        case Text:
+            if (op == '+')
+                text += numberText(f);
+            break;
+        default: break;
     }
     return *this;
 }
 
-CValue& CValue::combine(char op, const CValue& v)
-{
+CValue& CValue::combine(char op, const CValue& v) {
     if (kind == Undefined)
         return *this = v;
     if (kind == Int && v.kind == Int)
@@ -246,8 +223,7 @@ CValue& CValue::combine(char op, const CValue& v)
 }
 
 template <typename Number>
-CValue CValue::combined(char op, Number n) const
-{
+CValue CValue::combined(char op, Number n) const {
     CValue result;
     if (kind >= Text) {
         if (kind == Text && op == '+')
@@ -259,15 +235,13 @@ CValue CValue::combined(char op, Number n) const
     return result;
 }
 
-CValue CValue::operator+(const std::string& s) const
-{
+CValue CValue::operator+(const std::string& s) const {
     CValue result;
     result = kind == Text ? text + s : s;
     return result;
 }
 
-CValue CValue::combined(char op, const CValue& v) const
-{
+CValue CValue::combined(char op, const CValue& v) const {
     CValue result;
     if (kind == Int && v.kind == Int) {
         result = intOp(op, intValue, v.intValue);
@@ -287,37 +261,39 @@ CValue CValue::combined(char op, const CValue& v) const
     return result;
 }
 
-bool CValue::operator==(std::int32_t n) const
-{
+bool CValue::operator==(std::int32_t n) const {
     return intValue == n || floatValue == static_cast<float>(n);
 }
 
-bool CValue::operator==(float f) const
-{
+bool CValue::operator==(float f) const {
     return floatValue == f || static_cast<float>(intValue) == f;
 }
 
-bool CValue::operator==(const CObjectRef& ref) const
-{
+bool CValue::operator==(const CObjectRef& ref) const {
     return tag == ref.tag && objectNumber == ref.number;
 }
 
-bool CValue::operator==(const std::string& s) const { return text == s; }
+bool CValue::operator==(const std::string& s) const {
+    return text == s;
+}
 
-bool CValue::operator==(const std::vector<std::int32_t>& list) const { return agreeOverShorter(ints, list); }
+bool CValue::operator==(const std::vector<std::int32_t>& list) const {
+    return agreeOverShorter(ints, list);
+}
 
-bool CValue::operator==(const std::vector<float>& list) const { return agreeOverShorter(floats, list); }
+bool CValue::operator==(const std::vector<float>& list) const {
+    return agreeOverShorter(floats, list);
+}
 
-bool CValue::operator==(const CValue& v) const
-{
+bool CValue::operator==(const CValue& v) const {
     // The right value's kind decides which members are compared.
     switch (v.kind) {
-    case Int: return intValue == v.intValue;
-    case Float: return floatValue == v.floatValue;
-    case Text: return text == v.text;
-    case IntList: return agreeOverShorter(ints, v.ints);
-    case FloatList: return agreeOverShorter(floats, v.floats);
-    default: return false;
+        case Int: return intValue == v.intValue;
+        case Float: return floatValue == v.floatValue;
+        case Text: return text == v.text;
+        case IntList: return agreeOverShorter(ints, v.ints);
+        case FloatList: return agreeOverShorter(floats, v.floats);
+        default: return false;
     }
 }
 
@@ -325,8 +301,7 @@ namespace {
 
 // Orders two numbers: ints as ints, an int against a float as floats. False for anything else.
 template <typename Compare>
-bool orderNumbers(const CValue& a, const CValue& b, Compare compare)
-{
+bool orderNumbers(const CValue& a, const CValue& b, Compare compare) {
     if (!isNumber(a) || !isNumber(b))
         return false;
     if (a.kind == CValue::Int && b.kind == CValue::Int)
@@ -335,40 +310,36 @@ bool orderNumbers(const CValue& a, const CValue& b, Compare compare)
                    b.kind == CValue::Int ? static_cast<float>(b.intValue) : b.floatValue);
 }
 
-} // namespace
+}  // namespace
 
-bool CValue::operator<(const CValue& v) const
-{
+bool CValue::operator<(const CValue& v) const {
     return orderNumbers(*this, v, [](auto x, auto y) { return x < y; });
 }
 
-bool CValue::operator<=(const CValue& v) const
-{
+bool CValue::operator<=(const CValue& v) const {
     return orderNumbers(*this, v, [](auto x, auto y) { return x <= y; });
 }
 
-std::string CValue::toString() const
-{
+std::string CValue::toString() const {
     std::ostringstream out = classicStream();
     switch (kind) {
-    case Undefined:
-        out << "Undefined";
-        if (objectNumber != 0)
-            out << "(" << objectNumber << ")";
-        break;
-    case Int: out << intValue; break;
-    case Float: out << std::setprecision(3) << floatValue; break;
-    case Text: out << text; break;
-    case IntList:
-        for (std::int32_t n : ints)
-            out << n << ", ";
-        break;
-    case FloatList:
-        for (float f : floats)
-            out << f << ", ";
-        break;
-    default:
-        break;
+        case Undefined:
+            out << "Undefined";
+            if (objectNumber != 0)
+                out << "(" << objectNumber << ")";
+            break;
+        case Int: out << intValue; break;
+        case Float: out << std::setprecision(3) << floatValue; break;
+        case Text: out << text; break;
+        case IntList:
+            for (std::int32_t n : ints)
+                out << n << ", ";
+            break;
+        case FloatList:
+            for (float f : floats)
+                out << f << ", ";
+            break;
+        default: break;
     }
     if (const char* word = tagWord(tag))
         out << word;

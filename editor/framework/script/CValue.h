@@ -15,7 +15,15 @@ struct CObjectRef {
 
 class CValue {
 public:
-    enum Kind : std::uint8_t { Undefined = 0, Int = 1, Float = 2, Text = 3, IntList = 4, FloatList = 5, Object = 6 };
+    enum Kind : std::uint8_t {
+        Undefined = 0,
+        Int = 1,
+        Float = 2,
+        Text = 3,
+        IntList = 4,
+        FloatList = 5,
+        Object = 6
+    };
 
     CValue() = default;
     CValue(const CValue&) = default;
@@ -68,7 +76,9 @@ public:
     bool operator==(const std::vector<float>& list) const;
     bool operator==(const CValue& v) const;
     template <typename T>
-    bool operator!=(const T& other) const { return !(*this == other); }
+    bool operator!=(const T& other) const {
+        return !(*this == other);
+    }
 
     // Ordering holds only between numbers (an int is converted when the other is a float);
     // anything else compares false.

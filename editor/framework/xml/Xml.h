@@ -46,7 +46,7 @@ public:
 
 class Node {
 public:
-    std::string name;    // "#text" for a text node; empty for a node made from a stray closing tag
+    std::string name;  // "#text" for a text node; empty for a node made from a stray closing tag
     std::string prefix;
     std::string text;
     NodeList children;

@@ -17,8 +17,7 @@ namespace {
 
 // Plain files are read as text: lines end at LF, a CR before the LF is not part of the line,
 // and every line (the last, possibly empty, one too) is followed by one LF.
-std::string linesOf(const std::string& bytes)
-{
+std::string linesOf(const std::string& bytes) {
     std::string text;
     text.reserve(bytes.size() + 1);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -32,8 +31,7 @@ std::string linesOf(const std::string& bytes)
 
 }  // namespace
 
-bool readFileBytes(const std::string& path, std::string& bytes, std::string* why)
-{
+bool readFileBytes(const std::string& path, std::string& bytes, std::string* why) {
     auto fail = [&](const std::string& text) {
         if (why)
             *why = text;
@@ -72,8 +70,7 @@ bool readFileBytes(const std::string& path, std::string& bytes, std::string* why
     }
 }
 
-void Document::load(const std::string& filePath)
-{
+void Document::load(const std::string& filePath) {
     path = filePath;
     // Read as bytes: a scrambled file may hold any byte value, CR among them.
     std::string bytes;
@@ -91,8 +88,7 @@ void Document::load(const std::string& filePath)
     parse(std::move(text));
 }
 
-void Document::parse(std::string text)
-{
+void Document::parse(std::string text) {
     normalizeWhitespace(text, 1);
     std::size_t start = text.find("<?xml");
     if (start == std::string::npos) {
@@ -134,15 +130,13 @@ void Document::parse(std::string text)
     nodes.add(root);
 }
 
-Node& Document::getRoot()
-{
+Node& Document::getRoot() {
     if (nodes.nodes.empty())
         nodes.add(Node());
     return nodes.nodes.front();
 }
 
-NodeList Document::getNodes(const std::string& name, const std::string& prefix) const
-{
+NodeList Document::getNodes(const std::string& name, const std::string& prefix) const {
     NodeList found;
     for (const Node& node : nodes.nodes)
         if (node.name == name && node.prefix == prefix)
@@ -150,8 +144,7 @@ NodeList Document::getNodes(const std::string& name, const std::string& prefix) 
     return found;
 }
 
-void Document::dump(std::ostream& out) const
-{
+void Document::dump(std::ostream& out) const {
     out << "<?xml";
     for (const Attribute& a : declaration)
         out << ' ' << a;

@@ -8,16 +8,25 @@ namespace xml {
 
 // ---- NodeList ----
 
-Node& NodeList::at(std::size_t i) { return nodes[i]; }
-const Node& NodeList::at(std::size_t i) const { return nodes[i]; }
-Node NodeList::get(std::size_t i) const { return nodes[i]; }
-void NodeList::add(const Node& node) { nodes.push_back(node); }
-void NodeList::add(Node&& node) { nodes.push_back(std::move(node)); }
+Node& NodeList::at(std::size_t i) {
+    return nodes[i];
+}
+const Node& NodeList::at(std::size_t i) const {
+    return nodes[i];
+}
+Node NodeList::get(std::size_t i) const {
+    return nodes[i];
+}
+void NodeList::add(const Node& node) {
+    nodes.push_back(node);
+}
+void NodeList::add(Node&& node) {
+    nodes.push_back(std::move(node));
+}
 
 // ---- Node ----
 
-NodeList Node::getChildren(const std::string& n, const std::string& p) const
-{
+NodeList Node::getChildren(const std::string& n, const std::string& p) const {
     NodeList found;
     for (const Node& child : children.nodes)
         if (child.name == n && child.prefix == p)
@@ -25,62 +34,54 @@ NodeList Node::getChildren(const std::string& n, const std::string& p) const
     return found;
 }
 
-bool Node::hasAttribute(const std::string& n, const std::string& p) const
-{
+bool Node::hasAttribute(const std::string& n, const std::string& p) const {
     for (const Attribute& a : attributes)
         if (a.name == n && a.prefix == p)
             return true;
     return false;
 }
 
-Attribute Node::getAttribute(const std::string& n, const std::string& p) const
-{
+Attribute Node::getAttribute(const std::string& n, const std::string& p) const {
     for (const Attribute& a : attributes)
         if (a.name == n && a.prefix == p)
             return a;
     return Attribute();
 }
 
-std::string Node::getAttributeValue(const std::string& n, const std::string& p) const
-{
+std::string Node::getAttributeValue(const std::string& n, const std::string& p) const {
     for (const Attribute& a : attributes)
         if (a.name == n && a.prefix == p)
             return Attribute::decode(a.value);
     return "";
 }
 
-Node& Node::firstChild()
-{
+Node& Node::firstChild() {
     if (children.nodes.empty())
         children.add(Node());
     return children.nodes.front();
 }
 
-Node& Node::lastChild()
-{
+Node& Node::lastChild() {
     if (children.nodes.empty())
         children.add(Node());
     return children.nodes.back();
 }
 
-Node Node::make(const std::string& n, const std::string& p)
-{
+Node Node::make(const std::string& n, const std::string& p) {
     Node node;
     node.name = n;
     node.prefix = p;
     return node;
 }
 
-Node Node::makeText(const std::string& t)
-{
+Node Node::makeText(const std::string& t) {
     Node node;
     node.name = "#text";
     node.text = t;
     return node;
 }
 
-void Node::dump(std::ostream& out, int depth) const
-{
+void Node::dump(std::ostream& out, int depth) const {
     if (name == "#text") {
         out << indentation(depth) << "#text:" << text << '\n';
         return;
@@ -107,8 +108,7 @@ namespace {
 
 // The text before a tag: kept as a text child when it holds more than white space, else
 // remembered as the element's text.
-void takeTextBefore(Node& node, const std::string& before)
-{
+void takeTextBefore(Node& node, const std::string& before) {
     node.text = before;
     std::string probe = before;
     normalizeWhitespace(probe, 1);
@@ -126,8 +126,8 @@ namespace {
 constexpr int kMaxDepth = 1000;
 
 // The element parser works on a read position so that consuming text costs nothing.
-bool parseAt(Node& node, const std::string& text, std::size_t& pos, const std::string& closingTag, int depth)
-{
+bool parseAt(Node& node, const std::string& text, std::size_t& pos, const std::string& closingTag,
+             int depth) {
     const std::size_t lt = text.find('<', pos);
     // The tag's end is searched after its start: a stray ">" in front of the tag belongs to the
     // text before it and must not give a tag of negative length.
@@ -203,8 +203,7 @@ bool parseAt(Node& node, const std::string& text, std::size_t& pos, const std::s
 
 }  // namespace
 
-bool parseElement(Node& node, std::string& text, const std::string& closingTag)
-{
+bool parseElement(Node& node, std::string& text, const std::string& closingTag) {
     std::size_t pos = 0;
     const bool closed = parseAt(node, text, pos, closingTag, 0);
     text.erase(0, pos);

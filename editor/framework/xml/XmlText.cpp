@@ -7,7 +7,8 @@ namespace xml {
 
 const CharReplace charReplace;
 
-const std::uint8_t scrambleKey[13] = {0x5B, 0x17, 0xC3, 0x2E, 0x91, 0x04, 0x6D, 0xE8, 0x39, 0xA2, 0x7F, 0x13, 0xD6};
+const std::uint8_t scrambleKey[13] = {0x5B, 0x17, 0xC3, 0x2E, 0x91, 0x04, 0x6D,
+                                      0xE8, 0x39, 0xA2, 0x7F, 0x13, 0xD6};
 
 // ---- whitespace ----
 
@@ -15,8 +16,7 @@ namespace {
 
 // Removes the blanks that directly follow each occurrence of `mark`. The next search starts
 // k + 1 characters past the end of the mark, k being the number of blanks removed.
-void dropBlanksAfter(std::string& text, const std::string& mark)
-{
+void dropBlanksAfter(std::string& text, const std::string& mark) {
     std::size_t from = 0;
     for (;;) {
         std::size_t p = text.find(mark, from);
@@ -33,8 +33,7 @@ void dropBlanksAfter(std::string& text, const std::string& mark)
     }
 }
 
-void dropBlanksBeforeClose(std::string& text)
-{
+void dropBlanksBeforeClose(std::string& text) {
     if (text.empty())
         return;
     std::size_t p = text.rfind('>');
@@ -51,8 +50,7 @@ void dropBlanksBeforeClose(std::string& text)
 
 }  // namespace
 
-void normalizeWhitespace(std::string& text, std::uint8_t mode)
-{
+void normalizeWhitespace(std::string& text, std::uint8_t mode) {
     std::string out;
     out.reserve(text.size());
     const std::size_t n = text.size();
@@ -72,25 +70,30 @@ void normalizeWhitespace(std::string& text, std::uint8_t mode)
     dropBlanksAfter(text, "</");
 }
 
-std::string indentation(int depth) { return std::string(depth > 0 ? 2 * depth : 0, ' '); }
+std::string indentation(int depth) {
+    return std::string(depth > 0 ? 2 * depth : 0, ' ');
+}
 
 // ---- attributes ----
 
-Attribute::Attribute(const std::string& n, const std::string& v, const std::string& p) : name(n), prefix(p), value(v) {}
+Attribute::Attribute(const std::string& n, const std::string& v, const std::string& p)
+    : name(n), prefix(p), value(v) {}
 
-Attribute Attribute::make(const std::string& n, const std::string& v, const std::string& p) { return Attribute(n, v, p); }
+Attribute Attribute::make(const std::string& n, const std::string& v, const std::string& p) {
+    return Attribute(n, v, p);
+}
 
-std::string Attribute::decode(const std::string& text) { return charReplace.decode(text); }
+std::string Attribute::decode(const std::string& text) {
+    return charReplace.decode(text);
+}
 
-std::ostream& operator<<(std::ostream& out, const Attribute& a)
-{
+std::ostream& operator<<(std::ostream& out, const Attribute& a) {
     if (!a.prefix.empty())
         out << a.prefix << ':';
     return out << a.name << "=\"" << a.value << '"';
 }
 
-void parseAttribute(Attribute& attribute, const std::string& text)
-{
+void parseAttribute(Attribute& attribute, const std::string& text) {
     if (text.empty())
         return;
     std::size_t eq = text.find('=');
@@ -114,19 +117,18 @@ void parseAttribute(Attribute& attribute, const std::string& text)
 
 // ---- entities ----
 
-CharReplace::CharReplace() { CharReplace::init(); }
+CharReplace::CharReplace() {
+    CharReplace::init();
+}
 
-void CharReplace::init()
-{
+void CharReplace::init() {
     entries = {
-        {"&quot;", "\""},     {"&apos;", "'"},      {"&amp;", "&"},
-        {"&gt;", ">"},        {"&lt;", "<"},        {"&nbsp;", " "},
-        {"&copy;", "\xA9"},   {"&trade;", "\x99"},  {"&reg;", "\xAE"},
+        {"&quot;", "\""}, {"&apos;", "'"},    {"&amp;", "&"},      {"&gt;", ">"},     {"&lt;", "<"},
+        {"&nbsp;", " "},  {"&copy;", "\xA9"}, {"&trade;", "\x99"}, {"&reg;", "\xAE"},
     };
 }
 
-std::string CharReplace::decode(std::string text) const
-{
+std::string CharReplace::decode(std::string text) const {
     // Every replacement is shorter than its entity, so each loop ends.
     for (const auto& entry : entries) {
         std::size_t p;

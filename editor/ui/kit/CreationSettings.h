@@ -11,26 +11,26 @@
 namespace SmartWin {
 
 struct CreationSettings {
-  DWORD style = WS_VISIBLE;
-  DWORD extendedStyle = 0;
-  int x = CW_USEDEFAULT;
-  int y = CW_USEDEFAULT;
-  int width = CW_USEDEFAULT;
-  int height = CW_USEDEFAULT;
-  std::string caption;
-  std::string className;
-  intptr_t menuOrId = -1;  // -1: the widget's own control id
-  // Window classes.
-  HICON icon = nullptr;
-  HBRUSH background = nullptr;
-  std::string menuName;
-  HCURSOR cursor = nullptr;
-  // Controls.
-  std::shared_ptr<Font> font;
-  // Rich text boxes.
-  COLORREF backgroundColour = RGB(255, 255, 255);
-  bool horizontalScrollBar = false;
-  bool verticalScrollBar = false;
+    DWORD style = WS_VISIBLE;
+    DWORD extendedStyle = 0;
+    int x = CW_USEDEFAULT;
+    int y = CW_USEDEFAULT;
+    int width = CW_USEDEFAULT;
+    int height = CW_USEDEFAULT;
+    std::string caption;
+    std::string className;
+    intptr_t menuOrId = -1;  // -1: the widget's own control id
+    // Window classes.
+    HICON icon = nullptr;
+    HBRUSH background = nullptr;
+    std::string menuName;
+    HCURSOR cursor = nullptr;
+    // Controls.
+    std::shared_ptr<Font> font;
+    // Rich text boxes.
+    COLORREF backgroundColour = RGB(255, 255, 255);
+    bool horizontalScrollBar = false;
+    bool verticalScrollBar = false;
 };
 
 }  // namespace SmartWin

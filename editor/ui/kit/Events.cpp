@@ -11,10 +11,13 @@ SizeEventInfo::SizeEventInfo(WPARAM wParam, LPARAM lParam)
 
 namespace {
 MouseButton firstHeld(WPARAM wParam) {
-  if (wParam & MK_LBUTTON) return MouseButton::left;
-  if (wParam & MK_RBUTTON) return MouseButton::right;
-  if (wParam & MK_MBUTTON) return MouseButton::middle;
-  return MouseButton::none;
+    if (wParam & MK_LBUTTON)
+        return MouseButton::left;
+    if (wParam & MK_RBUTTON)
+        return MouseButton::right;
+    if (wParam & MK_MBUTTON)
+        return MouseButton::middle;
+    return MouseButton::none;
 }
 }  // namespace
 
@@ -34,22 +37,29 @@ WheelEventInfo::WheelEventInfo(UINT msg, WPARAM wParam)
 
 PaintCanvas::PaintCanvas(HWND hwnd) : hwnd_(hwnd), ps_{}, dc_(BeginPaint(hwnd, &ps_)) {}
 
-PaintCanvas::~PaintCanvas() { EndPaint(hwnd_, &ps_); }
+PaintCanvas::~PaintCanvas() {
+    EndPaint(hwnd_, &ps_);
+}
 
-bool ctrlDown() { return GetKeyState(VK_CONTROL) < 0; }
+bool ctrlDown() {
+    return GetKeyState(VK_CONTROL) < 0;
+}
 
-bool shiftDown() { return GetKeyState(VK_SHIFT) < 0; }
+bool shiftDown() {
+    return GetKeyState(VK_SHIFT) < 0;
+}
 
 char keyToChar(int vk) {
-  if (vk >= 'A' && vk <= 'Z') {
-    const bool capital = shiftDown() != ((GetKeyState(VK_CAPITAL) & 1) != 0);
-    return static_cast<char>(capital ? vk : vk + 0x20);
-  }
-  BYTE state[256];
-  GetKeyboardState(state);
-  WORD chars[2] = {0, 0};
-  if (ToAscii(static_cast<UINT>(vk), MapVirtualKeyA(static_cast<UINT>(vk), 0), state, chars, 0) != 1) return 0;
-  return static_cast<char>(chars[0]);
+    if (vk >= 'A' && vk <= 'Z') {
+        const bool capital = shiftDown() != ((GetKeyState(VK_CAPITAL) & 1) != 0);
+        return static_cast<char>(capital ? vk : vk + 0x20);
+    }
+    BYTE state[256];
+    GetKeyboardState(state);
+    WORD chars[2] = {0, 0};
+    if (ToAscii(static_cast<UINT>(vk), MapVirtualKeyA(static_cast<UINT>(vk), 0), state, chars, 0) != 1)
+        return 0;
+    return static_cast<char>(chars[0]);
 }
 
 }  // namespace SmartWin

@@ -9,20 +9,20 @@
 namespace SmartWin {
 
 class LibraryLoader {
- public:
-  LibraryLoader() = default;
-  LibraryLoader(const LibraryLoader&) = delete;
-  LibraryLoader& operator=(const LibraryLoader&) = delete;
+public:
+    LibraryLoader() = default;
+    LibraryLoader(const LibraryLoader&) = delete;
+    LibraryLoader& operator=(const LibraryLoader&) = delete;
 
-  // Throws xCeption when called twice on one loader or when the library cannot be loaded.
-  void load(const std::string& name);
-  bool isLoaded() const { return !name_.empty(); }
+    // Throws xCeption when called twice on one loader or when the library cannot be loaded.
+    void load(const std::string& name);
+    bool isLoaded() const { return !name_.empty(); }
 
-  // How many loaders hold the library (0 when none).
-  static int useCount(const std::string& name);
+    // How many loaders hold the library (0 when none).
+    static int useCount(const std::string& name);
 
- private:
-  std::string name_;
+private:
+    std::string name_;
 };
 
 }  // namespace SmartWin

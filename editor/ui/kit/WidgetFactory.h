@@ -16,53 +16,53 @@
 namespace SmartWin {
 
 class WidgetFactoryPlatformImplementation {
- protected:
-  // Creates a control; one whose native window cannot be made is removed again before the error
-  // goes on.
-  template <class Control>
-  static Control* make(Widget* owner, const CreationSettings& settings) {
-    auto* control = new Control(owner);
-    try {
-      control->create(settings);
-    } catch (...) {
-      delete control;
-      throw;
+protected:
+    // Creates a control; one whose native window cannot be made is removed again before the error
+    // goes on.
+    template <class Control>
+    static Control* make(Widget* owner, const CreationSettings& settings) {
+        auto* control = new Control(owner);
+        try {
+            control->create(settings);
+        } catch (...) {
+            delete control;
+            throw;
+        }
+        return control;
     }
-    return control;
-  }
 };
 
 template <class WindowType>
 class WidgetFactory : public WindowType, protected WidgetFactoryPlatformImplementation {
- public:
-  using WindowType::WindowType;
+public:
+    using WindowType::WindowType;
 
-  WidgetButton* createButton(const CreationSettings& s = WidgetButton::defaultSettings()) {
-    return make<WidgetButton>(this, s);
-  }
-  WidgetStatic* createStatic(const CreationSettings& s = WidgetStatic::defaultSettings()) {
-    return make<WidgetStatic>(this, s);
-  }
-  WidgetRichTextBox* createRichTextBox(const CreationSettings& s = WidgetRichTextBox::defaultSettings()) {
-    return make<WidgetRichTextBox>(this, s);
-  }
-  WidgetToolbar* createToolbar(const CreationSettings& s = WidgetToolbar::defaultSettings()) {
-    return make<WidgetToolbar>(this, s);
-  }
-  WidgetTabSheet* createTabSheet(const CreationSettings& s = WidgetTabSheet::defaultSettings()) {
-    return make<WidgetTabSheet>(this, s);
-  }
-  WidgetComboBox* createComboBox(const CreationSettings& s = WidgetComboBox::defaultSettings()) {
-    return make<WidgetComboBox>(this, s);
-  }
-  WidgetStatusBar* createStatusBar(const CreationSettings& s = WidgetStatusBar::defaultSettings()) {
-    return make<WidgetStatusBar>(this, s);
-  }
-  std::shared_ptr<WidgetMenu> createMenu() { return std::make_shared<WidgetMenu>(this); }
-  WidgetLoadFile createLoadFile() { return WidgetLoadFile(this); }
-  WidgetSaveFile createSaveFile() { return WidgetSaveFile(this); }
-  WidgetChooseColor createChooseColor() { return WidgetChooseColor(this); }
-  WidgetMessageBox createMessageBox() { return WidgetMessageBox(this); }
+    WidgetButton* createButton(const CreationSettings& s = WidgetButton::defaultSettings()) {
+        return make<WidgetButton>(this, s);
+    }
+    WidgetStatic* createStatic(const CreationSettings& s = WidgetStatic::defaultSettings()) {
+        return make<WidgetStatic>(this, s);
+    }
+    WidgetRichTextBox* createRichTextBox(const CreationSettings& s = WidgetRichTextBox::defaultSettings()) {
+        return make<WidgetRichTextBox>(this, s);
+    }
+    WidgetToolbar* createToolbar(const CreationSettings& s = WidgetToolbar::defaultSettings()) {
+        return make<WidgetToolbar>(this, s);
+    }
+    WidgetTabSheet* createTabSheet(const CreationSettings& s = WidgetTabSheet::defaultSettings()) {
+        return make<WidgetTabSheet>(this, s);
+    }
+    WidgetComboBox* createComboBox(const CreationSettings& s = WidgetComboBox::defaultSettings()) {
+        return make<WidgetComboBox>(this, s);
+    }
+    WidgetStatusBar* createStatusBar(const CreationSettings& s = WidgetStatusBar::defaultSettings()) {
+        return make<WidgetStatusBar>(this, s);
+    }
+    std::shared_ptr<WidgetMenu> createMenu() { return std::make_shared<WidgetMenu>(this); }
+    WidgetLoadFile createLoadFile() { return WidgetLoadFile(this); }
+    WidgetSaveFile createSaveFile() { return WidgetSaveFile(this); }
+    WidgetChooseColor createChooseColor() { return WidgetChooseColor(this); }
+    WidgetMessageBox createMessageBox() { return WidgetMessageBox(this); }
 };
 
 }  // namespace SmartWin

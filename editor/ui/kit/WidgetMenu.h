@@ -12,54 +12,55 @@ namespace SmartWin {
 
 // A deleter that deletes nothing: handlers get shared pointers to menus owned elsewhere.
 struct StayAliveDeleter {
-  template <class T>
-  void operator()(T*) const {}
+    template <class T>
+    void operator()(T*) const {}
 };
 
 class WidgetMenu : public Widget {
- public:
-  // Throws "CreateMenu in WidgetManu::create fizzled..." when the native menu cannot be made.
-  explicit WidgetMenu(Widget* parentWindow);
-  ~WidgetMenu() override;
+public:
+    // Throws "CreateMenu in WidgetManu::create fizzled..." when the native menu cannot be made.
+    explicit WidgetMenu(Widget* parentWindow);
+    ~WidgetMenu() override;
 
-  HMENU handle() const { return menu_; }
-  bool isSystemMenu() const { return false; }
+    HMENU handle() const { return menu_; }
+    bool isSystemMenu() const { return false; }
 
-  std::shared_ptr<WidgetMenu> appendPopup(const std::string& text);
-  template <class T>
-  void appendItem(unsigned id, const std::string& text, void (T::*handler)(std::shared_ptr<WidgetMenu>, unsigned)) {
-    appendEntry(MF_STRING, id, text, handler);
-  }
-  // The same, starting with a tick.
-  template <class T>
-  void appendCheckedItem(unsigned id, const std::string& text,
-                         void (T::*handler)(std::shared_ptr<WidgetMenu>, unsigned)) {
-    appendEntry(MF_STRING | MF_CHECKED, id, text, handler);
-  }
-  void appendSeparatorItem();
-  void checkItem(unsigned id, bool on);
-  bool getCheckedState(unsigned id) const;
-  // Shows the menu as its window's menu bar.
-  void attach();
+    std::shared_ptr<WidgetMenu> appendPopup(const std::string& text);
+    template <class T>
+    void appendItem(unsigned id, const std::string& text,
+                    void (T::*handler)(std::shared_ptr<WidgetMenu>, unsigned)) {
+        appendEntry(MF_STRING, id, text, handler);
+    }
+    // The same, starting with a tick.
+    template <class T>
+    void appendCheckedItem(unsigned id, const std::string& text,
+                           void (T::*handler)(std::shared_ptr<WidgetMenu>, unsigned)) {
+        appendEntry(MF_STRING | MF_CHECKED, id, text, handler);
+    }
+    void appendSeparatorItem();
+    void checkItem(unsigned id, bool on);
+    bool getCheckedState(unsigned id) const;
+    // Shows the menu as its window's menu bar.
+    void attach();
 
-  // Menu commands of its window; 1 when one of its items took the command.
-  LRESULT dispatch(const Message& m) override;
+    // Menu commands of its window; 1 when one of its items took the command.
+    LRESULT dispatch(const Message& m) override;
 
- private:
-  template <class T>
-  void appendEntry(UINT flags, unsigned id, const std::string& text,
-                   void (T::*handler)(std::shared_ptr<WidgetMenu>, unsigned)) {
-    AppendMenuA(menu_, flags, id, text.c_str());
-    subscribe(MessageKey::command(id), [handler](Widget& w, const Message& m) {
-      auto* self = static_cast<WidgetMenu*>(&w);
-      (handlerTarget<T>(*self->getParent()).*handler)(std::shared_ptr<WidgetMenu>(self, StayAliveDeleter()),
-                                                      LOWORD(m.wParam));
-      return Outcome{1, false};
-    });
-  }
+private:
+    template <class T>
+    void appendEntry(UINT flags, unsigned id, const std::string& text,
+                     void (T::*handler)(std::shared_ptr<WidgetMenu>, unsigned)) {
+        AppendMenuA(menu_, flags, id, text.c_str());
+        subscribe(MessageKey::command(id), [handler](Widget& w, const Message& m) {
+            auto* self = static_cast<WidgetMenu*>(&w);
+            (handlerTarget<T>(*self->getParent()).*handler)(
+                std::shared_ptr<WidgetMenu>(self, StayAliveDeleter()), LOWORD(m.wParam));
+            return Outcome{1, false};
+        });
+    }
 
-  HMENU menu_;
-  std::vector<std::shared_ptr<WidgetMenu>> popups_;
+    HMENU menu_;
+    std::vector<std::shared_ptr<WidgetMenu>> popups_;
 };
 
 }  // namespace SmartWin

@@ -56,21 +56,23 @@ void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem,
             info.displayName = std::to_string(position + 1) + ". " + Utf8::repaired(afterKey(line, end));
         } else if (key == "levelDescription:") {
             std::string text;
-            for (long long n = LevelFileReader::descriptionLines(line.substr(end)); n > 0 && TextLines::next(in, text); --n)
+            for (long long n = LevelFileReader::descriptionLines(line.substr(end));
+                 n > 0 && TextLines::next(in, text); --n)
                 if (!text.empty())
                     info.description += Utf8::repaired(text) + "\n";
         } else if (key == "image:") {
             // An empty value (what the editor saves once the designer clears it) names no picture.
             info.pictureFile = afterKey(line, end);
-            info.material = info.pictureFile.empty() ? "EmptyMaterial" : pictureStem + std::to_string(position);
+            info.material =
+                info.pictureFile.empty() ? "EmptyMaterial" : pictureStem + std::to_string(position);
         } else if (key == "medalTime:") {
             info.medalTime = LevelFileReader::leadingWholeValue(line.substr(end));
         }
     }
 }
 
-std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& listPath, const std::string& folder,
-                                  std::vector<std::string>* notes) {
+std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& listPath,
+                                  const std::string& folder, std::vector<std::string>* notes) {
     std::vector<MapInfo> maps;
     RegularFile::Stream list(listPath);
     // A list no list can be ends the game with its name, not as a list of no levels.
@@ -105,7 +107,8 @@ bool isCustomLevelName(const std::string& name) {
 }
 
 std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::string>& fileNames,
-                                const std::string& folder, std::vector<std::string>* notes, int firstPosition) {
+                                const std::string& folder, std::vector<std::string>* notes,
+                                int firstPosition) {
     std::vector<MapInfo> maps;
     for (const std::string& fileName : fileNames) {
         if (!isCustomLevelName(fileName))
@@ -115,8 +118,9 @@ std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::s
         info.path = folder + name;
         if (holdsControlCharacter(name)) {
             if (notes)
-                notes->push_back("Custom level \"" + folder + fileName +
-                                 "\" is not listed: its name holds a tab, a line break or another control character");
+                notes->push_back(
+                    "Custom level \"" + folder + fileName +
+                    "\" is not listed: its name holds a tab, a line break or another control character");
             continue;
         }
         RegularFile::Stream level(info.path);
@@ -129,7 +133,8 @@ std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::s
         info.material = "EmptyMaterial";
         // Apart from the campaign's picture names; the separator keeps a name ending in digits
         // from reading as another level's name and position.
-        scanHeader(level, info, CustomPicturePrefix + name + "#", firstPosition + static_cast<int>(maps.size()));
+        scanHeader(level, info, CustomPicturePrefix + name + "#",
+                   firstPosition + static_cast<int>(maps.size()));
         applyRecord(profile, name, info);
         maps.push_back(info);
     }
@@ -170,15 +175,14 @@ std::string medalMaterial(const std::string& base, std::int16_t grade) {
 
 std::string starMedalTooltip(std::int16_t grade) {
     switch (grade) {
-    case 0: return "- Level Completed Medal -\nComplete this level to earn this medal.";
-    case 1:
-        return "- Bronze Level Completed Medal -\nComplete this level at medium\ndifficulty to earn "
-               "this medal in silver.";
-    case 2:
-        return "- Silver Level Completed Medal -\nComplete this level at hard difficulty\nto earn "
-               "this medal in gold.";
-    default:
-        return "- Gold Level Completed Medal -\nYou have completed this level on hard\ndifficulty.";
+        case 0: return "- Level Completed Medal -\nComplete this level to earn this medal.";
+        case 1:
+            return "- Bronze Level Completed Medal -\nComplete this level at medium\ndifficulty to earn "
+                   "this medal in silver.";
+        case 2:
+            return "- Silver Level Completed Medal -\nComplete this level at hard difficulty\nto earn "
+                   "this medal in gold.";
+        default: return "- Gold Level Completed Medal -\nYou have completed this level on hard\ndifficulty.";
     }
 }
 
@@ -202,9 +206,9 @@ std::string timeMedalTooltip(std::int16_t grade, std::int32_t m, bool customPage
          " seconds on hard difficulty.", " seconds on\nhard difficulty."},
     };
     const Texts& t = texts[grade >= 0 && grade <= 2 ? grade : 3];
-    const std::string time = m < 60 ? std::to_string(m) + t.shortEnding
-                                    : std::to_string(m / 60) + " minutes and " +
-                                          std::to_string(m % 60) + t.longEnding;
+    const std::string time =
+        m < 60 ? std::to_string(m) + t.shortEnding
+               : std::to_string(m / 60) + " minutes and " + std::to_string(m % 60) + t.longEnding;
     if (!customPage)
         return t.title + (t.leadIn + time);
     // The custom-map page heads the tooltip with its own line.

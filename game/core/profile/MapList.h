@@ -10,11 +10,11 @@
 
 // One level as the campaign and custom-map pages list it.
 struct MapInfo {
-    std::string material;       // picture material: the level's own, "EmptyMaterial" or "CampaignLockedMap"
-    std::string secondMaterial; // "Default_transparent" for campaign levels, empty for custom ones
-    std::string description;    // the header's description lines, each ended by "\n"
-    std::string displayName;    // "<position + 1>. <level name>"; empty without a level name
-    std::string path;           // the level file, as Level::load takes it
+    std::string material;        // picture material: the level's own, "EmptyMaterial" or "CampaignLockedMap"
+    std::string secondMaterial;  // "Default_transparent" for campaign levels, empty for custom ones
+    std::string description;     // the header's description lines, each ended by "\n"
+    std::string displayName;     // "<position + 1>. <level name>"; empty without a level name
+    std::string path;            // the level file, as Level::load takes it
     std::int32_t medalTime = 0;
     std::int32_t bestTime = 0;  // -1 locked, 0 no best time yet
     std::int16_t starMedal = 0;
@@ -41,7 +41,8 @@ void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem,
 // is open when it is the first, when it has a record, or when the level before it has one. Only
 // regular files within RegularFile::MaxBytes are levels; each entry left out is told in `notes`
 // when given. A list or profile too large to be read throws RegularFile's message.
-std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& listPath = GamePaths::campaignList(),
+std::vector<MapInfo> loadCampaign(const Profile& profile,
+                                  const std::string& listPath = GamePaths::campaignList(),
                                   const std::string& folder = GamePaths::campaignFolder(),
                                   std::vector<std::string>* notes = nullptr);
 

@@ -94,8 +94,8 @@ bool Profile::store(const std::string& key, const ProfileRecord& record, std::st
     text.imbue(std::locale::classic());
     bool replaced = false;
     const auto recordLine = [&] {
-        text << key << ' ' << record.bestTime << ' ' << record.starMedal << ' ' << record.timeMedal
-             << ' ' << record.birdMedal << "\r\n";
+        text << key << ' ' << record.bestTime << ' ' << record.starMedal << ' ' << record.timeMedal << ' '
+             << record.birdMedal << "\r\n";
     };
     for (const std::string& line : lines) {
         if (!replaced && firstWordIs(line, key)) {

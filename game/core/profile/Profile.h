@@ -58,11 +58,11 @@ MedalGrades earnedMedals(int seconds, int difficulty, int medalTime, bool goldBi
 
 // What the score screen does with a result against the stored record (all 0 when there is none).
 struct ScoreUpdate {
-    bool write = false;        // the profile must be rewritten
-    bool newRecord = false;    // the time is the new best
-    bool starImproved = false; // each medal whose grade is greater than the stored one
+    bool write = false;         // the profile must be rewritten
+    bool newRecord = false;     // the time is the new best
+    bool starImproved = false;  // each medal whose grade is greater than the stored one
     bool timeImproved = false;
     bool birdImproved = false;
-    ProfileRecord record;      // the line to write
+    ProfileRecord record;  // the line to write
 };
 ScoreUpdate decideScoreUpdate(const ProfileRecord& stored, int seconds, const MedalGrades& earned);
