@@ -84,7 +84,9 @@ build() {
   cmake --build "$BUILD" -j"$(nproc)"
 }
 
-XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX")
+# -noreset: by default the X server starts over whenever its last client leaves, and a test that
+# connects in that moment finds no display; with many short test processes that happens.
+XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX -noreset")
 
 # The suites that play levels and compare pictures, run again as on a graphics card: the speed-ups
 # tuned to the software renderer switched off whatever renderer draws.
