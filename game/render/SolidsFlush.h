@@ -17,7 +17,6 @@ public:
                                   bool suppressRenderStateChanges) override;
 
     void setEnabled(bool on) { enabled = on; }
-    bool isEnabled() const { return enabled; }
     // How many frames it has flushed so far.
     unsigned long getFlushCount() const { return flushCount; }
 
