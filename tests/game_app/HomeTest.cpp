@@ -103,8 +103,8 @@ size_t count(const std::string& text, const std::string& part) {
 }
 
 unsigned long gameWindow() {
-    const std::set<unsigned long> windows = windowsNamed("^OGRE Render Window$");
-    return windows.empty() ? 0 : *windows.begin();
+    const std::vector<unsigned long> windows = windowsNamed("^OGRE Render Window$");
+    return windows.empty() ? 0 : windows.front();
 }
 
 // A level whose exit portal stands open two cells ahead of the start: holding W finishes it.
@@ -132,7 +132,7 @@ protected:
         ASSERT_FALSE(number.empty()) << "Xvfb did not start";
         setenv("DISPLAY", (":" + number).c_str(), 1);
         windowManager = startProgram({"openbox"});
-        ASSERT_TRUE(waitFor(windowManagerRuns, 30)) << "openbox did not start";
+        ASSERT_TRUE(waitUntil(windowManagerRuns, 30)) << "openbox did not start";
     }
     static void TearDownTestSuite() {
         stopProgram(windowManager);
@@ -144,28 +144,28 @@ protected:
     }
 
     // Waits for the game's log to say the main menu is drawn.
-    static bool reachesMenu(Process& game, const std::string& ogreLog) {
-        return waitFor(
+    static bool reachesMenu(StartedProgram& game, const std::string& ogreLog) {
+        return waitUntil(
                    [&] {
-                       return readFile(ogreLog).find("sky_evening_fr.png") != std::string::npos ||
+                       return readWholeFile(ogreLog).find("sky_evening_fr.png") != std::string::npos ||
                               !game.running();
                    },
                    180) &&
                game.running();
     }
-    static void closeGame(Process& game) {
+    static void closeGame(StartedProgram& game) {
         if (const unsigned long window = gameWindow())
             sendCloseRequest(window);
-        waitFor([&] { return !game.running(); }, 60);
+        waitUntil([&] { return !game.running(); }, 60);
     }
     // Opens the custom-map page and plays the level it selects (Return), once the page is there.
     static bool playTheSelectedCustomLevel(unsigned long window, const std::string& ogreLog) {
         clickInFrame(window, 160, 260);
-        return waitFor(
+        return waitUntil(
             [&] {
                 std::system("xdotool key Return");
                 std::this_thread::sleep_for(std::chrono::seconds(2));
-                return readFile(ogreLog).find("Pointer caught") != std::string::npos;
+                return readWholeFile(ogreLog).find("Pointer caught") != std::string::npos;
             },
             120);
     }
@@ -184,10 +184,11 @@ std::string Home::previousDisplay;
 TEST_F(Home, WithoutADisplayOneLineSaysSoAndTheExitStatusIsOne) {
     AppSandbox sandbox("home_no_display");
     const std::string output = sandbox.binDir() + "/output.txt";
-    Process game(executable(), output, {{"DISPLAY", ""}, {"HOME", sandbox.binDir() + "/../home"}});
-    ASSERT_TRUE(waitFor([&] { return !game.running(); }, 60));
+    StartedProgram game({executable()}, "/", {{"DISPLAY", ""}, {"HOME", sandbox.binDir() + "/../home"}},
+                        output);
+    ASSERT_TRUE(waitUntil([&] { return !game.running(); }, 60));
     EXPECT_EQ(game.exitCode(), 1);
-    EXPECT_EQ(readFile(output), std::string(NoDisplayMessage) + "\n");
+    EXPECT_EQ(readWholeFile(output), std::string(NoDisplayMessage) + "\n");
 }
 
 TEST_F(Home, AFailureAtStartUpIsShownAndTheExitStatusSaysSo) {
@@ -197,19 +198,20 @@ TEST_F(Home, AFailureAtStartUpIsShownAndTheExitStatusSaysSo) {
     copyFile(realgame::executable(), executable);
     ASSERT_EQ(chmod(executable.c_str(), 0755), 0);
     const std::string output = sandbox.binDir() + "/output.txt";
-    Process game(executable, output, {{"HOME", sandbox.binDir() + "/../home"}, {"ALSOFT_DRIVERS", "null"}});
-    std::set<unsigned long> boxes;
-    ASSERT_TRUE(waitFor(
+    StartedProgram game({executable}, "/",
+                        {{"HOME", sandbox.binDir() + "/../home"}, {"ALSOFT_DRIVERS", "null"}}, output);
+    std::vector<unsigned long> boxes;
+    ASSERT_TRUE(waitUntil(
         [&] { return !(boxes = windowsNamed("^An exception has occured!$")).empty() || !game.running(); },
         120))
-        << readFile(output);
-    ASSERT_FALSE(boxes.empty()) << readFile(output);
+        << readWholeFile(output);
+    ASSERT_FALSE(boxes.empty()) << readWholeFile(output);
     EXPECT_TRUE(game.running());  // the box waits for the player
-    activate(*boxes.begin());
+    activate(boxes.front());
     std::system("xdotool key Return");
-    ASSERT_TRUE(waitFor([&] { return !game.running(); }, 60));
+    ASSERT_TRUE(waitUntil([&] { return !game.running(); }, 60));
     EXPECT_EQ(game.exitCode(), 1);
-    EXPECT_NE(readFile(output).find("resources.cfg"), std::string::npos) << readFile(output);
+    EXPECT_NE(readWholeFile(output).find("resources.cfg"), std::string::npos) << readWholeFile(output);
 }
 
 // An install copied into a folder that belongs to root and cannot be written, played by "nobody"
@@ -264,54 +266,58 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
     {
         std::map<std::string, std::string> first = environment;
         first["ALSOFT_DRIVERS"] = "null";
-        Process game(install + "/bin/korvanth", output, first, true);
-        ASSERT_TRUE(acceptSettings(game)) << readFile(output);
-        ASSERT_TRUE(reachesMenu(game, ogreLog)) << readFile(output);
+        StartedProgram game({install + "/bin/korvanth"}, "/", first, output, true);
+        ASSERT_TRUE(acceptSettings(game)) << readWholeFile(output);
+        ASSERT_TRUE(reachesMenu(game, ogreLog)) << readWholeFile(output);
         const unsigned long window = gameWindow();
         ASSERT_NE(window, 0u);
         activate(window);
         clickInFrame(window, 160, 325);  // Options
         // The options page comes at the next frame, which a busy machine may be slow to draw.
-        EXPECT_TRUE(waitFor(
+        EXPECT_TRUE(waitUntil(
             [&] {
                 if (access(options.c_str(), F_OK) != 0)
                     clickInFrame(window, 495, 170);  // shadows off
                 return access(options.c_str(), F_OK) == 0;
             },
             60))
-            << readFile(output);
-        EXPECT_NE(readFile(options).find("shadows: off"), std::string::npos);
+            << readWholeFile(output);
+        EXPECT_NE(readWholeFile(options).find("shadows: off"), std::string::npos);
         std::this_thread::sleep_for(std::chrono::seconds(1));
         clickInFrame(window, 331, 456);  // back
         std::this_thread::sleep_for(std::chrono::seconds(1));
         // The custom page lists the install's level, then the player's, which it selects.
-        ASSERT_TRUE(playTheSelectedCustomLevel(window, ogreLog)) << readFile(output);
+        ASSERT_TRUE(playTheSelectedCustomLevel(window, ogreLog)) << readWholeFile(output);
         std::system("xdotool keydown w");
-        EXPECT_TRUE(waitFor(
-            [&] { return readFile(profile).find("mine.klf ") != std::string::npos || !game.running(); }, 120))
-            << readFile(output);
+        EXPECT_TRUE(waitUntil(
+            [&] { return readWholeFile(profile).find("mine.klf ") != std::string::npos || !game.running(); },
+            120))
+            << readWholeFile(output);
         std::system("xdotool keyup w");
         closeGame(game);
-        EXPECT_EQ(game.exitCode(), 0) << readFile(output);
-        EXPECT_EQ(readFile(output).find("An exception has occured!"), std::string::npos) << readFile(output);
+        EXPECT_EQ(game.exitCode(), 0) << readWholeFile(output);
+        EXPECT_EQ(readWholeFile(output).find("An exception has occured!"), std::string::npos)
+            << readWholeFile(output);
     }
-    const std::string record = readFile(profile);
+    const std::string record = readWholeFile(profile);
 
     {
         std::map<std::string, std::string> second = environment;
         second["ALSOFT_DRIVERS"] = "none-such";  // and this time there is no sound device
-        Process game(install + "/bin/korvanth", output, second, true);
-        ASSERT_TRUE(acceptSettings(game)) << readFile(output);  // the dialog shows at every start
-        ASSERT_TRUE(reachesMenu(game, ogreLog)) << readFile(output);
-        EXPECT_NE(readFile(ogreLog).find("Options kept in " + options + ": shadows off, music on, sound on"),
-                  std::string::npos);
+        StartedProgram game({install + "/bin/korvanth"}, "/", second, output, true);
+        ASSERT_TRUE(acceptSettings(game)) << readWholeFile(output);  // the dialog shows at every start
+        ASSERT_TRUE(reachesMenu(game, ogreLog)) << readWholeFile(output);
+        EXPECT_NE(
+            readWholeFile(ogreLog).find("Options kept in " + options + ": shadows off, music on, sound on"),
+            std::string::npos);
         closeGame(game);
-        EXPECT_EQ(game.exitCode(), 0) << readFile(output);
-        EXPECT_EQ(count(readFile(output), "No sound device could be opened"), 1u) << readFile(output);
-        EXPECT_EQ(count(readFile(ogreLog), "No sound device could be opened"), 1u);
+        EXPECT_EQ(game.exitCode(), 0) << readWholeFile(output);
+        EXPECT_EQ(count(readWholeFile(output), "No sound device could be opened"), 1u)
+            << readWholeFile(output);
+        EXPECT_EQ(count(readWholeFile(ogreLog), "No sound device could be opened"), 1u);
     }
 
-    EXPECT_EQ(readFile(profile), record);
+    EXPECT_EQ(readWholeFile(profile), record);
     EXPECT_NE(record.find("mine.klf "), std::string::npos);
     // Only the three XDG folders received anything.
     EXPECT_EQ(listing(install), installBefore);
@@ -336,14 +342,15 @@ TEST_F(Home, ThePointerIsHeldOnlyWhileALevelIsPlayedInFocus) {
     std::ofstream(home + "/.local/share/korvanth/UserCreated/walk.klf", std::ios::binary) << WalkToThePortal;
     const std::string ogreLog = home + "/.local/state/korvanth/Ogre.log";
     const std::string output = sandbox.binDir() + "/output.txt";
-    Process game(executable(), output,
-                 {{"HOME", home},
-                  {"ALSOFT_DRIVERS", "null"},
-                  {"XDG_CONFIG_HOME", ""},
-                  {"XDG_DATA_HOME", ""},
-                  {"XDG_STATE_HOME", ""}});
-    ASSERT_TRUE(acceptSettings(game)) << readFile(output);
-    ASSERT_TRUE(reachesMenu(game, ogreLog)) << readFile(output);
+    StartedProgram game({executable()}, "/",
+                        {{"HOME", home},
+                         {"ALSOFT_DRIVERS", "null"},
+                         {"XDG_CONFIG_HOME", ""},
+                         {"XDG_DATA_HOME", ""},
+                         {"XDG_STATE_HOME", ""}},
+                        output);
+    ASSERT_TRUE(acceptSettings(game)) << readWholeFile(output);
+    ASSERT_TRUE(reachesMenu(game, ogreLog)) << readWholeFile(output);
     const unsigned long window = gameWindow();
     ASSERT_NE(window, 0u);
     const auto pointerCanLeave = [&] {
@@ -354,35 +361,35 @@ TEST_F(Home, ThePointerIsHeldOnlyWhileALevelIsPlayedInFocus) {
 
     activate(window);
     EXPECT_TRUE(pointerCanLeave());  // free in the menu
-    ASSERT_TRUE(playTheSelectedCustomLevel(window, ogreLog)) << readFile(output);
+    ASSERT_TRUE(playTheSelectedCustomLevel(window, ogreLog)) << readWholeFile(output);
     EXPECT_FALSE(pointerCanLeave());  // held in play
 
     // Another window takes the focus: the level pauses and the pointer is free.
     const pid_t other = startProgram({"xmessage", "-name", "other", "-title", "Another program", "Hello"});
-    std::set<unsigned long> others;
-    ASSERT_TRUE(waitFor([&] { return !(others = windowsNamed("^Another program$")).empty(); }, 60));
-    activate(*others.begin());
-    EXPECT_TRUE(waitFor(
-        [&] { return readFile(ogreLog).find("The window lost the focus") != std::string::npos; }, 60));
-    EXPECT_TRUE(waitFor([&] { return count(readFile(ogreLog), "Pointer free") == 1; }, 60))
-        << readFile(ogreLog);
+    std::vector<unsigned long> others;
+    ASSERT_TRUE(waitUntil([&] { return !(others = windowsNamed("^Another program$")).empty(); }, 60));
+    activate(others.front());
+    EXPECT_TRUE(waitUntil(
+        [&] { return readWholeFile(ogreLog).find("The window lost the focus") != std::string::npos; }, 60));
+    EXPECT_TRUE(waitUntil([&] { return count(readWholeFile(ogreLog), "Pointer free") == 1; }, 60))
+        << readWholeFile(ogreLog);
     EXPECT_TRUE(pointerCanLeave());
 
     // Back in the game, the pause screen still leaves the pointer free; Escape resumes and holds it.
     activate(window);
-    EXPECT_TRUE(
-        waitFor([&] { return readFile(ogreLog).find("The window has the focus") != std::string::npos; }, 60));
+    EXPECT_TRUE(waitUntil(
+        [&] { return readWholeFile(ogreLog).find("The window has the focus") != std::string::npos; }, 60));
     EXPECT_TRUE(pointerCanLeave());
     activate(window);
     std::system("xdotool key Escape");
-    EXPECT_TRUE(waitFor([&] { return count(readFile(ogreLog), "Pointer caught") == 2; }, 60))
-        << readFile(ogreLog);
+    EXPECT_TRUE(waitUntil([&] { return count(readWholeFile(ogreLog), "Pointer caught") == 2; }, 60))
+        << readWholeFile(ogreLog);
     EXPECT_FALSE(pointerCanLeave());
 
     pid_t box = other;
     stopProgram(box);
     closeGame(game);
-    EXPECT_EQ(game.exitCode(), 0) << readFile(output);
+    EXPECT_EQ(game.exitCode(), 0) << readWholeFile(output);
 }
 
 }  // namespace

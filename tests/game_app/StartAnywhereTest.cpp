@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sys/stat.h>
 
 using namespace realgame;
@@ -25,37 +26,39 @@ TEST(StartAnywhere, StartedFromTheRootFolderByItsAbsolutePathTheGameReachesItsMe
     const std::string ogreLog = home + "/.local/state/korvanth/Ogre.log";
     ASSERT_EQ(std::system(("mkdir -p '" + home + "/.config/korvanth'").c_str()), 0);
     korvtest::writePreparedOgreConfig(home + "/.config/korvanth/ogre.cfg");
-    const std::set<unsigned long> before = windowsNamed("^OGRE Render Window$");
+    const std::vector<unsigned long> before = windowsNamed("^OGRE Render Window$");
 
-    Process game(executable, output,
-                 {{"ALSOFT_DRIVERS", "null"},
-                  {"HOME", home},
-                  {"XDG_CONFIG_HOME", ""},
-                  {"XDG_DATA_HOME", ""},
-                  {"XDG_STATE_HOME", ""}});
-    ASSERT_GT(game.pid, 0);
-    ASSERT_TRUE(acceptSettings(game)) << readFile(output);
+    StartedProgram game({executable}, "/",
+                        {{"ALSOFT_DRIVERS", "null"},
+                         {"HOME", home},
+                         {"XDG_CONFIG_HOME", ""},
+                         {"XDG_DATA_HOME", ""},
+                         {"XDG_STATE_HOME", ""}},
+                        output);
+    ASSERT_GT(game.id(), 0);
+    ASSERT_TRUE(acceptSettings(game)) << readWholeFile(output);
 
     // The main menu draws its background picture: the data was found from the root folder.
-    EXPECT_TRUE(waitFor(
+    EXPECT_TRUE(waitUntil(
         [&] {
-            return readFile(ogreLog).find("Texture 'sky_evening_fr.png'") != std::string::npos ||
+            return readWholeFile(ogreLog).find("Texture 'sky_evening_fr.png'") != std::string::npos ||
                    !game.running();
         },
         180))
-        << readFile(output);
-    ASSERT_TRUE(game.running()) << readFile(output);
-    EXPECT_EQ(readFile(output).find("An exception has occured!"), std::string::npos) << readFile(output);
+        << readWholeFile(output);
+    ASSERT_TRUE(game.running()) << readWholeFile(output);
+    EXPECT_EQ(readWholeFile(output).find("An exception has occured!"), std::string::npos)
+        << readWholeFile(output);
 
     unsigned long window = 0;
     for (unsigned long id : windowsNamed("^OGRE Render Window$"))
-        if (!before.count(id))
+        if (std::find(before.begin(), before.end(), id) == before.end())
             window = id;
     ASSERT_NE(window, 0u);
     sendCloseRequest(window);
-    EXPECT_TRUE(waitFor([&] { return !game.running(); }, 60));
-    EXPECT_EQ(game.exitCode(), 0) << readFile(output);
-    EXPECT_EQ(readFile(output).find("not closed"), std::string::npos) << readFile(output);
+    EXPECT_TRUE(waitUntil([&] { return !game.running(); }, 60));
+    EXPECT_EQ(game.exitCode(), 0) << readWholeFile(output);
+    EXPECT_EQ(readWholeFile(output).find("not closed"), std::string::npos) << readWholeFile(output);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,7 +82,8 @@ std::string shellOutput(const std::string& command) {
 }
 
 StartedProgram::StartedProgram(const std::vector<std::string>& argv, const std::string& folder,
-                               const std::map<std::string, std::string>& env, const std::string& output)
+                               const std::map<std::string, std::string>& env, const std::string& output,
+                               bool asNobody)
     : outputPath(output) {
     pid = fork();
     if (pid == 0) {
@@ -90,6 +92,9 @@ StartedProgram::StartedProgram(const std::vector<std::string>& argv, const std::
         dup2(fd, 1);
         dup2(fd, 2);
         applyEnvironment(env);
+        if (asNobody && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(126);
         if (chdir(folder.c_str()) != 0)
             _exit(126);
         execute(argv);

@@ -28,14 +28,16 @@ std::string readWholeFile(const std::string& path);
 class StartedProgram {
 public:
     // Starts argv[0] in the folder with the environment changes; standard output and error go to
-    // the file `output`.
+    // the file `output`. As "nobody" when asked and the test runs as root.
     StartedProgram(const std::vector<std::string>& argv, const std::string& folder,
-                   const std::map<std::string, std::string>& env, const std::string& output);
+                   const std::map<std::string, std::string>& env, const std::string& output,
+                   bool asNobody = false);
     ~StartedProgram();  // kills the process group if the program still runs
     bool running();
     // The exit status once the program has exited normally (running() saw it end), else -1.
     int exitCode() const;
     std::string output() const { return readWholeFile(outputPath); }
+    pid_t id() const { return pid; }
 
 private:
     pid_t pid = -1;
