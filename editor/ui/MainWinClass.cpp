@@ -26,10 +26,6 @@ constexpr const char* kLevelFilter = "Korvanth Level Files";
 constexpr const char* kLevelPattern = "*.klf";
 constexpr const char* kAuthorLine = "Made by the Project Korvanth team.";
 
-SelectionEnt* editingEntity(CEngineState* state) {
-    return dynamic_cast<SelectionEnt*>(state->findEntity("selection"));
-}
-
 // Asks the file system only: opening a FIFO to find out would wait for a writer.
 bool fileExists(const std::string& path) {
     struct stat info {};
@@ -119,7 +115,7 @@ void MainWinClass::createWindow() {
     setFocusHandler(&MainWinClass::onFocus);
     setClosingHandler(&MainWinClass::onClosing);
 
-    state->history.markSaved();
+    state->document.history().markSaved();
     layout();
 }
 
@@ -169,6 +165,10 @@ bool MainWinClass::onPropertiesClosed(MapProperties*) {
     return true;
 }
 
+SelectionEnt* MainWinClass::editingEntity() const {
+    return glWin ? glWin->editingEntity() : nullptr;
+}
+
 void MainWinClass::setTitle(const std::string& name) {
     setText(name + " - " + state->variables.get("editorName")->text);
 }
@@ -176,9 +176,6 @@ void MainWinClass::setTitle(const std::string& name) {
 // ---- File ---------------------------------------------------------------------------------------
 
 bool MainWinClass::promptToSave(const char* text, const char* caption) {
-    // A selection still being moved is an edit too: it lands first, and counts.
-    if (SelectionEnt* selection = editingEntity(state))
-        selection->finishMove();
     if (state->variables.get("saved")->value != 0)
         return true;
     if (MessageBoxA(handle(), text, caption, MB_YESNO | MB_ICONINFORMATION) != IDYES)
@@ -211,38 +208,37 @@ bool MainWinClass::saveTo(const std::string& path) {
     if (!question.empty() &&
         MessageBoxA(handle(), question.c_str(), "Save", MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
-    if (SelectionEnt* selection = editingEntity(state)) {
-        if (!selection->saveLevel(path))
-            return false;  // reported; the level stays unsaved under its old name
+    const FileOutcome written = state->document.save(path, state->brushSets);
+    if (!written.done) {
+        showError(written.message);
+        return false;  // the level stays unsaved under its old name
     }
     fileGuard.saved(path);
     state->variables.get("filePath")->text = path;
     setTitle(fileNamePart(path));
-    state->history.markSaved();
+    state->document.history().markSaved();
     return true;
 }
 
 bool MainWinClass::loadFrom(const std::string& path) {
     // Taken before the read: a change made while it reads then counts as one made after it.
     const FileStamp stamp = FileStamp::of(path);
-    std::string notUnderstood;
-    if (SelectionEnt* selection = editingEntity(state)) {
-        LevelReadReport report;
-        if (!selection->loadLevel(path, &report))
-            return false;
-        notUnderstood = report.notUnderstood();
-    }
-    fileGuard.opened(path, stamp, notUnderstood);
+    LevelReadReport report;
+    SelectionEnt* selection = editingEntity();
+    const FileOutcome read = selection ? selection->loadLevel(path, &report)
+                                       : state->document.load(path, state->brushSets, &report);
+    if (!read.message.empty())
+        showError(read.message);
+    if (!read.done)
+        return false;
+    fileGuard.opened(path, stamp, report.notUnderstood());
     return true;
 }
 
 void MainWinClass::onNew(MenuPtr, unsigned) {
     if (!promptToSave("Level has been changed\nSave it?", "New Level"))
         return;
-    if (SelectionEnt* selection = editingEntity(state))
-        selection->clearLevel();
-    for (auto item = state->levelInfo.rbegin(); item != state->levelInfo.rend(); ++item)
-        item->value = item->defaultValue;
+    state->document.reset();
     state->camera.x = 0;
     state->camera.y = 0;
     if (glWin)
@@ -250,7 +246,6 @@ void MainWinClass::onNew(MenuPtr, unsigned) {
     fileGuard.forget();
     state->variables.get("filePath")->text.clear();
     setText("Untitled - " + state->variables.get("editorName")->text);
-    state->history.startAfresh();
 }
 
 void MainWinClass::onOpen(MenuPtr, unsigned) {
@@ -267,7 +262,7 @@ void MainWinClass::onOpen(MenuPtr, unsigned) {
         return;  // reported; the level and its name stay as they were
     state->variables.get("filePath")->text = path;
     setTitle(fileNamePart(path));
-    state->history.startAfresh();
+    state->document.history().startAfresh();
 }
 
 void MainWinClass::onSave(MenuPtr, unsigned) {
@@ -307,7 +302,7 @@ void MainWinClass::openLevel(const std::string& path) {
     }
     setTitle(fileNamePart(path));
     state->variables.get("filePath")->text = path;
-    state->history.startAfresh();
+    state->document.history().startAfresh();
 }
 
 // ---- Edit, View, Help ---------------------------------------------------------------------------
@@ -321,22 +316,22 @@ void MainWinClass::onRedo(MenuPtr, unsigned) {
 }
 
 void MainWinClass::stepHistory(bool forward) {
-    // Without the editing entity there are no block steps, only header ones.
-    if (SelectionEnt* selection = editingEntity(state))
+    // The editing entity clears its selection first, as the blocks it holds may go.
+    if (SelectionEnt* selection = editingEntity())
         forward ? selection->redo() : selection->undo();
     else
-        forward ? state->history.redo() : state->history.undo();
+        forward ? state->document.history().redo() : state->document.history().undo();
     if (glWin)
         glWin->repaint();
 }
 
 void MainWinClass::onDelete(MenuPtr, unsigned) {
-    if (SelectionEnt* selection = editingEntity(state))
+    if (SelectionEnt* selection = editingEntity())
         selection->deleteSelected();
 }
 
 void MainWinClass::onSelectAll(MenuPtr, unsigned) {
-    if (SelectionEnt* selection = editingEntity(state))
+    if (SelectionEnt* selection = editingEntity())
         selection->selectAll();
     if (glWin)
         glWin->repaint();
@@ -377,7 +372,7 @@ void MainWinClass::onFindBlock(MenuPtr, unsigned) {
     GetClientRect(handle(), &client);
     const float w = static_cast<float>(client.right - client.left);
     const float h = static_cast<float>(client.bottom - client.top);
-    SelectionEnt* selection = editingEntity(state);
+    SelectionEnt* selection = editingEntity();
     if (!selection)
         return;
     if (!selection->findBlock()) {

@@ -13,6 +13,7 @@ class CEngineState;
 class CWorld;
 class MapProperties;
 class OpenGLWin;
+class SelectionEnt;
 class ToolWin;
 
 // The one open Level Properties window, null when none is open.
@@ -81,6 +82,8 @@ private:
     // when nothing was read.
     bool loadFrom(const std::string& path);
     void setTitle(const std::string& name);
+    // The level view's editing entity; null before the view has one.
+    SelectionEnt* editingEntity() const;
     // Undo (or redo) one step and show the level at once.
     void stepHistory(bool forward);
 
