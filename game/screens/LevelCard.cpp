@@ -13,9 +13,7 @@ using namespace ScreenOverlays;
 namespace {
 const char* const Names[] = {"LevelCardTitle", "LevelCardText", "LevelCardPanel"};
 const int Margin = 36;
-const int TitleTop = 26;
 const float TitleHeight = 34;
-const int TextTop = 86;
 const float TextHeight = 22;
 }  // namespace
 
@@ -33,12 +31,13 @@ LevelCard::LevelCard(const std::string& levelPath) {
         return;
     const FrameOrigin frame = centredFrame(Width, Height);
     Ogre::OverlayContainer* card = panel(Names[2], "Pause", frame, 0, 0, Width, Height);
-    Ogre::TextAreaOverlayElement* name = text(Names[0], frame, Width / 2, TitleTop, Width - 2 * Margin, 50,
+    // The texts are the panel's children, placed from its corner.
+    Ogre::TextAreaOverlayElement* name = text(Names[0], Width / 2, TitleTop, Width - 2 * Margin, 50,
                                               TitleHeight, title, Ogre::ColourValue(0.25f, 0.12f, 0.05f));
     name->setAlignment(Ogre::TextAreaOverlayElement::Center);
     fitCaption(name, title, Width - 2 * Margin, TitleHeight, TitleHeight);
     Ogre::TextAreaOverlayElement* lines =
-        text(Names[1], frame, Margin, TextTop, Width - 2 * Margin, Height - TextTop - Margin, TextHeight, "");
+        text(Names[1], Margin, TextTop, Width - 2 * Margin, Height - TextTop - Margin, TextHeight, "");
     fitCaption(lines, description, Width - 2 * Margin, Height - TextTop - Margin, TextHeight);
     card->addChild(name);
     card->addChild(lines);

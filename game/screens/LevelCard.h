@@ -25,6 +25,9 @@ public:
 
     static constexpr int Width = 560;
     static constexpr int Height = 300;
+    // The name's and the description's tops within the card.
+    static constexpr int TitleTop = 26;
+    static constexpr int TextTop = 86;
 
 private:
     std::string title;

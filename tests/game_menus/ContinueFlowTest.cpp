@@ -128,17 +128,20 @@ TEST(MenuFlow, AFinishedCampaignLevelGoesOnToTheNextOneFromTheScoreScreen) {
     ASSERT_EQ(withCard.size(), 1024u * 768 * 4);
     ASSERT_EQ(withoutCard.size(), withCard.size());
     const int left = (1024 - LevelCard::Width) / 2, top = (768 - LevelCard::Height) / 2;
-    int stone = 0, ink = 0, changed = 0, all = 0;
+    int stone = 0, titleInk = 0, textInk = 0, changed = 0, all = 0;
     for (int y = top + 4; y < top + LevelCard::Height - 4; ++y)
         for (int x = left + 4; x < left + LevelCard::Width - 4; ++x, ++all) {
             const std::uint8_t* a = &withCard[(static_cast<size_t>(y) * 1024 + x) * 4];
             const std::uint8_t* b = &withoutCard[(static_cast<size_t>(y) * 1024 + x) * 4];
             stone += a[0] > 120 && a[0] > a[2] + 25 && a[1] > a[2];
-            ink += a[0] + a[1] + a[2] < 200;
+            const bool ink = a[0] + a[1] + a[2] < 200;
+            titleInk += ink && y < top + LevelCard::TextTop;
+            textInk += ink && y >= top + LevelCard::TextTop;
             changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 40;
         }
     EXPECT_GT(stone, all / 2) << "the card's face";
-    EXPECT_GT(ink, 300) << "its name and description";
+    EXPECT_GT(titleInk, 150) << "its name, at the top";
+    EXPECT_GT(textInk, 300) << "its description, below";
     EXPECT_GT(changed, all / 2) << "the card goes with the click";
 }
 
