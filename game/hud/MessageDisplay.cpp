@@ -30,6 +30,8 @@ MessageDisplay::MessageDisplay() {
 void MessageDisplay::createOverlay() {
     overlayManager = Ogre::OverlayManager::getSingletonPtr();
     messageOverlay = overlayManager->create(OverlayNames::freeOverlayName("MessageOverlay"));
+    // With the rest of the HUD, below the pause menu that opens over the level.
+    messageOverlay->setZOrder(20);
     messagePanel = static_cast<Ogre::OverlayContainer*>(
         overlayManager->createOverlayElement("Panel", OverlayNames::freeElementName("MessageText")));
     messagePanel->setMetricsMode(Ogre::GMM_PIXELS);
@@ -47,7 +49,20 @@ void MessageDisplay::createOverlay() {
     messagePanel->addChild(messageText);
     messageOverlay->show();
     text.clear();
+    keptText.clear();
+    keptSeconds = 0;
     fittedText.clear();
+}
+
+void MessageDisplay::setSignText(const std::string& message, float seconds) {
+    keptText = message;
+    keptSeconds = seconds;
+    setText(message);
+}
+
+void MessageDisplay::startStep(float dt) {
+    keptSeconds -= dt;
+    setText(keptSeconds > 0 ? keptText : std::string());
 }
 
 void MessageDisplay::setText(std::string message) {

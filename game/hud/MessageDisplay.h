@@ -10,10 +10,11 @@ class TextAreaOverlayElement;
 }  // namespace Ogre
 
 // The message text of the HUD (tutorial signs, portal hints, kill and corn counts). The play screen
-// empties it every simulation step; whoever wants a message to stay sets it again every step. A
-// message wraps between words and shrinks, as the menu pages' texts do, to fit the window right of
-// and below its place, with a margin as wide as the one on its left; it is fitted again when the
-// window changes size.
+// empties it every simulation step (but for a sign's text, which lingers); whoever wants a message
+// to stay sets it again every step. It is drawn under the menu screens' overlays. A message wraps
+// between words and shrinks, as the menu pages' texts do, to fit the window right of and below its
+// place, with a margin as wide as the one on its left; it is fitted again when the window changes
+// size.
 // Placement, size and colour come from "config/messageconfig.txt" of the data folder.
 // Created on first use, never deleted; every play screen builds the overlay again.
 class MessageDisplay {
@@ -23,6 +24,11 @@ public:
 
     void createOverlay();
     void setText(std::string text);
+    // A sign's text: shown now and kept for `seconds` of steps after the last time it was given,
+    // so that it can still be read after the sign is left behind; another sign's text replaces it.
+    void setSignText(const std::string& text, float seconds);
+    // The start of a simulation step of dt seconds: the kept sign text while it lasts, else none.
+    void startStep(float dt);
     // The message as it was set (the caption shows it wrapped).
     std::string getText() const;
     Ogre::TextAreaOverlayElement* getTextArea() const { return messageText; }
@@ -45,6 +51,8 @@ private:
     float green;
     float blue;
     std::string text;
+    std::string keptText;
+    float keptSeconds = 0;
     // The last fitting: the message, the viewport size it was fitted for, and the caption it gave.
     std::string fittedText;
     int fittedWidth = 0;

@@ -4,6 +4,7 @@
 #include "game/core/GamePaths.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
+#include "game/pickups/Pickup.h"
 #include "game/player/SceneNames.h"
 #include "game/sound/SoundManager.h"
 
@@ -11,6 +12,7 @@
 #include <OgreParticleSystem.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
 
 #include <cstdlib>
 
@@ -33,8 +35,16 @@ int scatter(int spread) {
 void Level::setupEnvironment() {
     ConfigReader header(levelPath);
     const std::string environment = header.getString("environment");
-    sceneManager->setSkyBox(true, skyMaterial(environment), 5000, true, Ogre::Quaternion::IDENTITY,
+    const std::string sky = skyMaterial(environment);
+    sceneManager->setSkyBox(true, sky, 5000, true, Ogre::Quaternion::IDENTITY,
                             Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    // An energy drop has to stand out against the sky behind it: a dark red one does on the day and
+    // evening skies, but melts into the night and the underworld's red, where it glows pale instead.
+    const bool darkSky = sky == "Stars" || sky == "Underworld";
+    for (Pickup* pickup : pickups)
+        if (pickup->isEnergy() && pickup->getEntity())
+            pickup->getEntity()->getSubEntity(0)->setMaterialName(darkSky ? "Pickup/BloodGlow"
+                                                                          : "Pickup/Blood");
 
     bool rain = false;
     try {

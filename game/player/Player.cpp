@@ -260,37 +260,43 @@ bool Player::keyReleased(const OIS::KeyEvent& evt) {
         return true;
     switch (evt.key) {
         case OIS::KC_W:
-            forwardHeld = false;
-            if (!jumping)
-                blendAfterForwardBack();
-            velocity.z = 0;
-            acceleration.z = 0;
-            footstepsOn = false;
-            break;
         case OIS::KC_S:
-            backHeld = false;
+            (evt.key == OIS::KC_W ? forwardHeld : backHeld) = false;
             if (!jumping)
                 blendAfterForwardBack();
-            velocity.z = 0;
-            acceleration.z = 0;
+            moveByHeldKeys();
             break;
         case OIS::KC_D:
-            rightHeld = false;
-            if (!jumping)
-                blendAfterStrafe();
-            velocity.x = 0;
-            acceleration.x = 0;
-            break;
         case OIS::KC_A:
-            leftHeld = false;
+            (evt.key == OIS::KC_D ? rightHeld : leftHeld) = false;
             if (!jumping)
                 blendAfterStrafe();
-            velocity.x = 0;
-            acceleration.x = 0;
+            moveByHeldKeys();
             break;
         default: break;
     }
     return true;
+}
+
+void Player::moveByHeldKeys() {
+    // A key let go hands the move back to the opposite key still held (rolling from A to D never
+    // stops the player); a run taken up again starts from its first speed.
+    if (backHeld) {
+        velocity.z = -speedWalk;
+        acceleration.z = 0;
+    } else if (forwardHeld) {
+        if (velocity.z <= 0) {
+            velocity.z = speedRun;
+            acceleration.z = accelerationRun;
+            maxVelocity.z = maxSpeedRun;
+        }
+    } else {
+        velocity.z = 0;
+        acceleration.z = 0;
+    }
+    velocity.x = rightHeld ? -speedStrafe : leftHeld ? speedStrafe : 0;
+    acceleration.x = 0;
+    footstepsOn = forwardHeld || backHeld || rightHeld || leftHeld;
 }
 
 bool Player::mouseMoved(const OIS::MouseEvent& evt) {
@@ -317,7 +323,14 @@ void Player::throwBird() {
     blender->playOneShot("attack", 0.2f, 0, 0.2f, false);
     energyDisplay->decrease();
     reloadTimer.reset();
-    const Ogre::Vector3& p = node->getPosition();
+    // The bird flies down the middle of the lane its path is taken from, the lane of the cell under
+    // the player's centre (the one the player stands mostly in), not along the player's own line,
+    // which may run by the lane's edge: where it is seen to fly is where it acts. This was chosen
+    // over a mark on the lane ahead: it adds nothing to learn or to draw, and the player lines a
+    // throw up by standing in the lane, as for walking it.
+    Ogre::Vector3 p = node->getPosition();
+    float& across = facing < 2 ? p.z : p.x;
+    across = Grid::CellSize * std::floor((across + Grid::CellSize / 2) / Grid::CellSize);
     auto* bird = new Projectile(p.x, p.y, p.z, tiles, facing, 0);
     thrownBirds.push_back(bird);
     allBirds.push_back(bird);

@@ -100,6 +100,8 @@ private:
     void throwBird();
     // Blend by the movement keys held: W, then D, then A, then S, else idle.
     void blendByHeldKeys();
+    // Speeds from the movement keys still held, after one is let go.
+    void moveByHeldKeys();
     // After a strafe key is let go: W, then S, else idle.
     void blendAfterStrafe();
     // After W or S is let go: D, then A, else idle.

@@ -153,7 +153,9 @@ void LevelScoreState::backToMenu() {
 
 void LevelScoreState::continueCampaign() {
     if (level->loadNextCampaignLevel()) {
-        next = new PlayState();
+        auto* play = new PlayState();
+        play->showLevelCard();
+        next = play;
         changeState = true;
     } else {
         backToMenu();

@@ -435,7 +435,9 @@ void MainMenuState::startLevel(const MapInfo& map, bool campaign) {
     levelStarting = true;
     level->setDifficulty(MenuSelection::selectedDifficulty);
     level->load(map.path, campaign);
-    next = new PlayState();
+    auto* play = new PlayState();
+    play->showLevelCard();
+    next = play;
     changeState = true;
 }
 

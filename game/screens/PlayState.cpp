@@ -11,6 +11,7 @@
 #include "game/player/Player.h"
 #include "game/player/Projectile.h"
 #include "game/scene/SceneContext.h"
+#include "game/screens/LevelCard.h"
 #include "game/screens/ScreenHooks.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/Tile.h"
@@ -77,9 +78,22 @@ void PlayState::enter(GameState* previous) {
     GameClock::resume();
 }
 
+void PlayState::showLevelCard() {
+    card = std::make_unique<LevelCard>(level->levelPath);
+    if (card->isEmpty())
+        card.reset();
+}
+
+bool PlayState::dismissCard() {
+    if (!card)
+        return false;
+    card.reset();
+    return true;
+}
+
 void PlayState::step(float dt) {
     const Ogre::FrameEvent evt = stepEvent(dt);
-    messageDisplay->setText("");
+    messageDisplay->startStep(dt);
     player->update(evt);
     camera->update(evt);
     for (Pickup* pickup : pickups) {
@@ -124,8 +138,10 @@ void PlayState::startPortalFlight() {
 
 bool PlayState::frameStarted(Ogre::FrameEvent evt) {
     const float dt = evt.timeSinceLastFrame;
+    if (card)
+        return true;  // the world waits while the player reads
     if (playing) {
-        if (!firstStep)
+        if (!firstStep && playerMoved)
             timerDisplay->update(dt);
         if (dt <= 0)
             return true;
@@ -151,8 +167,16 @@ bool PlayState::frameStarted(Ogre::FrameEvent evt) {
 }
 
 bool PlayState::keyPressed(const OIS::KeyEvent& evt) {
-    if (ending)
+    if (ending || dismissCard())
         return true;
+    switch (evt.key) {
+        case OIS::KC_W:
+        case OIS::KC_A:
+        case OIS::KC_S:
+        case OIS::KC_D:
+        case OIS::KC_SPACE: playerMoved = true; break;
+        default: break;
+    }
     if (evt.key == OIS::KC_ESCAPE && playing)
         openPauseScreen();
     player->keyPressed(evt);
@@ -185,7 +209,7 @@ bool PlayState::keyReleased(const OIS::KeyEvent& evt) {
 }
 
 bool PlayState::mouseMoved(const OIS::MouseEvent& evt) {
-    if (ending)
+    if (ending || card)
         return true;
     player->mouseMoved(evt);
     camera->zoom(evt);
@@ -193,8 +217,10 @@ bool PlayState::mouseMoved(const OIS::MouseEvent& evt) {
 }
 
 bool PlayState::mousePressed(const OIS::MouseEvent& evt, OIS::MouseButtonID id) {
-    if (ending)
+    if (ending || dismissCard())
         return true;
+    if (id == OIS::MB_Left)
+        playerMoved = true;  // a throw
     player->mousePressed(evt, id);
     camera->mousePressed(evt, id);
     return true;

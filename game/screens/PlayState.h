@@ -2,11 +2,13 @@
 
 #include "game/app/GameState.h"
 
+#include <memory>
 #include <vector>
 
 class Creature;
 class FollowCamera;
 class Level;
+class LevelCard;
 class MessageDisplay;
 class Pickup;
 class Player;
@@ -20,7 +22,9 @@ class Trigger;
 // in a fixed order: player, camera, pickups, triggers, the portal check, tiles, creatures, shakes.
 // It hands keys and mouse to the player (and the wheel to the camera), and when the player enters
 // the open exit portal it flies the camera into the portal and then ends the level.
-// It is made right after the level was loaded, and owns the level's player.
+// It is made right after the level was loaded, and owns the level's player. A level started from the
+// menu or the score screen first shows its card, and the world waits until the player dismisses it;
+// the level's clock starts at the player's first move.
 class PlayState : public GameState {
 public:
     static constexpr float MaxStep = 0.1f;
@@ -29,6 +33,11 @@ public:
     ~PlayState() override;
 
     void enter(GameState* previous) override;
+    // Shows the level's name and description until a key or click (none for a level with neither).
+    void showLevelCard();
+    const LevelCard* getLevelCard() const { return card.get(); }
+    // The player has moved (or thrown): the level's clock runs.
+    bool hasPlayerMoved() const { return playerMoved; }
     bool frameStarted(Ogre::FrameEvent evt) override;
     bool keyPressed(const OIS::KeyEvent& evt) override;
     bool keyReleased(const OIS::KeyEvent& evt) override;
@@ -51,6 +60,8 @@ private:
     void step(float dt);
     void openPauseScreen();
     void startPortalFlight();
+    // A key or click while the card shows takes it away and goes no further.
+    bool dismissCard();
 
     SceneContext* scene;
     Level* level;
@@ -70,4 +81,6 @@ private:
     SoundManager* soundManager;
     bool levelFinished = false;
     int stepsRun = 0;
+    std::unique_ptr<LevelCard> card;
+    bool playerMoved = false;
 };

@@ -161,13 +161,20 @@ protected:
     // Opens the custom-map page and plays the level it selects (Return), once the page is there.
     static bool playTheSelectedCustomLevel(unsigned long window, const std::string& ogreLog) {
         clickInFrame(window, 160, 260);
-        return waitUntil(
+        const bool playing = waitUntil(
             [&] {
                 std::system("xdotool key Return");
                 std::this_thread::sleep_for(std::chrono::seconds(2));
                 return readWholeFile(ogreLog).find("Pointer caught") != std::string::npos;
             },
             120);
+        if (!playing)
+            return false;
+        // The level opens under its card, which a key takes away (once it is gone, Return does
+        // nothing in play).
+        std::system("xdotool key Return");
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return true;
     }
     static void activate(unsigned long window) {
         std::system(("xdotool windowactivate --sync " + std::to_string(window) + " 2>/dev/null").c_str());

@@ -1,8 +1,10 @@
 // The real application from a finished campaign level, through the score screen, to the next one.
 #include "game/app/Entry.h"
+#include "game/core/profile/MapList.h"
 #include "game/level/Level.h"
 #include "game/pickups/Pickup.h"
 #include "game/player/Player.h"
+#include "game/screens/LevelCard.h"
 #include "game/screens/LevelScoreState.h"
 #include "game/screens/PlayState.h"
 #include "game/tiles/Tile.h"
@@ -13,6 +15,11 @@
 
 #include <OgreSceneNode.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
 
 using namespace menudriver;
 
@@ -41,6 +48,9 @@ TEST(MenuFlow, AFinishedCampaignLevelGoesOnToTheNextOneFromTheScoreScreen) {
     PlayState* next = nullptr;
     size_t pickup = 0;
     int stepsOnArrival = -1;
+    std::string cardTitle;
+    int stepsUnderCard = -1;
+    std::vector<std::uint8_t> withCard, withoutCard;
 
     app.steps = {
         [&] { return (first = dynamic_cast<PlayState*>(current())) != nullptr && first->getStepsRun() > 5; },
@@ -79,6 +89,21 @@ TEST(MenuFlow, AFinishedCampaignLevelGoesOnToTheNextOneFromTheScoreScreen) {
             stepsOnArrival = next->getStepsRun();
             return true;
         },
+        ScriptedApp::waitFrames(3),
+        [&] {
+            // The level's card stands over the waiting level until the player clicks.
+            cardTitle = next->getLevelCard() ? next->getLevelCard()->getTitle() : "";
+            stepsUnderCard = next->getStepsRun();
+            withCard = app.pixels();
+            app.screenshot("menus-level-card.png");
+            click(app);
+            return true;
+        },
+        ScriptedApp::waitFrames(2),
+        [&] {
+            withoutCard = app.pixels();
+            return true;
+        },
         [&] { return next->getStepsRun() > 5; },
         [&] {
             app.screenshot("menus-next-level.png");
@@ -92,6 +117,32 @@ TEST(MenuFlow, AFinishedCampaignLevelGoesOnToTheNextOneFromTheScoreScreen) {
     EXPECT_EQ(Level::instance()->levelPath, "../data/levels/Campaign/level2.klf");
     EXPECT_EQ(stepsOnArrival, 0);
     EXPECT_TRUE(next->isPlaying());
+    MapInfo shown;
+    std::ifstream header(Level::instance()->levelPath);
+    MapList::scanHeader(header, shown, "", 1);
+    EXPECT_FALSE(shown.levelName.empty());
+    EXPECT_EQ(cardTitle, shown.levelName) << "the card of the level reached";
+    EXPECT_EQ(stepsUnderCard, 0) << "the level waits while its card is read";
+    // The picture: the card's stone face, with dark lettering on it, fills the middle of the window
+    // until the click, and then the level shows there.
+    ASSERT_EQ(withCard.size(), 1024u * 768 * 4);
+    ASSERT_EQ(withoutCard.size(), withCard.size());
+    const int left = (1024 - LevelCard::Width) / 2, top = (768 - LevelCard::Height) / 2;
+    int stone = 0, titleInk = 0, textInk = 0, changed = 0, all = 0;
+    for (int y = top + 4; y < top + LevelCard::Height - 4; ++y)
+        for (int x = left + 4; x < left + LevelCard::Width - 4; ++x, ++all) {
+            const std::uint8_t* a = &withCard[(static_cast<size_t>(y) * 1024 + x) * 4];
+            const std::uint8_t* b = &withoutCard[(static_cast<size_t>(y) * 1024 + x) * 4];
+            stone += a[0] > 120 && a[0] > a[2] + 25 && a[1] > a[2];
+            const bool ink = a[0] + a[1] + a[2] < 200;
+            titleInk += ink && y < top + LevelCard::TextTop;
+            textInk += ink && y >= top + LevelCard::TextTop;
+            changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 40;
+        }
+    EXPECT_GT(stone, all / 2) << "the card's face";
+    EXPECT_GT(titleInk, 150) << "its name, at the top";
+    EXPECT_GT(textInk, 300) << "its description, below";
+    EXPECT_GT(changed, all / 2) << "the card goes with the click";
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
     ScriptedApp app(nullptr);  // the game's own first screen
     MainMenuState* menu = nullptr;
     PlayState* play = nullptr;
+    bool cardShown = false;
     PauseState* pause = nullptr;
     size_t campaignLevels = 0;
     bool resumedSamePlay = false;
@@ -78,7 +79,13 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
             click(app);
             return true;
         },
-        [&] { return (play = dynamic_cast<PlayState*>(current())) != nullptr && play->getStepsRun() > 5; },
+        [&] { return (play = dynamic_cast<PlayState*>(current())) != nullptr; },
+        [&] {
+            cardShown = play->getLevelCard() != nullptr;
+            click(app);  // the level card goes
+            return true;
+        },
+        [&] { return play->getStepsRun() > 5; },
         [&] {
             cursorDuringPlay = GuiSystem::instance()->isRunning();
             press(app, OIS::KC_ESCAPE);
@@ -129,6 +136,7 @@ TEST(MenuFlow, MenuOptionsCreditsCampaignPagePlayPauseResumeOptionsAndBackToTheM
     ASSERT_TRUE(reported.empty()) << reported.front();
     ASSERT_EQ(app.stepsDone, app.steps.size()) << "the script stopped at step " << app.stepsDone;
     EXPECT_EQ(campaignLevels, 3u);
+    EXPECT_TRUE(cardShown);
     EXPECT_FALSE(cursorDuringPlay);
     EXPECT_TRUE(resumedSamePlay);
     EXPECT_EQ(Level::instance()->levelPath, "../data/levels/Campaign/level1.klf");

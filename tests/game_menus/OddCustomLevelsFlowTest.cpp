@@ -106,6 +106,8 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
         },
         [&] {
             auto* play = dynamic_cast<PlayState*>(current());
+            if (play && play->getLevelCard())
+                click(app);  // the level card goes
             return play && play->getStepsRun() > 5;
         },
         [&] {

@@ -38,9 +38,11 @@ TEST(MenuFlow, TwentyRestartsFromThePauseScreenThenThePortalReachTheScoreScreen)
     auto current = [&] { return app.getCurrentState(); };
     PlayState* play = nullptr;
     int restarts = 0;
+    // A restarted level is a new play screen, which may take the deleted one's memory: the restart
+    // step forgets the old one, so any play screen that has run is the new one.
     const ScriptedApp::Step playing = [&] {
         auto* now = dynamic_cast<PlayState*>(current());
-        if (!now || now == play || now->getStepsRun() < 2)
+        if (!now || play || now->getStepsRun() < 2)
             return false;
         play = now;
         return true;
@@ -51,9 +53,13 @@ TEST(MenuFlow, TwentyRestartsFromThePauseScreenThenThePortalReachTheScoreScreen)
     };
     const ScriptedApp::Step paused = [&] { return dynamic_cast<PauseState*>(current()) != nullptr; };
     const ScriptedApp::Step restart = [&] {
+        auto* pauseScreen = static_cast<PauseState*>(current());
         pointAt(app, 90, 113, PauseState::PanelWidth, PauseState::PanelHeight);
         click(app);
-        ++restarts;
+        // Restart lets go of the paused screen (Resume would go back to it).
+        if (pauseScreen->getPausedScreen() == nullptr && pauseScreen->hasNextState())
+            ++restarts;
+        play = nullptr;
         return true;
     };
     app.steps = {playing};

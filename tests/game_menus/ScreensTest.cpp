@@ -582,6 +582,8 @@ TEST_F(Screens, RestartReadsTheSameLevelAgainIntoAFreshPlayScreen) {
     level->setDifficulty(2);
     level->load("../data/levels/Campaign/level2.klf", false);  // as a custom level would be
     auto* play = new PlayState();
+    play->frameStarted(korvtest::frameEvent(0.05f));
+    ASSERT_EQ(play->getStepsRun(), 1);
     TimerDisplay::instance()->elapsed = 12;
     auto* pause = new PauseState();
     pause->enter(play);
@@ -590,7 +592,9 @@ TEST_F(Screens, RestartReadsTheSameLevelAgainIntoAFreshPlayScreen) {
     ASSERT_TRUE(pause->hasNextState());
     auto* fresh = dynamic_cast<PlayState*>(pause->getNextState());
     ASSERT_NE(fresh, nullptr);
-    EXPECT_NE(fresh, play);
+    // A new screen (the old one is deleted, and its memory may hold the new one): nothing run yet.
+    EXPECT_EQ(fresh->getStepsRun(), 0);
+    EXPECT_EQ(fresh->getLevelCard(), nullptr) << "a restart goes straight on";
     EXPECT_EQ(level->levelPath, "../data/levels/Campaign/level2.klf");
     EXPECT_FALSE(level->campaignLevel);  // a restart keeps what the level was
     EXPECT_EQ(TimerDisplay::instance()->elapsed, 0);
@@ -741,6 +745,7 @@ TEST_F(Screens, ScoreScreenRewritesTheProfileOnlyWhenTheResultImproves) {
     auto* next = dynamic_cast<PlayState*>(score->getNextState());
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(Level::instance()->levelPath, "../data/levels/Campaign/level2.klf");
+    EXPECT_NE(next->getLevelCard(), nullptr);
     next->enter(score.release());
     delete next;
     Level::instance()->clear();

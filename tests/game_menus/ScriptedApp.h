@@ -6,6 +6,7 @@
 #include <OgreConfigDialog.h>
 #include <OgreRoot.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,8 @@ public:
 
     // Saves what the window shows to a file under build/tests.
     void screenshot(const std::string& name);
+    // What the window shows, as RGBA bytes row by row.
+    std::vector<std::uint8_t> pixels();
 
 protected:
     GameState* createFirstState() override { return first ? first() : GameApplication::createFirstState(); }

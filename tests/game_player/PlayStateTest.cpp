@@ -5,9 +5,11 @@
 #include "game/hud/TimerDisplay.h"
 #include "game/level/Level.h"
 #include "game/pickups/Pickup.h"
+#include "game/pickups/TutorialSign.h"
 #include "game/player/Player.h"
 #include "game/scene/SceneContext.h"
 #include "game/screens/LevelScoreState.h"
+#include "game/screens/LevelCard.h"
 #include "game/screens/PauseState.h"
 #include "game/screens/PlayState.h"
 #include "game/tiles/Tile.h"
@@ -18,6 +20,11 @@
 #include <Overlay/OgreOverlayManager.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -64,6 +71,11 @@ TEST_F(PlayScreen, FramesAreCutIntoStepsOfAtMostATenthOfASecond) {
     TimerDisplay* timer = TimerDisplay::instance();
     frame(0.05f);  // the first frame does not count on the timer
     EXPECT_EQ(timer->elapsed, 0.0f);
+    // Nor do frames before the player's first move.
+    frame(0.3f);
+    EXPECT_EQ(timer->elapsed, 0.0f);
+    screen->keyPressed(key(OIS::KC_W));
+    screen->keyReleased(key(OIS::KC_W));
     for (const Case& c : cases) {
         const int before = screen->getStepsRun();
         const float elapsed = timer->elapsed;
@@ -71,6 +83,138 @@ TEST_F(PlayScreen, FramesAreCutIntoStepsOfAtMostATenthOfASecond) {
         EXPECT_EQ(screen->getStepsRun() - before, c.steps) << c.dt;
         EXPECT_FLOAT_EQ(timer->elapsed, elapsed + c.dt) << c.dt;
     }
+}
+
+// A level started from a menu shows its card, and nothing moves until a key or a click takes it
+// away; that key is not a move, and the clock starts at the first move (a key or a throw) after it.
+TEST_F(PlayScreen, TheLevelCardHoldsTheLevelUntilAKeyOrClickAndTheClockWaitsForAMove) {
+    const std::string described = writeLevel("card", Course, 3);
+    {
+        std::ifstream in(described, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.insert(text.find("blocks:"), "levelDescription: 1\r\nRun to the portal.\r\nMind the hole.\r\n");
+        std::ofstream(described, std::ios::binary) << text;
+    }
+    TimerDisplay* timer = TimerDisplay::instance();
+    struct Case {
+        const char* name;
+        std::function<void(PlayState&)> dismiss;
+        std::function<void(PlayState&)> firstMove;
+    };
+    const Case cases[] = {
+        {"key, then W", [](PlayState& s) { s.keyPressed(key(OIS::KC_W)); },
+         [](PlayState& s) { s.keyPressed(key(OIS::KC_W)); }},
+        {"click, then a throw", [](PlayState& s) { s.mousePressed(mouseMove(0), OIS::MB_Left); },
+         [](PlayState& s) { s.mousePressed(mouseMove(0), OIS::MB_Left); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.reset();
+        start(described);
+        screen->showLevelCard();
+        ASSERT_NE(screen->getLevelCard(), nullptr);
+        EXPECT_EQ(screen->getLevelCard()->getTitle(), "card");
+        EXPECT_EQ(screen->getLevelCard()->getDescription(), "Run to the portal.\nMind the hole.");
+        const Ogre::Quaternion facing = thePlayer()->getNode()->getOrientation();
+        screen->mouseMoved(mouseMove(300));  // no turning under the card
+        for (int i = 0; i < 5; ++i)
+            frame(0.1f);
+        EXPECT_EQ(screen->getStepsRun(), 0);
+        EXPECT_EQ(thePlayer()->getNode()->getOrientation(), facing);
+        c.dismiss(*screen);
+        EXPECT_EQ(screen->getLevelCard(), nullptr);
+        EXPECT_EQ(thePlayer()->getVelocity(), Ogre::Vector3::ZERO)
+            << "the key that took the card away is no move";
+        EXPECT_EQ(thePlayer()->getBirdsThrown(), 0);
+        for (int i = 0; i < 5; ++i)
+            frame(0.1f);
+        EXPECT_EQ(screen->getStepsRun(), 5);
+        EXPECT_FALSE(screen->hasPlayerMoved());
+        EXPECT_EQ(timer->elapsed, 0.0f) << "looking round is not play time";
+        c.firstMove(*screen);
+        EXPECT_TRUE(screen->hasPlayerMoved());
+        frame(0.1f);
+        EXPECT_FLOAT_EQ(timer->elapsed, 0.1f);
+    }
+    // A level with neither a name nor a description has no card.
+    screen.reset();
+    const std::string bare = writeLevel("bare", Course, 3);
+    {
+        std::ifstream in(bare, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.replace(0, text.find("\r\n") + 2, "");
+        std::ofstream(bare, std::ios::binary) << text;
+    }
+    start(bare);
+    screen->showLevelCard();
+    EXPECT_EQ(screen->getLevelCard(), nullptr);
+}
+
+// Pixels of the message's parchment colour inside a rectangle of what the window shows.
+int messageInk(int left, int top, int right, int bottom) {
+    korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
+    ogre.renderFrames(2);
+    Ogre::RenderWindow* window = ogre.window();
+    const int width = static_cast<int>(window->getWidth()), height = static_cast<int>(window->getHeight());
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    const Ogre::PixelBox box(width, height, 1, Ogre::PF_BYTE_RGBA, pixels.data());
+    window->copyContentsToMemory(box, box);
+    int ink = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, width); ++x) {
+            const std::uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+            ink += p[0] > 225 && p[1] > 205 && p[1] < 250 && p[2] > 150 && p[2] < 225 && p[0] > p[2] + 30;
+        }
+    return ink;
+}
+
+// A sign's text stays on the screen for 4 s after the player has left its reach, and the pause
+// menu lies over it.
+TEST_F(PlayScreen, SignTextOutlastsTheReachOnTheScreenAndLiesUnderThePauseMenu) {
+    start(writeLevel("signed", std::string(Course) + "3 75 25 0 2 10\r\n", 3));
+    Pickup* sign = nullptr;
+    for (Pickup* p : level->getPickups())
+        if (p->isTutorial())
+            sign = p;
+    ASSERT_NE(sign, nullptr);
+    const std::string text = static_cast<TutorialSign*>(sign)->getText();
+    thePlayer()->getNode()->setPosition(sign->getX(), 0, sign->getZ());
+    frame(0.05f);
+    frame(0.05f);
+    ASSERT_EQ(MessageDisplay::instance()->getText(), text);
+    thePlayer()->getNode()->setPosition(16, 0, 32);  // two cells on, out of reach
+    for (int i = 0; i < 30; ++i)
+        frame(0.1f);
+    EXPECT_EQ(MessageDisplay::instance()->getText(), text) << "3 s after leaving the reach";
+    // The text starts at twice the configured place; it runs across the middle of the window.
+    MessageDisplay* message = MessageDisplay::instance();
+    const int left = 2 * message->getPositionX(), top = 2 * message->getPositionY();
+    const int width = static_cast<int>(korvtest::OgreTestHarness::instance().window()->getWidth());
+    const int height = static_cast<int>(korvtest::OgreTestHarness::instance().window()->getHeight());
+    EXPECT_GT(messageInk(left, top, width - left, top + 3 * message->getCharacterSize()), 200);
+    korvtest::OgreTestHarness::instance().window()->writeContentsToFile(
+        korvtest::OgreTestHarness::scratchDir() + "/sign_text_kept.png");
+    const int panelLeft = (width - PauseState::PanelWidth) / 2,
+              panelTop = (height - PauseState::PanelHeight) / 2;
+    const int underPanel = messageInk(panelLeft, panelTop, panelLeft + PauseState::PanelWidth,
+                                      panelTop + PauseState::PanelHeight);
+    EXPECT_GT(underPanel, 20) << "the text runs where the pause menu opens";
+
+    screen->keyPressed(key(OIS::KC_ESCAPE));
+    ASSERT_NE(dynamic_cast<PauseState*>(screen->getNextState()), nullptr);
+    EXPECT_EQ(message->getText(), text);
+    EXPECT_EQ(messageInk(panelLeft, panelTop, panelLeft + PauseState::PanelWidth,
+                         panelTop + PauseState::PanelHeight),
+              0)
+        << "the pause menu is free of the message";
+    korvtest::OgreTestHarness::instance().window()->writeContentsToFile(
+        korvtest::OgreTestHarness::scratchDir() + "/pause_over_message.png");
+    screen->enter(screen->getNextState());  // resumed; the pause screen goes
+
+    for (int i = 0; i < 11; ++i)
+        frame(0.1f);
+    EXPECT_EQ(message->getText(), "") << "gone after 4 s";
+    EXPECT_EQ(messageInk(left, top, width - left, top + 3 * message->getCharacterSize()), 0);
 }
 
 // The play screen deletes the player, and the player its energy display: the level points at

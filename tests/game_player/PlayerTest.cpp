@@ -300,6 +300,41 @@ TEST_F(PlayerRules, ThrowingWaitsForTheReloadAndCostsEnergy) {
     EXPECT_TRUE(player->getThrownBirds().empty());
 }
 
+// However near a lane's edge the player stands, the bird flies down the middle of the lane under
+// the player's centre and turns over the platform at its end, not one in the next lane.
+TEST_F(PlayerRules, TheBirdFliesDownTheMiddleOfTheLaneThePlayerStandsMostlyIn) {
+    // Turned-over platforms (kind 3) at the far end of columns 2 and 3.
+    load(writeLevel("lanes", field(6, 6, "0 2 6 3\r\n0 3 6 3\r\n"), 9));
+    Tile* ends[2] = {nullptr, nullptr};
+    for (Tile* tile : level->getTiles())
+        if (tile->isFlipPlatform())
+            ends[tile->getX() > 40 ? 1 : 0] = tile;
+    ASSERT_TRUE(ends[0] && ends[1]);
+    struct Case {
+        float x;
+        int lane;  // 0: column 2 (x = 32), 1: column 3 (x = 48)
+    };
+    const Case cases[] = {{32, 0}, {39.9f, 0}, {25, 0}, {40.1f, 1}, {45, 1}};
+    for (const Case& c : cases) {
+        for (Tile* end : ends)
+            end->restoreState();  // both turned over again
+        place(c.x, 16);
+        step(0.01f);
+        advanceClock(player->getReloadTime() + 0.01f);
+        click();
+        ASSERT_EQ(player->getThrownBirds().size(), 1u) << c.x;
+        EXPECT_FLOAT_EQ(player->getThrownBirds()[0]->getNode()->getPosition().x, c.lane ? 48 : 32) << c.x;
+        for (int i = 0; i < 50; ++i) {  // the play screen turns the tiles; here the test does
+            step(0.05f);
+            for (Tile* end : ends)
+                end->update(korvtest::frameEvent(0.05f));
+        }
+        EXPECT_EQ(ends[c.lane]->getState(), 0) << c.x << ": the platform in the lane is turned up";
+        EXPECT_EQ(ends[1 - c.lane]->getState(), 1) << c.x << ": the one beside it is left";
+        run(6.0f, 0.1f);  // the bird's burst plays out
+    }
+}
+
 TEST_F(PlayerRules, CornIsCollectedWithinReachOnTheGroundButNotInTheAir) {
     // Corn at x = 40 on row 0 (cell 2 and 3 edge region), energy at x = 72.
     load(writeLevel("corn", field(6, 1, "2 30 5 1\r\n2 50 5 0\r\n"), 1));
@@ -387,6 +422,36 @@ TEST_F(PlayerRules, ClearingTheLevelEndsTheSavePointShakeBeforeTheCameraGoes) {
     level->clear();
     EXPECT_EQ(ShakeEffectList::instance()->size(), 0u);
     ShakeEffectList::instance()->update(0.05f);  // nothing left to write into the deleted camera
+}
+
+TEST_F(PlayerRules, LettingGoOfAKeyHandsTheMoveToTheOppositeKeyStillHeld) {
+    load(writeLevel("field", field(9, 9)));
+    // Facing +z, D moves toward -x and S toward -z.
+    struct Roll {
+        OIS::KeyCode first, second;
+        Ogre::Vector3 way;
+    };
+    const Roll rolls[] = {{OIS::KC_A, OIS::KC_D, Ogre::Vector3::NEGATIVE_UNIT_X},
+                          {OIS::KC_D, OIS::KC_A, Ogre::Vector3::UNIT_X},
+                          {OIS::KC_W, OIS::KC_S, Ogre::Vector3::NEGATIVE_UNIT_Z},
+                          {OIS::KC_S, OIS::KC_W, Ogre::Vector3::UNIT_Z}};
+    for (const Roll& roll : rolls) {
+        place(64, 64);
+        press(roll.first);
+        run(0.2f);
+        press(roll.second);
+        step(0.05f);
+        release(roll.first);
+        // Every step after the release goes the second key's way; none stands still.
+        for (int i = 0; i < 6; ++i) {
+            const Ogre::Vector3 before = position();
+            step(0.05f);
+            EXPECT_GT((position() - before).dotProduct(roll.way), 1.0f) << roll.second << " step " << i;
+        }
+        release(roll.second);
+        step(0.05f);
+        EXPECT_EQ(player->getVelocity(), Ogre::Vector3::ZERO) << roll.second;
+    }
 }
 
 TEST_F(PlayerRules, KeysChooseTheAnimationsAndSpeeds) {

@@ -70,7 +70,8 @@ Rgba rune(float u, float v) {
     return mix(base, Rgba{0.45f, 0.85f, 1.0f, 1}, glow);
 }
 
-// Left half: the walkable face (sandstone); right half: the dark thorned underside.
+// Left half: the walkable face (sandstone); right half: the underside, drawn as what it is to the
+// player, a hole: a black shaft whose walls fade into the dark, ringed by red thorns at its lip.
 Rgba flipAtlas(float u, float v, Rgba top) {
     if (u < 0.5f) {
         Rgba c = stone(u * 2, v, top, 13);
@@ -78,10 +79,14 @@ Rgba flipAtlas(float u, float v, Rgba top) {
         return mix(Rgba{0.9f, 0.8f, 0.45f, 1}, c, smooth(0.02f, 0.06f, border));
     }
     float uu = (u - 0.5f) * 2;
-    float spikes = std::fabs(std::fmod(uu * 6, 1.0f) - 0.5f) + std::fabs(std::fmod(v * 6, 1.0f) - 0.5f);
+    float lip = std::min(std::min(uu, 1 - uu), std::min(v, 1 - v));  // 0 at the rim, 0.5 at the middle
+    // Along the nearest rim, teeth pointing inward.
+    float along = std::min(uu, 1 - uu) < std::min(v, 1 - v) ? v : uu;
+    float tooth = std::fabs(std::fmod(along * 8, 1.0f) - 0.5f) * 2;
     float n = fractalNoise(uu * 8, v * 8, 8, 5, 3);
-    return mix(Rgba{0.75f, 0.12f, 0.08f, 1}, Rgba{0.18f * n + 0.1f, 0.05f, 0.06f, 1},
-               smooth(0.25f, 0.55f, spikes));
+    Rgba shaft =
+        mix(Rgba{0.16f + 0.05f * n, 0.12f, 0.1f, 1}, Rgba{0.01f, 0.01f, 0.012f, 1}, smooth(0.04f, 0.3f, lip));
+    return lip < 0.13f * (1 - tooth) ? mix(shaft, Rgba{0.7f, 0.1f, 0.06f, 1}, 0.85f) : shaft;
 }
 
 Rgba cracked(float u, float v) {

@@ -57,15 +57,16 @@ void gate(const MediaOutput& out) {
 }
 
 // A two-faced slab on bone 0 of the given skeleton: the atlas' left half is the walkable face,
-// its right half the thorned underside.
+// its right half the underside, which turned up is a pit ringed by thorns. The slab is `depth` deep
+// below its top.
 void twoFacedPlatform(const MediaOutput& out, const std::string& stem, const std::string& material,
-                      SkeletonBuilder& skeleton) {
+                      SkeletonBuilder& skeleton, float depth) {
     skeleton.save(out.meshDir);
     MeshBuilder m(stem + ".mesh");
     m.bone(0);
     m.material(material);
     const float top[4] = {0, 0, 0.5f, 1}, under[4] = {0.5f, 0, 1, 1}, side[4] = {0.5f, 0, 0.55f, 1};
-    m.slab({-H, -3, -H}, {H, 0, H}, top, side, under);
+    m.slab({-H, -depth, -H}, {H, 0, H}, top, side, under);
     m.setSkeleton(stem + ".skeleton");
     m.save(out.meshDir);
 }
@@ -78,7 +79,9 @@ void flipPlatform(const MediaOutput& out) {
                 {{{0, Quaternion::IDENTITY, Vector3::ZERO},
                   {0.3f, Quaternion::IDENTITY, Vector3(0, -0.4f, 0)},
                   {0.6f, Quaternion::IDENTITY, Vector3::ZERO}}});
-    twoFacedPlatform(out, "platform_flip", "platform_flip_material0", s);
+    // It turns about its top face: a thin plate turned over lies almost level with the ground, a
+    // hole in it rather than a block on it.
+    twoFacedPlatform(out, "platform_flip", "platform_flip_material0", s, 0.8f);
 }
 
 // The linked platform turns over by its clip, about the slab's centre.
@@ -89,7 +92,7 @@ void linkedPlatform(const MediaOutput& out) {
     for (int i = 0; i <= 4; ++i)
         keys.push_back({i * 0.25f, about(Vector3::UNIT_X, 45.0f * i), Vector3::ZERO});
     s.animation("linked_flip", 1.0f, {keys});
-    twoFacedPlatform(out, "linked_plattform", "Tiles/Linked", s);
+    twoFacedPlatform(out, "linked_plattform", "Tiles/Linked", s, 3);
 }
 
 void crackedPlatform(const MediaOutput& out) {
@@ -233,12 +236,13 @@ void pillars(const MediaOutput& out) {
 
 void walls(const MediaOutput& out) {
     {
+        // A wall post blocks its whole cell, so it fills it: a row of them stands as one solid wall
+        // and a missing post reads as the opening it is.
         MeshBuilder m("wallbase.mesh");
-        floorSlab(m, "Tiles/Stone", "Tiles/Stone");
         m.material("Tiles/Brick");
-        m.box({-4, 0, -4}, {4, 14, 4});
+        m.box({-8, -4, -8}, {8, 14, 8});
         m.material("Tiles/Door");
-        m.box({-5, 14, -5}, {5, 15.5f, 5});
+        m.box({-8, 14, -8}, {8, 15.5f, 8});
         m.save(out.meshDir);
     }
     {

@@ -53,7 +53,8 @@ void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem,
             continue;
         const std::string key = line.substr(begin, end - begin);
         if (key == "levelName:") {
-            info.displayName = std::to_string(position + 1) + ". " + Utf8::repaired(afterKey(line, end));
+            info.levelName = Utf8::repaired(afterKey(line, end));
+            info.displayName = std::to_string(position + 1) + ". " + info.levelName;
         } else if (key == "levelDescription:") {
             std::string text;
             for (long long n = LevelFileReader::descriptionLines(line.substr(end));

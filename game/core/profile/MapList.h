@@ -14,6 +14,7 @@ struct MapInfo {
     std::string secondMaterial;  // "Default_transparent" for campaign levels, empty for custom ones
     std::string description;     // the header's description lines, each ended by "\n"
     std::string displayName;     // "<position + 1>. <level name>"; empty without a level name
+    std::string levelName;       // the level name alone
     std::string path;            // the level file, as Level::load takes it
     std::int32_t medalTime = 0;
     std::int32_t bestTime = 0;  // -1 locked, 0 no best time yet

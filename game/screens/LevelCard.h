@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace Ogre {
+class Overlay;
+}  // namespace Ogre
+
+// The level's name and description over the level as it starts, until the player presses a key or
+// clicks: the page that started the level has gone by then, and Continue on the score screen never
+// showed it. It lies over the HUD and under the pause menu.
+class LevelCard {
+public:
+    // Reads the name and description from the level file's header; a file that cannot be read
+    // gives an empty card.
+    explicit LevelCard(const std::string& levelPath);
+    ~LevelCard();
+    LevelCard(const LevelCard&) = delete;
+    LevelCard& operator=(const LevelCard&) = delete;
+
+    // Neither a name nor a description: nothing worth stopping the level for.
+    bool isEmpty() const { return title.empty() && description.empty(); }
+    const std::string& getTitle() const { return title; }
+    const std::string& getDescription() const { return description; }
+
+    static constexpr int Width = 560;
+    static constexpr int Height = 300;
+    // The name's and the description's tops within the card.
+    static constexpr int TitleTop = 26;
+    static constexpr int TextTop = 86;
+
+private:
+    std::string title;
+    std::string description;
+    Ogre::Overlay* overlay = nullptr;
+};
