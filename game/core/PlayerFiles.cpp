@@ -1,5 +1,6 @@
 #include "game/core/PlayerFiles.h"
 
+#include "game/core/FileLock.h"
 #include "game/core/GamePaths.h"
 #include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
@@ -164,6 +165,10 @@ bool copyShippedProfile(std::string& error) {
         error = tooLarge;
         return false;
     }
+    // Two copies started at once: the one that comes second finds the profile made.
+    const FileLock lock(target);
+    if (lstat(target.c_str(), &info) == 0)
+        return true;
     int failure = 0;
     if (!WholeFile::write(target, content, failure)) {
         error = "Could not write the profile \"" + target + "\"" +

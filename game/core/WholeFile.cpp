@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace WholeFile {
@@ -21,17 +23,35 @@ bool writeAll(int fd, const char* data, size_t size, off_t offset) {
     return true;
 }
 
+int openExisting(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    // A regular file writes the same either way; blocking writes are the usual kind.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 bool write(const std::string& path, const std::string& content, int& failure, mode_t mode) {
-    const std::string temp = path + ".tmp";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    std::string temp = path + ".tmpXXXXXX";
+    // mkstemp makes a new file (O_EXCL): whatever lies at a name already is passed over.
+    const int fd = mkstemp(&temp[0]);
     if (fd < 0) {
         failure = errno;
         return false;
     }
-    const bool written = writeAll(fd, content.data(), content.size(), 0) && fsync(fd) == 0;
+    const mode_t mask = umask(0);
+    umask(mask);
+    const bool written =
+        fchmod(fd, mode & ~mask) == 0 && writeAll(fd, content.data(), content.size(), 0) && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
-    // A failed write is the disk's refusal, not the folder's. A refused rename is the folder's (a
-    // temporary file left there writable from an earlier run).
+    // A failed write is the disk's refusal, not the folder's. A refused rename is the folder's.
     failure = 0;
     if (written && closed) {
         if (std::rename(temp.c_str(), path.c_str()) == 0)

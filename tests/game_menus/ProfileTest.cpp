@@ -1,3 +1,4 @@
+#include "game/core/FileLock.h"
 #include "game/core/profile/Profile.h"
 #include "tests/game_menus/AsPlayer.h"
 #include "tests/game_menus/ScratchFolder.h"
@@ -97,7 +98,7 @@ TEST(Profile, LookupReadsTheFirstLineOfTheKeyAndKeepsWhatItCannotRead) {
 TEST(Profile, StoreReplacesTheFirstLineOfTheKeyInPlaceAndKeepsTheRest) {
     ScratchFolder dir("store");
     const Profile profile(
-        dir.write("p.profile", "a.klf 1 1 1 0\n\nb.klf 9 9 9 9 tail\nb.klf 5 0 0 0\nc.klf 3 3 3 3"));
+        dir.write("p.profile", "a.klf 1 1 1 0\n\nb.klf 99 1 0 0 tail\nb.klf 5 0 0 0\nc.klf 3 3 3 3"));
     std::string error;
     ASSERT_TRUE(profile.store("b.klf", record(70, 3, 2, 0), error)) << error;
     EXPECT_EQ(dir.read("p.profile"),
@@ -112,18 +113,26 @@ TEST(Profile, StoreReplacesTheFirstLineOfTheKeyInPlaceAndKeepsTheRest) {
     EXPECT_EQ(dir.read("fresh.profile"), "x.klf 1 2 3 3\r\n");
 }
 
-TEST(Profile, AFailedWriteNamesTheFileAndKeepsTheStoredProfile) {
-    ScratchFolder dir("unwritable");
+// Another copy of the game holds the profile's lock for longer than a store waits: the store says
+// so, naming the file, leaves the stored profile as it was, and keeps the record for the next one.
+TEST(Profile, AStoreThatCannotTakeTheLockKeepsTheRecordForTheNext) {
+    ScratchFolder dir("locked");
     const std::string original = "a.klf 1 1 1 0\r\n";
     const Profile profile(dir.write("p.profile", original));
     std::string error;
-
-    // A folder in the way of the new file: the write fails whoever runs the test.
-    mkdir(dir.file("p.profile.tmp").c_str(), 0755);
-    EXPECT_FALSE(profile.store("a.klf", record(0, 3, 3, 3), error));
-    EXPECT_NE(error.find(dir.file("p.profile")), std::string::npos) << error;
-    EXPECT_EQ(dir.read("p.profile"), original);
-    rmdir(dir.file("p.profile.tmp").c_str());
+    {
+        const FileLock other(dir.file("p.profile"));
+        ASSERT_EQ(other.state(), FileLock::State::Held);
+        EXPECT_FALSE(profile.store("a.klf", record(0, 3, 3, 3), error));
+        EXPECT_NE(error.find(dir.file("p.profile")), std::string::npos) << error;
+        EXPECT_EQ(dir.read("p.profile"), original);
+        // What this copy could not write yet still counts for it.
+        ProfileRecord r;
+        ASSERT_TRUE(profile.lookup("a.klf", r));
+        EXPECT_EQ(line(r), "1 3 3 3");
+    }
+    ASSERT_TRUE(profile.store("c.klf", record(9, 1, 0, 0), error)) << error;
+    EXPECT_EQ(dir.read("p.profile"), "a.klf 1 3 3 3\r\nc.klf 9 1 0 0\r\n");
 }
 
 // A shared install: the folder may belong to the system while the profile is left writable for
@@ -140,7 +149,7 @@ TEST(Profile, StoreWhereverThePlayerMayWriteTheFile) {
         {"unreadable file", 0777, 0222, false},  // rewriting it would lose its records
     };
     // The record line grows shorter, so an in-place rewrite must also cut the file's old end.
-    const std::string original = "a.klf 1 1 1 0\r\n\r\nb.klf 99999 9 9 9 and old words\nc.klf 3 3 3 3";
+    const std::string original = "a.klf 1 1 1 0\r\n\r\nb.klf 99999 1 0 0 and old words\nc.klf 3 3 3 3";
     const std::string updated = "a.klf 1 1 1 0\r\n\r\nb.klf 70 3 2 0\r\nc.klf 3 3 3 3\r\n";
     // Under /tmp, which an unprivileged player can reach wherever the build tree lies.
     ScratchFolder top("shared", "/tmp");

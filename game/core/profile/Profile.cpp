@@ -1,18 +1,23 @@
 #include "game/core/profile/Profile.h"
 
+#include "game/core/FileLock.h"
 #include "game/core/GamePaths.h"
 #include "game/core/PlayerFiles.h"
 #include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 #include "game/core/WholeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <locale>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
+#include <string_view>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -39,36 +44,112 @@ bool readNumber(std::istream& in, T& field) {
     field = value;
     return true;
 }
+
+// Reads the numbers after the key word of a record line, in order, into the record.
+void readRecord(const std::string& line, ProfileRecord& record) {
+    std::istringstream numbers(line);
+    numbers.imbue(std::locale::classic());
+    std::string word;
+    numbers >> word;
+    readNumber(numbers, record.bestTime) && readNumber(numbers, record.starMedal) &&
+        readNumber(numbers, record.timeMedal) && readNumber(numbers, record.birdMedal);
+}
+
+// A line of nothing but spaces at the end of the file: what an in-place rewrite of a shorter
+// profile pads the file with until it cuts it off.
+bool isPadding(const std::string& line) {
+    return !line.empty() && line.find_first_not_of(' ') == std::string::npos;
+}
+
+// The records this copy of the game has stored but could not write yet, per profile file, in the
+// order they were stored.
+using Records = std::vector<std::pair<std::string, ProfileRecord>>;
+Records& unwritten(const std::string& path) {
+    static std::map<std::string, Records> all;
+    return all[path];
+}
+
+const ProfileRecord* find(const Records& records, const std::string& key) {
+    for (const auto& entry : records)
+        if (entry.first == key)
+            return &entry.second;
+    return nullptr;
+}
 }  // namespace
 
-bool Profile::lookup(const std::string& key, ProfileRecord& record) const {
+// The bytes of the file and where the first line of each key starts and ends in them.
+struct Profile::Snapshot {
+    bool readable = false;
     std::string bytes;
-    if (!RegularFile::readWhole(path, bytes))
-        return false;
-    std::istringstream in(bytes);
-    TextLines::skipBom(in);
-    std::string line;
-    while (TextLines::next(in, line)) {
-        if (!firstWordIs(line, key))
-            continue;
-        std::istringstream numbers(line);
-        numbers.imbue(std::locale::classic());
-        std::string word;
-        numbers >> word;
-        readNumber(numbers, record.bestTime) && readNumber(numbers, record.starMedal) &&
-            readNumber(numbers, record.timeMedal) && readNumber(numbers, record.birdMedal);
-        return true;
+    std::unordered_map<std::string_view, std::pair<std::size_t, std::size_t>> firstLines;
+};
+
+bool Profile::lookup(const std::string& key, ProfileRecord& record) const {
+    if (!snapshot) {
+        auto read = std::make_shared<Snapshot>();
+        read->readable = RegularFile::readWhole(path, read->bytes);
+        const std::string& bytes = read->bytes;
+        std::size_t at = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        // Lines end as TextLines::next ends them: LF, CR LF or CR alone.
+        while (at < bytes.size()) {
+            const std::size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+            std::size_t begin = at;
+            while (begin < end && TextLines::isBlank(bytes[begin]))
+                ++begin;
+            std::size_t wordEnd = begin;
+            while (wordEnd < end && !TextLines::isBlank(bytes[wordEnd]))
+                ++wordEnd;
+            if (wordEnd > begin)
+                read->firstLines.emplace(std::string_view(bytes).substr(begin, wordEnd - begin),
+                                         std::make_pair(at, end));
+            at = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
+        }
+        snapshot = read;
     }
-    return false;
+    bool found = false;
+    const auto line = snapshot->firstLines.find(key);
+    if (line != snapshot->firstLines.end()) {
+        readRecord(snapshot->bytes.substr(line->second.first, line->second.second - line->second.first),
+                   record);
+        found = true;
+    }
+    if (const ProfileRecord* mine = find(unwritten(path), key)) {
+        record = found ? betterOf(record, *mine) : *mine;
+        found = true;
+    }
+    return found;
 }
 
 bool Profile::store(const std::string& key, const ProfileRecord& record, std::string& error) const {
+    Records& mine = unwritten(path);
+    bool known = false;
+    for (auto& entry : mine)
+        if (entry.first == key) {
+            entry.second = betterOf(entry.second, record);
+            known = true;
+        }
+    if (!known)
+        mine.emplace_back(key, record);
+    // What this object read before is no longer what the file holds.
+    snapshot.reset();
+    return writeMerged(error);
+}
+
+bool Profile::writeMerged(std::string& error) const {
+    Records& mine = unwritten(path);
+    const FileLock lock(path);
+    if (lock.state() == FileLock::State::Busy) {
+        error = "Could not write profile file \"" + path + "\": its lock is " + lock.describe() +
+                ". The record is kept and written with the next one.";
+        return false;
+    }
+    std::string old;
+    const bool exists = fileExists(path);
     std::vector<std::string> lines;
-    if (fileExists(path)) {
-        std::string bytes;
+    if (exists) {
         bool read = false;
         try {
-            read = RegularFile::readWhole(path, bytes);
+            read = RegularFile::readWhole(path, old);
         } catch (const std::string& tooLarge) {
             error = tooLarge;
             return false;
@@ -78,66 +159,74 @@ bool Profile::store(const std::string& key, const ProfileRecord& record, std::st
             error = "Could not read profile file \"" + path + "\".";
             return false;
         }
-        std::istringstream in(bytes);
         // A profile the player made read-only is not replaced behind their back.
         if (access(path.c_str(), W_OK) != 0) {
             error = "Could not open profile file \"" + path + "\" for writing.";
             return false;
         }
+        std::istringstream in(old);
         TextLines::skipBom(in);
         std::string line;
         while (TextLines::next(in, line))
             lines.push_back(line);
+        if (!lines.empty() && isPadding(lines.back()))
+            lines.pop_back();
     }
 
     std::ostringstream text;
     text.imbue(std::locale::classic());
-    bool replaced = false;
-    const auto recordLine = [&] {
+    const auto recordLine = [&](const std::string& key, const ProfileRecord& record) {
         text << key << ' ' << record.bestTime << ' ' << record.starMedal << ' ' << record.timeMedal << ' '
              << record.birdMedal << "\r\n";
     };
+    std::vector<bool> placed(mine.size(), false);
     for (const std::string& line : lines) {
-        if (!replaced && firstWordIs(line, key)) {
-            recordLine();
-            replaced = true;
-        } else {
-            text << line << "\r\n";
+        bool replaced = false;
+        for (std::size_t i = 0; i < mine.size() && !replaced; ++i) {
+            if (placed[i] || !firstWordIs(line, mine[i].first))
+                continue;
+            ProfileRecord onDisk;
+            readRecord(line, onDisk);
+            recordLine(mine[i].first, betterOf(onDisk, mine[i].second));
+            placed[i] = replaced = true;
         }
+        if (!replaced)
+            text << line << "\r\n";
     }
-    if (!replaced)
-        recordLine();
+    for (std::size_t i = 0; i < mine.size(); ++i)
+        if (!placed[i])
+            recordLine(mine[i].first, mine[i].second);
 
     const std::string content = text.str();
     // A profile in a folder the player cannot write (a shared install whose profile file alone is
     // left writable) cannot be replaced, only rewritten where it stands.
     int tempError = 0;
-    if (WholeFile::write(path, content, tempError))
+    if (WholeFile::write(path, content, tempError) ||
+        (isFolderRefusal(tempError) && exists && rewriteInPlace(old, content))) {
+        mine.clear();
         return true;
-    if (isFolderRefusal(tempError) && fileExists(path) && access(path.c_str(), W_OK) == 0) {
-        if (rewriteInPlace(content))
-            return true;
     }
     error = "Could not write profile file \"" + path + "\".";
     return false;
 }
 
-bool Profile::rewriteInPlace(const std::string& content) const {
-    // The old content as it is on disk, to put back when the new one cannot be written whole.
-    std::string old;
-    try {
-        if (!RegularFile::readWhole(path, old))
-            return false;
-    } catch (const std::string&) {
-        return false;
-    }
-    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+bool Profile::rewriteInPlace(const std::string& old, const std::string& content) const {
+    const int fd = WholeFile::openExisting(path);
     if (fd < 0)
         return false;
-    bool done = WholeFile::writeAll(fd, content.data(), content.size(), 0) &&
-                (content.size() >= old.size() || ftruncate(fd, static_cast<off_t>(content.size())) == 0) &&
-                fsync(fd) == 0;
-    if (!done) {
+    // Written in one piece over the old bytes, the new content never leaves a piece of the old one
+    // behind it: a shorter one is padded with spaces to the old length (a blank last line, which
+    // the reader passes over), and only then is the file cut to the new length. A kill between any
+    // two steps leaves the old profile, the new one padded, or the new one.
+    std::string padded = content;
+    if (padded.size() < old.size())
+        padded.append(old.size() - padded.size(), ' ');
+    const bool done = WholeFile::writeAll(fd, padded.data(), padded.size(), 0) && fsync(fd) == 0;
+    if (done) {
+        // A file that cannot be cut keeps the padding, which reads as nothing.
+        if (padded.size() > content.size() && ftruncate(fd, static_cast<off_t>(content.size())) == 0)
+            fsync(fd);
+    } else {
         // The old bytes fit where they were: restore them so a full disk loses no record.
         WholeFile::writeAll(fd, old.data(), old.size(), 0);
         if (ftruncate(fd, static_cast<off_t>(old.size())) == 0)
@@ -145,6 +234,17 @@ bool Profile::rewriteInPlace(const std::string& content) const {
     }
     close(fd);
     return done;
+}
+
+ProfileRecord Profile::betterOf(const ProfileRecord& a, const ProfileRecord& b) {
+    ProfileRecord better;
+    better.bestTime = a.bestTime <= 0   ? b.bestTime
+                      : b.bestTime <= 0 ? a.bestTime
+                                        : std::min(a.bestTime, b.bestTime);
+    better.starMedal = std::max(a.starMedal, b.starMedal);
+    better.timeMedal = std::max(a.timeMedal, b.timeMedal);
+    better.birdMedal = std::max(a.birdMedal, b.birdMedal);
+    return better;
 }
 
 std::string Profile::defaultPath() {
