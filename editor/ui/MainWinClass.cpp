@@ -207,15 +207,20 @@ bool MainWinClass::saveWithDialog() {
 }
 
 bool MainWinClass::saveTo(const std::string& path) {
-    const std::string question = fileGuard.questionBeforeWriting(path);
-    if (!question.empty() &&
-        MessageBoxA(handle(), question.c_str(), "Save", MB_YESNO | MB_ICONWARNING) != IDYES)
-        return false;
-    if (SelectionEnt* selection = editingEntity(state)) {
-        if (!selection->saveLevel(path))
-            return false;  // reported; the level stays unsaved under its old name
+    // A failed write is reported by it; the level stays unsaved under its old name.
+    const auto write = [&] {
+        SelectionEnt* selection = editingEntity(state);
+        return !selection || selection->saveLevel(path);
+    };
+    std::string question;
+    GuardedSave result = fileGuard.save(path, false, write, question);
+    if (result == GuardedSave::Ask) {
+        if (MessageBoxA(handle(), question.c_str(), "Save", MB_YESNO | MB_ICONWARNING) != IDYES)
+            return false;
+        result = fileGuard.save(path, true, write, question);
     }
-    fileGuard.saved(path);
+    if (result != GuardedSave::Saved)
+        return false;
     state->variables.get("filePath")->text = path;
     setTitle(fileNamePart(path));
     state->history.markSaved();

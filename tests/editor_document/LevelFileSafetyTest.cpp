@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "editor/document/LevelFile.h"
@@ -105,6 +106,52 @@ TEST_F(LevelFileSafety, AMisreadFileOrOneMadeElsewhereIsNotReplacedWithoutAQuest
               std::string::npos);
     guard.forget();
     EXPECT_EQ(guard.questionBeforeWriting(at("fresh.klf")), "");
+}
+
+// Two editors have one level open and save it at the same moment, each with an edit of its own:
+// one writes, the other finds the file changed and asks, every time.
+TEST_F(LevelFileSafety, OfTwoEditorsSavingAtOnceTheSecondAsks) {
+    const std::string level = at("level.klf");
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        write(level, "levelName: before\r\n\r\nblocks:\r\n");
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        pid_t editors[2];
+        for (int e = 0; e < 2; ++e) {
+            editors[e] = fork();
+            if (editors[e] == 0) {
+                LevelFileGuard guard;
+                guard.opened(level, FileStamp::of(level), "");
+                close(go[1]);
+                char start;
+                if (::read(go[0], &start, 1) != 0)
+                    _exit(3);
+                std::string question, error;
+                const GuardedSave result = guard.save(
+                    level, false,
+                    [&] {
+                        return writeDocumentFile(level, "levelName: edit " + std::to_string(e) + "\n", error);
+                    },
+                    question);
+                _exit(result == GuardedSave::Saved ? 0
+                      : result == GuardedSave::Ask &&
+                              question.find("changed by another program") != std::string::npos
+                          ? 10
+                          : 1);
+            }
+        }
+        close(go[0]);
+        close(go[1]);  // both save now
+        int results[2];
+        for (int e = 0; e < 2; ++e) {
+            int status = 0;
+            ASSERT_EQ(waitpid(editors[e], &status, 0), editors[e]);
+            results[e] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        ASSERT_EQ(results[0] + results[1], 10) << results[0] << " " << results[1];
+        EXPECT_EQ(read(level), "levelName: edit " + std::to_string(results[0] == 0 ? 0 : 1) + "\r\n");
+    }
 }
 
 TEST_F(LevelFileSafety, PathsThatLeadNowhereSayWhy) {
