@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include "editor/document/LevelFile.h"
@@ -151,6 +152,37 @@ TEST_F(LevelFileSafety, OfTwoEditorsSavingAtOnceTheSecondAsks) {
         }
         ASSERT_EQ(results[0] + results[1], 10) << results[0] << " " << results[1];
         EXPECT_EQ(read(level), "levelName: edit " + std::to_string(results[0] == 0 ? 0 : 1) + "\r\n");
+    }
+}
+
+// A FIFO where a save could write (a name of its temporary files, or the level itself) is passed
+// over or reported at once, never opened and waited on.
+TEST_F(LevelFileSafety, AFifoWhereASaveWritesIsNeverWaitedOn) {
+    const std::string level = at("level.klf");
+    struct Case {
+        std::string fifo;
+        bool saved;
+    };
+    const Case cases[] = {{saveTempTemplate(level).replace(level.size() + 8, 6, "abc123"), true},
+                          {level, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fifo);
+        fs::remove(level);
+        ASSERT_EQ(mkfifo(c.fifo.c_str(), 0644), 0);
+        age(c.fifo, 60);
+        const pid_t save = fork();
+        if (save == 0) {
+            std::string error;
+            _exit(writeDocumentFile(level, "levelName: x\n", error) ? 0 : 1);
+        }
+        int status = -1;
+        for (int tick = 0; tick < 500 && waitpid(save, &status, WNOHANG) != save; ++tick)
+            usleep(10000);
+        if (kill(save, SIGKILL) == 0)
+            waitpid(save, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << "the save waited on the FIFO";
+        EXPECT_EQ(WIFEXITED(status) && WEXITSTATUS(status) == 0, c.saved);
+        fs::remove(c.fifo);
     }
 }
 
