@@ -128,10 +128,13 @@ TEST(ProfileWriters, TwoProcessesFinishingLevelsTogetherLoseNoRecord) {
     ASSERT_TRUE(whole) << dir.read("p.profile");
     EXPECT_EQ(records.size(), 2u * (PerWriter - PerWriter / 10) + 2);
     EXPECT_EQ(records.at("old.klf"), "77 1 1 0");
-    for (const char* name : {"a", "b"})
-        for (int i = 0; i < PerWriter; ++i)
-            if (i % 10 != 9)
+    for (const char* name : {"a", "b"}) {
+        for (int i = 0; i < PerWriter; ++i) {
+            if (i % 10 != 9) {
                 EXPECT_EQ(records.at(name + std::to_string(i) + ".klf"), std::to_string(i + 1) + " 1 0 0");
+            }
+        }
+    }
     // The best of both: b's last time, and b's star.
     EXPECT_EQ(records.at("shared.klf"), std::to_string(1000 - 2 * 99 - 1) + " 2 0 0");
     EXPECT_TRUE(namesStartingWith(dir.path, "p.profile.tmp").empty());
@@ -291,8 +294,9 @@ TEST(PlayerFileWrites, AFifoAtATemporaryOrTargetPathIsNeverWaitedOn) {
         const pid_t child = spawn([&] { return c.write() ? 0 : 1; });
         EXPECT_EQ(waitFor(child, 5), c.written ? 0 : 1) << "-1: it waited on the FIFO";
         struct stat info;
-        if (c.fifo == options)  // replaced by the options file
+        if (c.fifo == options) {  // replaced by the options file
             EXPECT_TRUE(lstat(options.c_str(), &info) == 0 && S_ISREG(info.st_mode));
+        }
         unlink(c.fifo.c_str());
         EXPECT_TRUE(namesStartingWith(folders.data + "/profiles", "Default.profile.tmp").empty());
         EXPECT_TRUE(namesStartingWith(folders.config, "options.cfg.tmp").empty());

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -75,43 +77,104 @@ const ProfileRecord* find(const Records& records, const std::string& key) {
             return &entry.second;
     return nullptr;
 }
+// Calls `line` with every line of the file, without its end, until it returns false. The file is
+// read in pieces, never held whole: a profile of tens of megabytes is scanned in a small fraction
+// of the time it takes to read it into memory. False when it cannot be read; a file too large to be
+// a profile throws RegularFile's message.
+bool forEachLine(const std::string& path, const std::function<bool(std::string_view)>& line) {
+    RegularFile::Stream in(path);
+    if (in.isTooLarge())
+        throw RegularFile::tooLargeMessage(path);
+    if (!in.isOpen())
+        return false;
+    TextLines::skipBom(in);
+    std::vector<char> chunk(1 << 16);
+    std::string carried;  // the start of a line the piece before ended in
+    std::size_t total = 0;
+    bool more = true;
+    while (more) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const std::size_t got = static_cast<std::size_t>(in.gcount());
+        more = got == chunk.size();
+        total += got;
+        if (total > RegularFile::MaxBytes)
+            throw RegularFile::tooLargeMessage(path);
+        const std::string_view piece(chunk.data(), got);
+        std::size_t at = 0;
+        // Any CR or LF ends a line; the empty line between CR and LF is no record.
+        for (std::size_t end; (end = piece.find_first_of("\r\n", at)) != std::string_view::npos;
+             at = end + 1) {
+            bool goOn;
+            if (carried.empty()) {
+                goOn = line(piece.substr(at, end - at));
+            } else {
+                carried.append(piece.data() + at, end - at);
+                goOn = line(carried);
+                carried.clear();
+            }
+            if (!goOn)
+                return true;
+        }
+        carried.append(piece.data() + at, piece.size() - at);
+    }
+    if (!carried.empty())
+        line(carried);
+    return true;
+}
+
+// The first word of a line; empty when it has none.
+std::string_view firstWordOf(std::string_view line) {
+    std::size_t begin = 0;
+    while (begin < line.size() && TextLines::isBlank(line[begin]))
+        ++begin;
+    std::size_t end = begin;
+    while (end < line.size() && !TextLines::isBlank(line[end]))
+        ++end;
+    return line.substr(begin, end - begin);
+}
 }  // namespace
 
-// The bytes of the file and where the first line of each key starts and ends in them.
+// The first record line of each key a page asked for at once.
 struct Profile::Snapshot {
-    bool readable = false;
-    std::string bytes;
-    std::unordered_map<std::string_view, std::pair<std::size_t, std::size_t>> firstLines;
+    std::unordered_set<std::string> keys;
+    std::unordered_map<std::string, std::string> firstLines;
 };
 
-bool Profile::lookup(const std::string& key, ProfileRecord& record) const {
-    if (!snapshot) {
-        auto read = std::make_shared<Snapshot>();
-        read->readable = RegularFile::readWhole(path, read->bytes);
-        const std::string& bytes = read->bytes;
-        std::size_t at = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-        // Lines end as TextLines::next ends them: LF, CR LF or CR alone.
-        while (at < bytes.size()) {
-            const std::size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
-            std::size_t begin = at;
-            while (begin < end && TextLines::isBlank(bytes[begin]))
-                ++begin;
-            std::size_t wordEnd = begin;
-            while (wordEnd < end && !TextLines::isBlank(bytes[wordEnd]))
-                ++wordEnd;
-            if (wordEnd > begin)
-                read->firstLines.emplace(std::string_view(bytes).substr(begin, wordEnd - begin),
-                                         std::make_pair(at, end));
-            at = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
+void Profile::readFor(const std::vector<std::string>& keys) const {
+    auto read = std::make_shared<Snapshot>();
+    std::unordered_map<std::string_view, bool> wanted;
+    for (const std::string& key : keys)
+        wanted.emplace(key, false);
+    std::size_t left = wanted.size();
+    forEachLine(path, [&](std::string_view line) {
+        const auto key = wanted.find(firstWordOf(line));
+        if (key != wanted.end() && !key->second) {
+            key->second = true;
+            read->firstLines.emplace(std::string(key->first), std::string(line));
+            --left;
         }
-        snapshot = read;
-    }
+        return left > 0;
+    });
+    read->keys.insert(keys.begin(), keys.end());
+    snapshot = read;
+}
+
+bool Profile::lookup(const std::string& key, ProfileRecord& record) const {
     bool found = false;
-    const auto line = snapshot->firstLines.find(key);
-    if (line != snapshot->firstLines.end()) {
-        readRecord(snapshot->bytes.substr(line->second.first, line->second.second - line->second.first),
-                   record);
-        found = true;
+    if (snapshot && snapshot->keys.count(key)) {
+        const auto line = snapshot->firstLines.find(key);
+        if (line != snapshot->firstLines.end()) {
+            readRecord(line->second, record);
+            found = true;
+        }
+    } else {
+        forEachLine(path, [&](std::string_view line) {
+            if (firstWordOf(line) != key)
+                return true;
+            readRecord(std::string(line), record);
+            found = true;
+            return false;
+        });
     }
     if (const ProfileRecord* mine = find(unwritten(path), key)) {
         record = found ? betterOf(record, *mine) : *mine;

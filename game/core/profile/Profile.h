@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // One level's saved progress: best time in whole seconds (0: none yet) and the three medal grades
 // (0 none, 1 bronze, 2 silver, 3 gold).
@@ -29,9 +30,13 @@ public:
     // order; a number that cannot be read leaves that field and the ones after it as they were.
     // A record this copy of the game could not write yet counts as well (the better of the two).
     // False when the file cannot be read or no line has the key; a profile too large to be read
-    // throws RegularFile's message. The file is read once, at the first lookup of this object;
-    // the lookups after it are made in memory (a page of a thousand levels reads it once).
+    // throws RegularFile's message. A key given to readFor is found in memory; any other is looked
+    // for in the file.
     bool lookup(const std::string& key, ProfileRecord& record) const;
+
+    // Reads the file once for the lookups of all the keys (a page of a thousand levels would
+    // otherwise read it a thousand times), keeping only their lines. Throws as lookup does.
+    void readFor(const std::vector<std::string>& keys) const;
 
     // Merges the record into the key's line. Another copy of the game may write the same profile:
     // the store takes the profile's lock (FileLock), reads the file as it is on disk then, and
@@ -58,7 +63,7 @@ private:
     bool rewriteInPlace(const std::string& old, const std::string& content) const;
 
     std::string path;
-    // The file as the first lookup read it.
+    // The lines of the keys readFor was given.
     mutable std::shared_ptr<const Snapshot> snapshot;
 };
 
