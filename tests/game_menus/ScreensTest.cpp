@@ -32,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <clocale>
 #include <fstream>
 #include <memory>
 #include <fcntl.h>
@@ -546,6 +548,30 @@ TEST_F(Screens, EveryLevelShowsItsOwnPictureOrTheEmptyOne) {
         if (!c.picture.empty())
             std::remove((folder + c.image).c_str());
     }
+}
+
+// Under a Turkish locale, whose lower case of 'I' is no ASCII letter, a picture named in capitals
+// ("PIC.GIF") is still decoded by its kind.
+TEST_F(Screens, ACapitalPictureNameShowsUnderATurkishLocale) {
+    const std::string folder = sandbox->binDir() + "/../UserCreated/";
+    // The smallest GIF: one pixel.
+    const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                                 0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04,
+                                 0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+    std::ofstream(folder + "PIC.GIF", std::ios::binary).write(reinterpret_cast<const char*>(gif), sizeof gif);
+    std::ofstream(folder + "TURKISH.klf", std::ios::binary)
+        << "levelName: turkish\r\nimage: PIC.GIF\r\nblocks:\r\n0 0 0 4\r\n";
+    const std::string before = setlocale(LC_ALL, nullptr);
+    ASSERT_NE(setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr) << "the Turkish locale is installed (locales-all)";
+    auto* menu = menuOnPage(MainMenuState::CustomMapPage);
+    setlocale(LC_ALL, before.c_str());
+    ASSERT_EQ(menu->getCustomMaps().size(), 1u);
+    EXPECT_EQ(menu->getCustomMaps()[0].material.rfind("UserCreated/TURKISH.klf", 0), 0u)
+        << menu->getCustomMaps()[0].material;
+    delete menu;
+    std::remove((folder + "PIC.GIF").c_str());
+    std::remove((folder + "TURKISH.klf").c_str());
 }
 
 TEST_F(Screens, PauseButtonsHitStrictlyInsideTheirRows) {
