@@ -213,6 +213,8 @@ bool copyShippedProfile(std::string& error) {
     const FileLock lock(target);
     if (lstat(target.c_str(), &info) == 0)
         return true;
+    if (lock.state() == FileLock::State::Held)
+        WholeFile::removeStaleTemporaries(target);
     int failure = 0;
     if (!WholeFile::write(target, content, failure)) {
         error = "Could not write the profile \"" + target + "\"" +

@@ -1,13 +1,20 @@
 #include "game/core/WholeFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace WholeFile {
+
+namespace {
+const char* const TempMark = ".tmp";
+constexpr std::size_t TempLetters = 6;  // mkstemp's
+}  // namespace
 
 bool writeAll(int fd, const char* data, size_t size, off_t offset) {
     while (size > 0) {
@@ -21,6 +28,28 @@ bool writeAll(int fd, const char* data, size_t size, off_t offset) {
         offset += n;
     }
     return true;
+}
+
+void removeStaleTemporaries(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + TempMark;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + TempLetters || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        bool letters = true;
+        for (std::size_t i = prefix.size(); i < name.size(); ++i)
+            letters = letters && std::isalnum(static_cast<unsigned char>(name[i]));
+        struct stat info;
+        const std::string file = (slash == std::string::npos ? "" : folder) + name;
+        if (letters && lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid())
+            unlink(file.c_str());
+    }
+    closedir(dir);
 }
 
 int openExisting(const std::string& path) {
@@ -39,7 +68,7 @@ int openExisting(const std::string& path) {
 }
 
 bool write(const std::string& path, const std::string& content, int& failure, mode_t mode) {
-    std::string temp = path + ".tmpXXXXXX";
+    std::string temp = path + TempMark + std::string(TempLetters, 'X');
     // mkstemp makes a new file (O_EXCL): whatever lies at a name already is passed over.
     const int fd = mkstemp(&temp[0]);
     if (fd < 0) {

@@ -17,6 +17,11 @@ namespace WholeFile {
 // is removed after a failure.
 bool write(const std::string& path, const std::string& content, int& failure, mode_t mode = 0644);
 
+// Removes the temporary files that writes of the file killed before their rename left beside it:
+// plain files of this user named as write() names them. Only for a caller that holds the file's
+// FileLock, under which no other write of the file is under way.
+void removeStaleTemporaries(const std::string& path);
+
 // Opens an existing file for writing where it stands: -1, with errno set, when it cannot be opened
 // or is no regular file (ELOOP for a link, EINVAL for a FIFO, a device or a folder).
 int openExisting(const std::string& path);

@@ -140,7 +140,8 @@ TEST(ProfileWriters, TwoProcessesFinishingLevelsTogetherLoseNoRecord) {
     EXPECT_TRUE(namesStartingWith(dir.path, "p.profile.tmp").empty());
 }
 
-// Two writers killed at random moments: the profile is always one of its whole versions.
+// Two writers killed at random moments: the profile is always one of its whole versions, and
+// nothing of the killed writes stays behind.
 TEST(ProfileWriters, AKillAtARandomMomentNeverTearsTheProfile) {
     ScratchFolder dir("killed-writers");
     std::string seed;
@@ -171,6 +172,10 @@ TEST(ProfileWriters, AKillAtARandomMomentNeverTearsTheProfile) {
         for (int i = 0; i < 200; ++i)
             ASSERT_EQ(records.count("seed" + std::to_string(i) + ".klf"), 1u);
     }
+    // The temporary files of writes killed before their rename go with the next write.
+    std::string error;
+    ASSERT_TRUE(Profile(path).store("after.klf", record(1, 1, 0, 0), error)) << error;
+    EXPECT_TRUE(namesStartingWith(dir.path, "p.profile.tmp").empty());
 }
 
 // The player without privileges, as AsPlayer drops to; file permissions do not bind root.

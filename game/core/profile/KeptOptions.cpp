@@ -60,6 +60,8 @@ bool write(const std::string& path, const GameOptions& options, std::string& err
         error = "Could not write the options file \"" + path + "\": its lock is " + lock.describe() + ".";
         return false;
     }
+    if (lock.state() == FileLock::State::Held)
+        WholeFile::removeStaleTemporaries(path);
     // Another copy of the game may have changed other options since this one read the file: only
     // the options changed here replace what the file holds now.
     GameOptions kept = options;

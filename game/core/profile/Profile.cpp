@@ -147,7 +147,8 @@ void Profile::readFor(const std::vector<std::string>& keys) const {
         wanted.emplace(key, false);
     std::size_t left = wanted.size();
     forEachLine(path, [&](std::string_view line) {
-        const auto key = wanted.find(firstWordOf(line));
+        const std::string_view word = firstWordOf(line);
+        const auto key = word.empty() ? wanted.end() : wanted.find(word);
         if (key != wanted.end() && !key->second) {
             key->second = true;
             read->firstLines.emplace(std::string(key->first), std::string(line));
@@ -169,7 +170,8 @@ bool Profile::lookup(const std::string& key, ProfileRecord& record) const {
         }
     } else {
         forEachLine(path, [&](std::string_view line) {
-            if (firstWordOf(line) != key)
+            const std::string_view word = firstWordOf(line);
+            if (word.empty() || word != key)
                 return true;
             readRecord(std::string(line), record);
             found = true;
@@ -206,6 +208,8 @@ bool Profile::writeMerged(std::string& error) const {
                 ". The record is kept and written with the next one.";
         return false;
     }
+    if (lock.state() == FileLock::State::Held)
+        WholeFile::removeStaleTemporaries(path);
     std::string old;
     const bool exists = fileExists(path);
     std::vector<std::string> lines;
