@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <locale>
 #include <map>
 #include <sstream>
@@ -19,7 +20,6 @@
 #include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -77,6 +77,7 @@ const ProfileRecord* find(const Records& records, const std::string& key) {
             return &entry.second;
     return nullptr;
 }
+
 // Calls `line` with every line of the file, without its end, until it returns false. The file is
 // read in pieces, never held whole: a profile of tens of megabytes is scanned in a small fraction
 // of the time it takes to read it into memory. False when it cannot be read; a file too large to be
