@@ -52,6 +52,36 @@ void removeStaleTemporaries(const std::string& path) {
     closedir(dir);
 }
 
+bool isFolderRefusal(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+bool rewriteInPlace(const std::string& path, const std::string& old, const std::string& content) {
+    const int fd = openExisting(path);
+    if (fd < 0)
+        return false;
+    // Written in one piece over the old bytes, the new content never leaves a piece of the old one
+    // behind it: a shorter one is padded with spaces to the old length (a blank last line, which
+    // the reader passes over), and only then is the file cut to the new length. A kill between any
+    // two steps leaves the old profile, the new one padded, or the new one.
+    std::string padded = content;
+    if (padded.size() < old.size())
+        padded.append(old.size() - padded.size(), ' ');
+    const bool done = writeAll(fd, padded.data(), padded.size(), 0) && fsync(fd) == 0;
+    if (done) {
+        // A file that cannot be cut keeps the padding, which reads as nothing.
+        if (padded.size() > content.size() && ftruncate(fd, static_cast<off_t>(content.size())) == 0)
+            fsync(fd);
+    } else {
+        // The old bytes fit where they were: restore them so a full disk loses no record.
+        writeAll(fd, old.data(), old.size(), 0);
+        if (ftruncate(fd, static_cast<off_t>(old.size())) == 0)
+            fsync(fd);
+    }
+    close(fd);
+    return done;
+}
+
 int openExisting(const std::string& path) {
     const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)

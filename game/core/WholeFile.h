@@ -26,6 +26,16 @@ void removeStaleTemporaries(const std::string& path);
 // or is no regular file (ELOOP for a link, EINVAL for a FIFO, a device or a folder).
 int openExisting(const std::string& path);
 
+// Errors of creating the temporary file that say the folder (not the disk or the name) refused it.
+bool isFolderRefusal(int error);
+
+// For a file in a folder that refuses new files but that is writable itself: writes the content
+// over the old bytes (what the file held, read by the caller) so that a kill at any moment leaves
+// the old content, the new one, or the new one padded with blanks to the old length (a blank last
+// line, which the game's readers pass over). False when the file cannot be written; the old bytes
+// are then put back.
+bool rewriteInPlace(const std::string& path, const std::string& old, const std::string& content);
+
 // Writes the whole buffer from the offset on, through short writes and interruptions.
 bool writeAll(int fd, const char* data, size_t size, off_t offset);
 

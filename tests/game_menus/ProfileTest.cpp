@@ -199,6 +199,30 @@ TEST(Profile, StoreWhereverThePlayerMayWriteTheFile) {
 // The profile and the options written by more than one process, by one killed at any moment, and
 // beside hostile files at the names a write may use.
 
+// The options in a folder the player may not write, the file itself writable: rewritten in place,
+// as the profile is, and this copy's change kept.
+TEST(PlayerFileWrites, OptionsInAReadOnlyFolderAreRewrittenInPlace) {
+    ScratchFolder top("options", "/tmp");
+    chmod(top.path.c_str(), 0755);
+    const std::string file =
+        top.write("options.cfg", "shadows: on\nmusic: on\nsound: on\n# a comment line\n");
+    chmod(file.c_str(), 0666);
+    chmod(top.path.c_str(), 0555);
+    const std::string result = asPlayer([&] {
+        GameOptions options;
+        KeptOptions::read(file, options);
+        options.music = false;
+        std::string error;
+        return KeptOptions::write(file, options, error) ? std::string("written") : error;
+    });
+    chmod(top.path.c_str(), 0755);
+    EXPECT_EQ(result, "written");
+    GameOptions read;
+    ASSERT_TRUE(KeptOptions::read(file, read));
+    EXPECT_TRUE(read.shadows);
+    EXPECT_FALSE(read.music);
+}
+
 // Runs the body in a child process, which ends with the body's result as its exit status.
 pid_t spawn(const std::function<int()>& body) {
     const pid_t child = fork();

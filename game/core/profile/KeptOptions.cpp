@@ -82,7 +82,16 @@ bool write(const std::string& path, const GameOptions& options, std::string& err
     text << "shadows: " << onOff(kept.shadows) << "\nmusic: " << onOff(kept.music)
          << "\nsound: " << onOff(kept.sound) << "\n";
     int failure = 0;
-    if (WholeFile::write(path, text.str(), failure)) {
+    bool written = WholeFile::write(path, text.str(), failure);
+    // A writable file in a folder that takes no new file is rewritten where it stands.
+    std::string old;
+    try {
+        if (!written && WholeFile::isFolderRefusal(failure) && RegularFile::readWhole(path, old))
+            written = WholeFile::rewriteInPlace(path, old, text.str());
+    } catch (const std::string&) {
+        // too large to be the options: not rewritten
+    }
+    if (written) {
         lastKept()[path] = options;
         return true;
     }

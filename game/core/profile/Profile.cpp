@@ -28,11 +28,6 @@ bool firstWordIs(const std::string& line, const std::string& key) {
     return TextLines::firstWord(line, begin, end) && line.compare(begin, end - begin, key) == 0;
 }
 
-// Errors of creating a file that say the folder (not the disk or the name) refused it.
-bool isFolderRefusal(int error) {
-    return error == EACCES || error == EPERM || error == EROFS;
-}
-
 bool fileExists(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
@@ -270,38 +265,12 @@ bool Profile::writeMerged(std::string& error) const {
     // left writable) cannot be replaced, only rewritten where it stands.
     int tempError = 0;
     if (WholeFile::write(path, content, tempError) ||
-        (isFolderRefusal(tempError) && exists && rewriteInPlace(old, content))) {
+        (WholeFile::isFolderRefusal(tempError) && exists && WholeFile::rewriteInPlace(path, old, content))) {
         mine.clear();
         return true;
     }
     error = "Could not write profile file \"" + path + "\".";
     return false;
-}
-
-bool Profile::rewriteInPlace(const std::string& old, const std::string& content) const {
-    const int fd = WholeFile::openExisting(path);
-    if (fd < 0)
-        return false;
-    // Written in one piece over the old bytes, the new content never leaves a piece of the old one
-    // behind it: a shorter one is padded with spaces to the old length (a blank last line, which
-    // the reader passes over), and only then is the file cut to the new length. A kill between any
-    // two steps leaves the old profile, the new one padded, or the new one.
-    std::string padded = content;
-    if (padded.size() < old.size())
-        padded.append(old.size() - padded.size(), ' ');
-    const bool done = WholeFile::writeAll(fd, padded.data(), padded.size(), 0) && fsync(fd) == 0;
-    if (done) {
-        // A file that cannot be cut keeps the padding, which reads as nothing.
-        if (padded.size() > content.size() && ftruncate(fd, static_cast<off_t>(content.size())) == 0)
-            fsync(fd);
-    } else {
-        // The old bytes fit where they were: restore them so a full disk loses no record.
-        WholeFile::writeAll(fd, old.data(), old.size(), 0);
-        if (ftruncate(fd, static_cast<off_t>(old.size())) == 0)
-            fsync(fd);
-    }
-    close(fd);
-    return done;
 }
 
 ProfileRecord Profile::betterOf(const ProfileRecord& a, const ProfileRecord& b) {

@@ -60,7 +60,6 @@ public:
 private:
     struct Snapshot;
     bool writeMerged(std::string& error) const;
-    bool rewriteInPlace(const std::string& old, const std::string& content) const;
 
     std::string path;
     // The lines of the keys readFor was given.
