@@ -27,7 +27,8 @@ PLAY_PACKAGES=(
   libfreetype-dev zlib1g-dev fonts-dejavu-core x11-utils
 )
 # What the tests need besides: the X display and its tools, the test and benchmark libraries, the
-# sanitizer and fuzzer compiler, and the tools that check the installed files and the package.
+# sanitizer and fuzzer compiler, the tools that check the installed files and the package, and
+# every locale (a test reads level pictures under a Turkish one).
 TEST_PACKAGES=(
   ogre-1.12-tools
   xvfb xauth xdotool x11-apps x11-xkb-utils openbox
@@ -35,6 +36,7 @@ TEST_PACKAGES=(
   imagemagick
   clang libclang-rt-14-dev clang-format
   desktop-file-utils shared-mime-info groff-base dpkg-dev file
+  locales-all
 )
 
 install_missing() {

@@ -2,6 +2,7 @@
 
 #include "editor/document/LevelFileSafety.h"
 #include "game/core/level/LevelFileReader.h"
+#include "platform/win32/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,10 +22,7 @@
 namespace {
 
 bool containsNoCase(const std::string& text, const std::string& lowerNeedle) {
-    std::string lower = text;
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower.find(lowerNeedle) != std::string::npos;
+    return AsciiCase::lower(text).find(lowerNeedle) != std::string::npos;
 }
 
 // A single-line value may never carry a line break into the file: it would start a new line

@@ -52,6 +52,42 @@ bool isTempName(const std::string& name, const std::string& prefix) {
     return true;
 }
 
+// A save writes and renames its file within moments; one that holds the lock this long is stuck.
+constexpr int kLockWaitMilliseconds = 3000;
+
+// The lock every save of the editor takes on the folder of the file it replaces, released when the
+// object goes. A folder that cannot be opened (no read permission) is saved to without it.
+class SaveLock {
+public:
+    explicit SaveLock(const std::string& file) {
+        fd = open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+        for (int waited = 0; fd >= 0; waited += 5) {
+            if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+                return;
+            const bool held = errno == EWOULDBLOCK;
+            if ((!held && errno != EINTR) || waited >= kLockWaitMilliseconds) {
+                busy = held;
+                break;
+            }
+            usleep(5000);
+        }
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+    ~SaveLock() {
+        if (fd >= 0)
+            close(fd);
+    }
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+    bool isBusy() const { return busy; }
+
+private:
+    int fd = -1;
+    bool busy = false;
+};
+
 void removeIfStale(const std::string& file, time_t now) {
     struct stat info {};
     // Only plain files of this user: never a link, never someone else's file in a shared folder.
@@ -95,6 +131,25 @@ bool FileStamp::operator==(const FileStamp& other) const {
         return exists == other.exists;
     return sameFileAs(other) && size == other.size && modifiedSeconds == other.modifiedSeconds &&
            modifiedNanoseconds == other.modifiedNanoseconds;
+}
+
+GuardedSave LevelFileGuard::save(const std::string& target, bool replace, const std::function<bool()>& write,
+                                 std::string& question) {
+    const SaveLock lock(savedFileOf(target));
+    question.clear();
+    if (!replace) {
+        question = lock.isBusy() ? "\"" + nameOf(savedFileOf(target)) +
+                                       "\" is being saved by another program.\nSaving replaces what it saves "
+                                       "with the level as shown here.\nReplace it?"
+                                 : questionBeforeWriting(target);
+        if (!question.empty())
+            return GuardedSave::Ask;
+    }
+    if (!write())
+        return GuardedSave::Failed;
+    // Still under the lock: a save of another editor after this one finds this file changed.
+    saved(target);
+    return GuardedSave::Saved;
 }
 
 void LevelFileGuard::opened(const std::string& openedPath, const FileStamp& openedStamp,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // What tells one state of a file from another: which file the path names (a save that replaces it
@@ -23,10 +24,23 @@ struct FileStamp {
     bool operator!=(const FileStamp& other) const { return !(*this == other); }
 };
 
+// What a save under the guard came to: the level was written, there is a question to ask first
+// (nothing was written), or the write failed (and said why itself).
+enum class GuardedSave { Saved, Ask, Failed };
+
 // The level file the editor has open, as it was when it was opened or last saved, and whether it
 // was read whole. Before a save writes to that file, it says what would be lost.
 class LevelFileGuard {
 public:
+    // Saves the level to the path through `write` with the check and the write made together: both
+    // under an advisory lock that every save of the editor takes on the file's folder (the file
+    // itself is replaced by each save), so that of two editors saving one level at the same
+    // moment, the second finds the first one's file and asks. Without `replace`, a question from
+    // questionBeforeWriting (or another save that holds the lock for seconds) is returned in
+    // `question` and nothing is written; with it, the level is written whatever the file holds.
+    GuardedSave save(const std::string& path, bool replace, const std::function<bool()>& write,
+                     std::string& question);
+
     // A level was opened from the path (or started there when the file did not exist yet), with
     // the file as the stamp says it was when it was read. `notUnderstood` lists what the read left
     // out ("" when it read the file whole).

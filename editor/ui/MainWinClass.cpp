@@ -204,16 +204,22 @@ bool MainWinClass::saveWithDialog() {
 }
 
 bool MainWinClass::saveTo(const std::string& path) {
-    const std::string question = fileGuard.questionBeforeWriting(path);
-    if (!question.empty() &&
-        MessageBoxA(handle(), question.c_str(), "Save", MB_YESNO | MB_ICONWARNING) != IDYES)
-        return false;
-    const FileOutcome written = state->document.save(path, state->brushSets);
-    if (!written.done) {
-        showError(written.message);
-        return false;  // the level stays unsaved under its old name
+    // A failed write is reported here; the level stays unsaved under its old name.
+    const auto write = [&] {
+        const FileOutcome written = state->document.save(path, state->brushSets);
+        if (!written.done)
+            showError(written.message);
+        return written.done;
+    };
+    std::string question;
+    GuardedSave result = fileGuard.save(path, false, write, question);
+    if (result == GuardedSave::Ask) {
+        if (MessageBoxA(handle(), question.c_str(), "Save", MB_YESNO | MB_ICONWARNING) != IDYES)
+            return false;
+        result = fileGuard.save(path, true, write, question);
     }
-    fileGuard.saved(path);
+    if (result != GuardedSave::Saved)
+        return false;
     state->variables.get("filePath")->text = path;
     setTitle(fileNamePart(path));
     state->document.history().markSaved();

@@ -1,5 +1,6 @@
 #include "game/core/PlayerFiles.h"
 
+#include "game/core/FileLock.h"
 #include "game/core/GamePaths.h"
 #include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
@@ -67,11 +68,37 @@ bool makeFolder(const std::string& folder, std::string& error) {
         if (slash == std::string::npos)
             break;
     }
-    if (!isFolder(folder) || access(folder.c_str(), W_OK | X_OK) != 0) {
-        error = "Cannot write to the folder \"" + folder + "\".";
+    // A folder the player cannot write is no reason not to play: what can be kept is kept, and
+    // the menu says what cannot (whatCannotBeKept).
+    if (!isFolder(folder)) {
+        error = "Cannot create the folder \"" + folder + "\": a file of that name is in the way.";
         return false;
     }
     return true;
+}
+
+bool canWrite(const std::string& path) {
+    return access(path.c_str(), W_OK) == 0;
+}
+
+// Why a file of the player's that the game rewrites whole cannot be kept, "" when it can: it must
+// be a readable and writable regular file, or be missing from a folder that takes new files.
+std::string whyNotKept(const std::string& file) {
+    struct stat info;
+    if (stat(file.c_str(), &info) != 0) {
+        const std::string::size_type slash = file.rfind('/');
+        const std::string folder = file.substr(0, slash);
+        return canWrite(folder) ? "" : "its folder \"" + folder + "\" may not be written";
+    }
+    if (S_ISDIR(info.st_mode))
+        return "it is a folder";
+    if (!S_ISREG(info.st_mode))
+        return "it is no regular file";
+    if (access(file.c_str(), R_OK) != 0)
+        return "it may not be read";
+    if (!canWrite(file))
+        return "it may not be written";
+    return "";
 }
 
 std::string inFolder(const std::string& folder, const char* name) {
@@ -93,11 +120,14 @@ bool locate(const Environment& environment, Folders& folders, std::string& error
 }
 
 bool create(const Folders& folders, std::string& error) {
-    for (const std::string& folder :
-         {folders.config, folders.data, folders.state, inFolder(folders.data, CustomLevelFolder),
-          inFolder(folders.data, "profiles")})
+    for (const std::string& folder : {folders.config, folders.data, folders.state})
         if (!makeFolder(folder, error))
             return false;
+    // Without these the game still plays: no custom level of the player's is listed, and the menu
+    // says that the records cannot be kept.
+    std::string ignored;
+    makeFolder(inFolder(folders.data, CustomLevelFolder), ignored);
+    makeFolder(inFolder(folders.data, "profiles"), ignored);
     return true;
 }
 
@@ -148,6 +178,21 @@ std::vector<std::string> customFolders() {
     return folders;
 }
 
+std::vector<std::string> whatCannotBeKept() {
+    std::vector<std::string> notes;
+    if (!inPlayerFolders())
+        return notes;
+    const std::string records = whyNotKept(profile());
+    if (!records.empty())
+        notes.push_back("Your records cannot be kept: the profile \"" + profile() + "\" - " + records + ".");
+    const std::string choices = whyNotKept(options());
+    if (!choices.empty())
+        notes.push_back("Your options cannot be kept: \"" + options() + "\" - " + choices + ".");
+    if (!canWrite(chosen().state))
+        notes.push_back("The logs cannot be kept: the folder \"" + chosen().state + "\" may not be written.");
+    return notes;
+}
+
 bool copyShippedProfile(std::string& error) {
     const std::string target = profile();
     const std::string source = shippedProfile();
@@ -164,6 +209,12 @@ bool copyShippedProfile(std::string& error) {
         error = tooLarge;
         return false;
     }
+    // Two copies started at once: the one that comes second finds the profile made.
+    const FileLock lock(target);
+    if (lstat(target.c_str(), &info) == 0)
+        return true;
+    if (lock.state() == FileLock::State::Held)
+        WholeFile::removeStaleTemporaries(target);
     int failure = 0;
     if (!WholeFile::write(target, content, failure)) {
         error = "Could not write the profile \"" + target + "\"" +

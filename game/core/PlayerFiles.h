@@ -28,8 +28,8 @@ using Environment = std::function<const char*(const char*)>;
 bool locate(const Environment& environment, Folders& folders, std::string& error);
 
 // Makes every folder that is missing, each step with mode 0700 as the XDG rules ask (folders that
-// exist are left as they are), and the player's custom-level folder in the data folder. False,
-// with a message naming the folder, when one cannot be made or written to.
+// exist are left as they are, whatever the player may do in them), and the player's custom-level
+// folder in the data folder. False, with a message naming the folder, when one cannot be made.
 bool create(const Folders& folders, std::string& error);
 
 // From now on every path below lies in the given folders.
@@ -50,6 +50,12 @@ std::string options();
 std::string playerCustomFolder();
 // Every custom-level folder to list, the install's first.
 std::vector<std::string> customFolders();
+
+// What the game cannot keep of the player's files as they are now, one sentence each naming the
+// file and why: the profile (a folder, unreadable, read-only, or missing from a folder that takes
+// no new file; a writable profile in a read-only folder is rewritten in place and kept), the
+// options, the logs. Empty outside the player's folders.
+std::vector<std::string> whatCannotBeKept();
 
 // Gives a player who has no profile yet a copy of the shipped one, written whole (a temporary file
 // renamed into place); the shipped file is only read. Nothing happens when the player's profile

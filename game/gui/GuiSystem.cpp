@@ -29,7 +29,13 @@ void GuiSystem::init() {
     if (!CEGUI::Logger::getSingletonPtr()) {
         CEGUI::Logger* logger = new CEGUI::DefaultLogger();
         logger->setLoggingLevel(CEGUI::Informative);
-        logger->setLogFilename(PlayerFiles::ceguiLog(), false);
+        try {
+            logger->setLogFilename(PlayerFiles::ceguiLog(), false);
+        } catch (const CEGUI::Exception&) {
+            // A log folder the player may not write does not stop the game (the menu says so);
+            // the logger would otherwise keep every line in memory for a file it never gets.
+            logger->setLogFilename("/dev/null", false);
+        }
     }
     renderer = &CEGUI::OgreRenderer::bootstrapSystem(*scene->getRenderWindow());
     system = CEGUI::System::getSingletonPtr();

@@ -1,5 +1,6 @@
 #include "game/render/RendererChoice.h"
 
+#include "game/core/AsciiCase.h"
 #include "game/core/ConfigReader.h"
 #include "game/core/GamePaths.h"
 
@@ -15,9 +16,8 @@ const char* const RendererChoice::ConfigFile = "config/graphicsconfig.txt";
 const char* const RendererChoice::ConfigKey = "rendererProfile";
 
 namespace {
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
+std::string lowerCase(const std::string& text) {
+    return asciiLowerCase(text);
 }
 
 // The configuration's value, or "" when the file or the key is missing (the level's own read of the

@@ -1,5 +1,6 @@
 #include "game/screens/MainMenuState.h"
 
+#include "game/core/PlayerFiles.h"
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
 #include "game/level/Level.h"
@@ -10,6 +11,8 @@
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgreTextAreaOverlayElement.h>
+#include <OgreLogManager.h>
 
 #include <cmath>
 
@@ -21,6 +24,7 @@ int campaignIndex = 0;
 int customIndex = 0;
 bool campaignFirstLoadDone = false;
 bool customFirstLoadDone = false;
+bool keepingNoticeGiven = false;
 }  // namespace MenuSelection
 
 namespace {
@@ -40,6 +44,9 @@ const MainButton MainButtons[] = {
     {&LayoutConfig::ExitButton, "MainMenuExitButton", "Exit", "menu/xylophone/fxm_1.wav"},
 };
 constexpr int HoverWidth = 203;
+// Below the buttons, above the frame's lower edge.
+const LayoutRect NoticeArea = {20, 495, 780, 590};
+
 constexpr int HoverHeight = 44;
 
 const char* const CreditLines =
@@ -107,6 +114,7 @@ void MainMenuState::createMenuOverlays() {
         menuLettering.button(menuBar, rect, HoverWidth, HoverHeight, MainButtons[i].caption);
     }
     menuLettering.caption(menuBar, FrameWidth / 2, 50, "Korvanth", 72, TitleText, true);
+    showKeepingNotice();
 
     creditsBackground = screenPanel("CreditsBackground", "CreditsBackground");
     creditsImage = panel("CreditsImage", "CreditsImage", frame, 0, 0, FrameWidth, FrameHeight);
@@ -118,12 +126,32 @@ void MainMenuState::createMenuOverlays() {
     creditsOverlay->hide();
 }
 
+void MainMenuState::showKeepingNotice() {
+    if (MenuSelection::keepingNoticeGiven)
+        return;
+    MenuSelection::keepingNoticeGiven = true;
+    std::string notice;
+    for (const std::string& note : PlayerFiles::whatCannotBeKept()) {
+        Ogre::LogManager::getSingleton().logMessage(note, Ogre::LML_CRITICAL);
+        notice += (notice.empty() ? "" : "\n") + note;
+    }
+    if (notice.empty())
+        return;
+    const int width = NoticeArea.right - NoticeArea.left;
+    const int height = NoticeArea.bottom - NoticeArea.top;
+    Ogre::TextAreaOverlayElement* area =
+        text(KeepingNoticeName, NoticeArea.left, NoticeArea.top, width, height, 18, "", TitleText);
+    menuBar->addChild(area);
+    fitCaption(area, notice, static_cast<float>(width), static_cast<float>(height), 18);
+}
+
 void MainMenuState::destroyOverlays() {
     if (!overlaysBuilt)
         return;
     menuLettering.destroy();
-    for (const char* name : {"MenuBar", "MenuBackground", "MenuButton1", "MenuButton2", "MenuButton3",
-                             "MenuButton4", "MenuButton5", "CreditsImage", "CreditsBackground"})
+    for (const char* name :
+         {KeepingNoticeName, "MenuBar", "MenuBackground", "MenuButton1", "MenuButton2", "MenuButton3",
+          "MenuButton4", "MenuButton5", "CreditsImage", "CreditsBackground"})
         destroyElement(name);
     for (const char* name : {"MenuOverlay", "MenuBGOverlay", "MenuMouseoverOverlay", "CreditsOverlay"})
         destroyOverlay(name);

@@ -28,6 +28,8 @@ extern int campaignIndex;
 extern int customIndex;
 extern bool campaignFirstLoadDone;
 extern bool customFirstLoadDone;
+// What of the player's files cannot be kept has been said (once a run, on the first menu).
+extern bool keepingNoticeGiven;
 }  // namespace MenuSelection
 
 // The main menu: the first screen and the one every finished or abandoned level returns to. It
@@ -37,6 +39,7 @@ extern bool customFirstLoadDone;
 class MainMenuState : public GameState {
 public:
     enum Page { MainPage = 0, CampaignPage = 1, CustomMapPage = 2, CreditsPage = 4, PendingPage = 5 };
+    static constexpr const char* KeepingNoticeName = "MenuKeepingNotice";
     static constexpr int FrameWidth = 800;
     static constexpr int FrameHeight = 600;
 
@@ -73,6 +76,9 @@ public:
 
 private:
     void createMenuOverlays();
+    // Once a run, on its first menu: what of the player's files cannot be kept
+    // (PlayerFiles::whatCannotBeKept), also written to the log.
+    void showKeepingNotice();
     void destroyOverlays();
     void destroyCampaignOverlays();
     void showPage(int which, bool show);

@@ -1,6 +1,7 @@
 // The campaign and custom-map pages of the main menu, and the two level lists they show.
 #include "game/screens/MainMenuState.h"
 
+#include "game/core/AsciiCase.h"
 #include "game/core/PlayerFiles.h"
 #include "game/core/RegularFile.h"
 #include "game/core/level/LevelFileReader.h"
@@ -109,9 +110,8 @@ bool loadPictureBesideLevel(const std::string& levelPath, const std::string& pic
         Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(const_cast<char*>(bytes.data()), bytes.size()));
         Ogre::Image image;
         // Ogre's codecs go by the file's extension.
-        std::string kind = file.extension().string();
+        std::string kind = asciiLowerCase(file.extension().string());
         kind = Ogre::StringUtil::replaceAll(kind, ".", "");
-        Ogre::StringUtil::toLowerCase(kind);
         image.load(stream, kind);
         Ogre::TextureManager::getSingleton().loadImage(
             textureName, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, image);

@@ -1,6 +1,7 @@
 #include "platform/fltk/FltkBackend.h"
 
 #include "platform/fltk/FileDialog.h"
+#include "platform/win32/AsciiCase.h"
 #include "platform/fltk/MessageBox.h"
 #include "platform/fltk/Mirror.h"
 
@@ -147,7 +148,7 @@ const Fl_Menu_Item* menuWithMnemonic(const Fl_Menu_Item* titles, int key) {
         const char* amp = std::strchr(m->text, '&');
         while (amp && amp[1] == '&')
             amp = std::strchr(amp + 2, '&');
-        if (amp && std::tolower(static_cast<unsigned char>(amp[1])) == std::tolower(key))
+        if (amp && AsciiCase::lower(amp[1]) == AsciiCase::lower(static_cast<char>(key)))
             return m;
     }
     return nullptr;

@@ -1,6 +1,7 @@
 // Mirrors of the core's windows and controls as FLTK widgets. Every widget only shows the core's
 // state and posts the user's actions back into the core.
 #include "platform/fltk/Mirror.h"
+#include "platform/win32/AsciiCase.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -75,10 +76,7 @@ int fittedLabelSize(const std::string& text, int width) {
 std::string className(HWND hwnd) {
     char name[64] = "";
     GetClassNameA(hwnd, name, sizeof name);
-    std::string s = name;
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+    return AsciiCase::lower(name);
 }
 
 // ---- Widgets -----------------------------------------------------------------------------------------

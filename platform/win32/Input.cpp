@@ -1,4 +1,5 @@
 // Key and button state (live and as of the last retrieved message) and the US keyboard layout.
+#include "platform/win32/AsciiCase.h"
 #include "platform/win32/detail.h"
 
 #include <array>
@@ -62,7 +63,7 @@ void keyForChar(char c, int& vk, bool& shift) {
     shift = false;
     const unsigned char u = static_cast<unsigned char>(c);
     if (std::isalpha(u)) {
-        vk = std::toupper(u);
+        vk = static_cast<unsigned char>(AsciiCase::upper(c));
         shift = std::isupper(u) != 0;
         return;
     }

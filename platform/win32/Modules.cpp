@@ -1,4 +1,5 @@
 // The program's module, the libraries it may load at run time, and the current directory.
+#include "platform/win32/AsciiCase.h"
 #include "platform/win32/detail.h"
 
 #include <unistd.h>
@@ -18,10 +19,8 @@ struct Library {
     int loads = 0;
 };
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+std::string lower(const std::string& s) {
+    return AsciiCase::lower(s);
 }
 
 // The libraries this platform provides itself.

@@ -1,4 +1,5 @@
 // Window classes, the window tree, geometry, visibility, focus, painting and default processing.
+#include "platform/win32/AsciiCase.h"
 #include "platform/win32/detail.h"
 
 #include <algorithm>
@@ -24,10 +25,8 @@ constexpr int kSizingFrame = 4;
 constexpr int kFixedFrame = 3;
 constexpr int kScrollBar = 16;
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+std::string lower(const std::string& s) {
+    return AsciiCase::lower(s);
 }
 
 }  // namespace

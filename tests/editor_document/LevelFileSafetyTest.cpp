@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include "editor/document/LevelFile.h"
@@ -105,6 +107,83 @@ TEST_F(LevelFileSafety, AMisreadFileOrOneMadeElsewhereIsNotReplacedWithoutAQuest
               std::string::npos);
     guard.forget();
     EXPECT_EQ(guard.questionBeforeWriting(at("fresh.klf")), "");
+}
+
+// Two editors have one level open and save it at the same moment, each with an edit of its own:
+// one writes, the other finds the file changed and asks, every time.
+TEST_F(LevelFileSafety, OfTwoEditorsSavingAtOnceTheSecondAsks) {
+    const std::string level = at("level.klf");
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        write(level, "levelName: before\r\n\r\nblocks:\r\n");
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        pid_t editors[2];
+        for (int e = 0; e < 2; ++e) {
+            editors[e] = fork();
+            if (editors[e] == 0) {
+                LevelFileGuard guard;
+                guard.opened(level, FileStamp::of(level), "");
+                close(go[1]);
+                char start;
+                if (::read(go[0], &start, 1) != 0)
+                    _exit(3);
+                std::string question, error;
+                const GuardedSave result = guard.save(
+                    level, false,
+                    [&] {
+                        return writeDocumentFile(level, "levelName: edit " + std::to_string(e) + "\n", error);
+                    },
+                    question);
+                _exit(result == GuardedSave::Saved ? 0
+                      : result == GuardedSave::Ask &&
+                              question.find("changed by another program") != std::string::npos
+                          ? 10
+                          : 1);
+            }
+        }
+        close(go[0]);
+        close(go[1]);  // both save now
+        int results[2];
+        for (int e = 0; e < 2; ++e) {
+            int status = 0;
+            ASSERT_EQ(waitpid(editors[e], &status, 0), editors[e]);
+            results[e] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        ASSERT_EQ(results[0] + results[1], 10) << results[0] << " " << results[1];
+        EXPECT_EQ(read(level), "levelName: edit " + std::to_string(results[0] == 0 ? 0 : 1) + "\r\n");
+    }
+}
+
+// A FIFO where a save could write (a name of its temporary files, or the level itself) is passed
+// over or reported at once, never opened and waited on.
+TEST_F(LevelFileSafety, AFifoWhereASaveWritesIsNeverWaitedOn) {
+    const std::string level = at("level.klf");
+    struct Case {
+        std::string fifo;
+        bool saved;
+    };
+    const Case cases[] = {{saveTempTemplate(level).replace(level.size() + 8, 6, "abc123"), true},
+                          {level, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fifo);
+        fs::remove(level);
+        ASSERT_EQ(mkfifo(c.fifo.c_str(), 0644), 0);
+        age(c.fifo, 60);
+        const pid_t save = fork();
+        if (save == 0) {
+            std::string error;
+            _exit(writeDocumentFile(level, "levelName: x\n", error) ? 0 : 1);
+        }
+        int status = -1;
+        for (int tick = 0; tick < 500 && waitpid(save, &status, WNOHANG) != save; ++tick)
+            usleep(10000);
+        if (kill(save, SIGKILL) == 0)
+            waitpid(save, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << "the save waited on the FIFO";
+        EXPECT_EQ(WIFEXITED(status) && WEXITSTATUS(status) == 0, c.saved);
+        fs::remove(c.fifo);
+    }
 }
 
 TEST_F(LevelFileSafety, PathsThatLeadNowhereSayWhy) {

@@ -1,6 +1,8 @@
 // The options file: read forgivingly, written whole.
 #include "game/core/profile/KeptOptions.h"
 
+#include "game/core/FileLock.h"
+
 #include "TempFile.h"
 
 #include <gtest/gtest.h>
@@ -58,17 +60,34 @@ TEST(KeptOptions, UnknownLinesAndValuesKeepWhatTheOptionsHeld) {
     EXPECT_FALSE(KeptOptions::read(std::string(KORV_BINARY_DIR) + "/tests", options));  // a folder
 }
 
+// Another copy of the game holds the file's lock for longer than a write waits.
 TEST(KeptOptions, AFailedWriteNamesTheFileAndKeepsTheOldOne) {
     TempFile file("options.cfg", "shadows: off\n");
-    const std::string blocker = file.path + ".tmp";
-    mkdir(blocker.c_str(), 0755);
     std::string error;
-    EXPECT_FALSE(KeptOptions::write(file.path, GameOptions(), error));
+    {
+        const FileLock other(file.path);
+        ASSERT_EQ(other.state(), FileLock::State::Held);
+        EXPECT_FALSE(KeptOptions::write(file.path, GameOptions(), error));
+    }
     EXPECT_NE(error.find(file.path), std::string::npos) << error;
     GameOptions options;
     KeptOptions::read(file.path, options);
     EXPECT_FALSE(options.shadows);
-    rmdir(blocker.c_str());
+}
+
+// Two copies of the game: each change replaces only the option it changed.
+TEST(KeptOptions, AnOptionChangedByAnotherCopyIsKept) {
+    TempFile file("options.cfg", "shadows: on\nmusic: on\nsound: on\n");
+    GameOptions mine;
+    ASSERT_TRUE(KeptOptions::read(file.path, mine));
+    // The other copy turns the music off.
+    std::ofstream(file.path, std::ios::binary | std::ios::trunc) << "shadows: on\nmusic: off\nsound: on\n";
+    mine.sound = false;
+    std::string error;
+    ASSERT_TRUE(KeptOptions::write(file.path, mine, error)) << error;
+    std::ifstream in(file.path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "shadows: on\nmusic: off\nsound: off\n");
 }
 
 }  // namespace

@@ -167,7 +167,8 @@ TEST_F(PlayerFolders, ANewPlayerStartsFromACopyOfTheShippedProfile) {
     PlayerFiles::use(folders);
     ASSERT_TRUE(PlayerFiles::copyShippedProfile(error)) << error;
     EXPECT_EQ(read(PlayerFiles::profile()), shipped);
-    EXPECT_EQ(access((PlayerFiles::profile() + ".tmp").c_str(), F_OK), -1);
+    EXPECT_EQ(std::system(("ls -A '" + folders.data + "/profiles' | grep -q tmp").c_str()), 256)
+        << "a temporary file was left behind";
 
     // The player's own profile is never replaced, and the shipped one is only read.
     std::string storeError;
@@ -182,8 +183,9 @@ TEST_F(PlayerFolders, AProfileThatCannotBeCopiedIsReported) {
     std::string error;
     ASSERT_TRUE(PlayerFiles::create(folders, error)) << error;
     PlayerFiles::use(folders);
-    // The build tree ships a profile; a folder in the way of the new file stops the copy.
-    mkdir((PlayerFiles::profile() + ".tmp").c_str(), 0755);
+    // The build tree ships a profile; a file where the profiles folder should be stops the copy.
+    rmdir((folders.data + "/profiles").c_str());
+    std::ofstream(folders.data + "/profiles") << "no folder";
     EXPECT_FALSE(PlayerFiles::copyShippedProfile(error));
     EXPECT_NE(error.find(PlayerFiles::profile()), std::string::npos) << error;
 }

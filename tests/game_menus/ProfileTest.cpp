@@ -1,11 +1,25 @@
+#include "game/core/FileLock.h"
+#include "game/core/PlayerFiles.h"
+#include "game/core/profile/KeptOptions.h"
 #include "game/core/profile/Profile.h"
 #include "tests/game_menus/AsPlayer.h"
 #include "tests/game_menus/ScratchFolder.h"
 
+#include <csignal>
+#include <dirent.h>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -97,7 +111,7 @@ TEST(Profile, LookupReadsTheFirstLineOfTheKeyAndKeepsWhatItCannotRead) {
 TEST(Profile, StoreReplacesTheFirstLineOfTheKeyInPlaceAndKeepsTheRest) {
     ScratchFolder dir("store");
     const Profile profile(
-        dir.write("p.profile", "a.klf 1 1 1 0\n\nb.klf 9 9 9 9 tail\nb.klf 5 0 0 0\nc.klf 3 3 3 3"));
+        dir.write("p.profile", "a.klf 1 1 1 0\n\nb.klf 99 1 0 0 tail\nb.klf 5 0 0 0\nc.klf 3 3 3 3"));
     std::string error;
     ASSERT_TRUE(profile.store("b.klf", record(70, 3, 2, 0), error)) << error;
     EXPECT_EQ(dir.read("p.profile"),
@@ -112,18 +126,26 @@ TEST(Profile, StoreReplacesTheFirstLineOfTheKeyInPlaceAndKeepsTheRest) {
     EXPECT_EQ(dir.read("fresh.profile"), "x.klf 1 2 3 3\r\n");
 }
 
-TEST(Profile, AFailedWriteNamesTheFileAndKeepsTheStoredProfile) {
-    ScratchFolder dir("unwritable");
+// Another copy of the game holds the profile's lock for longer than a store waits: the store says
+// so, naming the file, leaves the stored profile as it was, and keeps the record for the next one.
+TEST(Profile, AStoreThatCannotTakeTheLockKeepsTheRecordForTheNext) {
+    ScratchFolder dir("locked");
     const std::string original = "a.klf 1 1 1 0\r\n";
     const Profile profile(dir.write("p.profile", original));
     std::string error;
-
-    // A folder in the way of the new file: the write fails whoever runs the test.
-    mkdir(dir.file("p.profile.tmp").c_str(), 0755);
-    EXPECT_FALSE(profile.store("a.klf", record(0, 3, 3, 3), error));
-    EXPECT_NE(error.find(dir.file("p.profile")), std::string::npos) << error;
-    EXPECT_EQ(dir.read("p.profile"), original);
-    rmdir(dir.file("p.profile.tmp").c_str());
+    {
+        const FileLock other(dir.file("p.profile"));
+        ASSERT_EQ(other.state(), FileLock::State::Held);
+        EXPECT_FALSE(profile.store("a.klf", record(0, 3, 3, 3), error));
+        EXPECT_NE(error.find(dir.file("p.profile")), std::string::npos) << error;
+        EXPECT_EQ(dir.read("p.profile"), original);
+        // What this copy could not write yet still counts for it.
+        ProfileRecord r;
+        ASSERT_TRUE(profile.lookup("a.klf", r));
+        EXPECT_EQ(line(r), "1 3 3 3");
+    }
+    ASSERT_TRUE(profile.store("c.klf", record(9, 1, 0, 0), error)) << error;
+    EXPECT_EQ(dir.read("p.profile"), "a.klf 1 3 3 3\r\nc.klf 9 1 0 0\r\n");
 }
 
 // A shared install: the folder may belong to the system while the profile is left writable for
@@ -140,7 +162,7 @@ TEST(Profile, StoreWhereverThePlayerMayWriteTheFile) {
         {"unreadable file", 0777, 0222, false},  // rewriting it would lose its records
     };
     // The record line grows shorter, so an in-place rewrite must also cut the file's old end.
-    const std::string original = "a.klf 1 1 1 0\r\n\r\nb.klf 99999 9 9 9 and old words\nc.klf 3 3 3 3";
+    const std::string original = "a.klf 1 1 1 0\r\n\r\nb.klf 99999 1 0 0 and old words\nc.klf 3 3 3 3";
     const std::string updated = "a.klf 1 1 1 0\r\n\r\nb.klf 70 3 2 0\r\nc.klf 3 3 3 3\r\n";
     // Under /tmp, which an unprivileged player can reach wherever the build tree lies.
     ScratchFolder top("shared", "/tmp");
@@ -172,6 +194,309 @@ TEST(Profile, StoreWhereverThePlayerMayWriteTheFile) {
         }
         EXPECT_NE(access((file + ".tmp").c_str(), F_OK), 0) << "a temporary file was left behind";
     }
+}
+
+// The profile and the options written by more than one process, by one killed at any moment, and
+// beside hostile files at the names a write may use.
+
+// The options in a folder the player may not write, the file itself writable: rewritten in place,
+// as the profile is, and this copy's change kept.
+TEST(PlayerFileWrites, OptionsInAReadOnlyFolderAreRewrittenInPlace) {
+    ScratchFolder top("options", "/tmp");
+    chmod(top.path.c_str(), 0755);
+    const std::string file =
+        top.write("options.cfg", "shadows: on\nmusic: on\nsound: on\n# a comment line\n");
+    chmod(file.c_str(), 0666);
+    chmod(top.path.c_str(), 0555);
+    const std::string result = asPlayer([&] {
+        GameOptions options;
+        KeptOptions::read(file, options);
+        options.music = false;
+        std::string error;
+        return KeptOptions::write(file, options, error) ? std::string("written") : error;
+    });
+    chmod(top.path.c_str(), 0755);
+    EXPECT_EQ(result, "written");
+    GameOptions read;
+    ASSERT_TRUE(KeptOptions::read(file, read));
+    EXPECT_TRUE(read.shadows);
+    EXPECT_FALSE(read.music);
+}
+
+// Runs the body in a child process, which ends with the body's result as its exit status.
+pid_t spawn(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(body());
+    return child;
+}
+
+// The exit status of the child, or -1 when it had not ended within the seconds (it is then killed).
+int waitFor(pid_t child, int seconds) {
+    int status = 0;
+    for (int tick = 0; tick < seconds * 100; ++tick) {
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        const timespec pause = {0, 10000000L};
+        nanosleep(&pause, nullptr);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1;
+}
+
+// Every record line of a profile as the game writes them, or an empty map with `whole` false when a
+// line is anything else (torn, empty, half a record) or the file does not end with a line end.
+std::map<std::string, std::string> recordsOf(const std::string& text, bool& whole) {
+    static const std::regex recordLine(R"((\S+) (-?\d+ -?\d+ -?\d+ -?\d+))");
+    std::map<std::string, std::string> records;
+    whole = !text.empty() && text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
+    std::istringstream in(text);
+    std::string line;
+    std::smatch match;
+    while (whole && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        whole = std::regex_match(line, match, recordLine) && records.emplace(match[1], match[2]).second;
+    }
+    if (!whole)
+        records.clear();
+    return records;
+}
+
+// Names in the folder that start with the prefix.
+std::vector<std::string> namesStartingWith(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(dir))
+            if (std::string(entry->d_name).compare(0, prefix.size(), prefix) == 0)
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+// Two copies of the game finish levels in a loop, started at the same moment: each finishes 100
+// levels of its own, and both keep bettering one level they share. No record may be lost.
+TEST(ProfileWriters, TwoProcessesFinishingLevelsTogetherLoseNoRecord) {
+    ScratchFolder dir("two-writers");
+    const std::string path = dir.write("p.profile", "old.klf 77 1 1 0\r\n");
+    constexpr int PerWriter = 100;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> writers;
+    for (const char* name : {"a", "b"}) {
+        const int offset = name[0] == 'a' ? 0 : 1;
+        writers.push_back(spawn([&, name, offset] {
+            close(go[1]);
+            char start;
+            if (read(go[0], &start, 1) != 0)
+                return 3;
+            std::string error;
+            bool last = false;
+            for (int i = 0; i < PerWriter; ++i) {
+                const bool shared = i % 10 == 9;
+                const std::string key =
+                    shared ? "shared.klf" : std::string(name) + std::to_string(i) + ".klf";
+                const ProfileRecord r =
+                    shared ? record(1000 - 2 * i - offset, 1 + offset, 0, 0) : record(i + 1, 1, 0, 0);
+                last = Profile(path).store(key, r, error);
+            }
+            // A store that could not take the lock is written with the next one.
+            for (int retry = 0; !last && retry < 50; ++retry)
+                last = Profile(path).store("shared.klf", record(5000, 0, 0, 0), error);
+            return last ? 0 : 1;
+        }));
+    }
+    close(go[0]);
+    close(go[1]);  // both start now
+    for (const pid_t writer : writers)
+        EXPECT_EQ(waitFor(writer, 60), 0);
+
+    bool whole = false;
+    const auto records = recordsOf(dir.read("p.profile"), whole);
+    ASSERT_TRUE(whole) << dir.read("p.profile");
+    EXPECT_EQ(records.size(), 2u * (PerWriter - PerWriter / 10) + 2);
+    EXPECT_EQ(records.at("old.klf"), "77 1 1 0");
+    for (const char* name : {"a", "b"}) {
+        for (int i = 0; i < PerWriter; ++i) {
+            if (i % 10 != 9) {
+                EXPECT_EQ(records.at(name + std::to_string(i) + ".klf"), std::to_string(i + 1) + " 1 0 0");
+            }
+        }
+    }
+    // The best of both: b's last time, and b's star.
+    EXPECT_EQ(records.at("shared.klf"), std::to_string(1000 - 2 * 99 - 1) + " 2 0 0");
+    EXPECT_TRUE(namesStartingWith(dir.path, "p.profile.tmp").empty());
+}
+
+// Two writers killed at random moments: the profile is always one of its whole versions, and
+// nothing of the killed writes stays behind.
+TEST(ProfileWriters, AKillAtARandomMomentNeverTearsTheProfile) {
+    ScratchFolder dir("killed-writers");
+    std::string seed;
+    for (int i = 0; i < 200; ++i)
+        seed += "seed" + std::to_string(i) + ".klf " + std::to_string(i + 1) + " 1 0 0\r\n";
+    const std::string path = dir.write("p.profile", seed);
+    std::mt19937 rng(12345);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<pid_t> writers;
+        for (int w = 0; w < 2; ++w)
+            writers.push_back(spawn([&, w] {
+                std::string error;
+                for (int i = 0;; ++i)
+                    Profile(path).store("w" + std::to_string(w) + "-" + std::to_string(i % 300) + ".klf",
+                                        record(1000 - i, 1, 0, 0), error);
+                return 0;
+            }));
+        for (const pid_t writer : writers) {
+            const timespec pause = {0, static_cast<long>(rng() % 40000000L)};
+            nanosleep(&pause, nullptr);
+            kill(writer, SIGKILL);
+            waitpid(writer, nullptr, 0);
+        }
+        bool whole = false;
+        const auto records = recordsOf(dir.read("p.profile"), whole);
+        ASSERT_TRUE(whole) << "torn after the kill";
+        for (int i = 0; i < 200; ++i)
+            ASSERT_EQ(records.count("seed" + std::to_string(i) + ".klf"), 1u);
+    }
+    // The temporary files of writes killed before their rename go with the next write.
+    std::string error;
+    ASSERT_TRUE(Profile(path).store("after.klf", record(1, 1, 0, 0), error)) << error;
+    EXPECT_TRUE(namesStartingWith(dir.path, "p.profile.tmp").empty());
+}
+
+// The player without privileges, as AsPlayer drops to; file permissions do not bind root.
+bool dropToPlayer() {
+    return geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0);
+}
+
+// A profile in a folder the player may not write is rewritten where it stands. The store is killed
+// before each of its system calls in turn: the file then holds the old profile, the new one, or
+// the new one padded with blanks to the old length (which reads as the new one), never a mix.
+TEST(ProfileWriters, AnInPlaceRewriteKilledBeforeAnySystemCallLeavesAWholeProfile) {
+    struct Case {
+        const char* name;
+        std::string old, key;
+        ProfileRecord stored;
+        std::string updated;
+    };
+    const std::string tail = "c.klf 3 3 3 3\r\n";
+    const Case cases[] = {
+        {"shorter", "a.klf 1 1 1 0\r\nb.klf 99999 1 0 0 and old words\r\n" + tail, "b.klf",
+         record(70, 3, 2, 0), "a.klf 1 1 1 0\r\nb.klf 70 3 2 0\r\n" + tail},
+        {"longer", "a.klf 1 1 1 0\r\n" + tail, "new.klf", record(12, 1, 0, 0),
+         "a.klf 1 1 1 0\r\n" + tail + "new.klf 12 1 0 0\r\n"},
+    };
+    ScratchFolder top("in-place", "/tmp");
+    chmod(top.path.c_str(), 0755);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = top.file(c.name);
+        mkdir(folder.c_str(), 0755);
+        const std::string file = folder + "/Default.profile";
+        bool finished = false;
+        int kills = 0;
+        for (int at = 1; !finished && at < 5000; ++at) {
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << c.old;
+            chmod(file.c_str(), 0666);
+            chmod(folder.c_str(), 0555);
+            const pid_t child = fork();
+            if (child == 0) {
+                ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+                if (!dropToPlayer())
+                    _exit(2);
+                raise(SIGSTOP);
+                std::string error;
+                _exit(Profile(file).store(c.key, c.stored, error) ? 0 : 1);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+            int stops = 0;
+            for (;;) {
+                ptrace(PTRACE_SYSCALL, child, nullptr, nullptr);
+                waitpid(child, &status, 0);
+                if (WIFEXITED(status) || WIFSIGNALED(status)) {
+                    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the store failed";
+                    finished = true;
+                    break;
+                }
+                // Entry and exit stops of each call alternate: kill at the entry of call `at`.
+                if (WIFSTOPPED(status) && WSTOPSIG(status) == (SIGTRAP | 0x80) && ++stops == 2 * at - 1) {
+                    kill(child, SIGKILL);
+                    waitpid(child, &status, 0);
+                    ++kills;
+                    break;
+                }
+            }
+            chmod(folder.c_str(), 0755);
+            const std::string now = top.read(std::string(c.name) + "/Default.profile");
+            const bool padded = now.size() == c.old.size() &&
+                                now.compare(0, c.updated.size(), c.updated) == 0 &&
+                                now.find_first_not_of(' ', c.updated.size()) == std::string::npos;
+            ASSERT_TRUE(now == c.old || now == c.updated || padded) << "killed at call " << at << ":\n"
+                                                                    << now;
+            EXPECT_TRUE(namesStartingWith(folder, "Default.profile.tmp").empty());
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_GT(kills, 10);
+        EXPECT_EQ(top.read(std::string(c.name) + "/Default.profile"), c.updated);
+    }
+}
+
+// A FIFO (or another file that is no regular file) lying where a write of the player's files
+// could go is replaced or reported at once, never waited on.
+TEST(PlayerFileWrites, AFifoAtATemporaryOrTargetPathIsNeverWaitedOn) {
+    ScratchFolder dir("fifos");
+    const std::string home = dir.file("home");
+    mkdir(home.c_str(), 0755);
+    PlayerFiles::Folders folders;
+    std::string error;
+    ASSERT_TRUE(PlayerFiles::locate(
+        [&](const char* name) { return std::string(name) == "HOME" ? home.c_str() : nullptr; }, folders,
+        error));
+    ASSERT_TRUE(PlayerFiles::create(folders, error)) << error;
+    const std::string profile = folders.data + "/profiles/Default.profile";
+    const std::string options = folders.config + "/options.cfg";
+
+    struct Case {
+        const char* name;
+        std::string fifo;
+        std::function<bool()> write;
+        bool written;
+    };
+    const auto storeRecord = [&] { return Profile(profile).store("a.klf", record(5, 1, 0, 0), error); };
+    const auto writeOptions = [&] { return KeptOptions::write(options, GameOptions(), error); };
+    const auto copyProfile = [&] {
+        PlayerFiles::use(folders);
+        return PlayerFiles::copyShippedProfile(error);
+    };
+    const Case cases[] = {
+        {"first-start copy, FIFO at the temporary name", profile + ".tmp", copyProfile, true},
+        {"profile, FIFO at the temporary name", profile + ".tmp", storeRecord, true},
+        {"options, FIFO at the temporary name", options + ".tmp", writeOptions, true},
+        {"profile that is a FIFO", profile, storeRecord, false},
+        {"options that are a FIFO", options, writeOptions, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink(profile.c_str());
+        unlink(options.c_str());
+        ASSERT_EQ(mkfifo(c.fifo.c_str(), 0644), 0);
+        const pid_t child = spawn([&] { return c.write() ? 0 : 1; });
+        EXPECT_EQ(waitFor(child, 5), c.written ? 0 : 1) << "-1: it waited on the FIFO";
+        struct stat info;
+        if (c.fifo == options) {  // replaced by the options file
+            EXPECT_TRUE(lstat(options.c_str(), &info) == 0 && S_ISREG(info.st_mode));
+        }
+        unlink(c.fifo.c_str());
+        EXPECT_TRUE(namesStartingWith(folders.data + "/profiles", "Default.profile.tmp").empty());
+        EXPECT_TRUE(namesStartingWith(folders.config, "options.cfg.tmp").empty());
+    }
+    PlayerFiles::useWorkingFolder();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The menu, pause, options and score screens on real Ogre (no application loop): hit-testing in
 // the centred frames, page changes, the level lists on the pages and the profile the score screen
 // rewrites.
+#include "game/core/FileLock.h"
 #include "game/core/PlayerFiles.h"
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
@@ -31,9 +32,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <clocale>
 #include <fstream>
 #include <memory>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -543,6 +550,30 @@ TEST_F(Screens, EveryLevelShowsItsOwnPictureOrTheEmptyOne) {
     }
 }
 
+// Under a Turkish locale, whose lower case of 'I' is no ASCII letter, a picture named in capitals
+// ("PIC.GIF") is still decoded by its kind.
+TEST_F(Screens, ACapitalPictureNameShowsUnderATurkishLocale) {
+    const std::string folder = sandbox->binDir() + "/../UserCreated/";
+    // The smallest GIF: one pixel.
+    const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                                 0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04,
+                                 0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+    std::ofstream(folder + "PIC.GIF", std::ios::binary).write(reinterpret_cast<const char*>(gif), sizeof gif);
+    std::ofstream(folder + "TURKISH.klf", std::ios::binary)
+        << "levelName: turkish\r\nimage: PIC.GIF\r\nblocks:\r\n0 0 0 4\r\n";
+    const std::string before = setlocale(LC_ALL, nullptr);
+    ASSERT_NE(setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr) << "the Turkish locale is installed (locales-all)";
+    auto* menu = menuOnPage(MainMenuState::CustomMapPage);
+    setlocale(LC_ALL, before.c_str());
+    ASSERT_EQ(menu->getCustomMaps().size(), 1u);
+    EXPECT_EQ(menu->getCustomMaps()[0].material.rfind("UserCreated/TURKISH.klf", 0), 0u)
+        << menu->getCustomMaps()[0].material;
+    delete menu;
+    std::remove((folder + "PIC.GIF").c_str());
+    std::remove((folder + "TURKISH.klf").c_str());
+}
+
 TEST_F(Screens, PauseButtonsHitStrictlyInsideTheirRows) {
     struct Point {
         float mx, my;
@@ -754,11 +785,13 @@ TEST_F(Screens, ScoreScreenRewritesTheProfileOnlyWhenTheResultImproves) {
 TEST_F(Screens, AnUnwritableProfileIsReportedAndKeptAsItWasWithWhatWasEarnedShown) {
     const std::string stored = "level1.klf 500 1 0 0\r\n";
     writeProfile(stored);
-    // A folder where the new profile would be written blocks the write, for root too.
-    const std::string blocker = profilePath + ".tmp";
-    mkdir(blocker.c_str(), 0755);
-    auto score = finish(3, 1, 0, true);
-    rmdir(blocker.c_str());
+    std::unique_ptr<LevelScoreState> score;
+    {
+        // Another copy of the game writing the profile for longer than the score screen waits.
+        const FileLock otherCopy(profilePath);
+        ASSERT_EQ(otherCopy.state(), FileLock::State::Held);
+        score = finish(3, 1, 0, true);
+    }
     EXPECT_EQ(
         score->getResultText(),
         "0 hours, 1 minutes and 0 seconds.\nNew Record!\nError: Could not open profile file for writing. ");
@@ -773,6 +806,88 @@ TEST_F(Screens, AnUnwritableProfileIsReportedAndKeptAsItWasWithWhatWasEarnedShow
     score->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
     EXPECT_NE(dynamic_cast<MainMenuState*>(score->getNextState()), nullptr);
     delete score->getNextState();  // never entered: it owns nothing yet
+    // The record was kept by the game and goes with the next write.
+    std::string error;
+    ASSERT_TRUE(Profile().store("other.klf", ProfileRecord(), error)) << error;
+    EXPECT_EQ(readFile(profilePath), "level1.klf 60 3 3 3\r\nother.klf 0 0 0 0\r\n");
+}
+
+// The folder's immutable flag: no new file can be made in it, by root either, while the files in
+// it stay writable. Taken off again when the object goes.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const std::string& folder) : fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY)) {
+        int flags = 0;
+        if (geteuid() != 0)
+            set = chmod(folder.c_str(), 0555) == 0;
+        else if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            set = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        path = folder;
+    }
+    ~ImmutableFolder() {
+        int flags = 0;
+        if (geteuid() != 0)
+            chmod(path.c_str(), 0700);
+        else if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            close(fd);
+    }
+    bool isSet() const { return set; }
+
+private:
+    int fd;
+    bool set = false;
+    std::string path;
+};
+
+// The profiles folder refuses new files, the profile itself is writable: the game plays, keeps the
+// record in the profile where it stands and has nothing to say on the menu.
+TEST_F(Screens, AReadOnlyProfilesFolderPlaysAndKeepsTheRecord) {
+    ASSERT_NO_FATAL_FAILURE(usePlayerFolders());
+    const std::string profile = PlayerFiles::profile();
+    std::ofstream(profile, std::ios::binary) << "level1.klf 500 1 0 0\r\nlevel2.klf 9 1 0 0\r\n";
+    {
+        const ImmutableFolder readOnly(profile.substr(0, profile.rfind('/')));
+        if (!readOnly.isSet())
+            GTEST_SKIP() << "this file system cannot make a folder read-only for root";
+        MenuSelection::keepingNoticeGiven = false;
+        delete menuOnPage(MainMenuState::MainPage);
+        auto score = finish(3, 1, 0, true);
+        EXPECT_EQ(score->getResultText(), "0 hours, 1 minutes and 0 seconds.\nNew Record!");
+        EXPECT_EQ(readFile(profile), "level1.klf 60 3 3 3\r\nlevel2.klf 9 1 0 0\r\n");
+    }
+    EXPECT_TRUE(MenuSelection::keepingNoticeGiven);
+    EXPECT_FALSE(Ogre::OverlayManager::getSingleton().hasOverlayElement(MainMenuState::KeepingNoticeName));
+    std::remove(profile.c_str());
+    PlayerFiles::useWorkingFolder();
+}
+
+// A folder where the profile should be: the first menu says that the records cannot be kept, once,
+// and the game plays on.
+TEST_F(Screens, AFolderAsProfileIsSaidOnceOnTheMenuAndTheGamePlays) {
+    ASSERT_NO_FATAL_FAILURE(usePlayerFolders());
+    const std::string profile = PlayerFiles::profile();
+    ASSERT_EQ(mkdir(profile.c_str(), 0700), 0);
+    MenuSelection::keepingNoticeGiven = false;
+    auto* menu = menuOnPage(MainMenuState::MainPage);
+    EXPECT_TRUE(visible(MainMenuState::KeepingNoticeName));
+    EXPECT_EQ(oneLine(caption(MainMenuState::KeepingNoticeName)),
+              "Your records cannot be kept: the profile \"" + profile + "\" - it is a folder.");
+    delete menu;
+    menu = menuOnPage(MainMenuState::CustomMapPage);
+    EXPECT_FALSE(Ogre::OverlayManager::getSingleton().hasOverlayElement(MainMenuState::KeepingNoticeName));
+    delete menu;
+    auto score = finish(2, 1, 0, false);
+    EXPECT_NE(score->getResultText().find("New Record!\nError:"), std::string::npos)
+        << score->getResultText();
+    score.reset();
+    rmdir(profile.c_str());
+    PlayerFiles::useWorkingFolder();
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "game/core/profile/KeptOptions.h"
 
+#include "game/core/FileLock.h"
 #include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 #include "game/core/WholeFile.h"
 
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -14,9 +16,15 @@ namespace {
 const char* onOff(bool on) {
     return on ? "on" : "off";
 }
-}  // namespace
 
-bool read(const std::string& path, GameOptions& options) {
+// What this copy of the game last read from or wrote to each options file: an option that differs
+// from it now is one the player changed in this copy.
+std::map<std::string, GameOptions>& lastKept() {
+    static std::map<std::string, GameOptions> kept;
+    return kept;
+}
+
+bool readFile(const std::string& path, GameOptions& options) {
     std::string bytes;
     if (!RegularFile::readWhole(path, bytes))
         return false;
@@ -37,14 +45,56 @@ bool read(const std::string& path, GameOptions& options) {
     }
     return true;
 }
+}  // namespace
+
+bool read(const std::string& path, GameOptions& options) {
+    if (!readFile(path, options))
+        return false;
+    lastKept()[path] = options;
+    return true;
+}
 
 bool write(const std::string& path, const GameOptions& options, std::string& error) {
+    const FileLock lock(path);
+    if (lock.state() == FileLock::State::Busy) {
+        error = "Could not write the options file \"" + path + "\": its lock is " + lock.describe() + ".";
+        return false;
+    }
+    if (lock.state() == FileLock::State::Held)
+        WholeFile::removeStaleTemporaries(path);
+    // Another copy of the game may have changed other options since this one read the file: only
+    // the options changed here replace what the file holds now.
+    GameOptions kept = options;
+    const auto last = lastKept().find(path);
+    try {
+        if (last != lastKept().end() && readFile(path, kept)) {
+            if (options.shadows != last->second.shadows)
+                kept.shadows = options.shadows;
+            if (options.music != last->second.music)
+                kept.music = options.music;
+            if (options.sound != last->second.sound)
+                kept.sound = options.sound;
+        }
+    } catch (const std::string&) {
+        kept = options;  // a file too large to be the options is replaced by this copy's
+    }
     std::ostringstream text;
-    text << "shadows: " << onOff(options.shadows) << "\nmusic: " << onOff(options.music)
-         << "\nsound: " << onOff(options.sound) << "\n";
+    text << "shadows: " << onOff(kept.shadows) << "\nmusic: " << onOff(kept.music)
+         << "\nsound: " << onOff(kept.sound) << "\n";
     int failure = 0;
-    if (WholeFile::write(path, text.str(), failure))
+    bool written = WholeFile::write(path, text.str(), failure);
+    // A writable file in a folder that takes no new file is rewritten where it stands.
+    std::string old;
+    try {
+        if (!written && WholeFile::isFolderRefusal(failure) && RegularFile::readWhole(path, old))
+            written = WholeFile::rewriteInPlace(path, old, text.str());
+    } catch (const std::string&) {
+        // too large to be the options: not rewritten
+    }
+    if (written) {
+        lastKept()[path] = options;
         return true;
+    }
     error = "Could not write the options file \"" + path + "\"" +
             (failure ? std::string(": ") + std::strerror(failure) : std::string()) + ".";
     return false;

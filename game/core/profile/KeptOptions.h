@@ -11,7 +11,9 @@ struct GameOptions {
 
 // The options kept between runs in a small text file of "key: value" lines ("shadows: off").
 // Reading is forgiving: a missing or unreadable file, an unknown line or a value that is neither
-// "on" nor "off" keeps what the options held. The file is written whole (temporary file, rename).
+// "on" nor "off" keeps what the options held. The file is written whole (temporary file, rename),
+// under the file's lock (FileLock); an option this copy of the game did not change since it last
+// read or wrote the file keeps what another copy may have written there since.
 namespace KeptOptions {
 
 // False when there was no file to read (the options are left as they were). A file too large to be

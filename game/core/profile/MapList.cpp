@@ -80,7 +80,9 @@ std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& lis
     if (list.isTooLarge())
         throw RegularFile::tooLargeMessage(listPath);
     bool openNext = true;
-    for (const std::string& entry : LevelFileReader::readMapList(list)) {
+    const std::vector<std::string> entries = LevelFileReader::readMapList(list);
+    profile.readFor(entries);
+    for (const std::string& entry : entries) {
         MapInfo info;
         info.path = folder + entry;
         RegularFile::Stream level(info.path);
@@ -111,6 +113,7 @@ std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::s
                                 const std::string& folder, std::vector<std::string>* notes,
                                 int firstPosition) {
     std::vector<MapInfo> maps;
+    std::vector<std::string> keys;  // the record key of each listed level
     for (const std::string& fileName : fileNames) {
         if (!isCustomLevelName(fileName))
             continue;
@@ -136,9 +139,13 @@ std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::s
         // from reading as another level's name and position.
         scanHeader(level, info, CustomPicturePrefix + name + "#",
                    firstPosition + static_cast<int>(maps.size()));
-        applyRecord(profile, name, info);
+        keys.push_back(name);
         maps.push_back(info);
     }
+    // The profile is read once for the whole list.
+    profile.readFor(keys);
+    for (std::size_t i = 0; i < maps.size(); ++i)
+        applyRecord(profile, keys[i], maps[i]);
     return maps;
 }
 

@@ -1,29 +1,31 @@
 #include "game/core/profile/Profile.h"
 
+#include "game/core/FileLock.h"
 #include "game/core/GamePaths.h"
 #include "game/core/PlayerFiles.h"
 #include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 #include "game/core/WholeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <locale>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
+#include <string_view>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 bool firstWordIs(const std::string& line, const std::string& key) {
     std::string::size_type begin, end;
     return TextLines::firstWord(line, begin, end) && line.compare(begin, end - begin, key) == 0;
-}
-
-// Errors of creating a file that say the folder (not the disk or the name) refused it.
-bool isFolderRefusal(int error) {
-    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 bool fileExists(const std::string& path) {
@@ -39,36 +41,178 @@ bool readNumber(std::istream& in, T& field) {
     field = value;
     return true;
 }
+
+// Reads the numbers after the key word of a record line, in order, into the record.
+void readRecord(const std::string& line, ProfileRecord& record) {
+    std::istringstream numbers(line);
+    numbers.imbue(std::locale::classic());
+    std::string word;
+    numbers >> word;
+    readNumber(numbers, record.bestTime) && readNumber(numbers, record.starMedal) &&
+        readNumber(numbers, record.timeMedal) && readNumber(numbers, record.birdMedal);
+}
+
+// A line of nothing but spaces at the end of the file: what an in-place rewrite of a shorter
+// profile pads the file with until it cuts it off.
+bool isPadding(const std::string& line) {
+    return !line.empty() && line.find_first_not_of(' ') == std::string::npos;
+}
+
+// The records this copy of the game has stored but could not write yet, per profile file, in the
+// order they were stored.
+using Records = std::vector<std::pair<std::string, ProfileRecord>>;
+Records& unwritten(const std::string& path) {
+    static std::map<std::string, Records> all;
+    return all[path];
+}
+
+const ProfileRecord* find(const Records& records, const std::string& key) {
+    for (const auto& entry : records)
+        if (entry.first == key)
+            return &entry.second;
+    return nullptr;
+}
+
+// Calls `line` with every line of the file, without its end, until it returns false. The file is
+// read in pieces, never held whole: a profile of tens of megabytes is scanned in a small fraction
+// of the time it takes to read it into memory. False when it cannot be read; a file too large to be
+// a profile throws RegularFile's message.
+bool forEachLine(const std::string& path, const std::function<bool(std::string_view)>& line) {
+    RegularFile::Stream in(path);
+    if (in.isTooLarge())
+        throw RegularFile::tooLargeMessage(path);
+    if (!in.isOpen())
+        return false;
+    TextLines::skipBom(in);
+    std::vector<char> chunk(1 << 16);
+    std::string carried;  // the start of a line the piece before ended in
+    std::size_t total = 0;
+    bool more = true;
+    while (more) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const std::size_t got = static_cast<std::size_t>(in.gcount());
+        more = got == chunk.size();
+        total += got;
+        if (total > RegularFile::MaxBytes)
+            throw RegularFile::tooLargeMessage(path);
+        const std::string_view piece(chunk.data(), got);
+        std::size_t at = 0;
+        // Any CR or LF ends a line; the empty line between CR and LF is no record.
+        for (std::size_t end; (end = piece.find_first_of("\r\n", at)) != std::string_view::npos;
+             at = end + 1) {
+            bool goOn;
+            if (carried.empty()) {
+                goOn = line(piece.substr(at, end - at));
+            } else {
+                carried.append(piece.data() + at, end - at);
+                goOn = line(carried);
+                carried.clear();
+            }
+            if (!goOn)
+                return true;
+        }
+        carried.append(piece.data() + at, piece.size() - at);
+    }
+    if (!carried.empty())
+        line(carried);
+    return true;
+}
+
+// The first word of a line; empty when it has none.
+std::string_view firstWordOf(std::string_view line) {
+    std::size_t begin = 0;
+    while (begin < line.size() && TextLines::isBlank(line[begin]))
+        ++begin;
+    std::size_t end = begin;
+    while (end < line.size() && !TextLines::isBlank(line[end]))
+        ++end;
+    return line.substr(begin, end - begin);
+}
 }  // namespace
 
+// The first record line of each key a page asked for at once.
+struct Profile::Snapshot {
+    std::unordered_set<std::string> keys;
+    std::unordered_map<std::string, std::string> firstLines;
+};
+
+void Profile::readFor(const std::vector<std::string>& keys) const {
+    auto read = std::make_shared<Snapshot>();
+    std::unordered_map<std::string_view, bool> wanted;
+    for (const std::string& key : keys)
+        wanted.emplace(key, false);
+    std::size_t left = wanted.size();
+    forEachLine(path, [&](std::string_view line) {
+        const std::string_view word = firstWordOf(line);
+        const auto key = word.empty() ? wanted.end() : wanted.find(word);
+        if (key != wanted.end() && !key->second) {
+            key->second = true;
+            read->firstLines.emplace(std::string(key->first), std::string(line));
+            --left;
+        }
+        return left > 0;
+    });
+    read->keys.insert(keys.begin(), keys.end());
+    snapshot = read;
+}
+
 bool Profile::lookup(const std::string& key, ProfileRecord& record) const {
-    std::string bytes;
-    if (!RegularFile::readWhole(path, bytes))
-        return false;
-    std::istringstream in(bytes);
-    TextLines::skipBom(in);
-    std::string line;
-    while (TextLines::next(in, line)) {
-        if (!firstWordIs(line, key))
-            continue;
-        std::istringstream numbers(line);
-        numbers.imbue(std::locale::classic());
-        std::string word;
-        numbers >> word;
-        readNumber(numbers, record.bestTime) && readNumber(numbers, record.starMedal) &&
-            readNumber(numbers, record.timeMedal) && readNumber(numbers, record.birdMedal);
-        return true;
+    bool found = false;
+    if (snapshot && snapshot->keys.count(key)) {
+        const auto line = snapshot->firstLines.find(key);
+        if (line != snapshot->firstLines.end()) {
+            readRecord(line->second, record);
+            found = true;
+        }
+    } else {
+        forEachLine(path, [&](std::string_view line) {
+            const std::string_view word = firstWordOf(line);
+            if (word.empty() || word != key)
+                return true;
+            readRecord(std::string(line), record);
+            found = true;
+            return false;
+        });
     }
-    return false;
+    if (const ProfileRecord* mine = find(unwritten(path), key)) {
+        record = found ? betterOf(record, *mine) : *mine;
+        found = true;
+    }
+    return found;
 }
 
 bool Profile::store(const std::string& key, const ProfileRecord& record, std::string& error) const {
+    Records& mine = unwritten(path);
+    bool known = false;
+    for (auto& entry : mine)
+        if (entry.first == key) {
+            entry.second = betterOf(entry.second, record);
+            known = true;
+        }
+    if (!known)
+        mine.emplace_back(key, record);
+    // What this object read before is no longer what the file holds.
+    snapshot.reset();
+    return writeMerged(error);
+}
+
+bool Profile::writeMerged(std::string& error) const {
+    Records& mine = unwritten(path);
+    const FileLock lock(path);
+    if (lock.state() == FileLock::State::Busy) {
+        error = "Could not write profile file \"" + path + "\": its lock is " + lock.describe() +
+                ". The record is kept and written with the next one.";
+        return false;
+    }
+    if (lock.state() == FileLock::State::Held)
+        WholeFile::removeStaleTemporaries(path);
+    std::string old;
+    const bool exists = fileExists(path);
     std::vector<std::string> lines;
-    if (fileExists(path)) {
-        std::string bytes;
+    if (exists) {
         bool read = false;
         try {
-            read = RegularFile::readWhole(path, bytes);
+            read = RegularFile::readWhole(path, old);
         } catch (const std::string& tooLarge) {
             error = tooLarge;
             return false;
@@ -78,73 +222,66 @@ bool Profile::store(const std::string& key, const ProfileRecord& record, std::st
             error = "Could not read profile file \"" + path + "\".";
             return false;
         }
-        std::istringstream in(bytes);
         // A profile the player made read-only is not replaced behind their back.
         if (access(path.c_str(), W_OK) != 0) {
             error = "Could not open profile file \"" + path + "\" for writing.";
             return false;
         }
+        std::istringstream in(old);
         TextLines::skipBom(in);
         std::string line;
         while (TextLines::next(in, line))
             lines.push_back(line);
+        if (!lines.empty() && isPadding(lines.back()))
+            lines.pop_back();
     }
 
     std::ostringstream text;
     text.imbue(std::locale::classic());
-    bool replaced = false;
-    const auto recordLine = [&] {
+    const auto recordLine = [&](const std::string& key, const ProfileRecord& record) {
         text << key << ' ' << record.bestTime << ' ' << record.starMedal << ' ' << record.timeMedal << ' '
              << record.birdMedal << "\r\n";
     };
+    std::vector<bool> placed(mine.size(), false);
     for (const std::string& line : lines) {
-        if (!replaced && firstWordIs(line, key)) {
-            recordLine();
-            replaced = true;
-        } else {
-            text << line << "\r\n";
+        bool replaced = false;
+        for (std::size_t i = 0; i < mine.size() && !replaced; ++i) {
+            if (placed[i] || !firstWordIs(line, mine[i].first))
+                continue;
+            ProfileRecord onDisk;
+            readRecord(line, onDisk);
+            recordLine(mine[i].first, betterOf(onDisk, mine[i].second));
+            placed[i] = replaced = true;
         }
+        if (!replaced)
+            text << line << "\r\n";
     }
-    if (!replaced)
-        recordLine();
+    for (std::size_t i = 0; i < mine.size(); ++i)
+        if (!placed[i])
+            recordLine(mine[i].first, mine[i].second);
 
     const std::string content = text.str();
     // A profile in a folder the player cannot write (a shared install whose profile file alone is
     // left writable) cannot be replaced, only rewritten where it stands.
     int tempError = 0;
-    if (WholeFile::write(path, content, tempError))
+    if (WholeFile::write(path, content, tempError) ||
+        (WholeFile::isFolderRefusal(tempError) && exists && WholeFile::rewriteInPlace(path, old, content))) {
+        mine.clear();
         return true;
-    if (isFolderRefusal(tempError) && fileExists(path) && access(path.c_str(), W_OK) == 0) {
-        if (rewriteInPlace(content))
-            return true;
     }
     error = "Could not write profile file \"" + path + "\".";
     return false;
 }
 
-bool Profile::rewriteInPlace(const std::string& content) const {
-    // The old content as it is on disk, to put back when the new one cannot be written whole.
-    std::string old;
-    try {
-        if (!RegularFile::readWhole(path, old))
-            return false;
-    } catch (const std::string&) {
-        return false;
-    }
-    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool done = WholeFile::writeAll(fd, content.data(), content.size(), 0) &&
-                (content.size() >= old.size() || ftruncate(fd, static_cast<off_t>(content.size())) == 0) &&
-                fsync(fd) == 0;
-    if (!done) {
-        // The old bytes fit where they were: restore them so a full disk loses no record.
-        WholeFile::writeAll(fd, old.data(), old.size(), 0);
-        if (ftruncate(fd, static_cast<off_t>(old.size())) == 0)
-            fsync(fd);
-    }
-    close(fd);
-    return done;
+ProfileRecord Profile::betterOf(const ProfileRecord& a, const ProfileRecord& b) {
+    ProfileRecord better;
+    better.bestTime = a.bestTime <= 0   ? b.bestTime
+                      : b.bestTime <= 0 ? a.bestTime
+                                        : std::min(a.bestTime, b.bestTime);
+    better.starMedal = std::max(a.starMedal, b.starMedal);
+    better.timeMedal = std::max(a.timeMedal, b.timeMedal);
+    better.birdMedal = std::max(a.birdMedal, b.birdMedal);
+    return better;
 }
 
 std::string Profile::defaultPath() {

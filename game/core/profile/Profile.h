@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 // One level's saved progress: best time in whole seconds (0: none yet) and the three medal grades
 // (0 none, 1 bronze, 2 silver, 3 gold).
@@ -26,26 +28,42 @@ public:
 
     // Finds the first line whose first word is the key and reads its numbers into the record, in
     // order; a number that cannot be read leaves that field and the ones after it as they were.
+    // A record this copy of the game could not write yet counts as well (the better of the two).
     // False when the file cannot be read or no line has the key; a profile too large to be read
-    // throws RegularFile's message.
+    // throws RegularFile's message. A key given to readFor is found in memory; any other is looked
+    // for in the file.
     bool lookup(const std::string& key, ProfileRecord& record) const;
 
-    // Puts the record line in place of the key's first line (or after every line when the key is
-    // new), keeping all other lines. The file is written whole to a temporary file that then
-    // replaces it, so a failed write leaves the stored profile untouched; when the folder refuses
-    // the temporary file but the profile itself is writable, the profile is rewritten in place
-    // (whole, synced, the old bytes put back on failure). A read-only or unreadable profile is
-    // refused. On failure returns false and sets error to a message naming the file.
+    // Reads the file once for the lookups of all the keys (a page of a thousand levels would
+    // otherwise read it a thousand times), keeping only their lines. Throws as lookup does.
+    void readFor(const std::vector<std::string>& keys) const;
+
+    // Merges the record into the key's line. Another copy of the game may write the same profile:
+    // the store takes the profile's lock (FileLock), reads the file as it is on disk then, and
+    // puts in place of each key's first line (or after every line when the key is new) the better
+    // of the record on disk and this copy's (the lower best time, each higher medal), keeping all
+    // other lines. The file is written whole to a temporary file that then replaces it, so a
+    // failed write leaves the stored profile untouched; when the folder refuses the temporary file
+    // but the profile itself is writable, the profile is rewritten in place so that a kill at any
+    // moment leaves the old or the new profile whole. A read-only or unreadable profile is
+    // refused. On failure returns false and sets error to a message naming the file; the record
+    // is then kept by this copy and written with the next store (a lock held by another copy).
     bool store(const std::string& key, const ProfileRecord& record, std::string& error) const;
 
     // The record key of a level path: the path without the campaign folder or the custom-level
     // folder it lies in (the install's or the player's own); any other path is its own key.
     static std::string keyForLevelPath(const std::string& levelPath);
 
+    // The better of two records of one level: the lower best time (0 is none) and each higher medal.
+    static ProfileRecord betterOf(const ProfileRecord& a, const ProfileRecord& b);
+
 private:
-    bool rewriteInPlace(const std::string& content) const;
+    struct Snapshot;
+    bool writeMerged(std::string& error) const;
 
     std::string path;
+    // The lines of the keys readFor was given.
+    mutable std::shared_ptr<const Snapshot> snapshot;
 };
 
 // The medals a finished level earns: T whole seconds on difficulty d (1 to 3).
