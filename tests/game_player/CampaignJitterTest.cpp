@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <iomanip>
 #include <map>
+#include <sstream>
 #include <tuple>
 
 namespace {
@@ -58,6 +60,7 @@ TEST_P(CampaignJitter, TheRouteHoldsWithHumanTiming) {
     const long maxShiftMs = fromEnvironment("KORV_JITTER_MS", 120);
     const int traced = fromEnvironment("KORV_JITTER_TRACE", 0);
     int reached = 0;
+    long reachedMs = 0;  // the time to the portal, over the replays that reach it
     std::string failures;
     for (int replay = 0; replay < replays; ++replay) {
         // The game's own random numbers (a demon's arrival) start the same way too. A snake seeds
@@ -67,16 +70,21 @@ TEST_P(CampaignJitter, TheRouteHoldsWithHumanTiming) {
         std::unique_ptr<PlayState> screen = playCampaignLevel(name, difficulty);
         RouteRun run(*screen, shifted, traced == replay + 1);
         run.playOut([&] { return frameLength(random); }, 5, false);
-        if (run.reachedPortal() && run.deadFrames() == 0)
+        if (run.reachedPortal() && run.deadFrames() == 0) {
             ++reached;
-        else
+            reachedMs += run.clockMs();
+        } else
             failures += "\n  replay " + std::to_string(replay + 1) + ": " +
                         (run.deadFrames() ? run.firstFall() : "did not reach the portal");
         screen.reset();
         ShakeEffectList::instance()->clear();
     }
-    std::cout << name << " " << difficultyName(difficulty) << " +-" << maxShiftMs << " ms: " << reached << "/"
-              << replays << " replays reach the portal without a fall" << (traced ? failures : "") << "\n";
+    std::ostringstream rate;
+    rate << name << " " << difficultyName(difficulty) << " +-" << maxShiftMs << " ms: " << reached << "/"
+         << replays << " replays reach the portal without a fall";
+    if (reached)
+        rate << ", in " << std::fixed << std::setprecision(1) << reachedMs / 1000.0 / reached << " s";
+    std::cout << rate.str() << (traced ? failures : "") << "\n";
     auto known = NotYetHolding.find(GetParam());
     const int required = known == NotYetHolding.end() ? 19 : known->second;
     EXPECT_GE(reached * 20, replays * required) << "replays that failed:" << failures;
