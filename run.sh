@@ -92,7 +92,7 @@ XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX -noreset")
 
 # The suites that play levels and compare pictures, run again as on a graphics card: the speed-ups
 # tuned to the software renderer switched off whatever renderer draws.
-HARDWARE_PROFILE_SUITES='^(game_level_scene|game_scene_tests|game_player_tests|game_creatures_tests|game_campaign_routes|game_campaign_jitter)$'
+HARDWARE_PROFILE_SUITES='^(game_level_scene|game_scene_tests|game_player_tests|game_creatures_tests|game_campaign_routes|game_campaign_jitter(_easy|_medium)?)$'
 
 test_unit() {
   build -DBUILD_TESTING=ON

@@ -1,6 +1,7 @@
 // The campaign's level files against the rules that can be read from the files alone: the list
 // names every level, each file is exactly what the editor writes, every creature and pickup starts
-// on a tile that holds it, every demon stands alone, every sign has a reach and a text, and the
+// on a tile that holds it, every demon stands alone, every sign has a reach and a text, every level
+// hides a golden bird the player can get to, the row before a portal ends in walls, and the
 // campaign as a whole uses every environment, rain and every music piece.
 #include "editor/document/AttributeDefinitions.h"
 #include "editor/document/LevelFile.h"
@@ -55,12 +56,50 @@ bool holdsCreature(int creatureClass, int kind) {
 // may lie nearer than this to its platform, or turning the platform would not send it falling.
 const double DemonClearance = 3.5;
 
+// Tiles that block the player's way whole: the walls.
+const std::set<int> WallKinds = {9, 17, 18, 19, 20};
+// Tiles the player cannot stand on now or after a bird has turned them: walls and low walls.
+bool isFloor(int kind) {
+    return kind >= 0 && kind != 10 && WallKinds.count(kind) == 0;
+}
+// A jump carries the player over one missing cell; a jump platform throws it across six.
+const int JumpCells = 2, JumpPlatformCells = 7;
+
+using Cell = std::pair<int, int>;
+
+// The cells the player can get to from the start: by walking, by jumps over one cell, by jump
+// platforms, over holes that a bird turns back into platforms.
+std::set<Cell> reachableCells(const std::map<Cell, int>& tiles, Cell start) {
+    auto kindAt = [&](Cell cell) {
+        auto it = tiles.find(cell);
+        return it == tiles.end() ? -1 : it->second;
+    };
+    const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    std::set<Cell> reached = {start};
+    std::vector<Cell> open = {start};
+    while (!open.empty()) {
+        const Cell from = open.back();
+        open.pop_back();
+        const int reach = kindAt(from) == 13 ? JumpPlatformCells : JumpCells;
+        for (const auto& step : steps)
+            for (int distance = 1; distance <= reach; ++distance) {
+                const Cell to = {from.first + step[0] * distance, from.second + step[1] * distance};
+                const int kind = kindAt(to);
+                if (WallKinds.count(kind))
+                    break;
+                if (isFloor(kind) && reached.insert(to).second)
+                    open.push_back(to);
+            }
+    }
+    return reached;
+}
+
 const char* const MusicPieces[] = {"level_meadow.ogg", "level_ruins.ogg", "level_night.ogg",
                                    "DomesOfDusk.ogg", "heavens_of_earth.ogg"};
 
 struct Campaign {
     std::set<std::string> environments, music;
-    int rainyLevels = 0, musicTriggers = 0, goldenBirds = 0;
+    int rainyLevels = 0, musicTriggers = 0;
 };
 
 // Checks one level file; adds what it uses to the campaign.
@@ -109,21 +148,46 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
     bool found = false;
     const std::vector<BlockLine> lines = LevelFileReader::readBlocks(in, &found);
     ASSERT_TRUE(found);
-    std::map<std::pair<int, int>, int> tiles;  // the last tile of a cell is the one the level keeps
-    int starts = 0, gates = 0;
+    std::map<Cell, int> tiles;  // the last tile of a cell is the one the level keeps
+    int starts = 0;
+    Cell start;
+    std::vector<Cell> gates;
     for (const BlockLine& line : lines) {
         if (line.kind != 0)
             continue;
         tiles[{line.column, line.row}] = line.objectClass;
-        starts += line.objectClass == 0;
-        gates += line.objectClass == 1 || (line.objectClass >= 22 && line.objectClass <= 24);
+        if (line.objectClass == 0) {
+            ++starts;
+            start = {line.column, line.row};
+        }
+        if (line.objectClass == 1 || (line.objectClass >= 22 && line.objectClass <= 24))
+            gates.push_back({line.column, line.row});
     }
     EXPECT_EQ(starts, 1);
-    EXPECT_EQ(gates, 1);
+    ASSERT_EQ(gates.size(), 1u);
     auto kindAt = [&](int column, int row) {
         auto it = tiles.find({column, row});
         return it == tiles.end() ? -1 : it->second;
     };
+    // A player slides along the row of the cell before the portal into it (a wall row behind the
+    // portal stops the run): sliding on past the portal, or the other way, must end at a wall, not
+    // off the edge.
+    const Cell gate = gates.front();
+    for (const auto& approach : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+        const Cell before = {gate.first + approach.first, gate.second + approach.second};
+        if (!isFloor(kindAt(before.first, before.second)))
+            continue;
+        for (const int side : {1, -1}) {
+            Cell cell = before;
+            while (isFloor(kindAt(cell.first, cell.second)))
+                cell.first += side;
+            EXPECT_TRUE(WallKinds.count(kindAt(cell.first, cell.second)))
+                << "the row before the portal at " << gate.first << "," << gate.second << " is open at "
+                << cell.first << "," << cell.second;
+        }
+    }
+    const std::set<Cell> reachable = reachableCells(tiles, start);
+    int goldenBirds = 0;
     for (const BlockLine& line : lines) {
         const std::string where = " at " + std::to_string(line.column) + "," + std::to_string(line.row);
         switch (line.kind) {
@@ -144,7 +208,11 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
                 EXPECT_TRUE(line.objectClass >= 0 && line.objectClass <= 2) << where;
                 EXPECT_TRUE(StandableKinds.count(kindAt(line.column / 10, line.row / 10)))
                     << "pickup " << line.objectClass << where;
-                campaign.goldenBirds += line.objectClass == 2;
+                if (line.objectClass == 2) {
+                    ++goldenBirds;
+                    EXPECT_TRUE(reachable.count({line.column / 10, line.row / 10}))
+                        << "the golden bird" << where << " cannot be reached from the start";
+                }
                 break;
             case 3:
                 EXPECT_EQ(line.objectClass, 0) << where;
@@ -159,6 +227,7 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
             default: break;
         }
     }
+    EXPECT_EQ(goldenBirds, 1) << "every level hides one golden bird";
 }
 
 TEST(CampaignFiles, EveryLevelIsListedWrittenAsTheEditorWritesItAndPlacesItsObjectsSoundly) {
@@ -196,7 +265,6 @@ TEST(CampaignFiles, EveryLevelIsListedWrittenAsTheEditorWritesItAndPlacesItsObje
     EXPECT_EQ(campaign.music, std::set<std::string>(std::begin(MusicPieces), std::end(MusicPieces)));
     EXPECT_GE(campaign.rainyLevels, 1);
     EXPECT_GE(campaign.musicTriggers, 1);
-    EXPECT_GE(campaign.goldenBirds, 1);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ namespace {
 const long FrameMs = 40;
 // A sign's text must be on screen long enough to be read before what it warns of.
 const double ReadingSeconds = 1.5;
+// A fall costs at most this much of the way: the route touches a save point at least this often.
+const double SecondsBetweenSaves = 20;
 
 class CampaignRoute : public LevelFixture, public ::testing::WithParamInterface<std::string> {
 protected:
@@ -56,6 +58,9 @@ TEST_P(CampaignRoute, TheScriptedRouteFinishesTheLevelOnHardWithinItsMedalTime) 
     std::cout << name << ": finished in " << time << " s, medal time " << level->getMedalTime() << " s\n";
     EXPECT_LT(time, level->getMedalTime()) << "the route earns the time medal";
     EXPECT_LE(level->getMedalTime(), time * 1.3f + 3) << "the medal is only just within reach";
+
+    EXPECT_LE(run.longestStretchSinceSave(), SecondsBetweenSaves)
+        << "a fall here loses too much: the route passes too long without a save point";
 
     const std::vector<double> reading = run.signReadingTimes();
     for (size_t i = 0; i < reading.size(); ++i)

@@ -86,7 +86,7 @@ Route Route::read(std::istream& in) {
     return route;
 }
 
-Route Route::jittered(std::mt19937& random, long maxShiftMs) const {
+Route Route::jittered(std::mt19937& random, long maxShiftMs, double maxTurnDegrees) const {
     Route shifted = *this;
     std::uniform_int_distribution<long> shift(-maxShiftMs, maxShiftMs);
     std::map<OIS::KeyCode, long> lastOfKey;
@@ -98,6 +98,27 @@ Route Route::jittered(std::mt19937& random, long maxShiftMs) const {
             if (last != lastOfKey.end())
                 input.timeMs = std::max(input.timeMs, last->second);
             lastOfKey[input.key] = input.timeMs;
+        }
+    }
+    if (maxTurnDegrees > 0) {
+        // The player turns by the turn command's unit: 600 of them make a quarter turn.
+        const int maxTurn = static_cast<int>(maxTurnDegrees * 600 / 90);
+        std::uniform_int_distribution<long> moment(0, lengthMs);
+        std::uniform_int_distribution<int> heading(-maxTurn, maxTurn);
+        std::vector<long> moments(lengthMs / 2000 + 1);
+        for (long& when : moments)
+            when = moment(random);
+        std::sort(moments.begin(), moments.end());
+        int offset = 0;
+        for (long when : moments) {
+            const int next = heading(random);
+            RouteInput drift;
+            drift.kind = RouteInput::Turn;
+            drift.turn = next - offset;
+            drift.timeMs = when;
+            drift.line = "turn " + std::to_string(drift.turn) + " (drift)";
+            shifted.inputs.push_back(drift);
+            offset = next;
         }
     }
     std::stable_sort(shifted.inputs.begin(), shifted.inputs.end(),
@@ -143,6 +164,12 @@ void RouteRun::frame(long lengthMs) {
     clock += lengthMs;
     watchSigns();
     Player* player = screen.getPlayer();
+    const int column = static_cast<int>(std::lround(player->getX() / 16));
+    const int row = static_cast<int>(std::lround(player->getZ() / 16));
+    Tile* ground = Level::instance()->getTileMap().at(column, row);
+    if (ground && ground->isSavePoint() && !player->isDead())
+        lastOnSaveMs = clock;
+    longestAwayMs = std::max(longestAwayMs, clock - lastOnSaveMs);
     if (trace && !screen.isEnding())
         std::cout << "t=" << clock / 1000.0 << " x=" << player->getX() << " y=" << player->getY()
                   << " z=" << player->getZ() << " energy=" << player->getEnergyDisplay()->getCount()
@@ -174,23 +201,34 @@ std::vector<double> RouteRun::signReadingTimes() const {
     return times;
 }
 
+double RouteRun::longestStretchSinceSave() const {
+    return longestAwayMs / 1000.0;
+}
+
 std::vector<std::string> campaignLevels() {
     return korvtest::campaignListNames(std::string(KORV_SOURCE_DIR) + "/data/levels/Campaign/campaign.maps");
 }
 
-Route campaignRoute(const std::string& levelFile) {
-    const std::string stem = levelFile.substr(0, levelFile.rfind('.'));
-    const std::string path = std::string(KORV_SOURCE_DIR) + "/tests/game_player/routes/" + stem + ".route";
-    std::ifstream in(path);
+const char* difficultyName(int difficulty) {
+    return difficulty == 1 ? "easy" : difficulty == 2 ? "medium" : "hard";
+}
+
+Route campaignRoute(const std::string& levelFile, int difficulty) {
+    const std::string stem = std::string(KORV_SOURCE_DIR) + "/tests/game_player/routes/" +
+                             levelFile.substr(0, levelFile.rfind('.'));
+    std::ifstream own(stem + "." + difficultyName(difficulty) + ".route");
+    if (own)
+        return Route::read(own);
+    std::ifstream in(stem + ".route");
     if (!in)
-        throw std::string("no route " + path);
+        throw std::string("no route " + stem + ".route");
     return Route::read(in);
 }
 
-std::unique_ptr<PlayState> playCampaignLevel(const std::string& levelFile) {
+std::unique_ptr<PlayState> playCampaignLevel(const std::string& levelFile, int difficulty) {
     Level* level = Level::instance();
     level->clear();
-    level->setDifficulty(3);
+    level->setDifficulty(static_cast<std::uint16_t>(difficulty));
     level->load("../data/levels/Campaign/" + levelFile, true);
     auto screen = std::make_unique<PlayState>();
     screen->enter(nullptr);

@@ -42,8 +42,10 @@ struct Route {
     static Route read(std::istream& in);
 
     // The same route played by a less exact hand: every input moved by up to maxShiftMs either way
-    // (uniformly), a key's release never before its press; the inputs in their new time order.
-    Route jittered(std::mt19937& random, long maxShiftMs) const;
+    // (uniformly), a key's release never before its press; and, at random moments (about one every
+    // two seconds), the heading moved to a new random angle within maxTurnDegrees of the route's
+    // own, as a hand on the mouse drifts. The inputs in their new time order.
+    Route jittered(std::mt19937& random, long maxShiftMs, double maxTurnDegrees = 0) const;
 };
 
 class RouteRun {
@@ -70,6 +72,9 @@ public:
     // passes (the time its text is shown), in the level's pickup order; a sign beside the way the
     // route takes (on another branch) is left out.
     std::vector<double> signReadingTimes() const;
+    // The longest time the route spent away from save points: from the last frame on a save point
+    // (the start is one) to the next, or to the end.
+    double longestStretchSinceSave() const;
 
 private:
     void give(const RouteInput& input);
@@ -88,6 +93,8 @@ private:
         long leftMs = -1;
     };
     std::vector<SignWatch> signs;
+    long lastOnSaveMs = 0;
+    long longestAwayMs = 0;
 };
 
 template <class FrameLength>
@@ -100,10 +107,17 @@ void RouteRun::playOut(FrameLength nextLength, double seconds, bool untilFinishe
     }
 }
 
-// The campaign's levels as campaign.maps lists them, and each one's route from routes/<level>.route.
+// The difficulties as the level numbers them: 1 easy, 2 medium, 3 hard.
+const int Hard = 3;
+const char* difficultyName(int difficulty);
+
+// The campaign's levels as campaign.maps lists them, and each one's route on a difficulty: from
+// routes/<level>.<difficulty>.route where the difficulty needs its own (creatures move at other
+// speeds, the level starts with other energy), else from routes/<level>.route.
 std::vector<std::string> campaignLevels();
-Route campaignRoute(const std::string& levelFile);
-// Loads the campaign level on hard (the difficulty with the least energy) and makes its play screen.
-std::unique_ptr<PlayState> playCampaignLevel(const std::string& levelFile);
+Route campaignRoute(const std::string& levelFile, int difficulty = Hard);
+// Loads the campaign level on the difficulty (by default hard, the one with the least energy) and
+// makes its play screen.
+std::unique_ptr<PlayState> playCampaignLevel(const std::string& levelFile, int difficulty = Hard);
 // A test name made of the level's file name.
 std::string levelTestName(const std::string& levelFile);
