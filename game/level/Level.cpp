@@ -84,7 +84,7 @@ void Level::load(const std::string& path, bool campaign) {
         ++creatureCounter;
     }
     // The scene's speed-ups take the tiles from here (the static batch builds in the frames after).
-    SceneContext::instance()->getSpeedUps().levelLoaded(tiles, tileKinds);
+    SceneContext::instance()->getSpeedUps().levelLoaded(tiles);
 
     player = LevelHooks::makePlayer();
     if (!camera)
@@ -108,7 +108,6 @@ void Level::clear() {
     for (Tile* tile : tiles)
         delete tile;
     tiles.clear();
-    tileKinds.clear();
     for (Creature* creature : creatures)
         LevelHooks::destroy(creature);
     creatures.clear();

@@ -1,5 +1,6 @@
 #include "game/render/LevelScenery.h"
 
+#include "game/core/BlockKinds.h"
 #include "game/core/Grid.h"
 #include "game/scene/SceneContext.h"
 #include "game/render/TileEntity.h"
@@ -172,40 +173,15 @@ LevelScenery::Look LevelScenery::lookOf(const Mover& mover) {
     return look;
 }
 
-LevelScenery::Role LevelScenery::roleOf(int blockKind) {
-    switch (blockKind) {
-        case 0:
-        case 1:
-        case 4:
-        case 5:
-        case 9:
-        case 10:
-        case 13:
-        case 16:
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 22:
-        case 23:
-        case 24: return Role::Scenery;
-        case 2:
-        case 3:
-        case 6:
-        case 7:
-        case 8: return Role::RestsBetweenMoves;
-        default: return Role::Never;
-    }
-}
-
-void LevelScenery::queue(const std::vector<Tile*>& tiles, const std::vector<int>& blockKinds) {
+void LevelScenery::queue(const std::vector<Tile*>& tiles) {
     forget();
-    for (size_t i = 0; i < tiles.size() && i < blockKinds.size(); ++i) {
-        Tile* tile = tiles[i];
-        const Role role = roleOf(blockKinds[i]);
-        if (role == Role::Scenery)
+    for (Tile* tile : tiles) {
+        const BlockKind* kind = tile->getBlockKind();
+        if (!kind)
+            continue;
+        if (kind->role == BlockKind::Role::Scenery)
             squares[keyOf(tile->getX(), tile->getZ())].tiles.push_back(tile);
-        else if (role == Role::RestsBetweenMoves) {
+        else if (kind->role == BlockKind::Role::RestsBetweenMoves) {
             Mover mover{tile, {}, {}, RestFrames};  // at rest since it was made
             forEachEntity(tile, [&](Ogre::Entity* entity) { mover.entities.push_back(entity); });
             mover.look = lookOf(mover);

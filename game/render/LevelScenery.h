@@ -24,7 +24,7 @@ class SubMesh;
 
 // The level's static batch: the tiles whose looks never change drawn as one mesh per material for
 // each square of 8 x 8 cells, instead of one entity each. Which tiles it may take follows from the
-// kind of block each was made from (roleOf). A batched tile keeps its entity and node, hidden, so
+// kind of block each was made from (BlockKind::role). A batched tile keeps its entity and node, hidden, so
 // the game still finds them.
 //
 // A load only queues the squares; the frames after it build them, nearest the camera first and a
@@ -59,22 +59,9 @@ public:
     explicit LevelScenery(Ogre::SceneManager* sceneManager);
     ~LevelScenery() override;
 
-    // What the batch may do with a tile made from a block of the level file.
-    enum class Role {
-        // Draws it always: its looks never change (ground, jump pad, big pillar, walls, low walls,
-        // save pads, gates; their effects and lights are objects of their own).
-        Scenery,
-        // Draws it while it keeps still (flip, linked and cracked platforms, which only turn or
-        // break when set off or restored).
-        RestsBetweenMoves,
-        // Leaves it to itself (tornadoes spin; the hidden platforms and pillar show nothing).
-        Never
-    };
-    static Role roleOf(int blockKind);
-
-    // Forgets any batch and queues the squares holding tiles it may draw among these, the block kind
-    // of each given in the same order.
-    void queue(const std::vector<Tile*>& tiles, const std::vector<int>& blockKinds);
+    // Forgets any batch and queues the squares holding tiles it may draw among these (by the role
+    // of the block kind each was made from; a tile made otherwise draws itself).
+    void queue(const std::vector<Tile*>& tiles);
     // Builds every queued square now, then every group ready to be built.
     void buildAll();
     // Builds queued squares, then groups ready to be built, nearest the camera first, until budgetMs

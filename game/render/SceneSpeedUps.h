@@ -36,10 +36,10 @@ public:
     void configure(const RenderSettings& settings);
     const RenderSettings& getSettings() const { return settings; }
 
-    // A level was loaded: its tiles and the block kind each was made from (LevelScenery::roleOf).
-    // The static batch queues them for the frames after the load, and the speed-ups that pay only
-    // on a big level learn the level's size.
-    void levelLoaded(const std::vector<Tile*>& tiles, const std::vector<int>& blockKinds);
+    // A level was loaded: its tiles, each knowing the block kind it was made from (whose role tells
+    // the static batch what it may do with it). The static batch queues them for the frames after
+    // the load, and the speed-ups that pay only on a big level learn the level's size.
+    void levelLoaded(const std::vector<Tile*>& tiles);
     // The level's tiles are gone: drops the batches without touching them.
     void levelCleared();
 
@@ -56,7 +56,6 @@ private:
     ParticleEffectFactory particleEffects;
     SolidsFlush solidsFlush;
     std::unique_ptr<LevelScenery> scenery;
-    // The loaded level's tiles and their block kinds.
+    // The loaded level's tiles.
     std::vector<Tile*> tiles;
-    std::vector<int> blockKinds;
 };

@@ -4,6 +4,7 @@
 // campaign as a whole uses every environment, rain and every music piece.
 #include "editor/document/AttributeDefinitions.h"
 #include "editor/document/LevelFile.h"
+#include "game/core/BlockKinds.h"
 #include "game/core/ConfigReader.h"
 #include "game/core/TextTable.h"
 #include "game/core/level/LevelFileReader.h"
@@ -33,19 +34,28 @@ std::vector<std::string> listedLevels() {
     return korvtest::campaignListNames(Folder + "campaign.maps");
 }
 
-// Tile kinds a player, a demon or a pickup can stand on when the level starts.
-const std::set<int> StandableKinds = {0, 2, 4, 5, 6, 7, 13, 15, 16};
-// Resting platforms that show their first side (rabbits and black snakes) or their second (white snakes).
-const std::set<int> FirstSideKinds = {2, 7, 15};
-const std::set<int> SecondSideKinds = {3, 8, 14};
+// Whether a player, a demon or a pickup can stand on a tile of the kind when the level starts: the
+// floors, and the platforms that show their first side.
+bool standable(const BlockKind* kind) {
+    using C = BlockKind::Class;
+    if (!kind)
+        return false;
+    return kind->look == BlockKind::Look::PlatformUp || kind->tileClass == C::SavePoint ||
+           kind->tileClass == C::Ground || kind->tileClass == C::CrackedPlatform ||
+           kind->tileClass == C::JumpPlatform || kind->tileClass == C::BigPillar;
+}
 
-// Whether a creature of the class can start on a tile of the kind.
-bool holdsCreature(int creatureClass, int kind) {
+// Whether a creature of the class can start on a tile of the kind: rabbits and black snakes on a
+// resting platform's first side (rabbits also on a cracked one), white snakes on its second.
+bool holdsCreature(int creatureClass, int number) {
+    const BlockKind* kind = BlockKind::find(number);
+    const bool firstSide = kind && kind->look == BlockKind::Look::PlatformUp;
+    const bool secondSide = kind && kind->look == BlockKind::Look::PlatformDown;
     switch (creatureClass) {
-        case 0: return FirstSideKinds.count(kind) > 0;               // black snake
-        case 1: return SecondSideKinds.count(kind) > 0;              // white snake
-        case 2: return FirstSideKinds.count(kind) > 0 || kind == 6;  // rabbit
-        case 4: return StandableKinds.count(kind) > 0;               // demon
+        case 0: return firstSide;   // black snake
+        case 1: return secondSide;  // white snake
+        case 2: return firstSide || (kind && kind->tileClass == BlockKind::Class::CrackedPlatform);  // rabbit
+        case 4: return standable(kind);                                                              // demon
         default: return false;
     }
 }
@@ -115,8 +125,9 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
         if (line.kind != 0)
             continue;
         tiles[{line.column, line.row}] = line.objectClass;
-        starts += line.objectClass == 0;
-        gates += line.objectClass == 1 || (line.objectClass >= 22 && line.objectClass <= 24);
+        const BlockKind* kind = BlockKind::find(line.objectClass);
+        starts += kind && kind->look == BlockKind::Look::Start;
+        gates += kind && kind->tileClass == BlockKind::Class::Gate;
     }
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(gates, 1);
@@ -133,7 +144,8 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
                 if (line.objectClass == 4)
                     for (const auto& tile : tiles) {
                         const int dx = tile.first.first - line.column, dz = tile.first.second - line.row;
-                        if ((dx != 0 || dz != 0) && tile.second != 10) {
+                        const BlockKind* kind = BlockKind::find(tile.second);
+                        if ((dx != 0 || dz != 0) && !(kind && kind->tileClass == BlockKind::Class::LowWall)) {
                             EXPECT_GE(std::hypot(dx, dz), DemonClearance)
                                 << "demon" << where << " has ground at " << tile.first.first << ","
                                 << tile.first.second << " within reach";
@@ -142,7 +154,7 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
                 break;
             case 2:  // ten pickup places per cell
                 EXPECT_TRUE(line.objectClass >= 0 && line.objectClass <= 2) << where;
-                EXPECT_TRUE(StandableKinds.count(kindAt(line.column / 10, line.row / 10)))
+                EXPECT_TRUE(standable(BlockKind::find(kindAt(line.column / 10, line.row / 10))))
                     << "pickup " << line.objectClass << where;
                 campaign.goldenBirds += line.objectClass == 2;
                 break;
