@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Ogre {
@@ -21,7 +22,11 @@ public:
     // Throws the configuration reader's message when the file or a key is missing.
     static MessageDisplay* instance();
 
-    void createOverlay();
+    // Wraps and shrinks a caption to fit a box, as the menu pages' texts are fitted: the screen that
+    // shows the message hands its own (ScreenOverlays::fitCaption), as the HUD sits below the screens.
+    using CaptionFit = std::function<void(Ogre::TextAreaOverlayElement* area, const std::string& caption,
+                                          float width, float height, float charHeight)>;
+    void createOverlay(CaptionFit fit);
     void setText(std::string text);
     // The message as it was set (the caption shows it wrapped).
     std::string getText() const;
@@ -38,6 +43,7 @@ private:
     Ogre::OverlayContainer* messagePanel = nullptr;
     Ogre::Overlay* messageOverlay = nullptr;
     Ogre::TextAreaOverlayElement* messageText = nullptr;
+    CaptionFit fitCaption;
     int positionX;
     int positionY;
     int characterSize;

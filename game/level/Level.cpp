@@ -84,9 +84,12 @@ void Level::load(const std::string& path, bool campaign) {
         ++creatureCounter;
     }
     // The scene's speed-ups take the tiles from here (the static batch builds in the frames after).
-    SceneContext::instance()->getSpeedUps().levelLoaded(tiles);
+    std::vector<SceneryTile> scenery;
+    for (Tile* tile : tiles)
+        scenery.push_back({tile->getNode(), tile->getBlockKind()->role});
+    SceneContext::instance()->getSpeedUps().levelLoaded(scenery);
 
-    player = LevelHooks::makePlayer();
+    player = LevelHooks::makePlayer(this);
     if (!camera)
         camera = LevelHooks::makeCamera();
     energyDisplay = LevelHooks::makeEnergyDisplay(startingEnergy);

@@ -4,7 +4,7 @@
 #include "game/core/GamePaths.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 #include "game/sound/SoundManager.h"
 
 #include <OgreEntity.h>

@@ -6,7 +6,7 @@
 #include "game/core/GamePaths.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 #include "game/render/TileEntity.h"
 #include "game/tiles/CrackedPlatformTile.h"
 #include "game/tiles/FlipPlatformTile.h"
@@ -145,7 +145,7 @@ void Level::createCreature(int column, int row, int objectClass, int direction, 
     else if (remapped == 3)
         yaw = 180;
     Creature* creature = LevelHooks::createCreature(
-        objectClass, remapped, e, SceneNames::numbered(SceneNames::Kind::Creature, creatureCounter),
+        this, objectClass, remapped, e, SceneNames::numbered(SceneNames::Kind::Creature, creatureCounter),
         cellCentre(column), cellCentre(row), yaw);
     if (!creature)
         return;
@@ -180,7 +180,7 @@ void Level::createSign(int column, int row, int objectClass, int textId, int e) 
 void Level::createTrigger(int column, int row, int objectClass, int target, const std::string& musicName) {
     if (objectClass != 0 || target < 0 || target > 2)
         return;
-    std::unique_ptr<MusicTrigger> trigger(new MusicTrigger(triggerCounter, musicName));
+    std::unique_ptr<MusicTrigger> trigger(new MusicTrigger(this, triggerCounter, musicName));
     trigger->setTestsPlayer(target == 0 || target == 2);
     trigger->setTestsBirds(target == 1 || target == 2);
     const std::string name = SceneNames::numbered(SceneNames::Kind::Trigger, triggerCounter);

@@ -61,7 +61,12 @@ void SceneSpeedUps::configure(const RenderSettings& next) {
     applyFlush();
 }
 
-void SceneSpeedUps::levelLoaded(const std::vector<Tile*>& levelTiles) {
+void SceneSpeedUps::setCamera(const Ogre::Camera* camera) {
+    if (scenery)
+        scenery->setCamera(camera);
+}
+
+void SceneSpeedUps::levelLoaded(const std::vector<SceneryTile>& levelTiles) {
     tiles = levelTiles;
     if (scenery && settings.staticBatch)
         scenery->queue(tiles);

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-class Tile;
 namespace Ogre {
 class Root;
 class SceneManager;
@@ -36,10 +35,12 @@ public:
     void configure(const RenderSettings& settings);
     const RenderSettings& getSettings() const { return settings; }
 
-    // A level was loaded: its tiles, each knowing the block kind it was made from (whose role tells
-    // the static batch what it may do with it). The static batch queues them for the frames after
-    // the load, and the speed-ups that pay only on a big level learn the level's size.
-    void levelLoaded(const std::vector<Tile*>& tiles);
+    // The camera the levels are seen through, once it is made.
+    void setCamera(const Ogre::Camera* camera);
+    // A level was loaded: its tiles, with what the static batch may do with each. The static batch
+    // queues them for the frames after the load, and the speed-ups that pay only on a big level
+    // learn the level's size.
+    void levelLoaded(const std::vector<SceneryTile>& tiles);
     // The level's tiles are gone: drops the batches without touching them.
     void levelCleared();
 
@@ -57,5 +58,5 @@ private:
     SolidsFlush solidsFlush;
     std::unique_ptr<LevelScenery> scenery;
     // The loaded level's tiles.
-    std::vector<Tile*> tiles;
+    std::vector<SceneryTile> tiles;
 };
