@@ -1,6 +1,7 @@
 #include "game/core/PlayerFiles.h"
 
 #include "game/core/GamePaths.h"
+#include "game/core/FileError.h"
 #include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 #include "game/core/WholeFile.h"
@@ -160,8 +161,8 @@ bool copyShippedProfile(std::string& error) {
             error = "Could not read the profile \"" + source + "\".";
             return false;
         }
-    } catch (const std::string& tooLarge) {
-        error = tooLarge;
+    } catch (const FileError& tooLarge) {
+        error = tooLarge.what();
         return false;
     }
     int failure = 0;

@@ -3,6 +3,7 @@
 #include "game/core/ConfigReader.h"
 #include "game/core/GamePaths.h"
 #include "game/core/PlayerFiles.h"
+#include "game/core/FileError.h"
 #include "game/core/RegularFile.h"
 #include "game/core/level/LevelFileReader.h"
 #include "game/core/profile/KeptOptions.h"
@@ -139,7 +140,7 @@ bool Level::loadNextCampaignLevel() {
         return false;
     RegularFile::Stream list(GamePaths::campaignList());
     if (list.isTooLarge())
-        throw RegularFile::tooLargeMessage(GamePaths::campaignList());
+        throw FileError(GamePaths::campaignList(), RegularFile::tooLargeMessage(GamePaths::campaignList()));
     if (!list.isOpen())
         return false;
     // The same rule as the campaign page: the first word of every line that has one.
@@ -196,8 +197,8 @@ bool Level::loadLevelMusic(const std::string& name) {
         try {
             soundManager->loadSound("music/" + name, true);
             return true;
-        } catch (const std::string& message) {
-            refusal = message;
+        } catch (const std::runtime_error& error) {
+            refusal = error.what();
         }
     }
     Ogre::LogManager::getSingleton().logMessage("Music \"" + name + "\" of level \"" + levelPath +
@@ -221,9 +222,9 @@ void Level::restoreOptions() {
     try {
         if (path.empty() || !KeptOptions::read(path, options))
             return;
-    } catch (const std::string& tooLarge) {
+    } catch (const FileError& tooLarge) {
         // The options only keep the player's choices: play goes on with those of now.
-        Ogre::LogManager::getSingleton().logMessage(tooLarge, Ogre::LML_CRITICAL);
+        Ogre::LogManager::getSingleton().logMessage(tooLarge.what(), Ogre::LML_CRITICAL);
         return;
     }
     setShadows(options.shadows);

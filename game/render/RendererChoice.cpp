@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <stdexcept>
 
 const char* const RendererChoice::Variable = "KORVANTH_RENDERER_PROFILE";
 const char* const RendererChoice::ConfigFile = "config/graphicsconfig.txt";
@@ -26,7 +27,7 @@ std::string configuredProfile() {
     try {
         const ConfigReader config(GamePaths::data(RendererChoice::ConfigFile));
         return config.hasKey(RendererChoice::ConfigKey) ? config.getString(RendererChoice::ConfigKey) : "";
-    } catch (const std::string&) {
+    } catch (const std::exception&) {
         return "";
     }
 }
@@ -50,7 +51,8 @@ RendererProfile RendererChoice::choose(const std::string& rendererName, const st
         return RendererProfile::Hardware;
     if (value.empty() || value == "auto")
         return profileOf(rendererName);
-    throw std::string(source + " must be \"auto\", \"software\" or \"hardware\", not \"" + forced + "\".");
+    throw std::runtime_error(source + " must be \"auto\", \"software\" or \"hardware\", not \"" + forced +
+                             "\".");
 }
 
 RenderSettings RendererChoice::settingsFor(Ogre::RenderSystem* renderSystem) {

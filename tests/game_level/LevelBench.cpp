@@ -500,9 +500,6 @@ int main(int argc, char** argv) {
                     frames.push_back(benchFrames(b.label, b.path, camera, rounds));
             printFrameTables(frames, rounds);
         }
-    } catch (const std::string& message) {
-        std::cerr << message << "\n";
-        return 1;
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 1;

@@ -85,8 +85,8 @@ size_t entityCount() {
 std::string thrownText(const std::function<void()>& f) {
     try {
         f();
-    } catch (const std::string& text) {
-        return text;
+    } catch (const std::runtime_error& error) {
+        return std::string(error.what());
     }
     return "";
 }

@@ -2,6 +2,7 @@
 
 #include "game/core/GamePaths.h"
 #include "game/core/PlayerFiles.h"
+#include "game/core/FileError.h"
 #include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 #include "game/core/WholeFile.h"
@@ -69,8 +70,8 @@ bool Profile::store(const std::string& key, const ProfileRecord& record, std::st
         bool read = false;
         try {
             read = RegularFile::readWhole(path, bytes);
-        } catch (const std::string& tooLarge) {
-            error = tooLarge;
+        } catch (const FileError& tooLarge) {
+            error = tooLarge.what();
             return false;
         }
         if (!read) {
@@ -128,7 +129,7 @@ bool Profile::rewriteInPlace(const std::string& content) const {
     try {
         if (!RegularFile::readWhole(path, old))
             return false;
-    } catch (const std::string&) {
+    } catch (const FileError&) {
         return false;
     }
     const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
