@@ -1,6 +1,7 @@
 #include "game/render/RendererChoice.h"
 
 #include "game/core/ConfigReader.h"
+#include "game/core/FileError.h"
 #include "game/core/GamePaths.h"
 
 #include <OgreRenderSystem.h>
@@ -27,7 +28,7 @@ std::string configuredProfile() {
     try {
         const ConfigReader config(GamePaths::data(RendererChoice::ConfigFile));
         return config.hasKey(RendererChoice::ConfigKey) ? config.getString(RendererChoice::ConfigKey) : "";
-    } catch (const std::exception&) {
+    } catch (const FileError&) {
         return "";
     }
 }
