@@ -7,7 +7,8 @@
 #                            play and picture suites once more with the hardware renderer profile),
 #                            then the "sanitize" suites under ASan/UBSan (build-asan/), then each fuzz
 #                            target of the file readers for KORV_FUZZ_SECONDS (build-fuzz/, clang),
-#                            then the format of the changed C++ files (tools/check-format.sh).
+#                            then the format of the changed C++ files (tools/check-format.sh) and
+#                            the order of the game's layers (tools/check-layers.sh).
 #                            KORV_STAGES="unit sanitize fuzz format" picks stages; extra arguments go
 #                            to the first ctest.
 # Packages are installed with apt-get as root or through sudo; without either, run.sh prints the
@@ -114,6 +115,7 @@ test_sanitize() {
 
 test_format() {
   "$ROOT/tools/check-format.sh"
+  "$ROOT/tools/check-layers.sh"
 }
 
 test_fuzz() {

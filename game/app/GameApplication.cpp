@@ -1,6 +1,6 @@
 #include "game/app/GameApplication.h"
 
-#include "game/app/GameState.h"
+#include "game/screens/GameState.h"
 #include "game/app/ResourceLocations.h"
 #include "game/app/StartScreen.h"
 #include "game/app/WindowClass.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/GameState.h"
+#include "game/screens/GameState.h"
 
 namespace Ogre {
 class Overlay;

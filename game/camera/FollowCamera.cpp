@@ -1,12 +1,10 @@
 #include "game/camera/FollowCamera.h"
 
 #include "game/hud/LayoutConfig.h"
-#include "game/level/Level.h"
 #include "game/objects/GameObject.h"
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
-#include "game/tiles/Tile.h"
 
 #include <Ogre.h>
 
@@ -104,14 +102,12 @@ bool FollowCamera::update(Ogre::FrameEvent evt) {
             transitionDone = true;
         if (!portalEffectShown) {
             portalEffectShown = true;
-            const std::vector<Tile*> tiles = Level::instance()->getTiles();
-            auto gate = std::find_if(tiles.rbegin(), tiles.rend(), [](Tile* t) { return t->isGate(); });
-            if (gate != tiles.rend()) {
+            if (gateNode) {
                 Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
                 Ogre::ParticleSystem* flash = scene->createParticleSystem(
                     SceneNames::next(SceneNames::Kind::PortalFlash), "ringFlash2");
                 flash->setVisible(true);
-                (*gate)->getNode()->createChildSceneNode()->attachObject(flash);
+                gateNode->createChildSceneNode()->attachObject(flash);
                 flash->getEmitter(0)->setEnabled(true);
             }
         }
@@ -119,8 +115,10 @@ bool FollowCamera::update(Ogre::FrameEvent evt) {
     return true;
 }
 
-void FollowCamera::startPortalTransition(Ogre::Vector3 position, Ogre::Quaternion orientation) {
+void FollowCamera::startPortalTransition(Ogre::Vector3 position, Ogre::Quaternion orientation,
+                                         Ogre::SceneNode* gate) {
     portalMode = true;
+    gateNode = gate;
     portalEffectShown = false;
     transitionStart = camera->getDerivedPosition();
     startOrientation = camera->getDerivedOrientation();

@@ -33,7 +33,10 @@ public:
     bool mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID) { return true; }
     bool mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID) { return true; }
 
-    void startPortalTransition(Ogre::Vector3 position, Ogre::Quaternion orientation);
+    // Flies to the portal at position, facing as orientation; the flash shows on the gate's node,
+    // when there is a gate.
+    void startPortalTransition(Ogre::Vector3 position, Ogre::Quaternion orientation,
+                               Ogre::SceneNode* gate = nullptr);
     bool isTransitionDone() const { return transitionDone; }
     bool isInPortalMode() const { return portalMode; }
 
@@ -72,5 +75,6 @@ private:
     float transitionTime = 0;
     bool portalMode = false;
     bool portalEffectShown = false;
+    Ogre::SceneNode* gateNode = nullptr;
     bool transitionDone = false;
 };

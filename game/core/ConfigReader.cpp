@@ -1,5 +1,6 @@
 #include "game/core/ConfigReader.h"
 
+#include "game/core/FileError.h"
 #include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 
@@ -153,7 +154,7 @@ ConfigReader::ConfigReader(const std::string& path) : path(path) {
             return;
     }
     if (!RegularFile::isReadable(path))
-        throw std::string("Config file \"" + path + "\" could not be opened.");
+        throw FileError(path, "Config file \"" + path + "\" could not be opened.");
 }
 
 void ConfigReader::setCaching(bool on) {
@@ -197,12 +198,12 @@ bool ConfigReader::lookup(const std::string& key, std::string* rest) const {
 std::string ConfigReader::findValue(const std::string& key) const {
     std::string rest;
     if (!lookup(key, &rest))
-        throw std::string("Config data \"" + key + "\" not found in file \"" + path + "\".");
+        throw FileError(path, "Config data \"" + key + "\" not found in file \"" + path + "\".");
     return rest;
 }
 
 void ConfigReader::throwBadValue(const std::string& key, const char* kind) const {
-    throw std::string("Config data \"" + key + "\" in file \"" + path + "\" is not " + kind + ".");
+    throw FileError(path, "Config data \"" + key + "\" in file \"" + path + "\" is not " + kind + ".");
 }
 
 float ConfigReader::getFloat(const std::string& key) const {

@@ -6,7 +6,7 @@
 //
 // A line declares a key when its first word is the key immediately followed by a colon; the value is
 // the next word(s) on that line. Every other line is ignored, and the first declaration wins.
-// Failures are thrown as std::string messages that name the key and the file.
+// Failures are thrown as FileErrors whose messages name the key and the file.
 //
 // Every getter sees the file as it is on disk. A level load builds hundreds of readers on the same
 // few files, so by default each file is parsed once and its declarations are kept by path; a getter

@@ -2,6 +2,7 @@
 
 #include "game/core/FileLock.h"
 #include "game/core/GamePaths.h"
+#include "game/core/FileError.h"
 #include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 #include "game/core/WholeFile.h"
@@ -205,8 +206,8 @@ bool copyShippedProfile(std::string& error) {
             error = "Could not read the profile \"" + source + "\".";
             return false;
         }
-    } catch (const std::string& tooLarge) {
-        error = tooLarge;
+    } catch (const FileError& tooLarge) {
+        error = tooLarge.what();
         return false;
     }
     // Two copies started at once: the one that comes second finds the profile made.

@@ -1,5 +1,7 @@
 #include "game/core/RegularFile.h"
 
+#include "game/core/FileError.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -110,11 +112,11 @@ bool Stream::readAll(std::string& bytes, std::size_t maxBytes) {
 bool readWhole(const std::string& path, std::string& bytes) {
     Stream in(path);
     if (in.isTooLarge())
-        throw tooLargeMessage(path);
+        throw FileError(path, tooLargeMessage(path));
     if (!in.readAll(bytes)) {
         // Opened within the bound, it grew past it while it was read.
         if (in.isOpen())
-            throw tooLargeMessage(path);
+            throw FileError(path, tooLargeMessage(path));
         return false;
     }
     return true;
@@ -123,7 +125,7 @@ bool readWhole(const std::string& path, std::string& bytes) {
 bool isReadable(const std::string& path) {
     const Stream in(path);
     if (in.isTooLarge())
-        throw tooLargeMessage(path);
+        throw FileError(path, tooLargeMessage(path));
     return in.isOpen();
 }
 

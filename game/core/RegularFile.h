@@ -75,11 +75,13 @@ private:
 };
 
 // The whole file. False when it cannot be read (missing, unreadable, no regular file); each caller
-// keeps its own rule for such a file. Throws tooLargeMessage(path) for a file over MaxBytes.
+// keeps its own rule for such a file. Throws a FileError of tooLargeMessage(path) for a file over
+// MaxBytes.
 bool readWhole(const std::string& path, std::string& bytes);
 
 // The same checks without reading: for a file another library reads itself (a sound) or that a
-// reader checks before it uses it. Throws tooLargeMessage(path) for a file over MaxBytes.
+// reader checks before it uses it. Throws a FileError of tooLargeMessage(path) for a file over
+// MaxBytes.
 bool isReadable(const std::string& path);
 
 }  // namespace RegularFile

@@ -1,5 +1,6 @@
 #include "game/core/TextTable.h"
 
+#include "game/core/FileError.h"
 #include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 
@@ -30,7 +31,7 @@ int parseId(const std::string& word) {
 void TextTable::load(const std::string& path) {
     std::string bytes;
     if (!RegularFile::readWhole(path, bytes))
-        throw std::string("File \"" + path + "\" couldn't be opened.");
+        throw FileError(path, "File \"" + path + "\" couldn't be opened.");
     std::istringstream file(bytes);
     texts.clear();
     TextLines::skipBom(file);

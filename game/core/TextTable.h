@@ -12,8 +12,8 @@ public:
     // An empty table, then load(path).
     explicit TextTable(const std::string& path);
 
-    // Clears the table and reads the file. Throws "File \"<path>\" couldn't be opened." when it
-    // cannot, and RegularFile's message when it is too large.
+    // Clears the table and reads the file. Throws a FileError, "File \"<path>\" couldn't be opened."
+    // when it cannot be read, RegularFile's message when it is too large.
     void load(const std::string& path);
     // The text of that id, or "" when the table has none.
     std::string getText(int id) const;

@@ -1,6 +1,7 @@
 #include "game/creatures/CreatureConfig.h"
 
 #include "game/core/GamePaths.h"
+#include "game/core/FileError.h"
 #include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 
@@ -20,7 +21,7 @@ std::string pathFor(const std::string& folder, const std::string& prefix, int di
 std::vector<float> readByPosition(const std::string& path, const std::vector<int>& positions) {
     std::string bytes;
     if (!RegularFile::readWhole(path, bytes))
-        throw "Config file \"" + path + "\" could not be opened.";
+        throw FileError(path, "Config file \"" + path + "\" could not be opened.");
     std::istringstream file(bytes);
     file.imbue(std::locale::classic());
     TextLines::skipBom(file);
@@ -30,16 +31,16 @@ std::vector<float> readByPosition(const std::string& path, const std::vector<int
     for (int wanted : positions) {
         while (position < wanted) {
             if (!(file >> word))
-                throw "Config file \"" + path + "\" ends before value " + std::to_string(values.size() + 1) +
-                    ".";
+                throw FileError(path, "Config file \"" + path + "\" ends before value " +
+                                          std::to_string(values.size() + 1) + ".");
             ++position;
         }
         std::istringstream number(word);
         number.imbue(std::locale::classic());
         float value = 0;
         if (!(number >> value) || !number.eof())
-            throw "Config file \"" + path + "\": \"" + word + "\" at word " + std::to_string(position) +
-                " is not a number.";
+            throw FileError(path, "Config file \"" + path + "\": \"" + word + "\" at word " +
+                                      std::to_string(position) + " is not a number.");
         values.push_back(value);
     }
     return values;
@@ -47,7 +48,8 @@ std::vector<float> readByPosition(const std::string& path, const std::vector<int
 
 void requirePositive(const std::string& path, const char* what, float value) {
     if (!(value > 0) || !std::isfinite(value))
-        throw "Config file \"" + path + "\": the " + std::string(what) + " must be a positive number.";
+        throw FileError(
+            path, "Config file \"" + path + "\": the " + std::string(what) + " must be a positive number.");
 }
 
 }  // namespace CreatureConfig

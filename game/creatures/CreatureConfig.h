@@ -13,7 +13,7 @@ namespace CreatureConfig {
 std::string pathFor(const std::string& folder, const std::string& prefix, int difficulty);
 
 // Reads the file word by word and returns the numbers at the given 1-based positions, in order.
-// Throws a std::string naming the file when it cannot be opened, is too large to be read, ends
+// Throws a FileError naming the file when it cannot be opened, is too large to be read, ends
 // early or a number is not one.
 std::vector<float> readByPosition(const std::string& path, const std::vector<int>& positions);
 

@@ -8,7 +8,7 @@
 #include "game/player/AnimationBlender.h"
 #include "game/player/Player.h"
 #include "game/player/Projectile.h"
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/Tile.h"
@@ -44,9 +44,10 @@ int birdCode(int facing) {
 }
 }  // namespace
 
-Demon::Demon(int r, int, int) : facing(r), savedFacing(r), targetYaw(demonYaw(r)), shownYaw(demonYaw(r)) {
+Demon::Demon(Level* home, int r, int, int)
+    : facing(r), savedFacing(r), targetYaw(demonYaw(r)), shownYaw(demonYaw(r)) {
     meshName = "demon.mesh";
-    level = Level::instance();
+    level = home;
     const std::string path = CreatureConfig::pathFor("Demon", "demonconfig", level->getDifficulty());
     ConfigReader config(path);
     speed = config.getFloat("Demonspeed");
@@ -340,7 +341,7 @@ void Demon::fireIfInLine(const Sight& sight) {
     }
     if (inLine) {
         fireballs.push_back(
-            new Projectile(x + sight.stepX, p.y, z + sight.stepZ, tiles, birdCode(facing), 1));
+            new Projectile(level, x + sight.stepX, p.y, z + sight.stepZ, tiles, birdCode(facing), 1));
         play(FlameSound);
         shooting = true;
     }

@@ -25,7 +25,7 @@ public:
     enum State { Chasing = 0, Watching = 1, Hidden = 3 };
 
     // Facing: 0 +x, 1 +z, 2 -x, 3 -z. The level value and the kind number have no effect.
-    Demon(int facing, int levelValue, int kind);
+    Demon(Level* home, int facing, int levelValue, int kind);
     ~Demon() override;
 
     bool update(Ogre::FrameEvent evt) override;

@@ -16,9 +16,9 @@ const char* JumpSound = "Creatures/rabbit_jump.wav";
 const char* FallSound = "Creatures/rabbit_fall.wav";
 }  // namespace
 
-Rabbit::Rabbit(int r) : direction(r), savedDirection(r) {
+Rabbit::Rabbit(Level* home, int r) : direction(r), savedDirection(r) {
+    level = home;
     meshName = "rabbit.mesh";
-    level = Level::instance();
     jumpTimer.reset();
     fallTimer.reset();
     const std::string path = CreatureConfig::pathFor("Rabbit", "rabbitconfig", level->getDifficulty());

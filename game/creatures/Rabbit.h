@@ -22,7 +22,7 @@ class SoundManager;
 class Rabbit : public Creature {
 public:
     // Direction: 0 +x, 1 -x, 2 +z, 3 -z.
-    explicit Rabbit(int direction);
+    Rabbit(Level* home, int direction);
 
     bool update(Ogre::FrameEvent evt) override;
     void setup(std::vector<Tile*> tiles) override;

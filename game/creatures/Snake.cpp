@@ -2,7 +2,7 @@
 
 #include "game/creatures/CreatureConfig.h"
 #include "game/level/Level.h"
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/tiles/Tile.h"
 
@@ -11,9 +11,10 @@
 #include <cstdlib>
 #include <ctime>
 
-Snake::Snake(int r, int e, int c) : length(e), direction(r), savedDirection(r), savedLength(e), colour(c) {
+Snake::Snake(Level* home, int r, int e, int c)
+    : length(e), direction(r), savedDirection(r), savedLength(e), colour(c) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    level = Level::instance();
+    level = home;
     meshName = colour == Black ? "snake_black.mesh" : "snake_white.mesh";
     const std::string path = CreatureConfig::pathFor("Snake", "snakeconfig", level->getDifficulty());
     speed = CreatureConfig::readByPosition(path, {4})[0];

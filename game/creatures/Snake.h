@@ -24,7 +24,7 @@ public:
     enum Colour { Black = 0, White = 1 };
 
     // Direction: 0 +x, 1 -x, 2 +z, 3 -z.
-    Snake(int direction, int length, int colour);
+    Snake(Level* home, int direction, int length, int colour);
 
     bool update(Ogre::FrameEvent evt) override;
     void setup(std::vector<Tile*> tiles) override;

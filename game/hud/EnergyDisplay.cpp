@@ -1,7 +1,7 @@
 #include "game/hud/EnergyDisplay.h"
 
 #include "game/hud/OverlayNames.h"
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>

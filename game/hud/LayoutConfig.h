@@ -31,7 +31,7 @@ public:
     static LayoutConfig* instance();
 
     // The main menu reads its file again each time it is built. A missing file changes nothing; one
-    // too large to be read throws RegularFile's message.
+    // too large to be read throws RegularFile's FileError.
     void readMenuConfig(const std::string& path = GamePaths::data("config/menuconfig.txt"));
     void readCameraConfig(const std::string& path = GamePaths::data("config/cameraconfig.txt"));
 

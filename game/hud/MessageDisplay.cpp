@@ -4,7 +4,6 @@
 #include "game/core/GamePaths.h"
 #include "game/hud/OverlayNames.h"
 #include "game/scene/SceneContext.h"
-#include "game/screens/ScreenOverlays.h"
 
 #include <OgreViewport.h>
 #include <Overlay/OgreOverlay.h>
@@ -27,7 +26,8 @@ MessageDisplay::MessageDisplay() {
     blue = config.getFloat("BlueColour");
 }
 
-void MessageDisplay::createOverlay() {
+void MessageDisplay::createOverlay(CaptionFit fit) {
+    fitCaption = std::move(fit);
     overlayManager = Ogre::OverlayManager::getSingletonPtr();
     messageOverlay = overlayManager->create(OverlayNames::freeOverlayName("MessageOverlay"));
     // With the rest of the HUD, below the pause menu that opens over the level.
@@ -82,8 +82,8 @@ void MessageDisplay::setText(std::string message) {
     // The text starts at twice the configured place (the panel's offset plus its own).
     const int left = 2 * positionX;
     const int top = 2 * positionY;
-    ScreenOverlays::fitCaption(messageText, text, static_cast<float>(width - 2 * left),
-                               static_cast<float>(height - top - left), static_cast<float>(characterSize));
+    fitCaption(messageText, text, static_cast<float>(width - 2 * left),
+               static_cast<float>(height - top - left), static_cast<float>(characterSize));
     fittedText = text;
     fittedWidth = width;
     fittedHeight = height;

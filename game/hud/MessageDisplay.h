@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Ogre {
@@ -22,7 +23,11 @@ public:
     // Throws the configuration reader's message when the file or a key is missing.
     static MessageDisplay* instance();
 
-    void createOverlay();
+    // Wraps and shrinks a caption to fit a box, as the menu pages' texts are fitted: the screen that
+    // shows the message hands its own (ScreenOverlays::fitCaption), as the HUD sits below the screens.
+    using CaptionFit = std::function<void(Ogre::TextAreaOverlayElement* area, const std::string& caption,
+                                          float width, float height, float charHeight)>;
+    void createOverlay(CaptionFit fit);
     void setText(std::string text);
     // A sign's text: shown now and kept for `seconds` of steps after the last time it was given,
     // so that it can still be read after the sign is left behind; another sign's text replaces it.
@@ -44,6 +49,7 @@ private:
     Ogre::OverlayContainer* messagePanel = nullptr;
     Ogre::Overlay* messageOverlay = nullptr;
     Ogre::TextAreaOverlayElement* messageText = nullptr;
+    CaptionFit fitCaption;
     int positionX;
     int positionY;
     int characterSize;

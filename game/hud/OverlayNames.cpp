@@ -1,6 +1,6 @@
 #include "game/hud/OverlayNames.h"
 
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 
 #include <Overlay/OgreOverlayManager.h>
 

@@ -3,6 +3,7 @@
 #include "game/core/ConfigReader.h"
 #include "game/core/GamePaths.h"
 #include "game/core/PlayerFiles.h"
+#include "game/core/FileError.h"
 #include "game/core/RegularFile.h"
 #include "game/core/level/LevelFileReader.h"
 #include "game/core/profile/KeptOptions.h"
@@ -84,9 +85,12 @@ void Level::load(const std::string& path, bool campaign) {
         ++creatureCounter;
     }
     // The scene's speed-ups take the tiles from here (the static batch builds in the frames after).
-    SceneContext::instance()->getSpeedUps().levelLoaded(tiles, tileKinds);
+    std::vector<SceneryTile> scenery;
+    for (Tile* tile : tiles)
+        scenery.push_back({tile->getNode(), tile->getBlockKind()->role});
+    SceneContext::instance()->getSpeedUps().levelLoaded(scenery);
 
-    player = LevelHooks::makePlayer();
+    player = LevelHooks::makePlayer(this);
     if (!camera)
         camera = LevelHooks::makeCamera();
     energyDisplay = LevelHooks::makeEnergyDisplay(startingEnergy);
@@ -108,7 +112,6 @@ void Level::clear() {
     for (Tile* tile : tiles)
         delete tile;
     tiles.clear();
-    tileKinds.clear();
     for (Creature* creature : creatures)
         LevelHooks::destroy(creature);
     creatures.clear();
@@ -137,7 +140,7 @@ bool Level::loadNextCampaignLevel() {
         return false;
     RegularFile::Stream list(GamePaths::campaignList());
     if (list.isTooLarge())
-        throw RegularFile::tooLargeMessage(GamePaths::campaignList());
+        throw FileError(GamePaths::campaignList(), RegularFile::tooLargeMessage(GamePaths::campaignList()));
     if (!list.isOpen())
         return false;
     // The same rule as the campaign page: the first word of every line that has one.
@@ -194,8 +197,8 @@ bool Level::loadLevelMusic(const std::string& name) {
         try {
             soundManager->loadSound("music/" + name, true);
             return true;
-        } catch (const std::string& message) {
-            refusal = message;
+        } catch (const std::runtime_error& error) {
+            refusal = error.what();
         }
     }
     Ogre::LogManager::getSingleton().logMessage("Music \"" + name + "\" of level \"" + levelPath +
@@ -219,9 +222,9 @@ void Level::restoreOptions() {
     try {
         if (path.empty() || !KeptOptions::read(path, options))
             return;
-    } catch (const std::string& tooLarge) {
+    } catch (const FileError& tooLarge) {
         // The options only keep the player's choices: play goes on with those of now.
-        Ogre::LogManager::getSingleton().logMessage(tooLarge, Ogre::LML_CRITICAL);
+        Ogre::LogManager::getSingleton().logMessage(tooLarge.what(), Ogre::LML_CRITICAL);
         return;
     }
     setShadows(options.shadows);

@@ -93,7 +93,8 @@ public:
 private:
     Level();
 
-    void createBlock(int column, int row, int kind);
+    // A tile of the kind of that number (BlockKind); none for a number no kind has.
+    void createBlock(int column, int row, int number);
     void createCreature(int column, int row, int objectClass, int direction, int e);
     void createPickup(int column, int row, int objectClass);
     void createSign(int column, int row, int objectClass, int textId, int e);
@@ -103,8 +104,6 @@ private:
 
     TextTable textTable;
     std::vector<Tile*> tiles;
-    // The block kind each tile was made from, in the order of `tiles`.
-    std::vector<int> tileKinds;
     std::vector<Creature*> creatures;
     std::vector<Pickup*> pickups;
     std::vector<Trigger*> triggers;

@@ -1,11 +1,12 @@
 // The level's surroundings and music: sky box, rain, clouds, the sun and the shadow technique.
 
 #include "game/core/ConfigReader.h"
+#include "game/core/FileError.h"
 #include "game/core/GamePaths.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
 #include "game/pickups/Pickup.h"
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 #include "game/sound/SoundManager.h"
 
 #include <OgreEntity.h>
@@ -49,7 +50,7 @@ void Level::setupEnvironment() {
     bool rain = false;
     try {
         rain = header.getBool("rain");
-    } catch (const std::string&) {
+    } catch (const FileError&) {
         rain = false;
     }
     // Rain and clouds follow the player; without one they gather round the origin.
@@ -93,7 +94,7 @@ void Level::setupEnvironment() {
     try {
         for (int i = 0; i < 3; ++i)
             colour[i] = header.getFloat(diffuseKeys[i]);
-    } catch (const std::string&) {
+    } catch (const FileError&) {
     }
     sceneManager->setAmbientLight(Ogre::ColourValue(0, 0, 0, 1));
 

@@ -1,11 +1,12 @@
-// The factories of the level: the fixed tables that bind the editor's block numbers to the
-// game's classes, and the placement of each object in the scene.
+// The factories of the level: the game's classes for the block numbers of the editor (the kinds of
+// tile come from BlockKind's table), and the placement of each object in the scene.
 
+#include "game/core/BlockKinds.h"
 #include "game/core/ConfigReader.h"
 #include "game/core/GamePaths.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 #include "game/render/TileEntity.h"
 #include "game/tiles/CrackedPlatformTile.h"
 #include "game/tiles/FlipPlatformTile.h"
@@ -32,35 +33,23 @@ namespace {
 const char* StalactiteBase = "platform_ground_stalaktit_base.mesh";
 const char* StalactiteAlpha = "platform_ground_stalaktit_alpha.mesh";
 
-Tile* makeTile(int kind) {
-    switch (kind) {
-        case 0: return new SavePointTile(1);
-        case 1: return new GateTile(0.0f);
-        case 2: return new FlipPlatformTile(0);
-        case 3: return new FlipPlatformTile(1);
-        case 4: return new GroundTile();
-        case 5: return new SavePointTile(0);
-        case 6: return new CrackedPlatformTile();
-        case 7: return new LinkedFlipPlatformTile(0);
-        case 8: return new LinkedFlipPlatformTile(1);
-        case 9: return new WallTile(0);
-        case 10: return new LowWallTile();
-        case 11: return new TornadoTile(0);
-        case 12: return new TornadoTile(1);
-        case 13: return new JumpPlatformTile();
-        case 14: return new PlainFlipPlatformTile(1);
-        case 15: return new PlainFlipPlatformTile(0);
-        case 16: return new BigPillarTile();
-        case 17: return new WallTile(1);
-        case 18: return new WallTile(2);
-        case 19: return new WallTile(3);
-        case 20: return new WallTile(0);
-        case 21: return new PillarTile();
-        case 22: return new GateTile(3.0f);
-        case 23: return new GateTile(2.0f);
-        case 24: return new GateTile(1.0f);
-        default: return nullptr;
+Tile* makeTile(const BlockKind& kind) {
+    switch (kind.tileClass) {
+        case BlockKind::Class::SavePoint: return new SavePointTile(kind.variant);
+        case BlockKind::Class::Gate: return new GateTile(static_cast<float>(kind.variant));
+        case BlockKind::Class::FlipPlatform: return new FlipPlatformTile(kind.variant);
+        case BlockKind::Class::Ground: return new GroundTile();
+        case BlockKind::Class::CrackedPlatform: return new CrackedPlatformTile();
+        case BlockKind::Class::LinkedFlipPlatform: return new LinkedFlipPlatformTile(kind.variant);
+        case BlockKind::Class::Wall: return new WallTile(kind.variant);
+        case BlockKind::Class::LowWall: return new LowWallTile();
+        case BlockKind::Class::Tornado: return new TornadoTile(kind.variant);
+        case BlockKind::Class::JumpPlatform: return new JumpPlatformTile();
+        case BlockKind::Class::PlainFlipPlatform: return new PlainFlipPlatformTile(kind.variant);
+        case BlockKind::Class::BigPillar: return new BigPillarTile();
+        case BlockKind::Class::Pillar: return new PillarTile();
     }
+    return nullptr;
 }
 
 // Loads a tile mesh with shadow copies of its buffers and adds tangent vectors when it has none.
@@ -84,10 +73,12 @@ float cellCentre(int cell) {
 }
 }  // namespace
 
-void Level::createBlock(int column, int row, int kind) {
-    Tile* tile = makeTile(kind);
-    if (!tile)
+void Level::createBlock(int column, int row, int number) {
+    const BlockKind* kind = BlockKind::find(number);
+    if (!kind)
         return;
+    Tile* tile = makeTile(*kind);
+    tile->setBlockKind(kind);
     const std::string name = SceneNames::numbered(SceneNames::Kind::Tile, tileCounter);
     const std::string mesh = tile->getMeshName();
     prepareMesh(mesh);
@@ -108,13 +99,12 @@ void Level::createBlock(int column, int row, int kind) {
     tile->setZ(cellCentre(row));
     entity->setCastShadows(false);
     tiles.push_back(tile);
-    tileKinds.push_back(kind);
     tile->setup();
 
-    if (kind == 9)
+    if (kind->light == BlockKind::Light::Torch)
         createTileLight(GamePaths::data("config/torchconfig.txt"),
                         SceneNames::numbered(SceneNames::Kind::TorchLight, tileCounter), column, row);
-    else if (kind == 1 || kind == 18 || kind == 19 || kind == 20)
+    else if (kind->light == BlockKind::Light::Exit)
         createTileLight(GamePaths::data("config/exitlightconfig.txt"),
                         SceneNames::numbered(SceneNames::Kind::ExitLight, tileCounter), column, row);
 }
@@ -155,7 +145,7 @@ void Level::createCreature(int column, int row, int objectClass, int direction, 
     else if (remapped == 3)
         yaw = 180;
     Creature* creature = LevelHooks::createCreature(
-        objectClass, remapped, e, SceneNames::numbered(SceneNames::Kind::Creature, creatureCounter),
+        this, objectClass, remapped, e, SceneNames::numbered(SceneNames::Kind::Creature, creatureCounter),
         cellCentre(column), cellCentre(row), yaw);
     if (!creature)
         return;
@@ -190,7 +180,7 @@ void Level::createSign(int column, int row, int objectClass, int textId, int e) 
 void Level::createTrigger(int column, int row, int objectClass, int target, const std::string& musicName) {
     if (objectClass != 0 || target < 0 || target > 2)
         return;
-    std::unique_ptr<MusicTrigger> trigger(new MusicTrigger(triggerCounter, musicName));
+    std::unique_ptr<MusicTrigger> trigger(new MusicTrigger(this, triggerCounter, musicName));
     trigger->setTestsPlayer(target == 0 || target == 2);
     trigger->setTestsBirds(target == 1 || target == 2);
     const std::string name = SceneNames::numbered(SceneNames::Kind::Trigger, triggerCounter);

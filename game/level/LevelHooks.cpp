@@ -36,15 +36,15 @@ Pickup* place(Pickup* pickup, const std::string& name, float x, float z) {
 
 namespace LevelHooks {
 
-Creature* createCreature(int objectClass, int direction, int e, const std::string& name, float x, float z,
-                         float yawDegrees) {
+Creature* createCreature(Level* level, int objectClass, int direction, int e, const std::string& name,
+                         float x, float z, float yawDegrees) {
     std::unique_ptr<Creature> creature;
     if (objectClass == 0 || objectClass == 1)
-        creature = std::make_unique<Snake>(direction, e, objectClass);
+        creature = std::make_unique<Snake>(level, direction, e, objectClass);
     else if (objectClass == 2)
-        creature = std::make_unique<Rabbit>(direction);
+        creature = std::make_unique<Rabbit>(level, direction);
     else if (objectClass == 4)
-        creature = std::make_unique<Demon>(direction, e, 4);
+        creature = std::make_unique<Demon>(level, direction, e, 4);
     if (!creature)
         return nullptr;
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
@@ -84,8 +84,8 @@ void destroy(Pickup* pickup) {
     delete pickup;
 }
 
-Player* makePlayer() {
-    return new Player();
+Player* makePlayer(Level* level) {
+    return new Player(level);
 }
 FollowCamera* makeCamera() {
     return new FollowCamera();

@@ -16,6 +16,7 @@ class Player;
 class FollowCamera;
 class EnergyDisplay;
 class Tile;
+class Level;
 
 namespace LevelHooks {
 
@@ -23,8 +24,8 @@ namespace LevelHooks {
 // 1 Snake(direction, E, 1), 2 Rabbit(direction), 4 Demon(direction, E, 4). The creature gets its
 // entity and node under the given name, stands at (x, 0, z), is yawed by the given degrees with
 // its shadow off. Its set-up runs after the whole file is read (setupCreature).
-Creature* createCreature(int objectClass, int direction, int e, const std::string& name, float x, float z,
-                         float yawDegrees);
+Creature* createCreature(Level* level, int objectClass, int direction, int e, const std::string& name,
+                         float x, float z, float yawDegrees);
 // Level::createPickup's class table: 0 EnergyPowerUp(counter), 1 CornPickup, 2 GoldBird; entity,
 // node, placement, then Pickup::setup.
 Pickup* createPickup(int objectClass, int counter, const std::string& name, float x, float z);
@@ -36,7 +37,7 @@ void destroy(Pickup* pickup);
 
 // Level::load steps 10 to 13: new Player, new FollowCamera (when none), new EnergyDisplay with
 // EnergyDisplay::init(starting energy), and the player's initialisation with the level's lists.
-Player* makePlayer();
+Player* makePlayer(Level* level);
 FollowCamera* makeCamera();
 EnergyDisplay* makeEnergyDisplay(int startingEnergy);
 void initPlayer(Player* player, EnergyDisplay* display);

@@ -1,6 +1,6 @@
 #include "game/pickups/Pickup.h"
 
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/tiles/Tile.h"
 

@@ -10,7 +10,7 @@
 #include "game/player/AnimationBlender.h"
 #include "game/player/CreatureCalls.h"
 #include "game/player/Projectile.h"
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/Tile.h"
@@ -31,8 +31,8 @@ const char* Surfaces[3] = {"stone", "grass", "sandstone"};
 
 }  // namespace
 
-Player::Player() {
-    level = Level::instance();
+Player::Player(Level* home) {
+    level = home;
     soundManager = SoundManager::instance();
     messageDisplay = MessageDisplay::instance();
 
@@ -331,7 +331,7 @@ void Player::throwBird() {
     Ogre::Vector3 p = node->getPosition();
     float& across = facing < 2 ? p.z : p.x;
     across = Grid::CellSize * std::floor((across + Grid::CellSize / 2) / Grid::CellSize);
-    auto* bird = new Projectile(p.x, p.y, p.z, tiles, facing, 0);
+    auto* bird = new Projectile(level, p.x, p.y, p.z, tiles, facing, 0);
     thrownBirds.push_back(bird);
     allBirds.push_back(bird);
     ++birdsThrown;

@@ -32,7 +32,8 @@ class Trigger;
 class Player : public GameObject {
 public:
     // Reads soundconfig.txt, playerconfig.txt and playerfeetconfig.txt and loads the sounds.
-    Player();
+    // A player of the level it is made in.
+    explicit Player(Level* home);
     // Deletes the energy display (destroying every overlay); the scene objects go with the level.
     ~Player() override;
 

@@ -4,7 +4,7 @@
 #include "game/core/GamePaths.h"
 #include "game/level/Level.h"
 #include "game/pickups/Pickup.h"
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/Tile.h"
@@ -22,7 +22,8 @@ std::string flipTone(int n) {
 }
 }  // namespace
 
-Projectile::Projectile(float px, float py, float pz, std::vector<Tile*> tiles, int dir, int ownerId)
+Projectile::Projectile(Level* home, float px, float py, float pz, std::vector<Tile*> tiles, int dir,
+                       int ownerId)
     : direction(dir % 4), owner(ownerId) {
     ConfigReader config(GamePaths::data("config/birdconfig.txt"));
     flightSpeed = config.getFloat("FlightSpeed");
@@ -32,7 +33,7 @@ Projectile::Projectile(float px, float py, float pz, std::vector<Tile*> tiles, i
 
     name = SceneNames::next(SceneNames::Kind::Bird);
     sounds = SoundManager::instance();
-    level = Level::instance();
+    level = home;
     allTiles = std::move(tiles);
     pickups = level->getPickups();
 

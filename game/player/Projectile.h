@@ -28,7 +28,8 @@ class Tile;
 class Projectile : public GameObject {
 public:
     // Directions: 0 +x, 1 -x, 2 +z, 3 -z. Owner: 0 the player, 1 a demon.
-    Projectile(float x, float y, float z, std::vector<Tile*> tiles, int direction, int owner);
+    // A bird thrown in the level, among its tiles.
+    Projectile(Level* home, float x, float y, float z, std::vector<Tile*> tiles, int direction, int owner);
     ~Projectile() override;
 
     bool update(Ogre::FrameEvent evt) override;

@@ -1,9 +1,8 @@
 #include "game/render/LevelScenery.h"
 
+#include "game/core/BlockKinds.h"
 #include "game/core/Grid.h"
-#include "game/scene/SceneContext.h"
 #include "game/render/TileEntity.h"
-#include "game/tiles/Tile.h"
 
 #include <OgreBone.h>
 #include <OgreCamera.h>
@@ -40,8 +39,8 @@ const char* const BakedSuffix = "/Baked";
 
 // The tile's entities that draw its looks (the node may also carry lights and effects).
 template <typename F>
-void forEachEntity(Tile* tile, F f) {
-    for (Ogre::MovableObject* object : tile->getNode()->getAttachedObjects())
+void forEachEntity(Ogre::SceneNode* tile, F f) {
+    for (Ogre::MovableObject* object : tile->getAttachedObjects())
         if (TileEntity::isEntity(object))
             f(static_cast<Ogre::Entity*>(object));
 }
@@ -157,7 +156,7 @@ bool LevelScenery::Look::operator==(const Look& other) const {
 
 LevelScenery::Look LevelScenery::lookOf(const Mover& mover) {
     Look look;
-    Ogre::SceneNode* node = mover.tile->getNode();
+    Ogre::SceneNode* node = mover.node;
     look.position = node->_getDerivedPosition();
     look.orientation = node->_getDerivedOrientation();
     look.scale = node->_getDerivedScale();
@@ -172,48 +171,21 @@ LevelScenery::Look LevelScenery::lookOf(const Mover& mover) {
     return look;
 }
 
-LevelScenery::Role LevelScenery::roleOf(int blockKind) {
-    switch (blockKind) {
-        case 0:
-        case 1:
-        case 4:
-        case 5:
-        case 9:
-        case 10:
-        case 13:
-        case 16:
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 22:
-        case 23:
-        case 24: return Role::Scenery;
-        case 2:
-        case 3:
-        case 6:
-        case 7:
-        case 8: return Role::RestsBetweenMoves;
-        default: return Role::Never;
-    }
-}
-
-void LevelScenery::queue(const std::vector<Tile*>& tiles, const std::vector<int>& blockKinds) {
+void LevelScenery::queue(const std::vector<SceneryTile>& tiles) {
     forget();
-    for (size_t i = 0; i < tiles.size() && i < blockKinds.size(); ++i) {
-        Tile* tile = tiles[i];
-        const Role role = roleOf(blockKinds[i]);
-        if (role == Role::Scenery)
-            squares[keyOf(tile->getX(), tile->getZ())].tiles.push_back(tile);
-        else if (role == Role::RestsBetweenMoves) {
-            Mover mover{tile, {}, {}, RestFrames};  // at rest since it was made
-            forEachEntity(tile, [&](Ogre::Entity* entity) { mover.entities.push_back(entity); });
+    for (const SceneryTile& tile : tiles) {
+        const Ogre::Vector3& place = tile.node->getPosition();
+        if (tile.role == BlockKind::Role::Scenery)
+            squares[keyOf(place.x, place.z)].tiles.push_back(tile.node);
+        else if (tile.role == BlockKind::Role::RestsBetweenMoves) {
+            Mover mover{tile.node, {}, {}, RestFrames};  // at rest since it was made
+            forEachEntity(tile.node, [&](Ogre::Entity* entity) { mover.entities.push_back(entity); });
             mover.look = lookOf(mover);
-            Square& square = squares[keyOf(tile->getX(), tile->getZ())];
+            Square& square = squares[keyOf(place.x, place.z)];
             // Turning about its node, a platform stays within its mesh's reach of it; twice that
             // leaves room for what its clip moves.
-            const Ogre::Vector3 at = tile->getNode()->_getDerivedPosition();
-            const Ogre::Vector3 scale = tile->getNode()->_getDerivedScale();
+            const Ogre::Vector3 at = tile.node->_getDerivedPosition();
+            const Ogre::Vector3 scale = tile.node->_getDerivedScale();
             const float scaleFactor = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
             for (Ogre::Entity* entity : mover.entities) {
                 const Ogre::Vector3 reach(2 * entity->getBoundingRadius() * scaleFactor);
@@ -368,7 +340,7 @@ void LevelScenery::build(const Key& key, Square& square) {
     // whole or not at all.
     std::vector<Ogre::Entity*> candidates;
     square.reach.setNull();
-    for (Tile* tile : square.tiles)
+    for (Ogre::SceneNode* tile : square.tiles)
         forEachEntity(tile, [&](Ogre::Entity* entity) {
             const bool showing = entity->isVisible() || std::find(square.hidden.begin(), square.hidden.end(),
                                                                   entity) != square.hidden.end();
@@ -449,7 +421,6 @@ void LevelScenery::buildAll() {
 void LevelScenery::buildSome(double budgetMs) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    const Ogre::Camera* camera = SceneContext::instance()->getCamera();
     Ogre::Vector3 eye = camera ? camera->getDerivedPosition() : Ogre::Vector3::ZERO;
     eye.y = 0;
     for (;;) {

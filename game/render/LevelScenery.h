@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/BlockKinds.h"
 #include "game/render/SceneryLighting.h"
 
 #include <OgreAxisAlignedBox.h>
@@ -15,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-class Tile;
 namespace Ogre {
+class Camera;
 class Entity;
 class ManualObject;
 class SubMesh;
@@ -24,7 +25,7 @@ class SubMesh;
 
 // The level's static batch: the tiles whose looks never change drawn as one mesh per material for
 // each square of 8 x 8 cells, instead of one entity each. Which tiles it may take follows from the
-// kind of block each was made from (roleOf). A batched tile keeps its entity and node, hidden, so
+// kind of block each was made from (BlockKind::role). A batched tile keeps its entity and node, hidden, so
 // the game still finds them.
 //
 // A load only queues the squares; the frames after it build them, nearest the camera first and a
@@ -52,6 +53,13 @@ class SubMesh;
 // whole group, and the squares draw in any other, so the view still culls square by square at its
 // edges. A group is dropped before a frame draws it the moment one of its squares is built anew,
 // and built again as the frames' budget allows.
+// A tile of the level as the batch takes it: the node that places it and carries its entities, and
+// what the batch may do with it (the role of the block kind it was made from).
+struct SceneryTile {
+    Ogre::SceneNode* node;
+    BlockKind::Role role;
+};
+
 class LevelScenery : public Ogre::FrameListener,
                      private Ogre::MovableObject::Listener,
                      private Ogre::SceneManager::Listener {
@@ -59,22 +67,11 @@ public:
     explicit LevelScenery(Ogre::SceneManager* sceneManager);
     ~LevelScenery() override;
 
-    // What the batch may do with a tile made from a block of the level file.
-    enum class Role {
-        // Draws it always: its looks never change (ground, jump pad, big pillar, walls, low walls,
-        // save pads, gates; their effects and lights are objects of their own).
-        Scenery,
-        // Draws it while it keeps still (flip, linked and cracked platforms, which only turn or
-        // break when set off or restored).
-        RestsBetweenMoves,
-        // Leaves it to itself (tornadoes spin; the hidden platforms and pillar show nothing).
-        Never
-    };
-    static Role roleOf(int blockKind);
+    // The camera the level is seen through: the frames build the squares nearest it first.
+    void setCamera(const Ogre::Camera* eye) { camera = eye; }
 
-    // Forgets any batch and queues the squares holding tiles it may draw among these, the block kind
-    // of each given in the same order.
-    void queue(const std::vector<Tile*>& tiles, const std::vector<int>& blockKinds);
+    // Forgets any batch and queues the squares holding tiles it may draw among these.
+    void queue(const std::vector<SceneryTile>& tiles);
     // Builds every queued square now, then every group ready to be built.
     void buildAll();
     // Builds queued squares, then groups ready to be built, nearest the camera first, until budgetMs
@@ -116,7 +113,7 @@ private:
         bool operator==(const Look& other) const;
     };
     struct Mover {
-        Tile* tile;
+        Ogre::SceneNode* node;
         // Its entities, as its node carried them when the level was made.
         std::vector<Ogre::Entity*> entities;
         Look look;
@@ -124,7 +121,7 @@ private:
         int stillFrames;
     };
     struct Square {
-        std::vector<Tile*> tiles;
+        std::vector<Ogre::SceneNode*> tiles;
         std::vector<Mover> movers;
         // What the batch draws in their place: their entities that were showing.
         std::vector<Ogre::Entity*> hidden;
@@ -196,6 +193,7 @@ private:
     const Ogre::LightList* objectQueryLights(const Ogre::MovableObject*) override;
 
     Ogre::SceneManager* sceneManager;
+    const Ogre::Camera* camera = nullptr;
     SceneryLighting lighting;
     std::map<Key, Square> squares;
     std::map<Key, Group> groups;

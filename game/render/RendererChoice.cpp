@@ -2,6 +2,7 @@
 
 #include "game/core/AsciiCase.h"
 #include "game/core/ConfigReader.h"
+#include "game/core/FileError.h"
 #include "game/core/GamePaths.h"
 
 #include <OgreRenderSystem.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <stdexcept>
 
 const char* const RendererChoice::Variable = "KORVANTH_RENDERER_PROFILE";
 const char* const RendererChoice::ConfigFile = "config/graphicsconfig.txt";
@@ -26,7 +28,7 @@ std::string configuredProfile() {
     try {
         const ConfigReader config(GamePaths::data(RendererChoice::ConfigFile));
         return config.hasKey(RendererChoice::ConfigKey) ? config.getString(RendererChoice::ConfigKey) : "";
-    } catch (const std::string&) {
+    } catch (const FileError&) {
         return "";
     }
 }
@@ -50,7 +52,8 @@ RendererProfile RendererChoice::choose(const std::string& rendererName, const st
         return RendererProfile::Hardware;
     if (value.empty() || value == "auto")
         return profileOf(rendererName);
-    throw std::string(source + " must be \"auto\", \"software\" or \"hardware\", not \"" + forced + "\".");
+    throw std::runtime_error(source + " must be \"auto\", \"software\" or \"hardware\", not \"" + forced +
+                             "\".");
 }
 
 RenderSettings RendererChoice::settingsFor(Ogre::RenderSystem* renderSystem) {

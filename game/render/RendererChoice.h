@@ -23,7 +23,7 @@ extern const char* const ConfigKey;
 RendererProfile profileOf(const std::string& rendererName);
 
 // The profile for the renderer unless `forced` ("software", "hardware"; "auto" or "" for none)
-// says otherwise. Any other value is refused with a message naming `source`.
+// says otherwise. Any other value is refused with a std::runtime_error naming `source`.
 RendererProfile choose(const std::string& rendererName, const std::string& forced, const std::string& source);
 
 // The settings for the render system's renderer, forced by the environment variable or the

@@ -55,17 +55,21 @@ void SceneSpeedUps::configure(const RenderSettings& next) {
     scenery->setGrouped(settings.squareGroups);
     scenery->unbuild();
     if (settings.staticBatch) {
-        scenery->queue(tiles, blockKinds);
+        scenery->queue(tiles);
         scenery->buildAll();
     }
     applyFlush();
 }
 
-void SceneSpeedUps::levelLoaded(const std::vector<Tile*>& levelTiles, const std::vector<int>& kinds) {
+void SceneSpeedUps::setCamera(const Ogre::Camera* camera) {
+    if (scenery)
+        scenery->setCamera(camera);
+}
+
+void SceneSpeedUps::levelLoaded(const std::vector<SceneryTile>& levelTiles) {
     tiles = levelTiles;
-    blockKinds = kinds;
     if (scenery && settings.staticBatch)
-        scenery->queue(tiles, blockKinds);
+        scenery->queue(tiles);
     applyFlush();
 }
 
@@ -73,7 +77,6 @@ void SceneSpeedUps::levelCleared() {
     if (scenery)
         scenery->forget();
     tiles.clear();
-    blockKinds.clear();
     applyFlush();
 }
 

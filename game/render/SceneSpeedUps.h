@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-class Tile;
 namespace Ogre {
 class Root;
 class SceneManager;
@@ -36,10 +35,12 @@ public:
     void configure(const RenderSettings& settings);
     const RenderSettings& getSettings() const { return settings; }
 
-    // A level was loaded: its tiles and the block kind each was made from (LevelScenery::roleOf).
-    // The static batch queues them for the frames after the load, and the speed-ups that pay only
-    // on a big level learn the level's size.
-    void levelLoaded(const std::vector<Tile*>& tiles, const std::vector<int>& blockKinds);
+    // The camera the levels are seen through, once it is made.
+    void setCamera(const Ogre::Camera* camera);
+    // A level was loaded: its tiles, with what the static batch may do with each. The static batch
+    // queues them for the frames after the load, and the speed-ups that pay only on a big level
+    // learn the level's size.
+    void levelLoaded(const std::vector<SceneryTile>& tiles);
     // The level's tiles are gone: drops the batches without touching them.
     void levelCleared();
 
@@ -56,7 +57,6 @@ private:
     ParticleEffectFactory particleEffects;
     SolidsFlush solidsFlush;
     std::unique_ptr<LevelScenery> scenery;
-    // The loaded level's tiles and their block kinds.
-    std::vector<Tile*> tiles;
-    std::vector<int> blockKinds;
+    // The loaded level's tiles.
+    std::vector<SceneryTile> tiles;
 };

@@ -16,6 +16,7 @@ void SceneContext::setup(Ogre::Root* ogreRoot, Ogre::RenderWindow* window, const
     chooseSceneManager();
     speedUps.setup(root, sceneManager, settings);
     createCamera();
+    speedUps.setCamera(camera);
     createViewports();
     Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
     loadResources();

@@ -3,6 +3,7 @@
 
 #include "game/core/AsciiCase.h"
 #include "game/core/PlayerFiles.h"
+#include "game/core/FileError.h"
 #include "game/core/RegularFile.h"
 #include "game/core/level/LevelFileReader.h"
 #include "game/gui/GuiSystem.h"
@@ -294,7 +295,8 @@ void MainMenuState::loadCampaignMaps() {
     for (const std::string& note : notes)
         logLine(note);
     if (campaignMaps.empty())
-        throw std::string(
+        throw FileError(
+            GamePaths::campaignList(),
             "No campaign map files found! Check the text file \"..\\data\\levels\\Campaign\\campaign.maps\"");
     for (MapInfo& map : campaignMaps)
         ensurePictureMaterial(map);

@@ -13,6 +13,7 @@
 #include "game/scene/SceneContext.h"
 #include "game/screens/LevelCard.h"
 #include "game/screens/ScreenHooks.h"
+#include "game/screens/ScreenOverlays.h"
 #include "game/sound/SoundManager.h"
 #include "game/tiles/Tile.h"
 #include "game/triggers/Trigger.h"
@@ -40,7 +41,7 @@ PlayState::PlayState()
     Ogre::MaterialManager::getSingleton().setDefaultTextureFiltering(Ogre::TFO_ANISOTROPIC);
     Ogre::MaterialManager::getSingleton().setDefaultAnisotropy(anisotropy);
     timerDisplay->createOverlay();
-    messageDisplay->createOverlay();
+    messageDisplay->createOverlay(ScreenOverlays::fitCaption);
     level->setupEnvironment();
 
     tiles = level->getTiles();
@@ -54,7 +55,7 @@ PlayState::PlayState()
     camera->attach(player);
 
     // A bird made and removed at once loads its mesh, particle templates and sounds before play.
-    auto* warmUp = new Projectile(0, 0, 0, tiles, 0, 0);
+    auto* warmUp = new Projectile(level, 0, 0, 0, tiles, 0, 0);
     warmUp->removeFromScene();
     delete warmUp;
 
@@ -123,16 +124,18 @@ void PlayState::startPortalFlight() {
     ending = true;
     Ogre::Vector3 target;
     Ogre::Quaternion orientation;
+    Ogre::SceneNode* gateNode = nullptr;
     auto gate = std::find_if(tiles.rbegin(), tiles.rend(), [](Tile* tile) { return tile->isGate(); });
     if (gate != tiles.rend()) {
         target = Ogre::Vector3((*gate)->getX(), 15, (*gate)->getZ());
         orientation = (*gate)->getNode()->getOrientation();
+        gateNode = (*gate)->getNode();
     } else {
         // Without a gate tile the camera flies to the player instead.
         target = Ogre::Vector3(player->getX(), 15, player->getZ());
         orientation = player->getNode()->getOrientation();
     }
-    camera->startPortalTransition(target, orientation);
+    camera->startPortalTransition(target, orientation, gateNode);
     soundManager->playSoundAt(PortalSound, 1.0f, target.x, target.y, target.z);
 }
 

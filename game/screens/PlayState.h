@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/GameState.h"
+#include "game/screens/GameState.h"
 
 #include <memory>
 #include <vector>

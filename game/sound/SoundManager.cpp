@@ -1,6 +1,7 @@
 #include "game/sound/SoundManager.h"
 
 #include "game/core/GamePaths.h"
+#include "game/core/FileError.h"
 #include "game/core/RegularFile.h"
 
 #include <AL/al.h>
@@ -84,7 +85,7 @@ void SoundManager::loadBuffer(const std::string& name, bool loop) {
     const std::string path = baseFolder + name;
     // A folder (a music name such as ".") is no sound: refused by name, like a missing file.
     if (!RegularFile::isReadable(path))
-        throw std::string("File " + path + " could not be opened.");
+        throw FileError(path, "File " + path + " could not be opened.");
     if (!device) {
         entries.emplace_back(name, 0, loop);
         return;
@@ -105,7 +106,7 @@ void SoundManager::loadBuffer(const std::string& name, bool loop) {
         buffer = alutCreateBufferFromFile(path.c_str());
         const ALenum error = alutGetError();
         if (error != ALUT_ERROR_NO_ERROR)
-            throw alutErrorMessage(error);
+            throw FileError(path, alutErrorMessage(error));
     }
     entries.emplace_back(name, buffer, loop);
 }
@@ -318,7 +319,7 @@ float SoundManager::getSoundLength(const SoundEntry& entry) const {
 void SoundManager::throwIfAlError() {
     const ALenum error = alGetError();
     if (error != AL_NO_ERROR)
-        throw alErrorText(error);
+        throw std::runtime_error(alErrorText(error));
 }
 
 std::string SoundManager::alErrorText(int code) {

@@ -11,7 +11,8 @@
 // a world position times the world-to-audio scale; when the pool is full the farthest playing effect
 // gives way to a nearer new one. Music plays on a separate source that each new music replaces.
 // Buffers live for the whole run; a source is deleted when stopped, replaced or reclaimed.
-// Failures are thrown as std::string messages. Created on first use, never deleted.
+// A sound file that cannot be loaded is thrown as a FileError, a failure of OpenAL itself as a
+// std::runtime_error. Created on first use, never deleted.
 //
 // Without a sound device (no audio hardware, or OpenAL finding no driver) the game plays silently:
 // the manager says so once in the log and on standard error, still checks that every sound file

@@ -1,6 +1,6 @@
 #include "game/tiles/CrackedPlatformTile.h"
 
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 

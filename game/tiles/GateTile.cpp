@@ -1,6 +1,6 @@
 #include "game/tiles/GateTile.h"
 
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/render/TileEffects.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/core/ConfigReader.h"
 #include "game/core/GamePaths.h"
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 #include "game/render/TileEffects.h"

@@ -1,7 +1,7 @@
 #include "game/tiles/SavePointTile.h"
 
 #include "game/level/LevelHooks.h"
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 #include "game/render/TileEffects.h"

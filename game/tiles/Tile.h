@@ -7,6 +7,7 @@
 namespace Ogre {
 class SceneNode;
 }
+struct BlockKind;
 
 // Base of the 13 tile classes: one object per grid cell. Everything else in the game talks to tiles
 // through these virtual operations; each class overrides only what makes it different, so callers
@@ -51,6 +52,9 @@ public:
     virtual void restoreState();
 
     std::string getMeshName() const { return meshName; }
+    // The kind of block of the level file it was made from; null for a tile made otherwise.
+    const BlockKind* getBlockKind() const { return blockKind; }
+    void setBlockKind(const BlockKind* kind) { blockKind = kind; }
 
 protected:
     // Turns the node by k quarter turns about its vertical axis, k = rand() % 4; a quarter turn
@@ -62,4 +66,7 @@ protected:
     bool ready;
     unsigned char state;
     std::string meshName;
+
+private:
+    const BlockKind* blockKind = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "game/tiles/TornadoTile.h"
 
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
 #include "game/render/TileEffects.h"

@@ -5,8 +5,8 @@
 
 #include <OgreEntity.h>
 
-MusicTrigger::MusicTrigger(int triggerNumber, const std::string& name)
-    : musicName(name), soundManager(nullptr), musicPath("music/" + name) {
+MusicTrigger::MusicTrigger(Level* home, int triggerNumber, const std::string& name)
+    : Trigger(home), musicName(name), soundManager(nullptr), musicPath("music/" + name) {
     number = triggerNumber;
 }
 
@@ -16,7 +16,7 @@ void MusicTrigger::setup() {
     range = 25.0f;
     soundManager = SoundManager::instance();
     // The name comes from someone else's level file: a bad one leaves the trigger silent.
-    Level::instance()->loadLevelMusic(musicName);
+    level->loadLevelMusic(musicName);
 }
 
 void MusicTrigger::hide() {

@@ -8,7 +8,7 @@ class SoundManager;
 // level's own music (and the options' music switch) is left as it was.
 class MusicTrigger : public Trigger {
 public:
-    MusicTrigger(int triggerNumber, const std::string& musicName);
+    MusicTrigger(Level* home, int triggerNumber, const std::string& musicName);
 
     void setup() override;
     bool isMusicTrigger() override { return true; }

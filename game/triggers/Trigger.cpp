@@ -3,15 +3,21 @@
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
 
-Trigger::Trigger()
-    : number(0), testsBirds(false), testsPlayer(false), range(0), fired(false), savedFired(false) {}
+Trigger::Trigger(Level* home)
+    : level(home),
+      number(0),
+      testsBirds(false),
+      testsPlayer(false),
+      range(0),
+      fired(false),
+      savedFired(false) {}
 
 Trigger::~Trigger() = default;
 
 bool Trigger::update(Ogre::FrameEvent) {
     if (fired)
         return true;
-    Player* player = Level::instance()->getPlayer();
+    Player* player = level->getPlayer();
     std::pair<float, float> position;
     const bool hasPlayer = LevelHooks::playerPosition(player, position.first, position.second);
     std::vector<std::pair<float, float>> birds;

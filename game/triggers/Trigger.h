@@ -6,12 +6,15 @@
 #include <utility>
 #include <vector>
 
+class Level;
+
 // An invisible level object that fires once when the player, one of the player's thrown birds, or
 // either comes within its range on the X/Z plane. A restore to a checkpoint taken before it fired
 // arms it again.
 class Trigger : public GameObject {
 public:
-    Trigger();
+    // A trigger of the level it is placed in.
+    explicit Trigger(Level* home);
     ~Trigger() override;
 
     // The distance test against what the trigger watches (the level's player and its birds).
@@ -43,6 +46,7 @@ protected:
     // Squared X/Z distance to this trigger is below the range (strictly).
     bool inRange(float otherX, float otherZ);
 
+    Level* level;
     int number;
     std::string meshName;
     bool testsBirds;

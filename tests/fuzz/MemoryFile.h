@@ -2,6 +2,8 @@
 // The fuzz input as a file that the path-taking readers can open, held in memory (memfd) so that
 // fuzzing writes nothing to disk. The path stays the same for the whole run; each input replaces
 // the content (and so the file's size and times, which the config reader's cache watches).
+#include "game/core/FileError.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,11 +38,11 @@ private:
     std::string path;
 };
 
-// Runs a reader call whose refusals (thrown as text messages) are expected on fuzzed input.
+// Runs a reader call whose refusals (thrown as FileErrors) are expected on fuzzed input.
 template <typename Call>
 void ignoringRefusal(Call call) {
     try {
         call();
-    } catch (const std::string&) {
+    } catch (const FileError&) {
     }
 }

@@ -2,6 +2,7 @@
 // plays silently, says so once, still finds a missing sound file, and its options page shows music
 // and sound as off.
 #include "game/gui/GuiSystem.h"
+#include "game/core/FileError.h"
 #include "game/level/Level.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/ScreenOverlays.h"
@@ -28,8 +29,10 @@ TEST(NoSoundDevice, TheGamePlaysSilentlyAndSaysSoOnce) {
     try {
         sound->loadSound("menu/no-such-sound.wav", false);
         ADD_FAILURE() << "a missing sound file went unnoticed";
-    } catch (const std::string& message) {
-        EXPECT_NE(message.find("menu/no-such-sound.wav could not be opened."), std::string::npos) << message;
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find("menu/no-such-sound.wav could not be opened."),
+                  std::string::npos)
+            << error.what();
     }
     sound->setListenerPosition(1, 2, 3);
     sound->setListenerOrientation(0, 0, -1);

@@ -111,9 +111,9 @@ TEST(RendererChoice, SoftwareRasterisersAloneGetTheSoftwareProfile) {
     try {
         RendererChoice::choose(mesa, "fast", "The value rendererProfile in graphicsconfig.txt");
         ADD_FAILURE() << "an unknown profile was taken";
-    } catch (const std::string& message) {
-        EXPECT_NE(message.find("graphicsconfig.txt"), std::string::npos) << message;
-        EXPECT_NE(message.find("\"fast\""), std::string::npos) << message;
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("graphicsconfig.txt"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("\"fast\""), std::string::npos) << error.what();
     }
 
     // Software only: the groups of squares, the solids flush and the heap's thresholds.

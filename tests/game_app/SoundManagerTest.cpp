@@ -1,6 +1,7 @@
 // The sound manager against OpenAL Soft's null device (ALSOFT_DRIVERS=null): the effect pool, the
 // music source, lengths, load failures and stale source names.
 #include "game/sound/SoundManager.h"
+#include "game/core/FileError.h"
 
 #include "AudioFiles.h"
 
@@ -220,24 +221,26 @@ TEST_F(SoundManagerTest, LoadFailuresAreReportedWithTheirText) {
     try {
         sound->loadSound(TestFolder + "missing.wav", false);
         FAIL() << "no exception";
-    } catch (const std::string& message) {
-        EXPECT_EQ(message, "File " + SoundRoot + TestFolder + "missing.wav could not be opened.");
+    } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "File " + SoundRoot + TestFolder + "missing.wav could not be opened.");
+        EXPECT_EQ(error.getFile(), SoundRoot + TestFolder + "missing.wav");
     }
     // A folder is refused by name, not handed to the decoder.
     for (const std::string name : {std::string("music/."), TestFolder}) {
         try {
             sound->loadSound(name, false);
             ADD_FAILURE() << "no exception for " << name;
-        } catch (const std::string& message) {
-            EXPECT_EQ(message, "File " + SoundRoot + name + " could not be opened.");
+        } catch (const FileError& error) {
+            EXPECT_EQ(std::string(error.what()), "File " + SoundRoot + name + " could not be opened.");
         }
     }
     const std::string junk = writeBytes("junk.wav", "this is not a sound file at all");
     try {
         sound->loadSound(junk, false);
         FAIL() << "no exception";
-    } catch (const std::string& message) {
-        EXPECT_EQ(message, "Unsupported file type.");
+    } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Unsupported file type.");
     }
     EXPECT_EQ(sound->findEntry(junk), nullptr);
 }

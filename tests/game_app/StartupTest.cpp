@@ -4,7 +4,7 @@
 
 #include "game/app/Entry.h"
 #include "game/app/GameApplication.h"
-#include "game/app/GameState.h"
+#include "game/screens/GameState.h"
 #include "game/app/ResourceLocations.h"
 #include "game/app/StartScreen.h"
 #include "game/scene/SceneContext.h"

@@ -1,4 +1,5 @@
 #include "game/core/ConfigReader.h"
+#include "game/core/FileError.h"
 
 #include "TempFile.h"
 
@@ -69,24 +70,27 @@ TEST_F(ConfigReaderTest, MissingKeyNamesKeyAndFile) {
     try {
         reader.getFloat("MaxEnergy");
         FAIL() << "no exception";
-    } catch (const std::string& message) {
-        EXPECT_EQ(message, "Config data \"MaxEnergy\" not found in file \"" + file.path + "\".");
+    } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Config data \"MaxEnergy\" not found in file \"" + file.path + "\".");
     }
-    EXPECT_THROW(reader.getString("spaced"), std::string);
+    EXPECT_THROW(reader.getString("spaced"), FileError);
 }
 
 TEST_F(ConfigReaderTest, UnreadableValuesAreReportedNotGuessed) {
-    EXPECT_THROW(reader.getInt("empty"), std::string);
-    EXPECT_THROW(reader.getFloat("sky"), std::string);
-    EXPECT_THROW(reader.getBool("word"), std::string);
+    EXPECT_THROW(reader.getInt("empty"), FileError);
+    EXPECT_THROW(reader.getFloat("sky"), FileError);
+    EXPECT_THROW(reader.getBool("word"), FileError);
 }
 
 TEST(ConfigReader, MissingFileIsReportedAtConstruction) {
     try {
         ConfigReader reader("../data/config/no_such_file.txt");
         FAIL() << "no exception";
-    } catch (const std::string& message) {
-        EXPECT_EQ(message, "Config file \"../data/config/no_such_file.txt\" could not be opened.");
+    } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Config file \"../data/config/no_such_file.txt\" could not be opened.");
+        EXPECT_EQ(error.getFile(), "../data/config/no_such_file.txt");
     }
 }
 
@@ -99,8 +103,8 @@ TEST(ConfigReader, FileRemovedAfterConstructionReportsTheKey) {
     try {
         reader.getInt("a");
         FAIL() << "no exception";
-    } catch (const std::string& message) {
-        EXPECT_EQ(message, "Config data \"a\" not found in file \"" + path + "\".");
+    } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Config data \"a\" not found in file \"" + path + "\".");
     }
 }
 
@@ -166,14 +170,14 @@ TEST(ConfigReader, LoadScopeReadsEachFileOnce) {
             if (caching) {
                 EXPECT_EQ(ConfigReader(path).getInt("speed"), 22);
             } else {
-                EXPECT_THROW(ConfigReader{path}, std::string);
+                EXPECT_THROW(ConfigReader{path}, FileError);
             }
         }
         try {
             ConfigReader reader(path);
             ADD_FAILURE() << "no exception";
-        } catch (const std::string& message) {
-            EXPECT_EQ(message, "Config file \"" + path + "\" could not be opened.");
+        } catch (const FileError& error) {
+            EXPECT_EQ(std::string(error.what()), "Config file \"" + path + "\" could not be opened.");
         }
     }
     ConfigReader::setCaching(true);
@@ -197,8 +201,8 @@ TEST(ConfigReader, FolderIsRefusedByName) {
         try {
             ConfigReader reader(path);
             ADD_FAILURE() << "no exception for " << path;
-        } catch (const std::string& message) {
-            EXPECT_EQ(message, "Config file \"" + path + "\" could not be opened.");
+        } catch (const FileError& error) {
+            EXPECT_EQ(std::string(error.what()), "Config file \"" + path + "\" could not be opened.");
         }
     }
     rmdir(folder.c_str());

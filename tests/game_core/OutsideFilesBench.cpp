@@ -4,6 +4,7 @@
 // they were bounded, to show what the refusal spares.
 // Run from build/bin:   ../tests/game_core_bench
 #include "game/core/ConfigReader.h"
+#include "game/core/FileError.h"
 #include "game/core/TextTable.h"
 #include "game/core/profile/Profile.h"
 #include "game/creatures/CreatureConfig.h"
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -45,8 +47,8 @@ void run(benchmark::State& state, const Reader& read, const std::string& path) {
     for (auto _ : state) {
         try {
             read(path);
-        } catch (const std::string& refusal) {
-            benchmark::DoNotOptimize(refusal.size());
+        } catch (const FileError& refusal) {
+            benchmark::DoNotOptimize(std::strlen(refusal.what()));
         }
     }
 }

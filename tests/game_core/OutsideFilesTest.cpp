@@ -1,6 +1,7 @@
 // Every reader of a file from outside the program, held to one size bound and one rule for line
 // ends.
 #include "game/core/RegularFile.h"
+#include "game/core/FileError.h"
 #include "game/core/ConfigReader.h"
 #include "game/core/TextTable.h"
 #include "game/core/level/LevelFileReader.h"
@@ -34,8 +35,8 @@ std::string nameOf(const std::string& path) {
 std::string thrownBy(const std::function<void()>& read) {
     try {
         read();
-    } catch (const std::string& text) {
-        return text;
+    } catch (const FileError& error) {
+        return std::string(error.what());
     }
     return "";
 }

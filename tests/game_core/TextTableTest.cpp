@@ -1,4 +1,5 @@
 #include "game/core/TextTable.h"
+#include "game/core/FileError.h"
 
 #include "TempFile.h"
 
@@ -59,8 +60,9 @@ TEST(TextTable, MissingFileIsReportedAndKeepsTheTable) {
     try {
         table.load("../data/config/missing_text.txt");
         FAIL() << "no exception";
-    } catch (const std::string& message) {
-        EXPECT_EQ(message, "File \"../data/config/missing_text.txt\" couldn't be opened.");
+    } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()), "File \"../data/config/missing_text.txt\" couldn't be opened.");
+        EXPECT_EQ(error.getFile(), "../data/config/missing_text.txt");
     }
     EXPECT_EQ(table.getText(1), "kept");
 }
@@ -79,8 +81,8 @@ TEST(TextTable, FolderIsRefusedByName) {
     try {
         table.load(".");
         FAIL() << "no exception";
-    } catch (const std::string& message) {
-        EXPECT_EQ(message, "File \".\" couldn't be opened.");
+    } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()), "File \".\" couldn't be opened.");
     }
 }
 

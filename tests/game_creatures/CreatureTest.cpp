@@ -1,6 +1,7 @@
 // What all creatures share: the factory's classes and directions, the grid snap and the tile square.
 
 #include "game/creatures/CreatureConfig.h"
+#include "game/core/FileError.h"
 #include "game/creatures/Demon.h"
 #include "game/creatures/Rabbit.h"
 #include "game/creatures/Snake.h"
@@ -132,16 +133,16 @@ TEST(CreatureConfigFiles, NumbersAreReadByPositionAndBadFilesAreNamed) {
             try {
                 CreatureConfig::requirePositive(path, "hop speed", values[0]);
                 EXPECT_TRUE(c.speedAccepted) << c.text;
-            } catch (const std::string& message) {
+            } catch (const FileError& error) {
                 EXPECT_FALSE(c.speedAccepted) << c.text;
-                EXPECT_NE(message.find(path), std::string::npos) << message;
+                EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
             }
-        } catch (const std::string& message) {
-            EXPECT_FALSE(c.readable) << c.text << ": " << message;
-            EXPECT_NE(message.find(path), std::string::npos) << message;
+        } catch (const FileError& error) {
+            EXPECT_FALSE(c.readable) << c.text << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
         }
     }
-    EXPECT_THROW(CreatureConfig::readByPosition(path + ".missing", {4}), std::string);
+    EXPECT_THROW(CreatureConfig::readByPosition(path + ".missing", {4}), FileError);
     // A difficulty the menu never set reads the normal file.
     EXPECT_EQ(CreatureConfig::pathFor("Snake", "snakeconfig", 0),
               "../data/config/Creatures/Snake/snakeconfig_normal.txt");

@@ -5,6 +5,7 @@
 // campaign as a whole uses every environment, rain and every music piece.
 #include "editor/document/AttributeDefinitions.h"
 #include "editor/document/LevelFile.h"
+#include "game/core/BlockKinds.h"
 #include "game/core/ConfigReader.h"
 #include "game/core/TextTable.h"
 #include "game/core/level/LevelFileReader.h"
@@ -34,19 +35,28 @@ std::vector<std::string> listedLevels() {
     return korvtest::campaignListNames(Folder + "campaign.maps");
 }
 
-// Tile kinds a player, a demon or a pickup can stand on when the level starts.
-const std::set<int> StandableKinds = {0, 2, 4, 5, 6, 7, 13, 15, 16};
-// Resting platforms that show their first side (rabbits and black snakes) or their second (white snakes).
-const std::set<int> FirstSideKinds = {2, 7, 15};
-const std::set<int> SecondSideKinds = {3, 8, 14};
+// Whether a player, a demon or a pickup can stand on a tile of the kind when the level starts: the
+// floors, and the platforms that show their first side.
+bool standable(const BlockKind* kind) {
+    using C = BlockKind::Class;
+    if (!kind)
+        return false;
+    return kind->look == BlockKind::Look::PlatformUp || kind->tileClass == C::SavePoint ||
+           kind->tileClass == C::Ground || kind->tileClass == C::CrackedPlatform ||
+           kind->tileClass == C::JumpPlatform || kind->tileClass == C::BigPillar;
+}
 
-// Whether a creature of the class can start on a tile of the kind.
-bool holdsCreature(int creatureClass, int kind) {
+// Whether a creature of the class can start on a tile of the kind: rabbits and black snakes on a
+// resting platform's first side (rabbits also on a cracked one), white snakes on its second.
+bool holdsCreature(int creatureClass, int number) {
+    const BlockKind* kind = BlockKind::find(number);
+    const bool firstSide = kind && kind->look == BlockKind::Look::PlatformUp;
+    const bool secondSide = kind && kind->look == BlockKind::Look::PlatformDown;
     switch (creatureClass) {
-        case 0: return FirstSideKinds.count(kind) > 0;               // black snake
-        case 1: return SecondSideKinds.count(kind) > 0;              // white snake
-        case 2: return FirstSideKinds.count(kind) > 0 || kind == 6;  // rabbit
-        case 4: return StandableKinds.count(kind) > 0;               // demon
+        case 0: return firstSide;   // black snake
+        case 1: return secondSide;  // white snake
+        case 2: return firstSide || (kind && kind->tileClass == BlockKind::Class::CrackedPlatform);  // rabbit
+        case 4: return standable(kind);                                                              // demon
         default: return false;
     }
 }
@@ -57,10 +67,18 @@ bool holdsCreature(int creatureClass, int kind) {
 const double DemonClearance = 3.5;
 
 // Tiles that block the player's way whole: the walls.
-const std::set<int> WallKinds = {9, 17, 18, 19, 20};
+bool isWall(int number) {
+    const BlockKind* kind = BlockKind::find(number);
+    return kind && kind->tileClass == BlockKind::Class::Wall;
+}
 // Tiles the player cannot stand on now or after a bird has turned them: walls and low walls.
-bool isFloor(int kind) {
-    return kind >= 0 && kind != 10 && WallKinds.count(kind) == 0;
+bool isFloor(int number) {
+    const BlockKind* kind = BlockKind::find(number);
+    return kind && kind->tileClass != BlockKind::Class::LowWall && !isWall(number);
+}
+bool isJumpPlatform(int number) {
+    const BlockKind* kind = BlockKind::find(number);
+    return kind && kind->tileClass == BlockKind::Class::JumpPlatform;
 }
 // A jump carries the player over one missing cell; a jump platform throws it across six.
 const int JumpCells = 2, JumpPlatformCells = 7;
@@ -80,12 +98,12 @@ std::set<Cell> reachableCells(const std::map<Cell, int>& tiles, Cell start) {
     while (!open.empty()) {
         const Cell from = open.back();
         open.pop_back();
-        const int reach = kindAt(from) == 13 ? JumpPlatformCells : JumpCells;
+        const int reach = isJumpPlatform(kindAt(from)) ? JumpPlatformCells : JumpCells;
         for (const auto& step : steps)
             for (int distance = 1; distance <= reach; ++distance) {
                 const Cell to = {from.first + step[0] * distance, from.second + step[1] * distance};
                 const int kind = kindAt(to);
-                if (WallKinds.count(kind))
+                if (isWall(kind))
                     break;
                 if (isFloor(kind) && reached.insert(to).second)
                     open.push_back(to);
@@ -156,11 +174,12 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
         if (line.kind != 0)
             continue;
         tiles[{line.column, line.row}] = line.objectClass;
-        if (line.objectClass == 0) {
+        const BlockKind* kind = BlockKind::find(line.objectClass);
+        if (kind && kind->look == BlockKind::Look::Start) {
             ++starts;
             start = {line.column, line.row};
         }
-        if (line.objectClass == 1 || (line.objectClass >= 22 && line.objectClass <= 24))
+        if (kind && kind->tileClass == BlockKind::Class::Gate)
             gates.push_back({line.column, line.row});
     }
     EXPECT_EQ(starts, 1);
@@ -181,7 +200,7 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
             Cell cell = before;
             while (isFloor(kindAt(cell.first, cell.second)))
                 cell.first += side;
-            EXPECT_TRUE(WallKinds.count(kindAt(cell.first, cell.second)))
+            EXPECT_TRUE(isWall(kindAt(cell.first, cell.second)))
                 << "the row before the portal at " << gate.first << "," << gate.second << " is open at "
                 << cell.first << "," << cell.second;
         }
@@ -197,7 +216,8 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
                 if (line.objectClass == 4)
                     for (const auto& tile : tiles) {
                         const int dx = tile.first.first - line.column, dz = tile.first.second - line.row;
-                        if ((dx != 0 || dz != 0) && tile.second != 10) {
+                        const BlockKind* kind = BlockKind::find(tile.second);
+                        if ((dx != 0 || dz != 0) && !(kind && kind->tileClass == BlockKind::Class::LowWall)) {
                             EXPECT_GE(std::hypot(dx, dz), DemonClearance)
                                 << "demon" << where << " has ground at " << tile.first.first << ","
                                 << tile.first.second << " within reach";
@@ -206,7 +226,7 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
                 break;
             case 2:  // ten pickup places per cell
                 EXPECT_TRUE(line.objectClass >= 0 && line.objectClass <= 2) << where;
-                EXPECT_TRUE(StandableKinds.count(kindAt(line.column / 10, line.row / 10)))
+                EXPECT_TRUE(standable(BlockKind::find(kindAt(line.column / 10, line.row / 10))))
                     << "pickup " << line.objectClass << where;
                 if (line.objectClass == 2) {
                     ++goldenBirds;

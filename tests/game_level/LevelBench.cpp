@@ -22,6 +22,7 @@
 #include "game/level/Level.h"
 #include "game/player/Player.h"
 #include "game/scene/SceneContext.h"
+#include "game/screens/ScreenOverlays.h"
 #include "game/tiles/Tile.h"
 #include "tests/game_level/LevelTestSupport.h"
 #include "tests/support/CampaignList.h"
@@ -172,7 +173,7 @@ void clearLevel() {
     if (loadedPlayer) {
         delete loadedPlayer;
         loadedPlayer = nullptr;
-        MessageDisplay::instance()->createOverlay();
+        MessageDisplay::instance()->createOverlay(ScreenOverlays::fitCaption);
     }
     level()->clear();
 }
@@ -499,9 +500,6 @@ int main(int argc, char** argv) {
                     frames.push_back(benchFrames(b.label, b.path, camera, rounds));
             printFrameTables(frames, rounds);
         }
-    } catch (const std::string& message) {
-        std::cerr << message << "\n";
-        return 1;
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 1;

@@ -4,6 +4,7 @@
 #include "tests/game_level/LevelTestSupport.h"
 #include "tests/support/LogCapture.h"
 
+#include "game/core/BlockKinds.h"
 #include "game/pickups/Pickup.h"
 #include "game/render/TileEntity.h"
 #include "game/sound/SoundManager.h"
@@ -84,8 +85,8 @@ size_t entityCount() {
 std::string thrownText(const std::function<void()>& f) {
     try {
         f();
-    } catch (const std::string& text) {
-        return text;
+    } catch (const std::runtime_error& error) {
+        return std::string(error.what());
     }
     return "";
 }
@@ -128,28 +129,31 @@ TEST(LevelScene, EveryTileKindIsBuiltAndPlaced) {
     EXPECT_TRUE(sameTurn(tiles[18]->getNode()->getOrientation(), yaw(Ogre::Math::HALF_PI)));
     EXPECT_TRUE(sameTurn(tiles[19]->getNode()->getOrientation(), Ogre::Quaternion::IDENTITY));
     // Hidden tiles: the invisible flip platforms and the pillar blocker.
-    for (int kind : {14, 15, 21})
-        EXPECT_FALSE(tiles[kind]->getEntity()->isVisible()) << kind;
-
-    // Lights only for the torch (9) and the exit lights (1, 18, 19, 20).
-    const auto lights = level->getLights();
-    ASSERT_EQ(lights.size(), 5u);
-    const struct {
-        int kind;
-        const char* word;
-        float height;
-    } expected[] = {{1, "ExitLight", 14},
-                    {9, "TorchLight", 10},
-                    {18, "ExitLight", 14},
-                    {19, "ExitLight", 14},
-                    {20, "ExitLight", 14}};
-    for (size_t i = 0; i < lights.size(); ++i) {
-        SCOPED_TRACE(lights[i]->getName());
-        EXPECT_EQ(lights[i]->getName(), expected[i].word + ("#" + std::to_string(first + expected[i].kind)));
-        EXPECT_EQ(lights[i]->getType(), Ogre::Light::LT_POINT);
-        EXPECT_EQ(lights[i]->getParentSceneNode()->getPosition(),
-                  Ogre::Vector3(16.0f * expected[i].kind, expected[i].height, 0));
+    for (const BlockKind& kind : BlockKind::all()) {
+        EXPECT_EQ(tiles[kind.number]->getBlockKind(), &kind);
+        EXPECT_EQ(tiles[kind.number]->getEntity()->isVisible(), kind.role != BlockKind::Role::Hidden)
+            << kind.name;
     }
+
+    // Lights only for the kinds with a torch (at height 10) or an exit light (14), in the order of the
+    // tiles.
+    const auto lights = level->getLights();
+    size_t lit = 0;
+    for (const BlockKind& kind : BlockKind::all()) {
+        if (kind.light == BlockKind::Light::None)
+            continue;
+        ASSERT_LT(lit, lights.size());
+        Ogre::Light* light = lights[lit++];
+        SCOPED_TRACE(light->getName());
+        const bool torch = kind.light == BlockKind::Light::Torch;
+        EXPECT_EQ(light->getName(),
+                  (torch ? "TorchLight#" : "ExitLight#") + std::to_string(first + kind.number));
+        EXPECT_EQ(light->getType(), Ogre::Light::LT_POINT);
+        EXPECT_EQ(light->getParentSceneNode()->getPosition(),
+                  Ogre::Vector3(16.0f * kind.number, torch ? 10 : 14, 0));
+    }
+    EXPECT_EQ(lit, lights.size());
+    EXPECT_EQ(lights.size(), 5u);
     EXPECT_EQ(lights[1]->getDiffuseColour(), Ogre::ColourValue(1.0f, 0.55f, 0.2f, 1));
 
     // Triggers: targets 0, 1 and 2 make one each, target 3 none; hidden, on the tenth-cell grid.

@@ -53,9 +53,6 @@ int main(int argc, char** argv) {
         }
         ogre.window()->writeContentsToFile(argv[2]);
         std::cout << "wrote " << argv[2] << "\n";
-    } catch (const std::string& message) {
-        std::cerr << message << "\n";
-        return 1;
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 1;

@@ -5,6 +5,7 @@
 
 #include "tests/game_level/LevelTestSupport.h"
 
+#include "game/core/BlockKinds.h"
 #include "game/render/TileEntity.h"
 #include "game/tiles/GateTile.h"
 #include "game/tiles/LowWallTile.h"
@@ -43,16 +44,6 @@ using leveltest::speedUps;
 using leveltest::switchSpeedUps;
 
 namespace {
-// Block kinds whose tiles never change how they look: ground, jump pad, big pillar, walls, low
-// wall, save pads and gates. Flip, cracked and linked platforms, tornadoes and the hidden pillar
-// move, break, spin or stay hidden, so they keep drawing themselves.
-bool isSceneryKind(int kind) {
-    for (int k : {0, 1, 4, 5, 9, 10, 13, 16, 17, 18, 19, 20, 22, 23, 24})
-        if (k == kind)
-            return true;
-    return false;
-}
-
 // The level's batches in the scene.
 int batchCount() {
     int n = 0;
@@ -64,14 +55,16 @@ int batchCount() {
 }
 
 // Entities of the scenery kinds are hidden exactly when the batch draws them; every other kind
-// shows as it would without a batch (the invisible flip platforms and the pillar stay hidden).
+// shows as it would without a batch (the hidden ones stay hidden). The tiles are one of each kind,
+// in the order of their numbers.
 void expectDrawnBy(const std::vector<Tile*>& tiles, bool batch) {
     ASSERT_EQ(batchCount() > 0, batch);
-    for (int kind = 0; kind < 25; ++kind) {
-        SCOPED_TRACE("kind " + std::to_string(kind));
-        EXPECT_EQ(LevelScenery::roleOf(kind) == LevelScenery::Role::Scenery, isSceneryKind(kind));
-        const bool hiddenByItself = kind == 14 || kind == 15 || kind == 21;
-        EXPECT_EQ(tiles[kind]->getEntity()->isVisible(), !hiddenByItself && !(batch && isSceneryKind(kind)));
+    for (const BlockKind& kind : BlockKind::all()) {
+        SCOPED_TRACE(kind.name);
+        ASSERT_EQ(tiles[kind.number]->getBlockKind(), &kind);
+        const bool scenery = kind.role == BlockKind::Role::Scenery;
+        const bool hiddenByItself = kind.role == BlockKind::Role::Hidden;
+        EXPECT_EQ(tiles[kind.number]->getEntity()->isVisible(), !hiddenByItself && !(batch && scenery));
     }
 }
 
@@ -321,9 +314,9 @@ TEST(SceneSpeed, RestingPlatformsJoinTheBatchUntilTheyMove) {
     Tile* cracked = nullptr;
     for (Tile* tile : tiles) {
         SCOPED_TRACE(tile->getMeshName());
-        const int kind = mix[(tile->getRow() * 8 + tile->getColumn()) % 15];
-        EXPECT_EQ(masked(tile->getEntity()),
-                  LevelScenery::roleOf(kind) == LevelScenery::Role::RestsBetweenMoves);
+        const BlockKind* kind = tile->getBlockKind();
+        ASSERT_EQ(kind->number, mix[(tile->getRow() * 8 + tile->getColumn()) % 15]);
+        EXPECT_EQ(masked(tile->getEntity()), kind->role == BlockKind::Role::RestsBetweenMoves);
         if (tile->isFlipPlatform() && !flip)
             flip = tile;
         if (tile->isLinkedFlipPlatform() && !linked)

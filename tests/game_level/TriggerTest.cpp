@@ -13,7 +13,7 @@ namespace {
 // Counts its firings; fires like any trigger (once).
 class CountingTrigger : public Trigger {
 public:
-    CountingTrigger() { range = 25.0f; }
+    CountingTrigger() : Trigger(Level::instance()) { range = 25.0f; }
     void fire() override {
         if (!fired)
             ++fires;
@@ -73,7 +73,8 @@ TEST(Trigger, FiresWithinRangeOnTheGroundPlane) {
 TEST(Trigger, MusicTriggerFiresOnceAndIsReArmedByARestore) {
     leveltest::emptyLevel();
     SoundManager* sounds = SoundManager::instance();
-    std::unique_ptr<MusicTrigger> trigger(placed(new MusicTrigger(0, "level_night.ogg"), 0, 0));
+    std::unique_ptr<MusicTrigger> trigger(
+        placed(new MusicTrigger(Level::instance(), 0, "level_night.ogg"), 0, 0));
     trigger->setTestsPlayer(true);
     EXPECT_FALSE(trigger->getEntity()->isVisible());
     EXPECT_EQ(trigger->getMusicPath(), "music/level_night.ogg");
@@ -104,7 +105,8 @@ TEST(Trigger, MusicTriggerFiresOnceAndIsReArmedByARestore) {
     sounds->stopMusic();
 
     // Far from anything the level's player could be doing, update() leaves it armed.
-    std::unique_ptr<MusicTrigger> far(placed(new MusicTrigger(1, "level_night.ogg"), 100000, 100000));
+    std::unique_ptr<MusicTrigger> far(
+        placed(new MusicTrigger(Level::instance(), 1, "level_night.ogg"), 100000, 100000));
     far->setTestsPlayer(true);
     far->setTestsBirds(true);
     far->update(korvtest::frameEvent(0.1f));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/app/GameApplication.h"
-#include "game/app/GameState.h"
+#include "game/screens/GameState.h"
 
 #include <OgreConfigDialog.h>
 #include <OgreRoot.h>

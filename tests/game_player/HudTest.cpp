@@ -133,7 +133,7 @@ TEST_F(Hud, TimerCaptionsCountHoursMinutesAndSeconds) {
 
 TEST_F(Hud, MessagesUseTheConfiguredPlaceAndFont) {
     MessageDisplay* message = MessageDisplay::instance();
-    message->createOverlay();
+    message->createOverlay(ScreenOverlays::fitCaption);
     message->setText("hello");
     EXPECT_EQ(message->getText(), "hello");
     Ogre::OverlayElement* text = Ogre::OverlayManager::getSingleton().getOverlayElement("Message");
@@ -148,7 +148,7 @@ TEST_F(Hud, MessagesUseTheConfiguredPlaceAndFont) {
 TEST_F(Hud, AMessageWiderThanTheWindowWrapsToFitIt) {
     Ogre::Viewport* viewport = SceneContext::instance()->getViewport();
     MessageDisplay* message = MessageDisplay::instance();
-    message->createOverlay();
+    message->createOverlay(ScreenOverlays::fitCaption);
     Ogre::TextAreaOverlayElement* area = message->getTextArea();
     const std::string hint =
         "You have to pick up all keyitems before this portal will open. \nYou have 12 keyitems left.";

@@ -5,6 +5,7 @@
 #include "game/hud/MessageDisplay.h"
 #include "game/level/Level.h"
 #include "game/player/Player.h"
+#include "game/screens/ScreenOverlays.h"
 #include "tests/support/OgreTestHarness.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ void LevelFixture::SetUp() {
     GameClock::setManual(true);
     level = Level::instance();
     level->clear();
-    MessageDisplay::instance()->createOverlay();
+    MessageDisplay::instance()->createOverlay(ScreenOverlays::fitCaption);
 }
 
 void LevelFixture::TearDown() {
@@ -42,7 +43,7 @@ void LevelFixture::load(const std::string& path) {
     if (player) {
         delete player;
         player = nullptr;
-        MessageDisplay::instance()->createOverlay();
+        MessageDisplay::instance()->createOverlay(ScreenOverlays::fitCaption);
     }
     level->clear();
     level->setDifficulty(1);

@@ -20,7 +20,7 @@ namespace {
 class Birds : public LevelFixture {
 protected:
     std::unique_ptr<Projectile> throwBird(int direction, int owner = 0, float z = 0) {
-        return std::make_unique<Projectile>(0, 0, z, level->getTiles(), direction, owner);
+        return std::make_unique<Projectile>(level, 0, 0, z, level->getTiles(), direction, owner);
     }
     // Flies the bird for `seconds` in steps of dt and lets the tiles turn.
     void fly(Projectile& bird, float seconds, float dt = 0.02f) {

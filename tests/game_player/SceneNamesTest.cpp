@@ -4,7 +4,7 @@
 #include "game/level/Level.h"
 #include "game/player/Player.h"
 #include "game/player/Projectile.h"
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/render/TileEntity.h"
 #include "game/tiles/Tile.h"
@@ -66,12 +66,14 @@ TEST_F(ManyOfEachKind, LiveTogetherInOneScene) {
             gate = tile;
     ASSERT_NE(gate, nullptr);
     for (int i = 0; i < Many; ++i) {
-        ASSERT_NO_THROW(birds.push_back(std::make_unique<Projectile>(0, 0, 0, level->getTiles(), 0, 0)));
-        ASSERT_NO_THROW(birds.push_back(std::make_unique<Projectile>(0, 0, 0, level->getTiles(), 0, 1)));
+        ASSERT_NO_THROW(
+            birds.push_back(std::make_unique<Projectile>(level, 0, 0, 0, level->getTiles(), 0, 0)));
+        ASSERT_NO_THROW(
+            birds.push_back(std::make_unique<Projectile>(level, 0, 0, 0, level->getTiles(), 0, 1)));
         flights.push_back(std::make_unique<FollowCamera>());
         flights.back()->attach(player);
         flights.back()->startPortalTransition(Ogre::Vector3(gate->getX(), 15, gate->getZ()),
-                                              gate->getNode()->getOrientation());
+                                              gate->getNode()->getOrientation(), gate->getNode());
         ASSERT_NO_THROW(flights.back()->update(korvtest::frameEvent(2.0f))) << "flight " << i;
     }
     ASSERT_NO_THROW(korvtest::OgreTestHarness::instance().renderFrames(1));

@@ -1,5 +1,7 @@
 #include "tools/levelpictures/LevelPicture.h"
 
+#include "game/core/BlockKinds.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -10,7 +12,7 @@ Rgba rgb(int r, int g, int b) {
     return Rgba{r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
 }
 
-// How a tile class looks from above: its face, and a mark in its middle (alpha 0: none).
+// How a kind of tile looks from above: its face, and a mark in its middle (alpha 0: none).
 struct TileLook {
     Rgba face;
     Rgba mark;
@@ -19,34 +21,24 @@ struct TileLook {
 
 TileLook lookOf(int objectClass) {
     const Rgba none{0, 0, 0, 0};
-    switch (objectClass) {
-        case 0: return {rgb(150, 144, 128), rgb(240, 196, 72), false};   // start
-        case 5: return {rgb(150, 144, 128), rgb(120, 200, 255), false};  // save point
-        case 1:
-        case 22:
-        case 23:
-        case 24: return {rgb(70, 60, 120), rgb(190, 150, 255), false};  // portal
-        case 2:
-        case 7:
-        case 15: return {rgb(200, 168, 110), none, false};  // platform, standing side up
-        case 3:
-        case 8:
-        case 14: return {rgb(96, 70, 44), none, false};              // platform, turned over
-        case 4: return {rgb(150, 144, 128), none, false};            // ground
-        case 6: return {rgb(140, 112, 84), rgb(70, 52, 36), false};  // cracked
-        case 9:
-        case 17:
-        case 18:
-        case 19:
-        case 20: return {rgb(150, 84, 62), none, true};   // wall
-        case 10: return {rgb(176, 120, 92), none, true};  // low wall
-        case 11:
-        case 12: return {rgb(110, 180, 190), rgb(230, 250, 255), false};  // tornado
-        case 13: return {rgb(96, 150, 70), rgb(200, 240, 160), false};    // jump platform
-        case 16:
-        case 21: return {rgb(150, 144, 128), rgb(80, 76, 70), true};  // pillar
-        default: return {rgb(128, 128, 128), none, false};
+    const BlockKind* kind = BlockKind::find(objectClass);
+    if (!kind)
+        return {rgb(128, 128, 128), none, false};
+    switch (kind->look) {
+        case BlockKind::Look::Start: return {rgb(150, 144, 128), rgb(240, 196, 72), false};
+        case BlockKind::Look::SavePoint: return {rgb(150, 144, 128), rgb(120, 200, 255), false};
+        case BlockKind::Look::Portal: return {rgb(70, 60, 120), rgb(190, 150, 255), false};
+        case BlockKind::Look::PlatformUp: return {rgb(200, 168, 110), none, false};
+        case BlockKind::Look::PlatformDown: return {rgb(96, 70, 44), none, false};
+        case BlockKind::Look::Ground: return {rgb(150, 144, 128), none, false};
+        case BlockKind::Look::Cracked: return {rgb(140, 112, 84), rgb(70, 52, 36), false};
+        case BlockKind::Look::Wall: return {rgb(150, 84, 62), none, true};
+        case BlockKind::Look::LowWall: return {rgb(176, 120, 92), none, true};
+        case BlockKind::Look::Tornado: return {rgb(110, 180, 190), rgb(230, 250, 255), false};
+        case BlockKind::Look::JumpPlatform: return {rgb(96, 150, 70), rgb(200, 240, 160), false};
+        case BlockKind::Look::Pillar: return {rgb(150, 144, 128), rgb(80, 76, 70), true};
     }
+    return {rgb(128, 128, 128), none, false};
 }
 
 // A picture coordinate as a whole pixel index, clamped to the picture (a level may place things

@@ -1,5 +1,6 @@
 #include "game/core/profile/MapList.h"
 
+#include "game/core/FileError.h"
 #include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 #include "game/core/Utf8.h"
@@ -78,7 +79,7 @@ std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& lis
     RegularFile::Stream list(listPath);
     // A list no list can be ends the game with its name, not as a list of no levels.
     if (list.isTooLarge())
-        throw RegularFile::tooLargeMessage(listPath);
+        throw FileError(listPath, RegularFile::tooLargeMessage(listPath));
     bool openNext = true;
     const std::vector<std::string> entries = LevelFileReader::readMapList(list);
     profile.readFor(entries);

@@ -1,5 +1,6 @@
 #include "game/core/profile/Profile.h"
 
+#include "game/core/FileError.h"
 #include "game/core/FileLock.h"
 #include "game/core/GamePaths.h"
 #include "game/core/PlayerFiles.h"
@@ -213,8 +214,8 @@ bool Profile::writeMerged(std::string& error) const {
         bool read = false;
         try {
             read = RegularFile::readWhole(path, old);
-        } catch (const std::string& tooLarge) {
-            error = tooLarge;
+        } catch (const FileError& tooLarge) {
+            error = tooLarge.what();
             return false;
         }
         if (!read) {

@@ -1,4 +1,4 @@
-#include "game/player/SceneNames.h"
+#include "game/scene/SceneNames.h"
 
 #include "game/scene/SceneContext.h"
 

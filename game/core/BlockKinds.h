@@ -1,0 +1,70 @@
+#pragma once
+
+#include <vector>
+
+// One kind of tile a level file can place: a tile line names it by its number. Everything the game
+// and its tools decide by that number is a column of this table (BlockKinds.cpp), so a new kind
+// is one row there. The editor's brushes for the kinds are the values of the "kind" attribute of the
+// "Tiles" block in editor/data/attrs.xml, in the order of the numbers, under the same names.
+struct BlockKind {
+    // The tile class the level's factory makes for it.
+    enum class Class {
+        SavePoint,
+        Gate,
+        FlipPlatform,
+        Ground,
+        CrackedPlatform,
+        LinkedFlipPlatform,
+        Wall,
+        LowWall,
+        Tornado,
+        JumpPlatform,
+        PlainFlipPlatform,
+        BigPillar,
+        Pillar
+    };
+    // What the static batch may do with the tile.
+    enum class Role {
+        // Its looks never change: the batch draws it always.
+        Scenery,
+        // It only turns or breaks when set off or restored: the batch draws it while it keeps still.
+        RestsBetweenMoves,
+        // It moves all the time (tornadoes spin): it draws itself.
+        Moves,
+        // It shows nothing (the invisible platforms and the pillar blocker).
+        Hidden
+    };
+    // The point light that comes with the tile.
+    enum class Light { None, Torch, Exit };
+    // How the level pictures draw it from above.
+    enum class Look {
+        Start,
+        SavePoint,
+        Portal,
+        PlatformUp,
+        PlatformDown,
+        Ground,
+        Cracked,
+        Wall,
+        LowWall,
+        Tornado,
+        JumpPlatform,
+        Pillar
+    };
+
+    int number;
+    // The name of its brush in the editor.
+    const char* name;
+    Class tileClass;
+    // What the class is made with: the side a platform shows first, the form of a wall, the way a
+    // tornado turns, the quarter turns of a gate, 1 for the start save point.
+    int variant;
+    Role role;
+    Light light;
+    Look look;
+
+    // Every kind, by number from 0 with none left out.
+    static const std::vector<BlockKind>& all();
+    // The kind of that number, or null when there is none (a level line naming it places nothing).
+    static const BlockKind* find(int number);
+};
