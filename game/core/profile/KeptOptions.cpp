@@ -1,5 +1,6 @@
 #include "game/core/profile/KeptOptions.h"
 
+#include "game/core/FileError.h"
 #include "game/core/FileLock.h"
 #include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
@@ -75,7 +76,7 @@ bool write(const std::string& path, const GameOptions& options, std::string& err
             if (options.sound != last->second.sound)
                 kept.sound = options.sound;
         }
-    } catch (const std::string&) {
+    } catch (const FileError&) {
         kept = options;  // a file too large to be the options is replaced by this copy's
     }
     std::ostringstream text;
@@ -88,7 +89,7 @@ bool write(const std::string& path, const GameOptions& options, std::string& err
     try {
         if (!written && WholeFile::isFolderRefusal(failure) && RegularFile::readWhole(path, old))
             written = WholeFile::rewriteInPlace(path, old, text.str());
-    } catch (const std::string&) {
+    } catch (const FileError&) {
         // too large to be the options: not rewritten
     }
     if (written) {

@@ -77,11 +77,11 @@ const ProfileRecord* find(const Records& records, const std::string& key) {
 // Calls `line` with every line of the file, without its end, until it returns false. The file is
 // read in pieces, never held whole: a profile of tens of megabytes is scanned in a small fraction
 // of the time it takes to read it into memory. False when it cannot be read; a file too large to be
-// a profile throws RegularFile's message.
+// a profile throws FileError with RegularFile's message.
 bool forEachLine(const std::string& path, const std::function<bool(std::string_view)>& line) {
     RegularFile::Stream in(path);
     if (in.isTooLarge())
-        throw RegularFile::tooLargeMessage(path);
+        throw FileError(path, RegularFile::tooLargeMessage(path));
     if (!in.isOpen())
         return false;
     TextLines::skipBom(in);
@@ -95,7 +95,7 @@ bool forEachLine(const std::string& path, const std::function<bool(std::string_v
         more = got == chunk.size();
         total += got;
         if (total > RegularFile::MaxBytes)
-            throw RegularFile::tooLargeMessage(path);
+            throw FileError(path, RegularFile::tooLargeMessage(path));
         const std::string_view piece(chunk.data(), got);
         std::size_t at = 0;
         // Any CR or LF ends a line; the empty line between CR and LF is no record.
