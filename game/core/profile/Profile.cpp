@@ -6,6 +6,7 @@
 #include "game/core/TextLines.h"
 #include "game/core/WholeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -16,9 +17,19 @@
 #include <vector>
 
 namespace {
-bool firstWordIs(const std::string& line, const std::string& key) {
-    std::string::size_type begin, end;
-    return TextLines::firstWord(line, begin, end) && line.compare(begin, end - begin, key) == 0;
+// Where the record's numbers begin when the line is the key's record, else npos. A key is one word
+// on its line; a custom level's file name may hold blanks, and its line then starts with the whole
+// name, as store writes it.
+std::string::size_type recordOf(const std::string& line, const std::string& key) {
+    if (std::none_of(key.begin(), key.end(), TextLines::isBlank)) {
+        std::string::size_type begin, end;
+        return TextLines::firstWord(line, begin, end) && line.compare(begin, end - begin, key) == 0
+                   ? end
+                   : std::string::npos;
+    }
+    if (line.compare(0, key.size(), key) != 0)
+        return std::string::npos;
+    return line.size() == key.size() || TextLines::isBlank(line[key.size()]) ? key.size() : std::string::npos;
 }
 
 // Errors of creating a file that say the folder (not the disk or the name) refused it.
@@ -49,12 +60,11 @@ bool Profile::lookup(const std::string& key, ProfileRecord& record) const {
     TextLines::skipBom(in);
     std::string line;
     while (TextLines::next(in, line)) {
-        if (!firstWordIs(line, key))
+        const std::string::size_type end = recordOf(line, key);
+        if (end == std::string::npos)
             continue;
-        std::istringstream numbers(line);
+        std::istringstream numbers(line.substr(end));
         numbers.imbue(std::locale::classic());
-        std::string word;
-        numbers >> word;
         readNumber(numbers, record.bestTime) && readNumber(numbers, record.starMedal) &&
             readNumber(numbers, record.timeMedal) && readNumber(numbers, record.birdMedal);
         return true;
@@ -98,7 +108,7 @@ bool Profile::store(const std::string& key, const ProfileRecord& record, std::st
              << record.birdMedal << "\r\n";
     };
     for (const std::string& line : lines) {
-        if (!replaced && firstWordIs(line, key)) {
+        if (!replaced && recordOf(line, key) != std::string::npos) {
             recordLine();
             replaced = true;
         } else {
