@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -139,6 +141,17 @@ void keepCopy(const std::string& file) {
 }
 
 void save(Ogre::Root& root, const std::string& file, std::ostream& said) {
+    // Ogre opens the file as it is, and its dialog reads it again: a FIFO there would hold the game
+    // until some other program wrote or read it. It is no file of the player's: it goes.
+    struct stat info;
+    if (stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (S_ISDIR(info.st_mode) || unlink(file.c_str()) != 0) {
+            said << "korvanth: " << file << " cannot be written; the settings are used but not kept."
+                 << std::endl;
+            return;
+        }
+        said << "korvanth: " << file << " was no regular file; it is replaced." << std::endl;
+    }
     keepCopy(file);
     try {
         root.saveConfig();

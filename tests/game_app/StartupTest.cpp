@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <functional>
 #include <stdexcept>
@@ -380,9 +381,15 @@ TEST_F(Startup, UnusableSavedDisplaySettingsAreReplacedBeforeTheWindowIsMade) {
         {"Render System=OpenGL Rend", "\"Render System=OpenGL Rend\" cannot be used"},  // cut short
         {"", "ogre.cfg is empty; taking the default settings."},
         {std::string("\0\x01\xff[\n=\n", 7), "\"Render System=\" cannot be used"},
+        {"a FIFO",
+         "ogre.cfg is no regular file (a FIFO, a socket or a device); taking the default settings."},
     };
     for (const Case& c : cases) {
-        std::ofstream(sandbox.binDir() + "/ogre.cfg", std::ios::trunc) << c.saved;
+        unlink((sandbox.binDir() + "/ogre.cfg").c_str());
+        if (c.saved == "a FIFO")
+            ASSERT_EQ(mkfifo((sandbox.binDir() + "/ogre.cfg").c_str(), 0600), 0);
+        else
+            std::ofstream(sandbox.binDir() + "/ogre.cfg", std::ios::trunc) << c.saved;
         unlink((sandbox.binDir() + "/ogre.cfg.previous").c_str());
         TestApp app;
         AcceptDialog dialog;
@@ -406,6 +413,10 @@ TEST_F(Startup, UnusableSavedDisplaySettingsAreReplacedBeforeTheWindowIsMade) {
         EXPECT_NE(said.find(c.said), std::string::npos) << c.said << "\n" << said;
         ASSERT_NE(app.getWindow(), nullptr);
         EXPECT_GT(app.getWindow()->getWidth(), 0u);
+        if (c.saved == "a FIFO") {
+            EXPECT_NE(said.find("korvanth: ogre.cfg was no regular file; it is replaced."), std::string::npos)
+                << said;
+        }
         // Started again from what was saved, nothing is left to replace.
         Ogre::Root* root = app.getRoot();
         std::ostringstream again;

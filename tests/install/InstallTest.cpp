@@ -306,13 +306,17 @@ TEST_F(StagedInstall, StagedEditorOpensALevelWithItsInstalledData) {
     fs::copy_file(fs::path(KORV_SOURCE_DIR) / "data/levels/fixtures/plain.klf",
                   home / "levels/staged-level.klf");
     StartedProgram editor({bin("korvanth-editor"), "staged-level.klf"}, (home / "levels").string(),
-                          {{"HOME", home.string()}}, (home / "output.txt").string());
+                          {{"HOME", home.string()}, {"XDG_CONFIG_HOME", ""}, {"XDG_DATA_HOME", ""}},
+                          (home / "output.txt").string());
     EXPECT_TRUE(
         waitUntil([&] { return !windowsNamed("^staged-level.klf - Ostrelle Level Editor$").empty(); }, 60))
         << editor.output();
     std::this_thread::sleep_for(std::chrono::seconds(2));  // an error box would be up by now
     EXPECT_TRUE(windowsNamed("^Blarg$").empty()) << editor.output();
     EXPECT_TRUE(editor.running()) << editor.output();
+    // The toolkit's preferences lie in the editor's XDG settings folder, not in ~/.fltk.
+    EXPECT_TRUE(fs::is_regular_file(home / ".config/korvanth/.fltk/fltk.org/fltk.prefs"));
+    EXPECT_FALSE(fs::exists(home / ".fltk"));
 }
 
 // A player with an empty home starts the staged game from the root folder: its settings dialog,
@@ -323,7 +327,10 @@ TEST_F(StagedInstall, StagedGameReachesItsMenuFromTheInstalledData) {
         GTEST_SKIP() << "needs an X display";
     const fs::path home = stage().parent_path() / "game-home";
     fs::remove_all(home);
-    fs::create_directories(home);
+    // Settings no window can be made with, as a player may have left them: replaced, said, played.
+    fs::create_directories(home / ".config/korvanth");
+    std::ofstream((home / ".config/korvanth/ogre.cfg").string())
+        << "Render System=OpenGL Rendering Subsystem\n[OpenGL Rendering Subsystem]\nVideo Mode=1280 x\n";
     const std::vector<unsigned long> before = windowsNamed("^OGRE Render Window$");
     StartedProgram game({bin("korvanth")}, "/",
                         {{"HOME", home.string()},
@@ -352,6 +359,12 @@ TEST_F(StagedInstall, StagedGameReachesItsMenuFromTheInstalledData) {
     EXPECT_EQ(game.output().find("An exception has occured!"), std::string::npos) << game.output();
     EXPECT_NE(readWholeFile(ogreLog).find(share("korvanth/data/textures").string()), std::string::npos);
     EXPECT_TRUE(fs::exists(home / ".config/korvanth/ogre.cfg"));
+    EXPECT_NE(game.output().find("korvanth: " + (home / ".config/korvanth/ogre.cfg").string() +
+                                 ": \"Video Mode=1280 x\" cannot be used; taking \"Video Mode="),
+              std::string::npos)
+        << game.output();
+    EXPECT_EQ(readWholeFile((home / ".config/korvanth/ogre.cfg").string()).find("Video Mode=1280 x\n"),
+              std::string::npos);
 
     unsigned long window = 0;
     for (unsigned long id : windowsNamed("^OGRE Render Window$"))
