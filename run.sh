@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Korvanth and its level editor: install what is missing, build, then play or test.
 #   ./run.sh play            build the two programs and their media (no test) and start the game;
-#                            extra arguments go to the game, and its exit status is run.sh's
+#                            extra arguments go to the game, and its exit status is run.sh's. The
+#                            build's output goes to build/play-build.log, named when the build fails
 #   ./run.sh play editor     the same, then start the level editor (extra arguments go to the editor)
-#   ./run.sh test            build and run every test under a virtual X display: the suites (the
-#                            play and picture suites once more with the hardware renderer profile),
+#   ./run.sh --help          print this usage
+#   ./run.sh test            build (in Debian's games layout with its hardened flags, which the
+#                            install and package suites check) and run every test under a virtual
+#                            X display: the suites (the play and picture suites once more with the
+#                            hardware renderer profile),
 #                            then the "sanitize" suites under ASan/UBSan (build-asan/), then each fuzz
 #                            target of the file readers for KORV_FUZZ_SECONDS (build-fuzz/, clang),
 #                            then the format of the changed C++ files (tools/check-format.sh) and
@@ -36,7 +40,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick
   clang libclang-rt-14-dev clang-format
-  desktop-file-utils shared-mime-info groff-base dpkg-dev file
+  desktop-file-utils shared-mime-info groff-base dpkg-dev file lintian appstream
   locales-all
 )
 
@@ -87,6 +91,25 @@ build() {
   cmake --build "$BUILD" -j"$(nproc)"
 }
 
+# The build for play: its output goes to a log, and only a failure (or a build that did work) is
+# told on the terminal.
+quiet_build() {
+  local log=$BUILD/play-build.log
+  mkdir -p "$BUILD"
+  if ! build "$@" >"$log" 2>&1; then
+    tail -n 20 "$log" >&2
+    echo "run.sh: the build failed; its whole output is in $log" >&2
+    exit 1
+  fi
+  if grep -qE '^\[ *[0-9]+%\] (Building|Linking|Generating)' "$log"; then
+    echo "run.sh: built (output in $log)"
+  fi
+}
+
+usage() {
+  sed -n '2,/^# Packages/p' "$0" | sed -e '$d' -e 's/^# \{0,1\}//'
+}
+
 # -noreset: by default the X server starts over whenever its last client leaves, and a test that
 # connects in that moment finds no display; with many short test processes that happens.
 XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX -noreset")
@@ -96,7 +119,7 @@ XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX -noreset")
 HARDWARE_PROFILE_SUITES='^(game_level_scene|game_scene_tests|game_player_tests|game_creatures_tests|game_campaign_routes|game_campaign_jitter(_easy|_medium)?)$'
 
 test_unit() {
-  build -DBUILD_TESTING=ON
+  build -DBUILD_TESTING=ON -DKORV_DEBIAN_LAYOUT=ON
   "${XVFB[@]}" ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "$@"
   echo "== the play and picture suites with the hardware renderer profile"
   KORVANTH_RENDERER_PROFILE=hardware "${XVFB[@]}" ctest --test-dir "$BUILD" --output-on-failure \
@@ -132,7 +155,7 @@ shift || true
 case "$cmd" in
   play)
     install_missing "${PLAY_PACKAGES[@]}"
-    build -DBUILD_TESTING=OFF
+    quiet_build -DBUILD_TESTING=OFF
     if [ "${1:-}" = editor ]; then
       shift
       # A level named relative to where run.sh was started; the editor finds its data itself.
@@ -150,8 +173,11 @@ case "$cmd" in
       if [ "$stage" = unit ]; then test_unit "$@"; else "test_$stage"; fi
     done
     ;;
+  --help | -h | help)
+    usage
+    ;;
   *)
-    echo "usage: $0 play [editor] [ARGUMENTS...] | test" >&2
+    echo "usage: $0 play [editor] [ARGUMENTS...] | test | --help" >&2
     exit 2
     ;;
 esac

@@ -1,58 +1,95 @@
-# The installed layout, under any prefix P (staged with DESTDIR or moved as a whole tree):
-#   P/bin/korvanth, P/bin/korvanth-editor
-#   P/share/korvanth/data/          the game's data, as build/data holds it (test fixtures left out)
-#   P/share/korvanth/UserCreated/   the install's own custom-level folder
-#   P/share/korvanth/plugins.cfg, resources.cfg
-#   P/share/korvanth/editor/        the editor's attrs.xml, bitmap font and images
-#   desktop entries, hicolor icons, the level files' MIME type and the man pages under P/share.
+# The installed layout, after GNUInstallDirs, under any prefix P (staged with DESTDIR or moved as a
+# whole tree); BINDIR and DATADIR are bin and share by default, games and share/games with
+# KORV_DEBIAN_LAYOUT:
+#   P/BINDIR/korvanth, P/BINDIR/korvanth-editor
+#   P/DATADIR/korvanth/data/          the game's data, as build/data holds it (test fixtures left out)
+#   P/DATADIR/korvanth/UserCreated/   the install's own custom-level folder
+#   P/DATADIR/korvanth/plugins.cfg, resources.cfg
+#   P/DATADIR/korvanth/editor/        the editor's attrs.xml, bitmap font and images
+#   desktop entries, hicolor icons, the level files' MIME type and the AppStream metainfo under
+#   P/DATAROOTDIR (where desktops look whatever DATADIR is), the man pages under MANDIR and the
+#   copyright and changelog of each package under P/DATAROOTDIR/doc.
+# Two components, which the Debian packages follow: "programs" (everything that is built for the
+# machine, and the desktop files) and "data" (the game's and the editor's data, the same on every
+# architecture).
 set(KORV_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/korvanth)
 
 # Each program finds its installed data from the folder of its own executable, so a staged or
-# moved tree runs too: only the path from the program folder to the data is compiled in.
-file(RELATIVE_PATH KORV_INSTALL_ROOT_FROM_BIN
+# moved tree runs too: only the path from the program folder to the data is compiled in, into the
+# one file of each program that uses it.
+file(RELATIVE_PATH KORV_ROOT_FROM_BIN
   ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/korvanth)
-target_compile_definitions(korvanth_core PUBLIC
-  KORV_INSTALL_ROOT_FROM_BIN="${KORV_INSTALL_ROOT_FROM_BIN}")
-target_compile_definitions(editor_ui PRIVATE
-  KORV_INSTALL_EDITOR_DATA_FROM_BIN="${KORV_INSTALL_ROOT_FROM_BIN}/editor")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/game/core/GamePaths.cpp TARGET_DIRECTORY korvanth_core
+  PROPERTIES COMPILE_DEFINITIONS KORV_INSTALL_ROOT_FROM_BIN="${KORV_ROOT_FROM_BIN}")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/editor/ui/runEditor.cpp TARGET_DIRECTORY editor_ui
+  PROPERTIES COMPILE_DEFINITIONS KORV_INSTALL_EDITOR_DATA_FROM_BIN="${KORV_ROOT_FROM_BIN}/editor")
 
-install(TARGETS Korvanth editor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS Korvanth editor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 
 # The game's data and Ogre's start-up files. The installed resources.cfg names the data relative
 # to its own folder (data/fonts), where the build tree's names it from bin/ (../data/fonts).
-install(DIRECTORY ${KORV_DATA_DIR}/ DESTINATION ${KORV_SHARE_DIR}/data PATTERN fixtures EXCLUDE)
-install(DIRECTORY DESTINATION ${KORV_SHARE_DIR}/UserCreated)
+install(DIRECTORY ${KORV_DATA_DIR}/ DESTINATION ${KORV_SHARE_DIR}/data COMPONENT data
+  PATTERN fixtures EXCLUDE PATTERN .keep EXCLUDE)
+install(DIRECTORY DESTINATION ${KORV_SHARE_DIR}/UserCreated COMPONENT data)
 file(READ ${CMAKE_SOURCE_DIR}/game/cfg/resources.cfg resources)
 string(REPLACE "relative to the game's working folder (build/bin)" "relative to this file's folder"
   resources "${resources}")
 string(REPLACE "=../data/" "=data/" resources "${resources}")
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/installed/resources.cfg CONTENT "${resources}")
 install(FILES ${KORV_BIN_DIR}/plugins.cfg ${CMAKE_BINARY_DIR}/installed/resources.cfg
-  DESTINATION ${KORV_SHARE_DIR})
+  DESTINATION ${KORV_SHARE_DIR} COMPONENT data)
 
 # The editor's data: the authored files and what the editor's media generator made in bin/.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/editor/data/ DESTINATION ${KORV_SHARE_DIR}/editor)
-install(FILES ${KORV_BIN_DIR}/font3.txt DESTINATION ${KORV_SHARE_DIR}/editor)
-install(DIRECTORY ${KORV_BIN_DIR}/images DESTINATION ${KORV_SHARE_DIR}/editor)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/editor/data/ DESTINATION ${KORV_SHARE_DIR}/editor COMPONENT data
+  PATTERN .keep EXCLUDE)
+install(FILES ${KORV_BIN_DIR}/font3.txt DESTINATION ${KORV_SHARE_DIR}/editor COMPONENT data)
+install(DIRECTORY ${KORV_BIN_DIR}/images DESTINATION ${KORV_SHARE_DIR}/editor COMPONENT data)
 
-# Desktop integration: one entry per program, the level files' own MIME type, icons drawn at build
-# time by tools/icongen.
+# Desktop integration: one entry and one AppStream metainfo file per program, the level files' own
+# MIME type, icons drawn at build time by tools/icongen.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvanth.desktop ${CMAKE_SOURCE_DIR}/packaging/korvanth-editor.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvanth.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
-install(DIRECTORY ${KORV_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications COMPONENT programs)
+foreach(program korvanth korvanth-editor)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/${program}.metainfo.xml
+    ${CMAKE_BINARY_DIR}/installed/${program}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/installed/${program}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo COMPONENT programs)
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvanth.xml
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/mime/packages COMPONENT programs)
+install(DIRECTORY ${KORV_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons COMPONENT programs)
 
-# Man pages, compressed as Debian keeps them: the game in section 6, the editor in section 1.
-set(man_pages)
+# Man pages, compressed as Debian keeps them: the game in section 6, the editor in section 1. They
+# name the installed paths as configured.
+set(KORV_FULL_BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
+set(KORV_FULL_ROOT ${CMAKE_INSTALL_FULL_DATADIR}/korvanth)
+set(compressed)
 foreach(page korvanth.6 korvanth-editor.1)
   configure_file(${CMAKE_SOURCE_DIR}/packaging/${page}.in ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.gz
-    COMMAND gzip -9nf -k ${page}
-    DEPENDS ${CMAKE_BINARY_DIR}/man/${page}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/man
-    COMMENT "Compressing the man page ${page}")
-  list(APPEND man_pages ${CMAKE_BINARY_DIR}/man/${page}.gz)
   string(REGEX REPLACE ".*\\." "" section ${page})
-  install(FILES ${CMAKE_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  install(FILES ${CMAKE_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section}
+    COMPONENT programs)
+  list(APPEND compressed ${page})
 endforeach()
-add_custom_target(man_pages ALL DEPENDS ${man_pages})
+
+# Each package's copyright and changelog (the changelog compressed, as Debian keeps it).
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/man/changelog @ONLY)
+list(APPEND compressed changelog)
+foreach(package korvanth:programs korvanth-data:data)
+  string(REPLACE ":" ";" package ${package})
+  list(GET package 0 name)
+  list(GET package 1 component)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/man/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name} COMPONENT ${component})
+endforeach()
+
+set(compressed_files)
+foreach(file ${compressed})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${file}.gz
+    COMMAND gzip -9nf -k ${file}
+    DEPENDS ${CMAKE_BINARY_DIR}/man/${file}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/man
+    COMMENT "Compressing ${file}")
+  list(APPEND compressed_files ${CMAKE_BINARY_DIR}/man/${file}.gz)
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${compressed_files})

@@ -11,6 +11,7 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     message(FATAL_ERROR "dpkg-shlibdeps could not find the programs' dependencies: ${error}")
   endif()
   string(REGEX REPLACE ".*shlibs:Depends=([^\n]*).*" "\\1" libraries "${found}")
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CPACK_KORV_RUNTIME_DATA}, ${libraries}")
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS
+    "korvanth-data (= ${CPACK_PACKAGE_VERSION}), ${CPACK_KORV_RUNTIME_DATA}, ${libraries}")
   file(REMOVE_RECURSE "${work}")
 endif()

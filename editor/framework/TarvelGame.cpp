@@ -4,6 +4,7 @@
 #include "editor/framework/CWorld.h"
 #include "editor/framework/DataPath.h"
 #include "editor/framework/GLContext.h"
+#include "editor/framework/PlayerFolders.h"
 
 #include <GL/gl.h>
 
@@ -72,7 +73,9 @@ void TarvelGame::saveScreenshot() {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kShotWidth, kShotHeight, GL_BGR, GL_UNSIGNED_BYTE, pixels.data());
     }
-    const std::string name = nextScreenshotName("");
+    // Beside the player's own levels: the editor's working folder is its data folder, which an
+    // install keeps read-only.
+    const std::string name = nextScreenshotName(PlayerFolders::levelFolder());
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     if (!out)
         return;

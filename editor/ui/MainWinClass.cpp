@@ -1,11 +1,14 @@
 #include "editor/ui/MainWinClass.h"
 
+#include "editor/framework/PlayerFolders.h"
+
 #include "editor/document/LevelFile.h"
 #include "editor/document/SelectionEnt.h"
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
 #include "editor/framework/DataPath.h"
 #include "editor/framework/GLContext.h"
+#include "editor/framework/PlayerFolders.h"
 #include "editor/framework/showError.h"
 #include "editor/ui/EditorIcons.h"
 #include "editor/ui/MapProperties.h"
@@ -40,10 +43,13 @@ const boost::filesystem::path startFolder = [] {
     return error ? boost::filesystem::path("/") : folder;
 }();
 
-// Where the file dialogs open: beside the open level, or where the designer started the editor.
+// Where the file dialogs open: beside the open level, else in the player's own level folder (whose
+// levels the game lists), else where the designer started the editor.
 std::string dialogFolder(const std::string& levelPath) {
-    if (levelPath.empty())
-        return startFolder.string();
+    if (levelPath.empty()) {
+        const std::string own = PlayerFolders::levelFolder();
+        return own.empty() ? startFolder.string() : own;
+    }
     return boost::filesystem::absolute(levelPath, startFolder).parent_path().string();
 }
 

@@ -1,17 +1,25 @@
 // The editor program: real windows through the FLTK backend, then the GUI kit's process entry
 // around the editor's own entry.
+#include "editor/framework/PlayerFolders.h"
 #include "editor/ui/EditorIcons.h"
 #include "editor/ui/VersionInfo.h"
 #include "editor/ui/runEditor.h"
 #include "platform/fltk/FltkBackend.h"
 #include "platform/win32/win32.h"
 
+#include <FL/Fl.H>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
 namespace {
+
+const char* const NoDisplayMessage =
+    "korvanth-editor: no X display could be opened (is DISPLAY set?); the editor needs a graphical session.";
 
 const char* const kUsage = "Usage: korvanth-editor [--help] [--version] [--] [LEVEL.klf]\n";
 
@@ -41,9 +49,24 @@ int readCommandLine(int argc, char** argv, std::string& level) {
                      "  --version  print the version and exit\n"
                      "  --         end of options: the next argument is the level\n";
     else if (version)
-        std::cout << "korvanth-editor " << versionInfo::kProductVersion << "\n"
-                  << versionInfo::kProductName << ", file version " << versionInfo::kFileVersion << "\n";
+        std::cout << "korvanth-editor " << versionInfo::kProductVersion << "\n";
     return help || version ? 0 : -1;
+}
+
+// FLTK reads its options from a preferences file under $HOME/.fltk, which it also writes. Read once
+// here (FLTK never reads them again) with HOME pointing at the editor's settings folder, the file
+// lies with the player's other settings after the XDG rules: <config>/korvanth/.fltk/fltk.org/.
+void readToolkitOptions() {
+    const std::string folder = PlayerFolders::configFolder();
+    const char* home = std::getenv("HOME");
+    const std::string kept = home ? home : "";
+    if (!folder.empty())
+        setenv("HOME", folder.c_str(), 1);
+    Fl::option(Fl::OPTION_VISIBLE_FOCUS);
+    if (home)
+        setenv("HOME", kept.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 // The program's icon resources: both icon groups at every size, so the windows' own icon calls
@@ -73,6 +96,15 @@ int main(int argc, char** argv) {
         pointers.push_back(&arg[0]);
     pointers.push_back(nullptr);
     SetCurrentDirectoryA(editorDataFolder().c_str());
+
+    // FLTK would print only "Can't open display" and end with its own status.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::cerr << NoDisplayMessage << "\n";
+        return 1;
+    }
+    XCloseDisplay(display);
+    readToolkitOptions();
 
     registerIcons();
     win32fltk::FltkBackend backend;  // shows the windows, dialogs and OpenGL contexts for the whole run

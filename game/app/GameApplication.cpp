@@ -1,5 +1,6 @@
 #include "game/app/GameApplication.h"
 
+#include "game/app/DisplaySettings.h"
 #include "game/screens/GameState.h"
 #include "game/app/ResourceLocations.h"
 #include "game/app/StartScreen.h"
@@ -17,6 +18,24 @@
 #include <OgreBitesConfigDialog.h>
 #include <OgreWindowEventUtilities.h>
 #include <Overlay/OgreOverlaySystem.h>
+
+#include <iostream>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace {
+// Why no render system was loaded from the plug-in list.
+std::string noRenderSystemMessage(const std::string& plugins) {
+    struct stat info;
+    const bool present = stat(plugins.c_str(), &info) == 0;
+    std::string why = !present            ? "is missing"
+                      : info.st_size == 0 ? "is empty"
+                                          : "names no render system that could be loaded (see " +
+                                                PlayerFiles::ogreLog() + ")";
+    return "No render system was loaded: Ogre's plug-in list \"" + plugins + "\" " + why +
+           ". The game cannot draw without one; reinstalling it should bring the list back.";
+}
+}  // namespace
 
 GameApplication::GameApplication()
     : root(nullptr),
@@ -47,8 +66,18 @@ void GameApplication::go() {
         logManager = new Ogre::LogManager();
         logManager->createLog(PlayerFiles::ogreLog(), true, false, false);
     }
-    root = new Ogre::Root(GamePaths::startupFile("plugins.cfg"), PlayerFiles::ogreConfig(),
-                          PlayerFiles::ogreLog());
+    // A value that cannot be used is refused now, not once the player has chosen settings.
+    RendererChoice::checkForcedProfile();
+    const std::string plugins = GamePaths::startupFile("plugins.cfg");
+    try {
+        root = new Ogre::Root(plugins, PlayerFiles::ogreConfig(), PlayerFiles::ogreLog());
+    } catch (const Ogre::Exception& e) {
+        throw std::runtime_error("Ogre's plug-in list \"" + plugins +
+                                 "\" names a plug-in that could not be loaded: " + e.getFullDescription());
+    }
+    // Ogre's dialog would show an empty list whose Accept does nothing.
+    if (root->getAvailableRenderers().empty())
+        throw std::runtime_error(noRenderSystemMessage(plugins));
     // Overlays (and their font manager) live in their own system, made before any resource group.
     overlaySystem = new Ogre::OverlaySystem();
     setupResources();
@@ -81,11 +110,14 @@ void GameApplication::setupResources() {
 
 bool GameApplication::configure() {
     Ogre::ConfigDialog* dialog = configDialog ? configDialog : OgreBites::getNativeConfigDialog();
-    // Without a saved configuration the dialog would start with no renderer chosen; offer the first.
-    if (!root->restoreConfig() && !root->getAvailableRenderers().empty())
-        root->setRenderSystem(root->getAvailableRenderers().front());
+    // Without a usable saved configuration the dialog starts from the first renderer's defaults.
+    const std::string settings = PlayerFiles::ogreConfig();
+    DisplaySettings::restore(*root, settings, std::cerr);
+    DisplaySettings::save(*root, settings, std::cerr);
     if (!root->showConfigDialog(dialog))
         return false;
+    DisplaySettings::repair(*root->getRenderSystem(), settings, std::cerr);
+    DisplaySettings::save(*root, settings, std::cerr);
     window = root->initialise(true, "OGRE Render Window");
     nameWindowClass(window);
     // Ogre's loop no longer reads window events; frameEnded pumps them so the close box is seen.

@@ -56,17 +56,28 @@ RendererProfile RendererChoice::choose(const std::string& rendererName, const st
                              "\".");
 }
 
+namespace {
+// The profile for the renderer, forced by the environment variable or else the configuration.
+RendererProfile chosenFor(const std::string& renderer) {
+    const char* variable = std::getenv(RendererChoice::Variable);
+    if (variable && *variable)
+        return RendererChoice::choose(renderer, variable,
+                                      std::string("The environment variable ") + RendererChoice::Variable);
+    return RendererChoice::choose(
+        renderer, configuredProfile(),
+        std::string("The value ") + RendererChoice::ConfigKey + " in " + RendererChoice::ConfigFile);
+}
+}  // namespace
+
+void RendererChoice::checkForcedProfile() {
+    chosenFor("");
+}
+
 RenderSettings RendererChoice::settingsFor(Ogre::RenderSystem* renderSystem) {
     const Ogre::RenderSystemCapabilities* capabilities =
         renderSystem ? renderSystem->getCapabilities() : nullptr;
     const std::string renderer = capabilities ? capabilities->getDeviceName() : "";
-    const char* variable = std::getenv(Variable);
-    const RendererProfile profile =
-        variable && *variable
-            ? choose(renderer, variable, std::string("The environment variable ") + Variable)
-            : choose(renderer, configuredProfile(),
-                     std::string("The value ") + ConfigKey + " in " + ConfigFile);
-    RenderSettings settings = RenderSettings::forProfile(profile);
+    RenderSettings settings = RenderSettings::forProfile(chosenFor(renderer));
     settings.renderer = renderer;
     return settings;
 }

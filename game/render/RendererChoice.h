@@ -26,6 +26,9 @@ RendererProfile profileOf(const std::string& rendererName);
 // says otherwise. Any other value is refused with a std::runtime_error naming `source`.
 RendererProfile choose(const std::string& rendererName, const std::string& forced, const std::string& source);
 
+// Refuses, as choose does, a forced value that names no profile: the game checks it at start.
+void checkForcedProfile();
+
 // The settings for the render system's renderer, forced by the environment variable or the
 // configuration value when either is given.
 RenderSettings settingsFor(Ogre::RenderSystem* renderSystem);

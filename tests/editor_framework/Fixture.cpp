@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -17,6 +18,10 @@ void FrameworkTest::SetUp() {
               .string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    // The player's folders (where screenshots go) lie in the scratch folder, not in the home of
+    // whoever runs the tests.
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        setenv(variable, (dir + "/" + variable).c_str(), 1);
     dialogs = std::make_unique<win32::ScriptedDialogs>();
     dialogs->onUnexpected = [](const win32::DialogCall&) {};
     win32::releaseAllKeys();

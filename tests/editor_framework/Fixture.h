@@ -20,6 +20,10 @@ protected:
     std::string writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes);
     std::string writeText(const std::string& name, const std::string& text);
     std::string scratch(const std::string& name) const { return dir + "/" + name; }
+    // A screenshot the editor wrote into the player's own level folder.
+    std::string shot(const std::string& name) const {
+        return dir + "/XDG_DATA_HOME/korvanth/UserCreated/" + name;
+    }
     // The texts of the message boxes shown so far.
     std::vector<std::string> messages() const;
 

@@ -220,16 +220,16 @@ TEST_F(FrameTest, F6WaitsForReleaseThenWritesTheScreenshot) {
     });
     game.frame();
     EXPECT_GE(polls, 5);
-    EXPECT_TRUE(std::filesystem::exists(scratch("shot0.tga")));
+    EXPECT_TRUE(std::filesystem::exists(shot("shot0.tga")));
     game.frame();
-    EXPECT_FALSE(std::filesystem::exists(scratch("shot1.tga")));
+    EXPECT_FALSE(std::filesystem::exists(shot("shot1.tga")));
 }
 
 TEST_F(FrameTest, ScreenshotFileBytes) {
     InFolder here(dir);
     TarvelGame game;
     game.saveScreenshot();
-    std::ifstream in(scratch("shot0.tga"), std::ios::binary);
+    std::ifstream in(shot("shot0.tga"), std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
     ASSERT_EQ(bytes.size(), 1440018u);

@@ -116,7 +116,7 @@ TEST_F(RenderTest, FrameWithSpritesTextAndGridReachesTheScreenshot) {
     game->frame();
     std::filesystem::current_path(previous);
 
-    std::ifstream in(scratch("shot0.tga"), std::ios::binary);
+    std::ifstream in(shot("shot0.tga"), std::ios::binary);
     const std::vector<std::uint8_t> shot((std::istreambuf_iterator<char>(in)),
                                          std::istreambuf_iterator<char>());
     ASSERT_EQ(shot.size(), 1440018u);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <boost/filesystem.hpp>
 
 #include <fstream>
@@ -74,6 +76,10 @@ protected:
         folder =
             boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("editor-ui-%%%%%%%%");
         boost::filesystem::create_directories(folder);
+        // The player's folders the editor makes on demand lie in the test's folder, not in the home
+        // of whoever runs the tests.
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            setenv(variable, path(std::string("player/") + variable).c_str(), 1);
     }
 
     void TearDown() override {

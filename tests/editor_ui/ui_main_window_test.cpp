@@ -5,6 +5,8 @@
 #include "editor/document/MapBlock.h"
 #include "editor/framework/CBitmap.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -519,12 +521,22 @@ TEST_F(EditorTest, AfterOpeningTheBrushChoicesAndCursorAgreeAndPaintSavesWhatIsS
     EXPECT_NE(saved.find("0 1 1 9"), std::string::npos) << saved;
 }
 
-// The file dialogs open beside the open level, or where the editor was started for an untitled one.
+// The file dialogs open beside the open level; for an untitled one in the player's own level folder
+// (made on demand), whose levels the game lists, or where the editor was started when that folder
+// cannot be made.
 TEST_F(EditorTest, FileDialogsOpenInTheLevelsFolder) {
+    std::ofstream(path("a-file"));
+    setenv("XDG_DATA_HOME", path("a-file").c_str(), 1);  // no folder can be made below a file
     dialogs.expectPath("");
     menu(2);
-    ASSERT_EQ(dialogs.calls.size(), 1u);
+    setenv("XDG_DATA_HOME", path("xdg").c_str(), 1);
+    dialogs.expectPath("");
+    menu(2);
+    ASSERT_EQ(dialogs.calls.size(), 2u);
     EXPECT_EQ(boost::filesystem::path(dialogs.calls[0].folder), boost::filesystem::current_path());
+    EXPECT_EQ(dialogs.calls[1].folder, path("xdg/korvanth/UserCreated"));
+    EXPECT_TRUE(boost::filesystem::is_directory(path("xdg/korvanth/UserCreated")));
+    dialogs.calls.clear();
 
     dialogs.expectPath(path("here"));
     menu(4);
@@ -532,8 +544,8 @@ TEST_F(EditorTest, FileDialogsOpenInTheLevelsFolder) {
     menu(2);
     dialogs.expectPath("");
     menu(4);
-    ASSERT_EQ(dialogs.calls.size(), 4u);
-    for (std::size_t i = 2; i < 4; ++i)
+    ASSERT_EQ(dialogs.calls.size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i)
         EXPECT_TRUE(boost::filesystem::equivalent(dialogs.calls[i].folder, folder))
             << dialogs.calls[i].folder;
 }

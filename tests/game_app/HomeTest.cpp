@@ -234,17 +234,19 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
         ~Removal() { std::system(("chmod -R u+w '" + folder + "'; rm -rf '" + folder + "'").c_str()); }
     } removal{top};
     const std::string install = top + "/install";
-    const std::string root = install + "/share/korvanth";
-    ASSERT_EQ(std::system(("mkdir -p '" + install + "/bin' '" + root + "/UserCreated' && cp -r '" +
-                           KORV_BINARY_DIR + "/data' '" + root + "/' && cp '" + KORV_BINARY_DIR +
-                           "/bin/plugins.cfg' '" + root + "/' && sed 's#=\\.\\./data/#=data/#' '" +
-                           KORV_BINARY_DIR + "/bin/resources.cfg' > '" + root + "/resources.cfg'")
+    // The layout the build installs (bin and share, or games and share/games).
+    const std::string bin = install + "/" KORV_INSTALL_BINDIR, program = bin + "/korvanth";
+    const std::string root = install + "/" KORV_INSTALL_DATADIR "/korvanth";
+    ASSERT_EQ(std::system(("mkdir -p '" + bin + "' '" + root + "/UserCreated' && cp -r '" + KORV_BINARY_DIR +
+                           "/data' '" + root + "/' && cp '" + KORV_BINARY_DIR + "/bin/plugins.cfg' '" + root +
+                           "/' && sed 's#=\\.\\./data/#=data/#' '" + KORV_BINARY_DIR +
+                           "/bin/resources.cfg' > '" + root + "/resources.cfg'")
                               .c_str()),
               0);
-    copyFile(executable(), install + "/bin/korvanth");
+    copyFile(executable(), program);
     std::ofstream(root + "/UserCreated/theirs.klf", std::ios::binary) << WalkToThePortal;
     ASSERT_EQ(std::system(("chown -R 0:0 '" + install + "' 2>/dev/null; chmod -R a-w,a+rX '" + install +
-                           "' && chmod a+x '" + install + "/bin/korvanth'")
+                           "' && chmod a+x '" + program + "'")
                               .c_str()),
               0);
 
@@ -273,7 +275,7 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
     {
         std::map<std::string, std::string> first = environment;
         first["ALSOFT_DRIVERS"] = "null";
-        StartedProgram game({install + "/bin/korvanth"}, "/", first, output, true);
+        StartedProgram game({program}, "/", first, output, true);
         ASSERT_TRUE(acceptSettings(game)) << readWholeFile(output);
         ASSERT_TRUE(reachesMenu(game, ogreLog)) << readWholeFile(output);
         const unsigned long window = gameWindow();
@@ -311,7 +313,7 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
     {
         std::map<std::string, std::string> second = environment;
         second["ALSOFT_DRIVERS"] = "none-such";  // and this time there is no sound device
-        StartedProgram game({install + "/bin/korvanth"}, "/", second, output, true);
+        StartedProgram game({program}, "/", second, output, true);
         ASSERT_TRUE(acceptSettings(game)) << readWholeFile(output);  // the dialog shows at every start
         ASSERT_TRUE(reachesMenu(game, ogreLog)) << readWholeFile(output);
         EXPECT_NE(
@@ -330,7 +332,8 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
     EXPECT_EQ(listing(install), installBefore);
     EXPECT_TRUE(namesIn(home).empty());
     EXPECT_EQ(namesIn(player + "/xdg"), (std::vector<std::string>{"config", "data", "state"}));
-    EXPECT_EQ(namesIn(config + "/korvanth"), (std::vector<std::string>{"ogre.cfg", "options.cfg"}));
+    EXPECT_EQ(namesIn(config + "/korvanth"),
+              (std::vector<std::string>{"ogre.cfg", "ogre.cfg.previous", "options.cfg"}));
     EXPECT_EQ(namesIn(data + "/korvanth"), (std::vector<std::string>{"UserCreated", "profiles"}));
     EXPECT_EQ(namesIn(state + "/korvanth"), (std::vector<std::string>{"CEGUI.log", "Ogre.log"}));
 }

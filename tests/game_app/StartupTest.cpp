@@ -2,6 +2,7 @@
 // through OIS from real X events, the close box, the dialog and the entry's error reports.
 #include "AppSandbox.h"
 
+#include "game/app/DisplaySettings.h"
 #include "game/app/Entry.h"
 #include "game/app/GameApplication.h"
 #include "game/screens/GameState.h"
@@ -15,7 +16,13 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/OgreTestHarness.h"
+
 #include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -297,6 +304,152 @@ TEST_F(Startup, AMissingResourceListIsReportedBeforeAnyWindow) {
     EXPECT_EQ(app.getWindow(), nullptr);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_NE(reported.front().find("resources.cfg"), std::string::npos) << reported.front();
+}
+
+// The plug-in list, gone or emptied, and a renderer profile that names none: each is told in the box
+// before any dialog, and the run ends with 1.
+TEST_F(Startup, StartFilesThatCannotWorkAreReportedBeforeTheDialog) {
+    struct Case {
+        std::function<void(const AppSandbox&)> spoil;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {[](const AppSandbox& s) { s.removeFile("plugins.cfg"); }, "\"plugins.cfg\" is missing"},
+        {[](const AppSandbox& s) { std::ofstream(s.binDir() + "/plugins.cfg", std::ios::trunc); },
+         "\"plugins.cfg\" is empty"},
+        {[](const AppSandbox& s) {
+             std::ofstream(s.binDir() + "/plugins.cfg") << "PluginFolder=/nowhere\nPlugin=RenderSystem_GL\n";
+         },
+         "\"plugins.cfg\" names a plug-in that could not be loaded: InternalErrorException: Could not load "
+         "dynamic library /nowhere/RenderSystem_GL"},
+        {[](const AppSandbox& s) {
+             // The list as shipped, less its render system.
+             std::ifstream in(s.binDir() + "/plugins.cfg");
+             std::string kept, line;
+             while (std::getline(in, line))
+                 if (line.find("RenderSystem") == std::string::npos)
+                     kept += line + "\n";
+             std::ofstream(s.binDir() + "/plugins.cfg") << kept;
+         },
+         "\"plugins.cfg\" names no render system that could be loaded"},
+        {[](const AppSandbox&) { setenv("KORVANTH_RENDERER_PROFILE", "fastest", 1); },
+         "KORVANTH_RENDERER_PROFILE must be \"auto\", \"software\" or \"hardware\", not \"fastest\""},
+    };
+    for (const Case& c : cases) {
+        AppSandbox own("startup_files");
+        c.spoil(own);
+        reported.clear();
+        TestApp app;
+        AcceptDialog dialog;
+        app.setConfigDialog(&dialog);
+        EXPECT_EQ(runApplication(app), 1) << c.expected;
+        unsetenv("KORVANTH_RENDERER_PROFILE");
+        EXPECT_EQ(dialog.shown, 0) << c.expected;
+        EXPECT_EQ(app.getWindow(), nullptr);
+        ASSERT_EQ(reported.size(), 1u) << c.expected;
+        EXPECT_NE(reported.front().find(c.expected), std::string::npos) << reported.front();
+    }
+}
+
+// Whatever the saved display settings hold, the window opens and the first screen runs: each value
+// that cannot be used gets a line naming the file and the value, and the file saved on Accept holds
+// usable values only.
+TEST_F(Startup, UnusableSavedDisplaySettingsAreReplacedBeforeTheWindowIsMade) {
+    const std::string good =
+        "Render System=OpenGL Rendering Subsystem\n[OpenGL Rendering Subsystem]\nFull Screen=No\n"
+        "VSync=No\nVideo Mode=640 x 480\n";
+    struct Case {
+        std::string saved;
+        std::string said;
+    };
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const std::vector<Case> cases = {
+        {with("640 x 480", "1280 x"), "\"Video Mode=1280 x\" cannot be used; taking \"Video Mode="},
+        {with("640 x 480", "banana"), "\"Video Mode=banana\" cannot be used"},
+        {with("640 x 480", ""), "\"Video Mode=\" cannot be used"},
+        {with("640 x 480", "0 x 480"), "\"Video Mode=0 x 480\" cannot be used"},
+        {with("Full Screen=No", "Full Screen=maybe"),
+         "\"Full Screen=maybe\" cannot be used; taking \"Full Screen=No\""},
+        {with("VSync=No", "Colour Depth=32"), "\"Colour Depth=32\" cannot be used; it is left out"},
+        {with("VSync=No", "FSAA=64"), "\"FSAA=64\" cannot be used"},
+        {with("OpenGL Rendering Subsystem\n", "Banana Renderer\n"),
+         "\"Render System=Banana Renderer\" cannot be used; taking \"Render System=OpenGL Rendering "
+         "Subsystem\""},
+        {"Render System=OpenGL Rend", "\"Render System=OpenGL Rend\" cannot be used"},  // cut short
+        {"", "ogre.cfg is empty; taking the default settings."},
+        {std::string("\0\x01\xff[\n=\n", 7), "\"Render System=\" cannot be used"},
+        {"a FIFO",
+         "ogre.cfg is no regular file (a FIFO, a socket or a device); taking the default settings."},
+    };
+    for (const Case& c : cases) {
+        unlink((sandbox.binDir() + "/ogre.cfg").c_str());
+        if (c.saved == "a FIFO")
+            ASSERT_EQ(mkfifo((sandbox.binDir() + "/ogre.cfg").c_str(), 0600), 0);
+        else
+            std::ofstream(sandbox.binDir() + "/ogre.cfg", std::ios::trunc) << c.saved;
+        unlink((sandbox.binDir() + "/ogre.cfg.previous").c_str());
+        TestApp app;
+        AcceptDialog dialog;
+        app.setConfigDialog(&dialog);
+        int frames = 0;
+        app.firstState = [&] {
+            return new ScriptedState("menu", log, [&](ScriptedState& s, int frame) {
+                frames = frame;
+                if (frame == 3)
+                    s.requestQuit();
+            });
+        };
+        testing::internal::CaptureStderr();
+        const int status = runApplication(app);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 0) << c.said << "\n" << said;
+        EXPECT_TRUE(reported.empty()) << reported.front();
+        reported.clear();
+        EXPECT_EQ(frames, 3) << c.said;
+        EXPECT_NE(said.find("korvanth: ogre.cfg"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.said << "\n" << said;
+        ASSERT_NE(app.getWindow(), nullptr);
+        EXPECT_GT(app.getWindow()->getWidth(), 0u);
+        if (c.saved == "a FIFO") {
+            EXPECT_NE(said.find("korvanth: ogre.cfg was no regular file; it is replaced."), std::string::npos)
+                << said;
+        }
+        // Started again from what was saved, nothing is left to replace.
+        Ogre::Root* root = app.getRoot();
+        std::ostringstream again;
+        DisplaySettings::restore(*root, "ogre.cfg", again);
+        EXPECT_EQ(again.str(), "") << c.said;
+    }
+}
+
+// Ogre writes ogre.cfg in place when the dialog is accepted; a kill then leaves it empty, and the
+// next start takes the copy put aside before.
+TEST_F(Startup, AnEmptiedDisplaySettingsFileIsRestoredFromTheCopyKeptAside) {
+    korvtest::writePreparedOgreConfig(sandbox.binDir() + "/ogre.cfg", 800, 600);
+    for (int run = 0; run < 2; ++run) {
+        TestApp app;
+        AcceptDialog dialog;
+        app.setConfigDialog(&dialog);
+        app.firstState = [&] {
+            return new ScriptedState("menu", log, [](ScriptedState& s, int frame) { s.requestQuit(); });
+        };
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runApplication(app), 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_NE(app.getWindow(), nullptr);
+        EXPECT_EQ(app.getWindow()->getWidth(), 800u) << "run " << run << "\n" << said;
+        if (run == 1) {
+            EXPECT_NE(
+                said.find("korvanth: ogre.cfg is empty; taking the settings kept in ogre.cfg.previous."),
+                std::string::npos)
+                << said;
+        }
+        // What a kill while Ogre writes the file leaves.
+        std::ofstream(sandbox.binDir() + "/ogre.cfg", std::ios::trunc);
+    }
 }
 
 // The resource list names its folders relative to itself, so it can move with them.

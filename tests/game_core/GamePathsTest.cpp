@@ -22,10 +22,13 @@ TEST(GamePaths, WithoutAnInstallEveryPathIsRelativeToTheProgramFolder) {
     EXPECT_EQ(Profile::defaultPath(), "../data/profiles/Default.profile");
 }
 
+// The program folder is one step below the prefix in either layout (bin, or Debian's games).
 TEST(GamePaths, TheInstallRootLiesBesideTheProgramFolder) {
-    EXPECT_EQ(GamePaths::installRootFor("/usr/bin"), "/usr/share/korvanth");
-    EXPECT_EQ(GamePaths::installRootFor("/opt/korvanth/bin/"), "/opt/korvanth/share/korvanth");
-    EXPECT_EQ(GamePaths::installRootFor("/home/me/games/./bin"), "/home/me/games/share/korvanth");
+    EXPECT_EQ(GamePaths::installRootFor("/usr/bin"), "/usr/" KORV_INSTALL_DATADIR "/korvanth");
+    EXPECT_EQ(GamePaths::installRootFor("/opt/korvanth/bin/"),
+              "/opt/korvanth/" KORV_INSTALL_DATADIR "/korvanth");
+    EXPECT_EQ(GamePaths::installRootFor("/home/me/games/./bin"),
+              "/home/me/games/" KORV_INSTALL_DATADIR "/korvanth");
 }
 
 class InstallRoot : public ::testing::Test {

@@ -150,22 +150,24 @@ TEST_F(CampaignFolder, FinishingALevelOpensTheNextAndTheStartIsTwoBeforeTheFirst
 
 TEST(CustomList, NamesAndRecords) {
     ScratchFolder dir("custom");
-    for (const char* name : {"a.klf.bak", "B.KLF", "c.Klf", "d.klf"})
+    for (const char* name : {"a.klf.bak", "B.KLF", "c.Klf", "d level \xc3\xa9.klf"})
         dir.write(name, "levelName: Mine\n");
-    dir.write("p.profile", "B.KLF 33 3 0 0\n");
+    dir.write("p.profile", "B.KLF 33 3 0 0\nd 1 1 1 1\nd level \xc3\xa9.klf 21 2 0 0\n");
     EXPECT_TRUE(MapList::isCustomLevelName("a.klf.bak"));
     EXPECT_FALSE(MapList::isCustomLevelName("c.Klf"));
-    // "d.klf notes" is cut at its blank and names d.klf; "x.klf" does not exist.
+    // A name with blanks and UTF-8 is the whole name, and its record too; "x.klf" does not exist.
     const auto maps =
         MapList::loadCustom(Profile(dir.file("p.profile")),
-                            {"a.klf.bak", "B.KLF", "c.Klf", "x.klf", "d.klf notes"}, dir.path + "/");
+                            {"a.klf.bak", "B.KLF", "c.Klf", "x.klf", "d level \xc3\xa9.klf"}, dir.path + "/");
     ASSERT_EQ(maps.size(), 3u);
     EXPECT_EQ(maps[0].path, dir.path + "/a.klf.bak");
     EXPECT_EQ(maps[1].bestTime, 33);
     EXPECT_EQ(maps[1].displayName, "2. Mine");
     EXPECT_EQ(maps[1].secondMaterial, "");
-    EXPECT_EQ(maps[2].path, dir.path + "/d.klf");
+    EXPECT_EQ(maps[2].path, dir.path + "/d level \xc3\xa9.klf");
     EXPECT_EQ(maps[2].material, "EmptyMaterial");
+    EXPECT_EQ(maps[2].bestTime, 21);
+    EXPECT_EQ(maps[2].starMedal, 2);
     EXPECT_EQ(MapList::pageSelection({}, 0), -1);
 
     // A second folder's levels follow the first's: their places (and so their picture names) go on.
@@ -187,7 +189,7 @@ TEST(CustomList, OddFilesAreLeftOutWithoutWaitingAndNoted) {
     ASSERT_EQ(mkfifo(dir.file("pipe.klf").c_str(), 0644), 0);
     ASSERT_EQ(symlink("loop.klf", dir.file("loop.klf").c_str()), 0);
     mkdir(dir.file("folder.klf").c_str(), 0755);
-    ASSERT_EQ(mkfifo(dir.file("spaced").c_str(), 0644), 0);  // what "spaced level.klf" is cut to
+    ASSERT_EQ(mkfifo(dir.file("spaced level.klf").c_str(), 0644), 0);
     std::vector<std::string> notes;
     alarm(20);  // ends the test process should a FIFO be waited on
     dir.write("new\nline.klf", header);
@@ -210,9 +212,9 @@ TEST(CustomList, OddFilesAreLeftOutWithoutWaitingAndNoted) {
                             "/pipe.klf\" is no regular file (a FIFO, a socket or a device)");
     EXPECT_NE(notes[1].find("loop.klf\" Too many levels of symbolic links"), std::string::npos) << notes[1];
     EXPECT_NE(notes[2].find("folder.klf\" is a folder"), std::string::npos) << notes[2];
-    EXPECT_NE(
-        notes[3].find("/spaced level.klf\" is not listed: \"" + dir.path + "/spaced\" is no regular file"),
-        std::string::npos)
+    EXPECT_NE(notes[3].find("/spaced level.klf\" is not listed: \"" + dir.path +
+                            "/spaced level.klf\" is no regular file"),
+              std::string::npos)
         << notes[3];
     // A line break or a tab in the name would break the level's line in the profile.
     for (size_t i : {4, 5})

@@ -1,6 +1,6 @@
 // The real application: the Custom Maps page over a folder that holds, beside a good level, what a
 // designer's folder may hold: pictures that cannot be shown, FIFOs, a link loop, a folder named like
-// a level and a level whose name has a blank.
+// a level and levels whose names hold blanks and letters beyond ASCII.
 #include "game/app/Entry.h"
 #include "game/level/Level.h"
 #include "game/screens/MainMenuState.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sys/stat.h>
@@ -45,7 +46,10 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
     ASSERT_EQ(mkfifo((folder + "fifo.klf").c_str(), 0644), 0);
     ASSERT_EQ(symlink("loop.klf", (folder + "loop.klf").c_str()), 0);
     ASSERT_EQ(mkdir((folder + "folder.klf").c_str(), 0755), 0);
-    level("spaced level.klf", "");
+    // Names with blanks and beyond ASCII are listed; the one played has both.
+    const std::string played = "niveau \xc3\xa9t\xc3\xa9.klf";
+    level("my level.klf", "");
+    level(played, "");
     std::vector<std::string> reported;
     setErrorBoxHandler([&](const std::string& text) { reported.push_back(text); });
 
@@ -71,7 +75,7 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
         [&] {
             listed = menu->getCustomMaps();
             for (size_t i = 0; i < listed.size(); ++i)
-                if (listed[i].path == folder + "good.klf")
+                if (listed[i].path == folder + played)
                     good = static_cast<int>(i);
             app.screenshot("menus-odd-custom-levels.png");
             return true;
@@ -120,10 +124,14 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
     setErrorBoxHandler(nullptr);
     ASSERT_TRUE(reported.empty()) << reported.front();
     ASSERT_EQ(app.stepsDone, app.steps.size()) << "the script stopped at step " << app.stepsDone;
-    EXPECT_EQ(Level::instance()->levelPath, folder + "good.klf");
-    // The four readable levels are listed, each showing the empty picture; the rest are left out.
-    ASSERT_EQ(listed.size(), 4u);
-    EXPECT_EQ(visited, 4);
+    EXPECT_EQ(Level::instance()->levelPath, folder + played);
+    // The six readable levels are listed, each showing the empty picture; the rest are left out.
+    ASSERT_EQ(listed.size(), 6u);
+    EXPECT_EQ(visited, 6);
+    for (const std::string name : {"good.klf", "my level.klf"})
+        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const MapInfo& map) {
+            return map.path == folder + name;
+        })) << name;
     for (const MapInfo& map : listed) {
         EXPECT_EQ(map.material, "EmptyMaterial") << map.path;
         if (map.path == folder + "dot.klf") {
@@ -135,8 +143,7 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
     // Each one left out, and each picture not shown, is told in Ogre's log.
     for (const std::string note :
          {"fifo.klf\" is no regular file", "loop.klf\" Too many levels of symbolic links",
-          "folder.klf\" is a folder", "spaced level.klf\" is not listed",
-          "Level picture \"../UserCreated/.\" cannot be shown: is a folder",
+          "folder.klf\" is a folder", "Level picture \"../UserCreated/.\" cannot be shown: is a folder",
           "Level picture \"../UserCreated/pipe.png\" cannot be shown: is no regular file"}) {
         bool found = false;
         for (const std::string& line : logged)

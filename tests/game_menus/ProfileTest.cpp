@@ -126,6 +126,28 @@ TEST(Profile, StoreReplacesTheFirstLineOfTheKeyInPlaceAndKeepsTheRest) {
     EXPECT_EQ(dir.read("fresh.profile"), "x.klf 1 2 3 3\r\n");
 }
 
+// A custom level's file name may hold blanks and any UTF-8: its record is the whole name, never
+// another level's whose name is its first word.
+TEST(Profile, KeysWithBlanksAreWholeNames) {
+    ScratchFolder dir("blanks");
+    const Profile profile(dir.write("p.profile", "my 9 9 9 9\nmy level.klf.bak 8 8 8 8\n"));
+    std::string error;
+    ASSERT_TRUE(profile.store("my level.klf", record(30, 1, 0, 3), error)) << error;
+    ASSERT_TRUE(profile.store("niveau \xc3\xa9t\xc3\xa9.klf", record(20, 2, 2, 0), error)) << error;
+    ASSERT_TRUE(profile.store("my level.klf", record(25, 2, 0, 3), error)) << error;
+    EXPECT_EQ(dir.read("p.profile"),
+              "my 9 9 9 9\r\nmy level.klf.bak 8 8 8 8\r\nmy level.klf 25 2 0 3\r\n"
+              "niveau \xc3\xa9t\xc3\xa9.klf 20 2 2 0\r\n");
+    ProfileRecord r;
+    ASSERT_TRUE(profile.lookup("my level.klf", r));
+    EXPECT_EQ(line(r), "25 2 0 3");
+    ASSERT_TRUE(profile.lookup("niveau \xc3\xa9t\xc3\xa9.klf", r));
+    EXPECT_EQ(line(r), "20 2 2 0");
+    ASSERT_TRUE(profile.lookup("my", r));
+    EXPECT_EQ(line(r), "9 9 9 9");
+    EXPECT_FALSE(profile.lookup("my level", r));
+}
+
 // Another copy of the game holds the profile's lock for longer than a store waits: the store says
 // so, naming the file, leaves the stored profile as it was, and keeps the record for the next one.
 TEST(Profile, AStoreThatCannotTakeTheLockKeepsTheRecordForTheNext) {

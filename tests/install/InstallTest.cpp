@@ -45,7 +45,11 @@ protected:
     static std::string bin(const std::string& program) {
         return staged(KORV_INSTALL_BINDIR "/" + program).string();
     }
+    // The game's data folder and, for what desktops and man look for, the shared data folder.
     static fs::path share(const std::string& relative) { return staged(KORV_INSTALL_DATADIR "/" + relative); }
+    static fs::path shared(const std::string& relative) {
+        return staged(KORV_INSTALL_DATAROOTDIR "/" + relative);
+    }
 };
 
 // Width and height from a PNG's header.
@@ -67,38 +71,31 @@ TEST_F(StagedInstall, LaysOutProgramsAndDataUnderThePrefixAndNothingOfTheTests) 
         EXPECT_TRUE(fs::is_regular_file(bin(program))) << program;
         EXPECT_EQ(access(bin(program).c_str(), X_OK), 0) << program;
     }
-    for (const char* file : {"korvanth/data/config/graphicsconfig.txt",
-                             "korvanth/data/levels/Campaign/campaign.maps",
-                             "korvanth/data/profiles/Default.profile",
-                             "korvanth/data/fonts/bluehigh.ttf",
-                             "korvanth/data/sound",
-                             "korvanth/data/meshes",
-                             "korvanth/data/textures",
-                             "korvanth/data/materials",
-                             "korvanth/data/overlays",
-                             "korvanth/data/particles",
-                             "korvanth/UserCreated",
-                             "korvanth/plugins.cfg",
-                             "korvanth/resources.cfg",
-                             "korvanth/editor/attrs.xml",
-                             "korvanth/editor/font3.txt",
-                             "korvanth/editor/images/toolbar.bmp",
-                             "applications/korvanth.desktop",
-                             "applications/korvanth-editor.desktop",
-                             "mime/packages/korvanth.xml",
-                             "man/man6/korvanth.6.gz",
-                             "man/man1/korvanth-editor.1.gz"})
+    for (const char* file :
+         {"korvanth/data/config/graphicsconfig.txt", "korvanth/data/levels/Campaign/campaign.maps",
+          "korvanth/data/profiles/Default.profile", "korvanth/data/fonts/bluehigh.ttf", "korvanth/data/sound",
+          "korvanth/data/meshes", "korvanth/data/textures", "korvanth/data/materials",
+          "korvanth/data/overlays", "korvanth/data/particles", "korvanth/UserCreated", "korvanth/plugins.cfg",
+          "korvanth/resources.cfg", "korvanth/editor/attrs.xml", "korvanth/editor/font3.txt",
+          "korvanth/editor/images/toolbar.bmp"})
         EXPECT_TRUE(fs::exists(share(file))) << file;
+    for (const char* file :
+         {"applications/korvanth.desktop", "applications/korvanth-editor.desktop",
+          "metainfo/korvanth.metainfo.xml", "metainfo/korvanth-editor.metainfo.xml",
+          "mime/packages/korvanth.xml", "man/man6/korvanth.6.gz", "man/man1/korvanth-editor.1.gz",
+          "doc/korvanth/copyright", "doc/korvanth/changelog.gz", "doc/korvanth-data/copyright",
+          "doc/korvanth-data/changelog.gz"})
+        EXPECT_TRUE(fs::exists(shared(file))) << file;
     EXPECT_TRUE(fs::is_directory(share("korvanth/UserCreated")));
     EXPECT_FALSE(fs::exists(share("korvanth/data/levels/fixtures")));
 
-    // Only the prefix's bin and share folders, only the two programs in bin, and no file of the
-    // test suites (their executables, fixtures, logs) anywhere.
+    // Only the prefix's program and share folders, only the two programs in the first, and no file
+    // of the test suites (their executables, fixtures, logs), no empty file, anywhere.
     std::vector<std::string> top;
     for (const fs::directory_entry& entry : fs::directory_iterator(stage() / Prefix))
         top.push_back(entry.path().filename().string());
     std::sort(top.begin(), top.end());
-    EXPECT_EQ(top, (std::vector<std::string>{KORV_INSTALL_BINDIR, KORV_INSTALL_DATADIR}));
+    EXPECT_EQ(top, (std::vector<std::string>{KORV_INSTALL_BINDIR, KORV_INSTALL_DATAROOTDIR}));
     std::vector<std::string> programs;
     for (const fs::directory_entry& entry : fs::directory_iterator(staged(KORV_INSTALL_BINDIR)))
         programs.push_back(entry.path().filename().string());
@@ -108,6 +105,10 @@ TEST_F(StagedInstall, LaysOutProgramsAndDataUnderThePrefixAndNothingOfTheTests) 
     for (fs::recursive_directory_iterator it(stage()), end; it != end; ++it) {
         const std::string relative = it->path().string().substr(stage().string().size());
         EXPECT_FALSE(std::regex_search(relative, testish)) << relative;
+        // The shipped profile is empty on purpose: a new player starts from it with no record.
+        if (fs::is_regular_file(it->path()) && it->path().filename() != "Default.profile") {
+            EXPECT_GT(fs::file_size(it->path()), 0u) << relative;
+        }
     }
 }
 
@@ -141,22 +142,30 @@ TEST_F(StagedInstall, OgreFilesNameDebiansPluginsAndTheInstalledDataRelativeToTh
 TEST_F(StagedInstall, DesktopEntriesValidateAndTheEditorOwnsTheLevelFilesMimeType) {
     for (const char* entry : {"korvanth.desktop", "korvanth-editor.desktop"}) {
         const CommandResult check = runCommand(
-            {"/usr/bin/desktop-file-validate", share(std::string("applications/") + entry).string()});
+            {"/usr/bin/desktop-file-validate", shared(std::string("applications/") + entry).string()});
         EXPECT_EQ(check.status, 0) << entry << check.out << check.err;
         EXPECT_EQ(check.out + check.err, "") << entry;
     }
-    const std::string game = readWholeFile(share("applications/korvanth.desktop").string());
+    const std::string game = readWholeFile(shared("applications/korvanth.desktop").string());
     EXPECT_NE(game.find("\nExec=korvanth\n"), std::string::npos);
     EXPECT_NE(game.find("\nStartupWMClass=korvanth\n"), std::string::npos);
-    const std::string editor = readWholeFile(share("applications/korvanth-editor.desktop").string());
+    const std::string editor = readWholeFile(shared("applications/korvanth-editor.desktop").string());
     EXPECT_NE(editor.find("\nExec=korvanth-editor %f\n"), std::string::npos);
     EXPECT_NE(editor.find("\nMimeType=application/x-korvanth-level;\n"), std::string::npos);
+
+    // Software centres read one AppStream file per program.
+    for (const char* program : {"korvanth", "korvanth-editor"}) {
+        const CommandResult check =
+            runCommand({"/usr/bin/appstreamcli", "validate", "--no-net",
+                        shared(std::string("metainfo/") + program + ".metainfo.xml").string()});
+        EXPECT_EQ(check.status, 0) << program << check.out << check.err;
+    }
 
     // The MIME database built from the staged package file maps *.klf to the editor's type.
     const fs::path mime = stage() / "mime-check";
     fs::remove_all(mime);
     fs::create_directories(mime / "packages");
-    fs::copy_file(share("mime/packages/korvanth.xml"), mime / "packages/korvanth.xml");
+    fs::copy_file(shared("mime/packages/korvanth.xml"), mime / "packages/korvanth.xml");
     const CommandResult update = runCommand({"/usr/bin/update-mime-database", mime.string()});
     ASSERT_EQ(update.status, 0) << update.err;
     EXPECT_NE(readWholeFile((mime / "globs2").string()).find(":application/x-korvanth-level:*.klf"),
@@ -169,19 +178,70 @@ TEST_F(StagedInstall, IconsAtEverySizeOfTheThemeAndManPagesThatRender) {
         const std::string folder = "icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size);
         for (const std::string icon : {"/apps/korvanth.png", "/apps/korvanth-editor.png",
                                        "/mimetypes/application-x-korvanth-level.png"})
-            EXPECT_EQ(pngSize(share(folder + icon)), std::make_pair(size, size)) << folder + icon;
+            EXPECT_EQ(pngSize(shared(folder + icon)), std::make_pair(size, size)) << folder + icon;
     }
     for (const auto& [page, name] :
          {std::pair<std::string, std::string>{"man/man6/korvanth.6.gz", "korvanth"},
           {"man/man1/korvanth-editor.1.gz", "korvanth\\-editor"}}) {
         // groff warns (-ww) about every macro or escape it cannot take; the page must give none.
-        const std::string text = shellOutput("zcat '" + share(page).string() +
+        const std::string text = shellOutput("zcat '" + shared(page).string() +
                                              "' | groff -man -Tutf8 -ww -z 2>&1 && echo rendered");
         EXPECT_EQ(text, "rendered\n") << page;
-        const std::string source = shellOutput("zcat '" + share(page).string() + "'");
+        const std::string source = shellOutput("zcat '" + shared(page).string() + "'");
         EXPECT_NE(source.find(".SH NAME\n" + name + " \\-"), std::string::npos) << page;
         EXPECT_NE(source.find(KORV_VERSION), std::string::npos) << page;
+        // The installed paths as configured, never another layout's.
+        EXPECT_NE(source.find(KORV_INSTALL_FULL_ROOT "/"), std::string::npos) << page;
+        EXPECT_NE(source.find(KORV_INSTALL_FULL_BINDIR "/korvanth"), std::string::npos) << page;
+        for (const char* other : {"/usr/share/korvanth", "/usr/share/games/korvanth"})
+            if (std::string(KORV_INSTALL_FULL_ROOT) != other) {
+                EXPECT_EQ(source.find(other), std::string::npos) << page << " names " << other;
+            }
     }
+}
+
+// Debian's games layout: the programs in /usr/games, the game's data in /usr/share/games/korvanth,
+// and what desktops, software centres and man look for in /usr/share as always.
+TEST_F(StagedInstall, TheDebianLayoutKeepsEveryFileWhereDebiansGamesKeepThem) {
+#ifndef KORV_DEBIAN_LAYOUT
+    GTEST_SKIP() << "configured without KORV_DEBIAN_LAYOUT";
+#endif
+    std::vector<std::string> entries;
+    for (fs::recursive_directory_iterator it(stage() / Prefix), end; it != end; ++it) {
+        const std::string relative = it->path().string().substr((stage() / Prefix).string().size() + 1);
+        entries.push_back(relative);
+        if (it.depth() == 2)  // three levels deep, what lies below them is the other tests' business
+            it.disable_recursion_pending();
+    }
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"games",
+                                                 "games/korvanth",
+                                                 "games/korvanth-editor",
+                                                 "share",
+                                                 "share/applications",
+                                                 "share/applications/korvanth-editor.desktop",
+                                                 "share/applications/korvanth.desktop",
+                                                 "share/doc",
+                                                 "share/doc/korvanth",
+                                                 "share/doc/korvanth-data",
+                                                 "share/games",
+                                                 "share/games/korvanth",
+                                                 "share/icons",
+                                                 "share/icons/hicolor",
+                                                 "share/man",
+                                                 "share/man/man1",
+                                                 "share/man/man6",
+                                                 "share/metainfo",
+                                                 "share/metainfo/korvanth-editor.metainfo.xml",
+                                                 "share/metainfo/korvanth.metainfo.xml",
+                                                 "share/mime",
+                                                 "share/mime/packages"}));
+    std::vector<std::string> root;
+    for (const fs::directory_entry& entry : fs::directory_iterator(staged("share/games/korvanth")))
+        root.push_back(entry.path().filename().string());
+    std::sort(root.begin(), root.end());
+    EXPECT_EQ(root,
+              (std::vector<std::string>{"UserCreated", "data", "editor", "plugins.cfg", "resources.cfg"}));
 }
 
 // The staged programs' command lines, with no display at all: answers exit 0, refusals exit 2.
@@ -204,6 +264,13 @@ TEST_F(StagedInstall, ProgramsAnswerHelpAndVersionAndRefuseUnknownOptions) {
          "Usage: korvanth-editor [--help] [--version] [--] [LEVEL.klf]\n",
          ""},
         {"korvanth-editor", {"--version"}, 0, "korvanth-editor " KORV_VERSION "\n", ""},
+        // Without a display the editor says so in one line and fails.
+        {"korvanth-editor",
+         {"level.klf"},
+         1,
+         "",
+         "korvanth-editor: no X display could be opened (is DISPLAY set?); the editor needs a graphical "
+         "session.\n"},
         {"korvanth-editor", {"-n"}, 2, "", "korvanth-editor: unknown option '-n'\nUsage: korvanth-editor"},
         {"korvanth-editor", {"level.klf", "--open"}, 2, "", "unknown option '--open'"},
     };
@@ -213,6 +280,10 @@ TEST_F(StagedInstall, ProgramsAnswerHelpAndVersionAndRefuseUnknownOptions) {
         const CommandResult result = runCommand(argv, {{"DISPLAY", ""}});
         const std::string what = c.program + " " + c.args.front();
         EXPECT_EQ(result.status, c.status) << what << "\n" << result.out << result.err;
+        // The version is one line.
+        if (c.args.front() == "--version") {
+            EXPECT_EQ(result.out, c.out) << what;
+        }
         EXPECT_EQ(result.out.rfind(c.out, 0), 0u) << what << "\n" << result.out;
         if (c.out.empty()) {
             EXPECT_EQ(result.out, "") << what;
@@ -235,13 +306,17 @@ TEST_F(StagedInstall, StagedEditorOpensALevelWithItsInstalledData) {
     fs::copy_file(fs::path(KORV_SOURCE_DIR) / "data/levels/fixtures/plain.klf",
                   home / "levels/staged-level.klf");
     StartedProgram editor({bin("korvanth-editor"), "staged-level.klf"}, (home / "levels").string(),
-                          {{"HOME", home.string()}}, (home / "output.txt").string());
+                          {{"HOME", home.string()}, {"XDG_CONFIG_HOME", ""}, {"XDG_DATA_HOME", ""}},
+                          (home / "output.txt").string());
     EXPECT_TRUE(
         waitUntil([&] { return !windowsNamed("^staged-level.klf - Ostrelle Level Editor$").empty(); }, 60))
         << editor.output();
     std::this_thread::sleep_for(std::chrono::seconds(2));  // an error box would be up by now
     EXPECT_TRUE(windowsNamed("^Blarg$").empty()) << editor.output();
     EXPECT_TRUE(editor.running()) << editor.output();
+    // The toolkit's preferences lie in the editor's XDG settings folder, not in ~/.fltk.
+    EXPECT_TRUE(fs::is_regular_file(home / ".config/korvanth/.fltk/fltk.org/fltk.prefs"));
+    EXPECT_FALSE(fs::exists(home / ".fltk"));
 }
 
 // A player with an empty home starts the staged game from the root folder: its settings dialog,
@@ -252,7 +327,10 @@ TEST_F(StagedInstall, StagedGameReachesItsMenuFromTheInstalledData) {
         GTEST_SKIP() << "needs an X display";
     const fs::path home = stage().parent_path() / "game-home";
     fs::remove_all(home);
-    fs::create_directories(home);
+    // Settings no window can be made with, as a player may have left them: replaced, said, played.
+    fs::create_directories(home / ".config/korvanth");
+    std::ofstream((home / ".config/korvanth/ogre.cfg").string())
+        << "Render System=OpenGL Rendering Subsystem\n[OpenGL Rendering Subsystem]\nVideo Mode=1280 x\n";
     const std::vector<unsigned long> before = windowsNamed("^OGRE Render Window$");
     StartedProgram game({bin("korvanth")}, "/",
                         {{"HOME", home.string()},
@@ -281,6 +359,12 @@ TEST_F(StagedInstall, StagedGameReachesItsMenuFromTheInstalledData) {
     EXPECT_EQ(game.output().find("An exception has occured!"), std::string::npos) << game.output();
     EXPECT_NE(readWholeFile(ogreLog).find(share("korvanth/data/textures").string()), std::string::npos);
     EXPECT_TRUE(fs::exists(home / ".config/korvanth/ogre.cfg"));
+    EXPECT_NE(game.output().find("korvanth: " + (home / ".config/korvanth/ogre.cfg").string() +
+                                 ": \"Video Mode=1280 x\" cannot be used; taking \"Video Mode="),
+              std::string::npos)
+        << game.output();
+    EXPECT_EQ(readWholeFile((home / ".config/korvanth/ogre.cfg").string()).find("Video Mode=1280 x\n"),
+              std::string::npos);
 
     unsigned long window = 0;
     for (unsigned long id : windowsNamed("^OGRE Render Window$"))

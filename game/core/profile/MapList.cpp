@@ -118,7 +118,7 @@ std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::s
     for (const std::string& fileName : fileNames) {
         if (!isCustomLevelName(fileName))
             continue;
-        const std::string name = fileName.substr(0, fileName.find(' '));
+        const std::string& name = fileName;
         MapInfo info;
         info.path = folder + name;
         if (holdsControlCharacter(name)) {

@@ -24,9 +24,30 @@
 #include <vector>
 
 namespace {
-bool firstWordIs(const std::string& line, const std::string& key) {
-    std::string::size_type begin, end;
-    return TextLines::firstWord(line, begin, end) && line.compare(begin, end - begin, key) == 0;
+// The first word of a line; empty when it has none.
+std::string_view firstWordOf(std::string_view line) {
+    std::size_t begin = 0;
+    while (begin < line.size() && TextLines::isBlank(line[begin]))
+        ++begin;
+    std::size_t end = begin;
+    while (end < line.size() && !TextLines::isBlank(line[end]))
+        ++end;
+    return line.substr(begin, end - begin);
+}
+
+// Where the record's numbers begin when the line is the key's record, else npos. A key is one word
+// on its line; a custom level's file name may hold blanks, and its line then starts with the whole
+// name, as store writes it.
+std::string_view::size_type recordOf(std::string_view line, std::string_view key) {
+    if (std::none_of(key.begin(), key.end(), TextLines::isBlank)) {
+        const std::string_view word = firstWordOf(line);
+        return !word.empty() && word == key ? static_cast<std::size_t>(word.data() + word.size() - line.data())
+                                            : std::string_view::npos;
+    }
+    if (line.substr(0, key.size()) != key)
+        return std::string_view::npos;
+    return line.size() == key.size() || TextLines::isBlank(line[key.size()]) ? key.size()
+                                                                            : std::string_view::npos;
 }
 
 bool fileExists(const std::string& path) {
@@ -43,12 +64,10 @@ bool readNumber(std::istream& in, T& field) {
     return true;
 }
 
-// Reads the numbers after the key word of a record line, in order, into the record.
-void readRecord(const std::string& line, ProfileRecord& record) {
-    std::istringstream numbers(line);
+// Reads the numbers of a record line, from where its key ends, in order, into the record.
+void readRecord(std::string_view line, std::string_view::size_type end, ProfileRecord& record) {
+    std::istringstream numbers{std::string(line.substr(end))};
     numbers.imbue(std::locale::classic());
-    std::string word;
-    numbers >> word;
     readNumber(numbers, record.bestTime) && readNumber(numbers, record.starMedal) &&
         readNumber(numbers, record.timeMedal) && readNumber(numbers, record.birdMedal);
 }
@@ -119,16 +138,6 @@ bool forEachLine(const std::string& path, const std::function<bool(std::string_v
     return true;
 }
 
-// The first word of a line; empty when it has none.
-std::string_view firstWordOf(std::string_view line) {
-    std::size_t begin = 0;
-    while (begin < line.size() && TextLines::isBlank(line[begin]))
-        ++begin;
-    std::size_t end = begin;
-    while (end < line.size() && !TextLines::isBlank(line[end]))
-        ++end;
-    return line.substr(begin, end - begin);
-}
 }  // namespace
 
 // The first record line of each key a page asked for at once.
@@ -139,18 +148,28 @@ struct Profile::Snapshot {
 
 void Profile::readFor(const std::vector<std::string>& keys) const {
     auto read = std::make_shared<Snapshot>();
-    std::unordered_map<std::string_view, bool> wanted;
-    for (const std::string& key : keys)
-        wanted.emplace(key, false);
-    std::size_t left = wanted.size();
+    // The keys not found yet by their first word: a line is matched whole only against those.
+    std::unordered_map<std::string_view, std::vector<std::string_view>> wanted;
+    std::size_t left = 0;
+    for (const std::string& key : keys) {
+        std::vector<std::string_view>& same = wanted[firstWordOf(key)];
+        if (std::find(same.begin(), same.end(), key) == same.end()) {
+            same.push_back(key);
+            ++left;
+        }
+    }
     forEachLine(path, [&](std::string_view line) {
         const std::string_view word = firstWordOf(line);
-        const auto key = word.empty() ? wanted.end() : wanted.find(word);
-        if (key != wanted.end() && !key->second) {
-            key->second = true;
-            read->firstLines.emplace(std::string(key->first), std::string(line));
-            --left;
-        }
+        const auto same = word.empty() ? wanted.end() : wanted.find(word);
+        if (same == wanted.end())
+            return true;
+        for (auto key = same->second.begin(); key != same->second.end(); ++key)
+            if (recordOf(line, *key) != std::string_view::npos) {
+                read->firstLines.emplace(std::string(*key), std::string(line));
+                same->second.erase(key);
+                --left;
+                break;
+            }
         return left > 0;
     });
     read->keys.insert(keys.begin(), keys.end());
@@ -162,15 +181,15 @@ bool Profile::lookup(const std::string& key, ProfileRecord& record) const {
     if (snapshot && snapshot->keys.count(key)) {
         const auto line = snapshot->firstLines.find(key);
         if (line != snapshot->firstLines.end()) {
-            readRecord(line->second, record);
+            readRecord(line->second, recordOf(line->second, key), record);
             found = true;
         }
     } else {
         forEachLine(path, [&](std::string_view line) {
-            const std::string_view word = firstWordOf(line);
-            if (word.empty() || word != key)
+            const std::string_view::size_type end = recordOf(line, key);
+            if (end == std::string_view::npos)
                 return true;
-            readRecord(std::string(line), record);
+            readRecord(line, end, record);
             found = true;
             return false;
         });
@@ -247,10 +266,10 @@ bool Profile::writeMerged(std::string& error) const {
     for (const std::string& line : lines) {
         bool replaced = false;
         for (std::size_t i = 0; i < mine.size() && !replaced; ++i) {
-            if (placed[i] || !firstWordIs(line, mine[i].first))
+            if (placed[i] || recordOf(line, mine[i].first) == std::string_view::npos)
                 continue;
             ProfileRecord onDisk;
-            readRecord(line, onDisk);
+            readRecord(line, recordOf(line, mine[i].first), onDisk);
             recordLine(mine[i].first, betterOf(onDisk, mine[i].second));
             placed[i] = replaced = true;
         }
