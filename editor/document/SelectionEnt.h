@@ -56,6 +56,12 @@ public:
     // Selects every block of the current type (the newest where a cell holds more).
     void selectAll();
     bool hasSelection() const { return !markers.empty(); }
+    // How many blocks are selected and how many cells of the current grid they span.
+    struct Extent {
+        std::size_t blocks = 0;
+        int columns = 0, rows = 0;
+    };
+    Extent selectionExtent() const;
     bool isMoving() const { return moving; }
     void beginMove();
     void moveSelection();

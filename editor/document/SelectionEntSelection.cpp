@@ -160,6 +160,27 @@ void SelectionEnt::selectAll() {
                  static_cast<float>(row * sy) + static_cast<float>(sy) / 2.0f);
 }
 
+SelectionEnt::Extent SelectionEnt::selectionExtent() const {
+    Extent extent;
+    extent.blocks = selectedCount.size();
+    bool first = true;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    for (const auto& entry : selectedCount) {
+        int column, row;
+        cellOf(entry.first->position.x, entry.first->position.y, column, row);
+        left = first ? column : std::min(left, column);
+        right = first ? column : std::max(right, column);
+        top = first ? row : std::min(top, row);
+        bottom = first ? row : std::max(bottom, row);
+        first = false;
+    }
+    if (!first) {
+        extent.columns = right - left + 1;
+        extent.rows = bottom - top + 1;
+    }
+    return extent;
+}
+
 void SelectionEnt::beginMove() {
     if (moving)
         return;

@@ -170,6 +170,7 @@ void BrushInfo::buildListMode() {
                         combo->selectIndex(static_cast<int>(k));
                 }
                 combo->setSelectionChangedHandler(&BrushInfo::onChoiceChanged);
+                combo->setClosedHandler(&BrushInfo::onChoiceClosed);
                 row.comboBox = combo;
                 const int selected = combo->selectedIndex();
                 values.push_back(choiceValue(selected));
@@ -198,6 +199,7 @@ void BrushInfo::buildListMode() {
 }
 
 void BrushInfo::onBrushButton(Toolbar*, unsigned commandId) {
+    SetFocus(GetAncestor(handle(), GA_ROOT));
     if (!state->brush.values().empty())
         state->brush.values()[0].choice = static_cast<std::int32_t>(commandId);
     state->brushSets.currentSet().setChoice(0, commandId);
@@ -217,6 +219,10 @@ void BrushInfo::onChoiceChanged(ComboBox* comboBox) {
         break;
     }
     refreshCursor();
+}
+
+void BrushInfo::onChoiceClosed(ComboBox*) {
+    SetFocus(GetAncestor(handle(), GA_ROOT));
 }
 
 void BrushInfo::onValueChanged(TextBox* textBox) {

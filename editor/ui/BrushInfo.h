@@ -32,6 +32,9 @@ public:
 
     void onBrushButton(Toolbar* toolbar, unsigned commandId);
     void onChoiceChanged(ComboBox* comboBox);
+    // A list closed, picked from or not: the keys go back to the level, so an arrow meant for
+    // the view never changes the closed list.
+    void onChoiceClosed(ComboBox* comboBox);
     void onValueChanged(TextBox* textBox);
     bool numberCharFilter(TextBox* textBox, int character);
     bool textCharFilter(TextBox* textBox, int character);

@@ -1,11 +1,13 @@
 #include "editor/ui/MainWinClass.h"
 
+#include "editor/document/LevelCheck.h"
 #include "editor/document/LevelFile.h"
 #include "editor/document/SelectionEnt.h"
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
 #include "editor/framework/DataPath.h"
 #include "editor/framework/GLContext.h"
+#include "editor/framework/ViewZoom.h"
 #include "editor/framework/showError.h"
 #include "editor/ui/EditorIcons.h"
 #include "editor/ui/MapProperties.h"
@@ -17,6 +19,8 @@
 #include <boost/filesystem.hpp>
 
 #include <sys/stat.h>
+
+#include <algorithm>
 
 MapProperties* levelPropertiesWindow = nullptr;
 
@@ -85,28 +89,35 @@ void MainWinClass::createWindow() {
 
     setBounds(50, 50, 720, 564, true);
 
+    // The text after a tab names the item's shortcut key, which onKeyPressed carries out.
     menuBar = createMenu();
     auto file = menuBar->appendPopup("&File");
-    file->appendItem(1, "New", &MainWinClass::onNew);
-    file->appendItem(2, "Open", &MainWinClass::onOpen);
-    file->appendItem(3, "Save", &MainWinClass::onSave);
-    file->appendItem(4, "Save As", &MainWinClass::onSaveAs);
+    file->appendItem(kNew, "New", &MainWinClass::onNew);
+    file->appendItem(kOpen, "Open", &MainWinClass::onOpen);
+    file->appendItem(kSave, "Save\tCtrl+S", &MainWinClass::onSave);
+    file->appendItem(kSaveAs, "Save As", &MainWinClass::onSaveAs);
+    file->appendItem(kCheckLevel, "Check Level", &MainWinClass::onCheckLevel);
+    recentMenu = file->appendPopup("Recent Levels");
     file->appendSeparatorItem();
-    file->appendItem(5, "Exit", &MainWinClass::onExit);
-    auto edit = menuBar->appendPopup("&Edit");
-    edit->appendItem(14, "Undo", &MainWinClass::onUndo);
-    edit->appendItem(15, "Redo", &MainWinClass::onRedo);
-    edit->appendItem(6, "Delete", &MainWinClass::onDelete);
-    edit->appendItem(16, "Select All", &MainWinClass::onSelectAll);
-    edit->appendItem(7, "Level Properties", &MainWinClass::onLevelProperties);
-    auto view = menuBar->appendPopup("&View");
-    view->appendCheckedItem(8, "Tools", &MainWinClass::onToggleTools);
-    view->appendCheckedItem(9, "Turbo mode", &MainWinClass::onToggleTurbo);
-    view->appendItem(10, "Overview", &MainWinClass::onToggleOverview);
-    view->appendItem(11, "Find block", &MainWinClass::onFindBlock);
-    view->appendItem(12, "Background", &MainWinClass::onBackground);
+    file->appendItem(kExit, "Exit", &MainWinClass::onExit);
+    editMenu = menuBar->appendPopup("&Edit");
+    editMenu->appendItem(kUndo, "Undo\tCtrl+Z", &MainWinClass::onUndo);
+    editMenu->appendItem(kRedo, "Redo\tCtrl+Y", &MainWinClass::onRedo);
+    editMenu->appendItem(kDelete, "Delete\tDel", &MainWinClass::onDelete);
+    editMenu->appendItem(kSelectAll, "Select All\tCtrl+A", &MainWinClass::onSelectAll);
+    editMenu->appendItem(kLevelProperties, "Level Properties", &MainWinClass::onLevelProperties);
+    viewMenu = menuBar->appendPopup("&View");
+    viewMenu->appendCheckedItem(kTools, "Tools", &MainWinClass::onToggleTools);
+    viewMenu->appendCheckedItem(kTurbo, "Turbo mode", &MainWinClass::onToggleTurbo);
+    viewMenu->appendItem(kOverview, "Overview", &MainWinClass::onToggleOverview);
+    viewMenu->appendItem(kZoomIn, "Zoom In\tCtrl++", &MainWinClass::onZoomIn);
+    viewMenu->appendItem(kZoomOut, "Zoom Out\tCtrl+-", &MainWinClass::onZoomOut);
+    viewMenu->appendItem(kActualSize, "Actual Size\tCtrl+0", &MainWinClass::onActualSize);
+    viewMenu->appendItem(kFindBlock, "Find block", &MainWinClass::onFindBlock);
+    viewMenu->appendItem(kBackground, "Background", &MainWinClass::onBackground);
     auto help = menuBar->appendPopup("&Help");
-    help->appendItem(13, "About", &MainWinClass::onAbout);
+    help->appendItem(kAbout, "About", &MainWinClass::onAbout);
+    rebuildRecentMenu();
     menuBar->attach();
 
     glWin = new OpenGLWin(this, this);
@@ -121,6 +132,7 @@ void MainWinClass::createWindow() {
 
     state->history.markSaved();
     layout();
+    refreshState();
 }
 
 void MainWinClass::layout() {
@@ -147,14 +159,24 @@ void MainWinClass::onSized(const SmartWin::SizeEventInfo&) {
 bool MainWinClass::onKeyPressed(int virtualKey) {
     if (GetKeyState(VK_CONTROL) < 0) {
         const bool shift = GetKeyState(VK_SHIFT) < 0;
-        if (virtualKey == 'S')
-            onSave(menuBar, 0);
-        else if (virtualKey == 'Z' && !shift)
-            onUndo(menuBar, 0);
-        else if (virtualKey == 'Y' || (virtualKey == 'Z' && shift))
-            onRedo(menuBar, 0);
-        else if (virtualKey == 'A')
-            onSelectAll(menuBar, 0);
+        switch (virtualKey) {
+            case 'S': onSave(menuBar, 0); return true;
+            case 'Z': shift ? onRedo(menuBar, 0) : onUndo(menuBar, 0); return true;
+            case 'Y': onRedo(menuBar, 0); return true;
+            case 'A': onSelectAll(menuBar, 0); return true;
+            // Plus is the key of "=" (with or without Shift), or the number pad's.
+            case 0xBB:
+            case VK_ADD: onZoomIn(menuBar, 0); return true;
+            case 0xBD:
+            case VK_SUBTRACT: onZoomOut(menuBar, 0); return true;
+            case '0':
+            case VK_NUMPAD0: onActualSize(menuBar, 0); return true;
+            default: break;
+        }
+    }
+    if (virtualKey == VK_DELETE || virtualKey == VK_BACK) {
+        onDelete(menuBar, 0);
+        return true;
     }
     return glWin ? glWin->onKeyPressed(virtualKey) : false;
 }
@@ -170,7 +192,86 @@ bool MainWinClass::onPropertiesClosed(MapProperties*) {
 }
 
 void MainWinClass::setTitle(const std::string& name) {
-    setText(name + " - " + state->variables.get("editorName")->text);
+    titleName = name;
+    refreshState();
+}
+
+void MainWinClass::nowEditing(const std::string& path) {
+    state->variables.get("filePath")->text = path;
+    setTitle(fileNamePart(path));
+    boost::system::error_code error;
+    const std::string absolute = boost::filesystem::absolute(path, startFolder).lexically_normal().string();
+    if (!recent.add(absolute) && !recentProblemShown) {
+        // Said once a run: the level itself is fine, only the list could not be kept.
+        recentProblemShown = true;
+        showError("The list of recent levels could not be kept: " + recent.problem() + ".");
+    }
+    rebuildRecentMenu();
+}
+
+void MainWinClass::rebuildRecentMenu() {
+    recentMenu->removeItem(kRecentNone);
+    for (unsigned i = 0; i < RecentLevels::kKept; ++i)
+        recentMenu->removeItem(kRecentFirst + i);
+    const std::vector<std::string>& paths = recent.paths();
+    if (paths.empty()) {
+        recentMenu->appendItem(kRecentNone, "(none)", &MainWinClass::onRecent);
+        recentMenu->enableItem(kRecentNone, false);
+    }
+    for (unsigned i = 0; i < paths.size(); ++i)
+        recentMenu->appendItem(kRecentFirst + i, std::to_string(i + 1) + " " + paths[i],
+                               &MainWinClass::onRecent);
+}
+
+void MainWinClass::refreshState() {
+    const bool saved = state->variables.get("saved")->value != 0;
+    const std::string title =
+        (saved ? "" : "*") + titleName + " - " + state->variables.get("editorName")->text;
+    if (title != shownTitle) {
+        shownTitle = title;
+        setText(title);
+    }
+    if (!saved)
+        saveWarning.clear();
+
+    SelectionEnt* selection = editingEntity(state);
+    const bool canUndo = state->history.canUndo() || (selection && selection->isMoving());
+    const bool canRedo = state->history.canRedo();
+    const bool selected = selection && selection->hasSelection();
+    const int states = (canUndo ? 1 : 0) | (canRedo ? 2 : 0) | (selected ? 4 : 0);
+    if (states != commandStates && editMenu) {
+        commandStates = states;
+        editMenu->enableItem(kUndo, canUndo);
+        editMenu->enableItem(kRedo, canRedo);
+        editMenu->enableItem(kDelete, selected);
+    }
+
+    if (toolWin) {
+        const std::string status = statusText();
+        if (status != shownStatus) {
+            shownStatus = status;
+            toolWin->setStatus(status);
+        }
+    }
+}
+
+std::string MainWinClass::statusText() const {
+    if (!saveWarning.empty())
+        return saveWarning;
+    std::string text;
+    if (glWin && glWin->pointerInside()) {
+        const int snapX = std::max(1, state->variables.get("snapX")->value);
+        const int snapY = std::max(1, state->variables.get("snapY")->value);
+        text += "Cell " + std::to_string(static_cast<int>(glWin->pointerLevelX()) / snapX) + ", " +
+                std::to_string(static_cast<int>(glWin->pointerLevelY()) / snapY) + "   ";
+    }
+    text += std::to_string(glWin ? glWin->zoomPercent() : viewzoom::kActualSize) + "%";
+    if (SelectionEnt* selection = editingEntity(state); selection && selection->hasSelection()) {
+        const SelectionEnt::Extent extent = selection->selectionExtent();
+        text += "   " + std::to_string(extent.blocks) + " selected (" + std::to_string(extent.columns) +
+                " x " + std::to_string(extent.rows) + ")";
+    }
+    return text;
 }
 
 // ---- File ---------------------------------------------------------------------------------------
@@ -184,8 +285,9 @@ bool MainWinClass::promptToSave(const char* text, const char* caption) {
     if (MessageBoxA(handle(), text, caption, MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return true;
     // Going on after a cancelled or failed save would throw away the edits the designer just
-    // asked to keep.
-    return saveWithDialog();
+    // asked to keep. A level with a file of its own is saved there, as Save does.
+    const std::string current = state->variables.get("filePath")->text;
+    return current.empty() ? saveWithDialog() : saveTo(current);
 }
 
 bool MainWinClass::saveWithDialog() {
@@ -216,9 +318,14 @@ bool MainWinClass::saveTo(const std::string& path) {
             return false;  // reported; the level stays unsaved under its old name
     }
     fileGuard.saved(path);
-    state->variables.get("filePath")->text = path;
-    setTitle(fileNamePart(path));
     state->history.markSaved();
+    nowEditing(path);
+    // A warning, not a refusal: a level being built is often not playable yet.
+    const std::vector<std::string> problems = levelProblems(state->blocks);
+    if (!problems.empty())
+        saveWarning = "Saved; " + std::to_string(problems.size()) +
+                      (problems.size() == 1 ? " problem" : " problems") + ": File > Check Level";
+    refreshState();
     return true;
 }
 
@@ -249,8 +356,8 @@ void MainWinClass::onNew(MenuPtr, unsigned) {
         glWin->repaint();
     fileGuard.forget();
     state->variables.get("filePath")->text.clear();
-    setText("Untitled - " + state->variables.get("editorName")->text);
     state->history.startAfresh();
+    setTitle("Untitled");
 }
 
 void MainWinClass::onOpen(MenuPtr, unsigned) {
@@ -265,9 +372,43 @@ void MainWinClass::onOpen(MenuPtr, unsigned) {
         return;
     if (!loadFrom(path))
         return;  // reported; the level and its name stay as they were
-    state->variables.get("filePath")->text = path;
-    setTitle(fileNamePart(path));
     state->history.startAfresh();
+    nowEditing(path);
+}
+
+void MainWinClass::onRecent(MenuPtr, unsigned id) {
+    const std::size_t index = id - kRecentFirst;
+    if (index >= recent.paths().size())
+        return;
+    const std::string path = recent.paths()[index];  // the list changes as it opens
+    if (!promptToSave("Level has been changed\nSave it?", "Open Level"))
+        return;
+    if (!loadFrom(path))
+        return;  // reported; the level and its name stay as they were
+    state->history.startAfresh();
+    nowEditing(path);
+}
+
+std::string MainWinClass::problemsText() const {
+    const std::vector<std::string> problems = levelProblems(state->blocks);
+    // A long list is cut: the first lines show what to mend first.
+    constexpr std::size_t kShown = 12;
+    std::string text;
+    for (std::size_t i = 0; i < problems.size() && i < kShown; ++i)
+        text += problems[i] + "\n";
+    if (problems.size() > kShown)
+        text += "... and " + std::to_string(problems.size() - kShown) + " more.\n";
+    return text;
+}
+
+void MainWinClass::onCheckLevel(MenuPtr, unsigned) {
+    if (SelectionEnt* selection = editingEntity(state))
+        selection->finishMove();
+    const std::string problems = problemsText();
+    const std::string text = problems.empty() ? "Nothing keeps the game from playing this level."
+                                              : "The game will not play this level well:\n\n" + problems;
+    MessageBoxA(handle(), text.c_str(), "Check Level",
+                MB_OK | (problems.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
 }
 
 void MainWinClass::onSave(MenuPtr, unsigned) {
@@ -305,9 +446,8 @@ void MainWinClass::openLevel(const std::string& path) {
     } else {
         fileGuard.opened(path, FileStamp(), "");
     }
-    setTitle(fileNamePart(path));
-    state->variables.get("filePath")->text = path;
     state->history.startAfresh();
+    nowEditing(path);
 }
 
 // ---- Edit, View, Help ---------------------------------------------------------------------------
@@ -333,6 +473,8 @@ void MainWinClass::stepHistory(bool forward) {
 void MainWinClass::onDelete(MenuPtr, unsigned) {
     if (SelectionEnt* selection = editingEntity(state))
         selection->deleteSelected();
+    if (glWin)
+        glWin->repaint();
 }
 
 void MainWinClass::onSelectAll(MenuPtr, unsigned) {
@@ -366,17 +508,31 @@ void MainWinClass::onToggleTurbo(MenuPtr menu, unsigned id) {
     state->variables.get("turbo")->value = ticked ? 1 : 0;
 }
 
-void MainWinClass::onToggleOverview(MenuPtr menu, unsigned id) {
-    const bool ticked = menu->getCheckedState(id);
-    menu->checkItem(id, !ticked);
-    state->variables.get("zoom")->value = ticked ? 0 : 1;
+// The overview is the smallest scale; chosen again it goes back to the actual size.
+void MainWinClass::onToggleOverview(MenuPtr, unsigned) {
+    if (glWin)
+        glWin->zoomTo(
+            glWin->zoomPercent() == viewzoom::kSmallest ? viewzoom::kActualSize : viewzoom::kSmallest,
+            state->variables.get("sizeX")->value / 2, state->variables.get("sizeY")->value / 2);
+}
+
+void MainWinClass::onZoomIn(MenuPtr, unsigned) {
+    if (glWin)
+        glWin->zoomStep(1);
+}
+
+void MainWinClass::onZoomOut(MenuPtr, unsigned) {
+    if (glWin)
+        glWin->zoomStep(-1);
+}
+
+void MainWinClass::onActualSize(MenuPtr, unsigned) {
+    if (glWin)
+        glWin->zoomTo(viewzoom::kActualSize, state->variables.get("sizeX")->value / 2,
+                      state->variables.get("sizeY")->value / 2);
 }
 
 void MainWinClass::onFindBlock(MenuPtr, unsigned) {
-    RECT client{};
-    GetClientRect(handle(), &client);
-    const float w = static_cast<float>(client.right - client.left);
-    const float h = static_cast<float>(client.bottom - client.top);
     SelectionEnt* selection = editingEntity(state);
     if (!selection)
         return;
@@ -384,13 +540,9 @@ void MainWinClass::onFindBlock(MenuPtr, unsigned) {
         MessageBoxA(handle(), "No such block", "Find block", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    const float scale = state->variables.get("zoom")->value == 1 ? 5.0f : 1.0f;
-    state->camera.x -= w * 0.5f * scale;
-    state->camera.y -= h * 0.5f * scale;
-    if (state->camera.x <= 0)
-        state->camera.x = 0;
-    if (state->camera.y <= 0)
-        state->camera.y = 0;
+    // The block comes to the middle of the view.
+    if (glWin)
+        glWin->centreOn(state->camera.x, state->camera.y);
 }
 
 void MainWinClass::onBackground(MenuPtr, unsigned) {

@@ -716,6 +716,7 @@ bool postMouse(HWND hwnd, Fl_Widget* widget, int event) {
         case FL_ENTER:
         case FL_MOVE:
         case FL_DRAG: win32::mouseMove(hwnd, p.x, p.y); return true;
+        case FL_LEAVE: win32::mouseLeave(hwnd); return true;
         case FL_PUSH:
         case FL_RELEASE: {
             const int b = Fl::event_button();

@@ -152,6 +152,8 @@ std::vector<HWND> allWindowHandles();
 // Mouse: a button is VK_LBUTTON, VK_RBUTTON or VK_MBUTTON; x and y are client coordinates of target.
 void mouseMove(HWND target, int x, int y);
 void mouseButton(HWND target, int x, int y, int button, bool down);
+// The pointer left the window's client area (WM_MOUSELEAVE).
+void mouseLeave(HWND target);
 // The wheel turned by delta (WHEEL_DELTA a notch; positive away from the user, or to the right
 // for a sideways wheel) with the pointer over target at client point (x, y).
 void mouseWheel(HWND target, int x, int y, int delta, bool sideways = false);

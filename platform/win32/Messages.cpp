@@ -292,6 +292,11 @@ void mouseMove(HWND target, int x, int y) {
     post(target, WM_MOUSEMOVE, mouseFlags(), MAKELPARAM(x, y));
 }
 
+void mouseLeave(HWND target) {
+    if (IsWindow(target))
+        post(target, WM_MOUSELEAVE, 0, 0);
+}
+
 void mouseButton(HWND target, int x, int y, int button, bool down) {
     if (!IsWindow(target))
         return;

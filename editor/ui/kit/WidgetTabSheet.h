@@ -38,6 +38,11 @@ public:
     void setSelectionChangedHandler(void (T::*handler)(WidgetComboBox*)) {
         subscribeNotification(MessageKey::command(CBN_SELENDOK), handler);
     }
+    // CBN_CLOSEUP: the list closed, picked from or dismissed.
+    template <class T>
+    void setClosedHandler(void (T::*handler)(WidgetComboBox*)) {
+        subscribeNotification(MessageKey::command(CBN_CLOSEUP), handler);
+    }
 };
 
 class WidgetStatusBar : public MessageMapControl {
