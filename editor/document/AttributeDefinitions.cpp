@@ -115,7 +115,9 @@ void readAttributeDefinitions(const std::string& path, BrushSetList& brushSets,
 
 void loadAttributeDefinitions(CEngineState& state, const std::string& path) {
     std::vector<std::string> images;
-    readAttributeDefinitions(path, state.brushSets, state.levelInfo, images);
+    std::vector<LevelInfoItem> header = state.document.header();
+    readAttributeDefinitions(path, state.brushSets, header, images);
+    state.document.defineHeader(std::move(header));
     for (const std::string& image : images)
         CWorld::instance()->getTexture(dataPath(image));
 }

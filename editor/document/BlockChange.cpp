@@ -2,27 +2,24 @@
 
 #include <algorithm>
 
-#include "editor/document/MapBlock.h"
-#include "editor/document/SelectionEnt.h"
-
-void BlockChange::remove(const MapBlock& block) {
-    removed.push_back(ChangedBlock{block.order, block.position.x, block.position.y, block.recordPosition()});
+void BlockChange::remove(const PlacedBlock& block) {
+    removed.push_back(block);
 }
 
 void BlockChange::add(float x, float y, std::uint64_t order, const BlockRecord& record) {
-    added.push_back(ChangedBlock{order, x, y, records.insert(records.end(), record)});
+    added.push_back(PlacedBlock{order, x, y, records.insert(records.end(), record)});
 }
 
-void BlockChange::move(std::uint64_t order, float fromX, float fromY, float toX, float toY) {
-    if (fromX != toX || fromY != toY)
-        moves.push_back(BlockMove{order, fromX, fromY, toX, toY});
+void BlockChange::move(std::uint64_t order, const BlockPlace& from, const BlockPlace& to) {
+    if (!(from == to))
+        moves.push_back(BlockMove{order, from, to});
 }
 
 void BlockChange::sortByOrder() {
     // Blocks go back into the level's order in one merge, which wants them sorted.
     if (sorted)
         return;
-    const auto byOrder = [](const ChangedBlock& a, const ChangedBlock& b) { return a.order < b.order; };
+    const auto byOrder = [](const PlacedBlock& a, const PlacedBlock& b) { return a.order < b.order; };
     std::sort(removed.begin(), removed.end(), byOrder);
     std::sort(added.begin(), added.end(), byOrder);
     sorted = true;
@@ -31,15 +28,15 @@ void BlockChange::sortByOrder() {
 void BlockChange::apply() {
     sortByOrder();
     for (const BlockMove& m : moves)
-        editing.moveBlock(m.order, m.toX, m.toY);
-    editing.takeOutBlocks(removed, records);
-    editing.putBackBlocks(added, records);
+        document.move(m.order, m.to.x, m.to.y, m.to.gx, m.to.gy);
+    document.takeOut(removed, records);
+    document.putBack(added, records);
 }
 
 void BlockChange::undo() {
     sortByOrder();
-    editing.takeOutBlocks(added, records);
-    editing.putBackBlocks(removed, records);
+    document.takeOut(added, records);
+    document.putBack(removed, records);
     for (const BlockMove& m : moves)
-        editing.moveBlock(m.order, m.fromX, m.fromY);
+        document.move(m.order, m.from.x, m.from.y, m.from.gx, m.from.gy);
 }

@@ -32,36 +32,55 @@ void EditHistory::run(std::unique_ptr<DocumentCommand> change) {
         return;
     }
     change->apply();
-    if (grouping) {
-        if (!openGroup) {
-            auto group = std::make_unique<Group>();
-            openGroup = group.get();
-            push(std::move(group));
-        }
+    if (grouping && openGroup)
         openGroup->add(std::move(change));
-    } else {
+    else if (grouping)
+        openGroup = &push(std::move(change));
+    else
         push(std::move(change));
-    }
     publishSaved();
 }
 
-void EditHistory::push(std::unique_ptr<DocumentCommand> step) {
+EditHistory::StepId EditHistory::runJoined(std::unique_ptr<DocumentCommand> change, StepId step) {
+    if (!change || change->changesNothing()) {
+        run(std::move(change));
+        return step;
+    }
+    const bool newest = step != 0 && current > first && current - first == steps.size() &&
+                        steps.back().id == step && !(savedState && *savedState == current);
+    if (!newest) {
+        run(std::move(change));
+        return steps.back().id;  // the change is in the newest step, whichever it is
+    }
+    change->apply();
+    steps.back().changes->add(std::move(change));
+    if (grouping)
+        openGroup = steps.back().changes.get();
+    publishSaved();
+    return step;
+}
+
+EditHistory::Group& EditHistory::push(std::unique_ptr<DocumentCommand> change) {
     steps.resize(current - first);
     if (savedState && *savedState > current)
         savedState.reset();  // it was among the steps dropped
-    steps.push_back(std::move(step));
+    auto group = std::make_unique<Group>();
+    group->add(std::move(change));
+    Group& made = *group;
+    steps.push_back(Step{std::move(group), ++lastId});
     ++current;
     if (steps.size() > kStepsKept) {
         steps.pop_front();
         ++first;
     }
+    return made;
 }
 
 bool EditHistory::undo() {
     endGroup();
     if (!canUndo())
         return false;
-    steps[current - 1 - first]->undo();
+    steps[current - 1 - first].changes->undo();
     --current;
     publishSaved();
     return true;
@@ -71,7 +90,7 @@ bool EditHistory::redo() {
     endGroup();
     if (!canRedo())
         return false;
-    steps[current - first]->apply();
+    steps[current - first].changes->apply();
     ++current;
     publishSaved();
     return true;

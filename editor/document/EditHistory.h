@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -27,6 +28,12 @@ public:
     // steps that could have been redone. A change that changes nothing keeps no step, but as an
     // edit action it still leaves the level unsaved until the history moves again.
     void run(std::unique_ptr<DocumentCommand> change);
+    // Steps are known by a number no other step of this history takes; 0 names none.
+    using StepId = std::uint64_t;
+    // Applies the change as part of the step `step` while that step is still the newest: nothing
+    // undone, saved or recorded since (a selection's moves until its drop are one step); else as
+    // run(). The step the change went into, 0 when it changed nothing.
+    StepId runJoined(std::unique_ptr<DocumentCommand> change, StepId step);
     // False when there is nothing to undo or redo.
     bool undo();
     bool redo();
@@ -47,11 +54,17 @@ public:
 
 private:
     class Group;
-    void push(std::unique_ptr<DocumentCommand> step);
+    struct Step {
+        std::unique_ptr<Group> changes;
+        StepId id = 0;
+    };
+    // A new step holding the change; returns it.
+    Group& push(std::unique_ptr<DocumentCommand> change);
     void publishSaved();
 
     CVariableTable& variables;
-    std::deque<std::unique_ptr<DocumentCommand>> steps;
+    std::deque<Step> steps;
+    StepId lastId = 0;
     // States are counted from the first ever: steps[i] leads from state first + i to the next.
     std::size_t first = 0;
     std::size_t current = 0;

@@ -5,21 +5,19 @@
 #include <vector>
 
 #include "editor/document/DocumentCommand.h"
-#include "editor/document/LevelRecords.h"
+#include "editor/document/LevelDocument.h"
 
 class HeaderChange : public DocumentCommand {
 public:
     // One value per item, in the items' order.
-    HeaderChange(std::vector<LevelInfoItem>& header, std::vector<std::string> values);
+    HeaderChange(LevelDocument& document, std::vector<std::string> values);
 
     bool changesNothing() const override { return before == after; }
-    void apply() override { set(after); }
-    void undo() override { set(before); }
+    void apply() override { document.setHeaderValues(after); }
+    void undo() override { document.setHeaderValues(before); }
 
 private:
-    void set(const std::vector<std::string>& values);
-
-    std::vector<LevelInfoItem>& header;
+    LevelDocument& document;
     std::vector<std::string> before;
     std::vector<std::string> after;
 };

@@ -6,8 +6,6 @@
 #include "editor/framework/CWorld.h"
 
 namespace {
-std::uint64_t g_blocksMade = 0;
-
 // The style a block with these values is drawn in: each choice attribute's chosen style, or the
 // type's current choice where the value names none (a list left empty).
 std::string styleOf(const BrushSet& set, const std::vector<AttrValue>& values) {
@@ -26,17 +24,9 @@ std::string styleOf(const BrushSet& set, const std::vector<AttrValue>& values) {
 
 }  // namespace
 
-MapBlock::MapBlock(float x, float y, int blockType) : CSprite(nullptr), type(blockType), order(takeOrder()) {
-    setPosition(x, y, 0.0f);
-    recordAt = state->blocks.insert(state->blocks.end(), brushRecord(x, y, blockType));
-    record = &*recordAt;
-    const BrushSet& set = state->brushSets.currentSet();
-    build(set, set.styleString());
-}
-
-MapBlock::MapBlock(float x, float y, std::uint64_t blockOrder, BlockList::iterator listed)
-    : CSprite(nullptr), record(&*listed), type(listed->type), order(blockOrder), recordAt(listed) {
-    setPosition(x, y, 0.0f);
+MapBlock::MapBlock(const PlacedBlock& block)
+    : CSprite(nullptr), record(&*block.record), type(block.record->type), order(block.order) {
+    setPosition(block.x, block.y, 0.0f);
     const BrushSet& set = state->brushSets.at(static_cast<std::uint32_t>(type < 0 ? 0 : type));
     build(set, styleOf(set, record->values()));
 }
@@ -51,8 +41,25 @@ BlockRecord MapBlock::brushRecord(float x, float y, int blockType) {
     return r;
 }
 
-std::uint64_t MapBlock::takeOrder() {
-    return ++g_blocksMade;
+namespace {
+// A block type's grid, or the current grid when the catalogue has no such type.
+int snapOfType(int type, bool horizontal) {
+    CEngineState* state = CEngineState::instance();
+    const BrushSetList& sets = state->brushSets;
+    if (type >= 0 && static_cast<std::uint32_t>(type) < sets.count()) {
+        const BrushSet& set = sets.sets[static_cast<std::size_t>(type)];
+        return effectiveSnap(horizontal ? set.snapX : set.snapY);
+    }
+    return effectiveSnap(state->variables.get(horizontal ? "snapX" : "snapY")->value);
+}
+}  // namespace
+
+BlockPlace MapBlock::placeOf(int blockType, float x, float y) {
+    // A selection may hold blocks of a type other than the current one, whose cells are not
+    // those of the current grid: each record's cell is worked out on its own type's grid, so it
+    // always matches where the block is drawn.
+    return BlockPlace{x, y, static_cast<int>(x) / snapOfType(blockType, true),
+                      static_cast<int>(y) / snapOfType(blockType, false)};
 }
 
 void MapBlock::build(const BrushSet& set, const std::string& style) {
@@ -84,19 +91,6 @@ void MapBlock::placeLabel() {
     label->setPosition(static_cast<int>(position.x) - w, static_cast<int>(position.y) + h);
 }
 
-int MapBlock::snapOfType(bool horizontal) const {
-    const BrushSetList& sets = state->brushSets;
-    if (type >= 0 && static_cast<std::uint32_t>(type) < sets.count()) {
-        const BrushSet& set = sets.sets[static_cast<std::size_t>(type)];
-        return effectiveSnap(horizontal ? set.snapX : set.snapY);
-    }
-    return effectiveSnap(state->variables.get(horizontal ? "snapX" : "snapY")->value);
-}
-
-void MapBlock::move(float dx, float dy) {
-    moveTo(position.x + dx, position.y + dy);
-}
-
 void MapBlock::moveTo(float x, float y) {
     position.x = x;
     position.y = y;
@@ -104,26 +98,16 @@ void MapBlock::moveTo(float x, float y) {
         sprite->setPosition(position.x, position.y, position.z);
     if (label)
         placeLabel();
-    // A selection may hold blocks of a type other than the current one, whose cells are not
-    // those of the current grid: each record's cell is worked out again on its own type's grid,
-    // so it always matches where the block is drawn.
-    if (record) {
-        record->gx = static_cast<int>(position.x) / snapOfType(true);
-        record->gy = static_cast<int>(position.y) / snapOfType(false);
-    }
 }
 
-void MapBlock::detach(bool keepRecord) {
+void MapBlock::detach() {
     if (sprite)
         world->removeEntity(sprite);
     sprite = nullptr;
     if (label)
         world->removeText(label);
     label = nullptr;
-    if (record && !keepRecord)
-        state->blocks.erase(recordAt);
     record = nullptr;
-    recordAt = state->blocks.end();
 }
 
 int MapBlock::choiceOf(int index) const {

@@ -1,12 +1,11 @@
-// The editing entity: cursor, placing and erasing, strokes, undo and redo, and the block changes
-// the history makes through it.
+// The editing entity: cursor, placing and erasing, strokes, undo and redo, and the block
+// entities it keeps in step with the level document.
 #include "editor/document/SelectionEnt.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "editor/document/AttributeDefinitions.h"
-#include "editor/document/HeaderChange.h"
 #include "editor/document/MapBlock.h"
 #include "editor/document/SelectBlock.h"
 #include "editor/document/StyleSprite.h"
@@ -17,27 +16,24 @@
 
 #include <GL/gl.h>
 
-SelectionEnt::SelectionEnt() : CSprite(nullptr) {
+SelectionEnt::SelectionEnt(LevelDocument& doc) : CSprite(nullptr), document(doc) {
     updateCursorImage();
     state->registerEntity(this, "selection");
+    document.addListener(this);
+    drawLevel();
 }
 
 SelectionEnt::~SelectionEnt() {
-    // The history's block changes act through this entity.
-    state->history.clear();
+    document.removeListener(this);
     if (cursor)
         world->removeEntity(cursor);
     cursor = nullptr;
+    forgetSelection();
     for (std::size_t i = blocks.size(); i-- > 0;) {
         blocks[i]->detach();
         delete blocks[i];
     }
     blocks.clear();
-    for (std::size_t i = markers.size(); i-- > 0;)
-        markers[i]->releaseSprite();
-    markers.clear();
-    selected.clear();
-    selectedCount.clear();
     cells.clear();
 }
 
@@ -53,13 +49,17 @@ void SelectionEnt::cellOf(float x, float y, int& column, int& row) const {
     row = BlockCells::cellOf(y, snapY());
 }
 
-void SelectionEnt::run(std::unique_ptr<DocumentCommand> change) {
-    state->history.run(std::move(change));
+const PlacedBlock& SelectionEnt::placed(const MapBlock& block) const {
+    // Every block entity draws a block of the document.
+    return *document.find(block.order);
 }
 
-void SelectionEnt::addBlock(MapBlock* block) {
-    blocks.push_back(block);
-    cells.add(block);
+void SelectionEnt::drawLevel() {
+    blocks.reserve(document.blocks().size());
+    for (const PlacedBlock& block : document.blocks()) {
+        blocks.push_back(new MapBlock(block));
+        cells.add(blocks.back());
+    }
 }
 
 MapBlock* SelectionEnt::blockIn(int type, int column, int row, bool oldest, bool unselectedOnly,
@@ -90,7 +90,7 @@ void SelectionEnt::destroyBlocks(const std::vector<MapBlock*>& doomed) {
                  blocks.end());
     for (MapBlock* block : doomed) {
         cells.remove(block);
-        block->detach(true);
+        block->detach();
         delete block;
     }
 }
@@ -101,22 +101,21 @@ MapBlock* SelectionEnt::blockWithOrder(std::uint64_t order) const {
     return it != blocks.end() && (*it)->order == order ? *it : nullptr;
 }
 
-void SelectionEnt::moveBlock(std::uint64_t order, float x, float y) {
-    MapBlock* block = blockWithOrder(order);
-    if (!block || (block->position.x == x && block->position.y == y))
+void SelectionEnt::blockMoved(const PlacedBlock& moved) {
+    MapBlock* block = blockWithOrder(moved.order);
+    if (!block || (block->position.x == moved.x && block->position.y == moved.y))
         return;
     cells.remove(block);
-    block->moveTo(x, y);
+    block->moveTo(moved.x, moved.y);
     cells.add(block);
 }
 
-void SelectionEnt::takeOutBlocks(const std::vector<ChangedBlock>& which, BlockList& kept) {
+void SelectionEnt::blocksTakenOut(const std::vector<std::uint64_t>& orders) {
     std::vector<MapBlock*> doomed;
-    doomed.reserve(which.size());
+    doomed.reserve(orders.size());
     std::vector<const MapBlock*> unselected;
-    for (const ChangedBlock& entry : which)
-        if (MapBlock* block = blockWithOrder(entry.order)) {
-            kept.splice(kept.end(), state->blocks, entry.record);
+    for (std::uint64_t order : orders)
+        if (MapBlock* block = blockWithOrder(order)) {
             doomed.push_back(block);
             if (isSelected(block))
                 unselected.push_back(block);
@@ -129,36 +128,47 @@ void SelectionEnt::takeOutBlocks(const std::vector<ChangedBlock>& which, BlockLi
     destroyBlocks(doomed);
 }
 
-void SelectionEnt::putBackBlocks(const std::vector<ChangedBlock>& which, BlockList& kept) {
+void SelectionEnt::blocksPutBack(const std::vector<PlacedBlock>& which) {
     if (which.empty())
         return;
     std::vector<MapBlock*> made;
     made.reserve(which.size());
-    const auto makeAgain = [&](const ChangedBlock& entry, BlockList::iterator before) {
-        state->blocks.splice(before, kept, entry.record);
-        made.push_back(new MapBlock(entry.x, entry.y, entry.order, entry.record));
-        return made.back();
-    };
     if (blocks.empty() || which.front().order > blocks.back()->order) {
         // Newer than every block (placing): appended, as the level's order has it.
-        for (const ChangedBlock& entry : which)
-            blocks.push_back(makeAgain(entry, state->blocks.end()));
+        for (const PlacedBlock& entry : which) {
+            made.push_back(new MapBlock(entry));
+            blocks.push_back(made.back());
+        }
     } else {
-        // Merged back into the level's order, each record listed before its successor's.
+        // Merged back into the level's order.
         std::vector<MapBlock*> merged;
         merged.reserve(blocks.size() + which.size());
         std::size_t next = 0;
-        for (const ChangedBlock& entry : which) {
+        for (const PlacedBlock& entry : which) {
             while (next < blocks.size() && blocks[next]->order < entry.order)
                 merged.push_back(blocks[next++]);
-            merged.push_back(makeAgain(
-                entry, next < blocks.size() ? blocks[next]->recordPosition() : state->blocks.end()));
+            made.push_back(new MapBlock(entry));
+            merged.push_back(made.back());
         }
         merged.insert(merged.end(), blocks.begin() + static_cast<std::ptrdiff_t>(next), blocks.end());
         blocks.swap(merged);
     }
     for (MapBlock* block : made)
         cells.add(block);
+}
+
+void SelectionEnt::levelReplaced() {
+    // Whatever the selection held is gone, and so is any drag of it.
+    forgetSelection();
+    rectSelecting = moving = moved = false;
+    dragStep = 0;
+    for (std::size_t i = blocks.size(); i-- > 0;) {
+        blocks[i]->detach();
+        delete blocks[i];
+    }
+    blocks.clear();
+    cells.clear();
+    drawLevel();
 }
 
 void SelectionEnt::followMouse() {
@@ -265,23 +275,21 @@ void SelectionEnt::placeBlock() {
     // Without a catalogue there is no block type to place.
     if (state->brushSets.count() == 0)
         return;
-    finishMove();
-    auto change = std::make_unique<BlockChange>(*this);
+    auto change = std::make_unique<BlockChange>(document);
     // Placing replaces the block of the current type that the cursor is on.
     if (MapBlock* victim = blockToErase())
-        change->remove(*victim);
+        change->remove(placed(*victim));
     const int type = static_cast<int>(state->brushSets.currentIndex());
-    change->add(position.x, position.y, MapBlock::takeOrder(),
+    change->add(position.x, position.y, document.takeOrder(),
                 MapBlock::brushRecord(position.x, position.y, type));
-    run(std::move(change));
+    document.run(std::move(change));
 }
 
 void SelectionEnt::eraseBlock() {
-    finishMove();
-    auto change = std::make_unique<BlockChange>(*this);
+    auto change = std::make_unique<BlockChange>(document);
     if (MapBlock* victim = blockToErase())
-        change->remove(*victim);
-    run(std::move(change));
+        change->remove(placed(*victim));
+    document.run(std::move(change));
 }
 
 void SelectionEnt::strokeFrom(float fromX, float fromY, bool erasing) {
@@ -324,26 +332,19 @@ void SelectionEnt::strokeFrom(float fromX, float fromY, bool erasing) {
 }
 
 void SelectionEnt::beginStroke() {
-    state->history.beginGroup();
+    document.history().beginGroup();
 }
 
 void SelectionEnt::endStroke() {
-    state->history.endGroup();
-}
-
-void SelectionEnt::changeHeader(std::vector<std::string> values) {
-    finishMove();
-    run(std::make_unique<HeaderChange>(state->levelInfo, std::move(values)));
+    document.history().endGroup();
 }
 
 bool SelectionEnt::undo() {
-    finishMove();
     clearSelection();
-    return state->history.undo();
+    return document.history().undo();
 }
 
 bool SelectionEnt::redo() {
-    finishMove();
     clearSelection();
-    return state->history.redo();
+    return document.history().redo();
 }

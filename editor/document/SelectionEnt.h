@@ -1,12 +1,13 @@
-// The editing entity: the one object through which the windows change the level. It follows
-// the mouse with a cursor snapped to the current block type's grid, places and erases blocks,
-// owns every block entity and selection marker, selects, moves and deletes blocks, and writes
-// and reads the level file. It registers itself as "selection".
+// The editing entity: the tool and the view of the level document. It follows the mouse with a
+// cursor snapped to the current block type's grid, and turns placing, erasing, moving and
+// deleting blocks into commands run through the document (BlockChange, HeaderChange). It draws
+// the document: it makes and removes its block entities as the document tells it blocks come,
+// go and move, and owns every block entity and selection marker. It registers itself as
+// "selection".
 //
-// Every change of the level is a command run through the engine state's edit history
-// (BlockChange, HeaderChange), which is how undo and redo restore it exactly. Only a selection
-// being dragged moves blocks outside the history; its drop records the whole move as one step,
-// and anything else that records a step, saves or undoes lands such a move first.
+// A selection's moves are commands as the mouse makes them; they and the drop that ends them
+// (taking out what the selection landed on) are one step of the history, unless another step
+// came between.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +25,9 @@ class MapBlock;
 class SelectBlock;
 struct LevelReadReport;
 
-class SelectionEnt : public CSprite {
+class SelectionEnt : public CSprite, private DocumentListener {
 public:
-    SelectionEnt();
+    explicit SelectionEnt(LevelDocument& document);
     ~SelectionEnt() override;
 
     // Per frame: moves the cursor; ends a rectangle selection or a move once the left button is up.
@@ -46,9 +47,6 @@ public:
     // The changes from here to endStroke are one step of the history (a drag of the mouse).
     void beginStroke();
     void endStroke();
-    // Appends a block entity (made for the current block type) to the level; the entity owns it.
-    // Outside the history: for building a level, as reading a file does.
-    void addBlock(MapBlock* block);
 
     void selectAt(float x, float y);
     void beginRectSelect();
@@ -66,39 +64,26 @@ public:
     void beginMove();
     void moveSelection();
     void dropSelection();
-    // Lands a selection that was moved and not yet dropped, as its drop does.
-    void finishMove();
     void removeUnselectedAt(float x, float y, int type);
     void clearSelection();
     void deleteSelected();
-    // Clears the selection and deletes every block; the history starts again.
-    void clearLevel();
     bool findBlock();
 
-    // New values for the header items, in their order, as one step.
-    void changeHeader(std::vector<std::string> values);
     // Undo or redo one step; the selection is cleared, as the blocks it held may be gone.
     bool undo();
     bool redo();
 
-    // Write or read the level; false (after an error report) when nothing was written or read.
-    // A failed save or load leaves the document as it was. A load that could not read the file
-    // whole says what it left out, and `report` learns it too.
-    bool saveLevel(const std::string& path);
-    bool loadLevel(const std::string& path, LevelReadReport* report = nullptr);
+    // Reads the level file into the document (see LevelDocument::load); the grid and the cursor
+    // are then the current type's again. The outcome says what the windows are to show.
+    FileOutcome loadLevel(const std::string& path, LevelReadReport* report = nullptr);
 
-    // What the history's block changes do. Blocks are named by their number in the level's
-    // order. Taking blocks out moves their records from the level document into `kept`; putting
-    // them back (sorted by their order) moves the records from there back into their places in
-    // the level's order and makes the blocks around them again.
+    // The block entity of the block with this number in the level's order; null when none.
     MapBlock* blockWithOrder(std::uint64_t order) const;
-    void moveBlock(std::uint64_t order, float x, float y);
-    void takeOutBlocks(const std::vector<ChangedBlock>& which, BlockList& kept);
-    void putBackBlocks(const std::vector<ChangedBlock>& which, BlockList& kept);
 
+    LevelDocument& document;
     CSprite* cursor = nullptr;  // owned by the world
-    // In placement order (rising MapBlock::order). Changed only through the operations here,
-    // which keep the cell index and the selection's set in step with it.
+    // In the level's order (rising MapBlock::order), one for each block of the document. Changed
+    // only as the document tells, which keeps the cell index and the selection's set in step.
     std::vector<MapBlock*> blocks;
     std::vector<std::unique_ptr<SelectBlock>> markers;
     std::vector<MapBlock*> selected;  // entry i is marked by markers[i]
@@ -108,11 +93,20 @@ public:
     bool moved = false;
 
 private:
+    void blocksTakenOut(const std::vector<std::uint64_t>& orders) override;
+    void blocksPutBack(const std::vector<PlacedBlock>& which) override;
+    void blockMoved(const PlacedBlock& block) override;
+    void levelReplaced() override;
+    // Block entities for every block of the document, none selected.
+    void drawLevel();
+    // The document's block that the entity draws.
+    const PlacedBlock& placed(const MapBlock& block) const;
     int snapX() const;
     int snapY() const;
     void cellOf(float x, float y, int& column, int& row) const;
     bool isSelected(const MapBlock* block) const { return selectedCount.count(block) != 0; }
-    void run(std::unique_ptr<DocumentCommand> change);
+    // A change of the moved selection: part of the step of its moves so far.
+    void runInDrag(std::unique_ptr<DocumentCommand> change);
     // The block placing or erasing at the cursor takes out; null when there is none.
     MapBlock* blockToErase();
     // The newest (or, with oldest, the first placed) block of the type in the cell of the
@@ -128,12 +122,9 @@ private:
     // Empties the selection and its markers, dropping nothing.
     void forgetSelection();
     bool markerIn(int column, int row);
-    // Takes the blocks, in the level's order, out of the level: out of `blocks` and the cell
-    // index, detached, deleted. Their records stay where the caller put them.
+    // Takes the block entities, in the level's order, out of `blocks` and the cell index,
+    // detached and deleted.
     void destroyBlocks(const std::vector<MapBlock*>& doomed);
-    // Where the dragged blocks came from and where they are now, into the change; the drag
-    // then counts as recorded.
-    void recordDrag(BlockChange& change);
 
     BlockCells cells{blocks};
     // How often each block stands in `selected`, so membership is one lookup.
@@ -143,6 +134,6 @@ private:
     std::unordered_map<std::uint64_t, unsigned> markerCells;
     int markerSnapX = 0, markerSnapY = 0;
     bool markerCellsStale = true;
-    // Where each dragged block stood before the first step of the drag not yet recorded.
-    std::vector<BlockMove> dragStart;
+    // The step of the history that holds the selection's moves not yet dropped; 0 when none.
+    EditHistory::StepId dragStep = 0;
 };

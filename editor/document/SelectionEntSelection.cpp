@@ -206,31 +206,28 @@ void SelectionEnt::moveSelection() {
         dx = static_cast<float>(snapX()) / 2.0f - mx;
     if (my + dy < 0.0f)
         dy = static_cast<float>(snapY()) / 2.0f - my;
-    if ((dx != 0.0f || dy != 0.0f) && dragStart.empty()) {
-        // The drop records the whole drag: where each block stood before it began.
-        std::unordered_set<const MapBlock*> seen;
-        for (MapBlock* block : selected)
-            if (seen.insert(block).second)
-                dragStart.push_back(
-                    BlockMove{block->order, block->position.x, block->position.y, 0.0f, 0.0f});
-    }
-    for (std::size_t i = markers.size(); i-- > 0;) {
-        markers[i]->move(dx, dy);
-        cells.remove(selected[i]);
-        selected[i]->move(dx, dy);
-        cells.add(selected[i]);
-    }
+    for (const auto& marker : markers)
+        marker->move(dx, dy);
     markerCellsStale = true;
     moved = true;
     anchor[0] = position.x;
     anchor[1] = position.y;
+    if (dx == 0.0f && dy == 0.0f)
+        return;
+    // Each selected block once, however often the selection holds it.
+    auto change = std::make_unique<BlockChange>(document);
+    std::unordered_set<const MapBlock*> seen;
+    for (MapBlock* block : selected)
+        if (seen.insert(block).second) {
+            const PlacedBlock& at = placed(*block);
+            change->move(block->order, BlockPlace{at.x, at.y, at.record->gx, at.record->gy},
+                         MapBlock::placeOf(block->type, at.x + dx, at.y + dy));
+        }
+    runInDrag(std::move(change));
 }
 
-void SelectionEnt::recordDrag(BlockChange& change) {
-    for (const BlockMove& start : dragStart)
-        if (const MapBlock* block = blockWithOrder(start.order))
-            change.move(start.order, start.fromX, start.fromY, block->position.x, block->position.y);
-    dragStart.clear();
+void SelectionEnt::runInDrag(std::unique_ptr<DocumentCommand> change) {
+    dragStep = document.runJoined(std::move(change), dragStep);
 }
 
 void SelectionEnt::dropSelection() {
@@ -238,10 +235,9 @@ void SelectionEnt::dropSelection() {
         return;
     moving = false;
     const int current = static_cast<int>(state->brushSets.currentIndex());
-    // The drag and what it covers are one step: each selected block of the current type takes
-    // out the newest unselected block of its cell, each covered block taken once.
-    auto change = std::make_unique<BlockChange>(*this);
-    recordDrag(*change);
+    // Each selected block of the current type takes out the newest unselected block of its cell,
+    // each covered block taken once.
+    auto change = std::make_unique<BlockChange>(document);
     std::unordered_set<const MapBlock*> covered;
     for (std::size_t i = selected.size(); i-- > 0;) {
         if (selected[i]->type != current)
@@ -250,28 +246,23 @@ void SelectionEnt::dropSelection() {
         cellOf(selected[i]->position.x, selected[i]->position.y, column, row);
         if (MapBlock* block = blockIn(current, column, row, false, true, &covered)) {
             covered.insert(block);
-            change->remove(*block);
+            change->remove(placed(*block));
         }
     }
     moved = false;
-    run(std::move(change));
-}
-
-void SelectionEnt::finishMove() {
-    moving = false;
-    if (moved || !dragStart.empty())
-        dropSelection();
-    moved = false;
-    dragStart.clear();
+    // A drop that covers nothing changes nothing: the moves are recorded already.
+    if (!change->changesNothing())
+        runInDrag(std::move(change));
+    dragStep = 0;
 }
 
 void SelectionEnt::removeUnselectedAt(float x, float y, int type) {
     int column, row;
     cellOf(x, y, column, row);
     if (MapBlock* block = blockIn(type, column, row, false, true)) {
-        auto change = std::make_unique<BlockChange>(*this);
-        change->remove(*block);
-        run(std::move(change));
+        auto change = std::make_unique<BlockChange>(document);
+        change->remove(placed(*block));
+        document.run(std::move(change));
     }
 }
 
@@ -292,29 +283,16 @@ void SelectionEnt::forgetSelection() {
 
 void SelectionEnt::deleteSelected() {
     // A selection moved and not yet dropped goes from where it was moved to, and covers nothing:
-    // the drag and the deletion are one step.
-    auto change = std::make_unique<BlockChange>(*this);
-    recordDrag(*change);
-    moving = false;
-    moved = false;
+    // the moves and the deletion are one step.
+    auto change = std::make_unique<BlockChange>(document);
     change->reserveRemovals(selectedCount.size());
     for (const auto& entry : selectedCount)  // each selected block once
-        change->remove(*entry.first);
-    run(std::move(change));  // takes the blocks out with their markers
+        change->remove(placed(*entry.first));
+    moving = false;
+    moved = false;
+    runInDrag(std::move(change));  // takes the blocks out with their markers
+    dragStep = 0;
     clearSelection();
-}
-
-void SelectionEnt::clearLevel() {
-    clearSelection();
-    dragStart.clear();
-    for (std::size_t i = blocks.size(); i-- > 0;) {
-        blocks[i]->detach();
-        delete blocks[i];
-    }
-    blocks.clear();
-    cells.clear();
-    // The steps name blocks that are gone.
-    state->history.clear();
 }
 
 bool SelectionEnt::findBlock() {

@@ -1,5 +1,6 @@
 // The editor's engine state: time step, camera, the registry of named entities, the live entity
-// handles, the level document and the named variables. One object, created on first use.
+// handles, the block catalogue and brush, the level document and the named variables. One
+// object, created on first use.
 //
 // Lookups by name or pointer run from the newest entry to the oldest, so the newest entry wins.
 #pragma once
@@ -75,11 +76,9 @@ public:
     CVector3 camera;         // view origin in level units
     BrushSetList brushSets;
     BlockRecord brush;
-    BlockList blocks;
-    std::vector<LevelInfoItem> levelInfo;
     CVariableTable variables;
-    // Undo and redo of the level document; it keeps the variable "saved".
-    EditHistory history{variables};
+    // The level being edited; its history keeps the variable "saved".
+    LevelDocument document{variables};
 
 private:
     CEngineState();

@@ -48,7 +48,7 @@ TarvelGame::TarvelGame() : lastTime(timeGetTime()) {}
 void TarvelGame::init() {
     world->loadFont(dataPath("font3.txt"));  // font 0, which the block labels use
     // The editing entity registers itself as "selection"; the world owns it from here on.
-    world->addEntity(new SelectionEnt());
+    world->addEntity(new SelectionEnt(state->document));
 }
 
 void TarvelGame::frame() {

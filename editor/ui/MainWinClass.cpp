@@ -30,10 +30,6 @@ constexpr const char* kLevelFilter = "Korvanth Level Files";
 constexpr const char* kLevelPattern = "*.klf";
 constexpr const char* kAuthorLine = "Made by the Project Korvanth team.";
 
-SelectionEnt* editingEntity(CEngineState* state) {
-    return dynamic_cast<SelectionEnt*>(state->findEntity("selection"));
-}
-
 // Asks the file system only: opening a FIFO to find out would wait for a writer.
 bool fileExists(const std::string& path) {
     struct stat info {};
@@ -130,7 +126,7 @@ void MainWinClass::createWindow() {
     setFocusHandler(&MainWinClass::onFocus);
     setClosingHandler(&MainWinClass::onClosing);
 
-    state->history.markSaved();
+    state->document.history().markSaved();
     layout();
     refreshState();
 }
@@ -191,6 +187,10 @@ bool MainWinClass::onPropertiesClosed(MapProperties*) {
     return true;
 }
 
+SelectionEnt* MainWinClass::editingEntity() const {
+    return glWin ? glWin->editingEntity() : nullptr;
+}
+
 void MainWinClass::setTitle(const std::string& name) {
     titleName = name;
     refreshState();
@@ -234,9 +234,9 @@ void MainWinClass::refreshState() {
     if (!saved)
         saveWarning.clear();
 
-    SelectionEnt* selection = editingEntity(state);
-    const bool canUndo = state->history.canUndo() || (selection && selection->isMoving());
-    const bool canRedo = state->history.canRedo();
+    SelectionEnt* selection = editingEntity();
+    const bool canUndo = state->document.history().canUndo() || (selection && selection->isMoving());
+    const bool canRedo = state->document.history().canRedo();
     const bool selected = selection && selection->hasSelection();
     const int states = (canUndo ? 1 : 0) | (canRedo ? 2 : 0) | (selected ? 4 : 0);
     if (states != commandStates && editMenu) {
@@ -266,7 +266,7 @@ std::string MainWinClass::statusText() const {
                 std::to_string(static_cast<int>(glWin->pointerLevelY()) / snapY) + "   ";
     }
     text += std::to_string(glWin ? glWin->zoomPercent() : viewzoom::kActualSize) + "%";
-    if (SelectionEnt* selection = editingEntity(state); selection && selection->hasSelection()) {
+    if (SelectionEnt* selection = editingEntity(); selection && selection->hasSelection()) {
         const SelectionEnt::Extent extent = selection->selectionExtent();
         text += "   " + std::to_string(extent.blocks) + " selected (" + std::to_string(extent.columns) +
                 " x " + std::to_string(extent.rows) + ")";
@@ -277,9 +277,6 @@ std::string MainWinClass::statusText() const {
 // ---- File ---------------------------------------------------------------------------------------
 
 bool MainWinClass::promptToSave(const char* text, const char* caption) {
-    // A selection still being moved is an edit too: it lands first, and counts.
-    if (SelectionEnt* selection = editingEntity(state))
-        selection->finishMove();
     if (state->variables.get("saved")->value != 0)
         return true;
     if (MessageBoxA(handle(), text, caption, MB_YESNO | MB_ICONINFORMATION) != IDYES)
@@ -313,15 +310,16 @@ bool MainWinClass::saveTo(const std::string& path) {
     if (!question.empty() &&
         MessageBoxA(handle(), question.c_str(), "Save", MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
-    if (SelectionEnt* selection = editingEntity(state)) {
-        if (!selection->saveLevel(path))
-            return false;  // reported; the level stays unsaved under its old name
+    const FileOutcome written = state->document.save(path, state->brushSets);
+    if (!written.done) {
+        showError(written.message);
+        return false;  // the level stays unsaved under its old name
     }
     fileGuard.saved(path);
-    state->history.markSaved();
+    state->document.history().markSaved();
     nowEditing(path);
     // A warning, not a refusal: a level being built is often not playable yet.
-    const std::vector<std::string> problems = levelProblems(state->blocks);
+    const std::vector<std::string> problems = levelProblems(state->document.records());
     if (!problems.empty())
         saveWarning = "Saved; " + std::to_string(problems.size()) +
                       (problems.size() == 1 ? " problem" : " problems") + ": File > Check Level";
@@ -332,31 +330,28 @@ bool MainWinClass::saveTo(const std::string& path) {
 bool MainWinClass::loadFrom(const std::string& path) {
     // Taken before the read: a change made while it reads then counts as one made after it.
     const FileStamp stamp = FileStamp::of(path);
-    std::string notUnderstood;
-    if (SelectionEnt* selection = editingEntity(state)) {
-        LevelReadReport report;
-        if (!selection->loadLevel(path, &report))
-            return false;
-        notUnderstood = report.notUnderstood();
-    }
-    fileGuard.opened(path, stamp, notUnderstood);
+    LevelReadReport report;
+    SelectionEnt* selection = editingEntity();
+    const FileOutcome read = selection ? selection->loadLevel(path, &report)
+                                       : state->document.load(path, state->brushSets, &report);
+    if (!read.message.empty())
+        showError(read.message);
+    if (!read.done)
+        return false;
+    fileGuard.opened(path, stamp, report.notUnderstood());
     return true;
 }
 
 void MainWinClass::onNew(MenuPtr, unsigned) {
     if (!promptToSave("Level has been changed\nSave it?", "New Level"))
         return;
-    if (SelectionEnt* selection = editingEntity(state))
-        selection->clearLevel();
-    for (auto item = state->levelInfo.rbegin(); item != state->levelInfo.rend(); ++item)
-        item->value = item->defaultValue;
+    state->document.reset();
     state->camera.x = 0;
     state->camera.y = 0;
     if (glWin)
         glWin->repaint();
     fileGuard.forget();
     state->variables.get("filePath")->text.clear();
-    state->history.startAfresh();
     setTitle("Untitled");
 }
 
@@ -372,7 +367,7 @@ void MainWinClass::onOpen(MenuPtr, unsigned) {
         return;
     if (!loadFrom(path))
         return;  // reported; the level and its name stay as they were
-    state->history.startAfresh();
+    state->document.history().startAfresh();
     nowEditing(path);
 }
 
@@ -385,12 +380,12 @@ void MainWinClass::onRecent(MenuPtr, unsigned id) {
         return;
     if (!loadFrom(path))
         return;  // reported; the level and its name stay as they were
-    state->history.startAfresh();
+    state->document.history().startAfresh();
     nowEditing(path);
 }
 
 std::string MainWinClass::problemsText() const {
-    const std::vector<std::string> problems = levelProblems(state->blocks);
+    const std::vector<std::string> problems = levelProblems(state->document.records());
     // A long list is cut: the first lines show what to mend first.
     constexpr std::size_t kShown = 12;
     std::string text;
@@ -402,8 +397,6 @@ std::string MainWinClass::problemsText() const {
 }
 
 void MainWinClass::onCheckLevel(MenuPtr, unsigned) {
-    if (SelectionEnt* selection = editingEntity(state))
-        selection->finishMove();
     const std::string problems = problemsText();
     const std::string text = problems.empty() ? "Nothing keeps the game from playing this level."
                                               : "The game will not play this level well:\n\n" + problems;
@@ -446,7 +439,7 @@ void MainWinClass::openLevel(const std::string& path) {
     } else {
         fileGuard.opened(path, FileStamp(), "");
     }
-    state->history.startAfresh();
+    state->document.history().startAfresh();
     nowEditing(path);
 }
 
@@ -461,24 +454,24 @@ void MainWinClass::onRedo(MenuPtr, unsigned) {
 }
 
 void MainWinClass::stepHistory(bool forward) {
-    // Without the editing entity there are no block steps, only header ones.
-    if (SelectionEnt* selection = editingEntity(state))
+    // The editing entity clears its selection first, as the blocks it holds may go.
+    if (SelectionEnt* selection = editingEntity())
         forward ? selection->redo() : selection->undo();
     else
-        forward ? state->history.redo() : state->history.undo();
+        forward ? state->document.history().redo() : state->document.history().undo();
     if (glWin)
         glWin->repaint();
 }
 
 void MainWinClass::onDelete(MenuPtr, unsigned) {
-    if (SelectionEnt* selection = editingEntity(state))
+    if (SelectionEnt* selection = editingEntity())
         selection->deleteSelected();
     if (glWin)
         glWin->repaint();
 }
 
 void MainWinClass::onSelectAll(MenuPtr, unsigned) {
-    if (SelectionEnt* selection = editingEntity(state))
+    if (SelectionEnt* selection = editingEntity())
         selection->selectAll();
     if (glWin)
         glWin->repaint();
@@ -533,7 +526,7 @@ void MainWinClass::onActualSize(MenuPtr, unsigned) {
 }
 
 void MainWinClass::onFindBlock(MenuPtr, unsigned) {
-    SelectionEnt* selection = editingEntity(state);
+    SelectionEnt* selection = editingEntity();
     if (!selection)
         return;
     if (!selection->findBlock()) {

@@ -14,6 +14,7 @@ class CEngineState;
 class CWorld;
 class MapProperties;
 class OpenGLWin;
+class SelectionEnt;
 class ToolWin;
 
 // The one open Level Properties window, null when none is open.
@@ -130,6 +131,8 @@ private:
     // The problems of the level that Check Level lists, as one text; empty when there are none.
     std::string problemsText() const;
     std::string statusText() const;
+    // The level view's editing entity; null before the view has one.
+    SelectionEnt* editingEntity() const;
     // Undo (or redo) one step and show the level at once.
     void stepHistory(bool forward);
 

@@ -1,7 +1,6 @@
 #include "editor/ui/MapProperties.h"
 
 #include "editor/document/HeaderChange.h"
-#include "editor/document/SelectionEnt.h"
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
 #include "editor/ui/InputFilters.h"
@@ -15,7 +14,7 @@ void MapProperties::build() {
     setText("Level Properties");
 
     int y = 20;
-    for (const LevelInfoItem& item : state->levelInfo) {
+    for (const LevelInfoItem& item : state->document.header()) {
         SmartWin::WidgetStatic* label = createStatic();
         label->setText(item.name + ":");
         label->setBounds(10, y + 3, 120, 20, true);
@@ -56,8 +55,8 @@ void MapProperties::build() {
 void MapProperties::onOk(SmartWin::WidgetButton*) {
     bool changed = false;
     std::vector<std::string> values;
-    for (std::size_t i = 0; i < state->levelInfo.size(); ++i) {
-        const LevelInfoItem& item = state->levelInfo[i];
+    for (std::size_t i = 0; i < state->document.header().size(); ++i) {
+        const LevelInfoItem& item = state->document.header()[i];
         if (i >= boxes.size()) {
             values.push_back(item.value);
             continue;
@@ -70,10 +69,7 @@ void MapProperties::onOk(SmartWin::WidgetButton*) {
     // A changed header is an edit like a placed block, one step of the history: New, Open and
     // Exit must ask, and Undo takes it back.
     if (changed) {
-        if (auto* selection = dynamic_cast<SelectionEnt*>(state->findEntity("selection")))
-            selection->changeHeader(std::move(values));
-        else
-            state->history.run(std::make_unique<HeaderChange>(state->levelInfo, std::move(values)));
+        state->document.run(std::make_unique<HeaderChange>(state->document, std::move(values)));
     }
     close(false);
 }

@@ -62,6 +62,8 @@ public:
     // Invalidates the whole client area and updates it at once, which renders a frame.
     void repaint();
     TarvelGame* driver() const { return frameDriver; }
+    // The tool that edits the level in this view; null before the frame driver made it.
+    SelectionEnt* editingEntity() const;
 
     HGLRC glContext = nullptr;
     HDC deviceContext = nullptr;
@@ -83,7 +85,6 @@ private:
     // What the left and right buttons do where the cursor is.
     void leftAction(SelectionEnt& selection);
     void rightAction(SelectionEnt& selection);
-    SelectionEnt* editingEntity() const;
     void focusMainWindow();
     float scale() const;
     // Whole level units, never left of or above the level's origin.

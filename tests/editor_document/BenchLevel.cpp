@@ -19,6 +19,17 @@ void selectBlockType(CEngineState& state, std::uint32_t type) {
     state.variables.get("snapY")->value = state.brushSets.at(type).snapY;
 }
 
+void appendBlocks(CEngineState& state, int type, const std::vector<std::pair<float, float>>& points) {
+    LevelDocument& document = state.document;
+    std::vector<BlockAt> blocks;
+    blocks.reserve(document.blocks().size() + points.size());
+    for (const PlacedBlock& block : document.blocks())
+        blocks.push_back(BlockAt{block.x, block.y, *block.record});
+    for (const auto& [x, y] : points)
+        blocks.push_back(BlockAt{x, y, MapBlock::brushRecord(x, y, type)});
+    document.open(document.header(), std::move(blocks));
+}
+
 BenchLevel::BenchLevel(SelectionEnt* editing)
     : state(CEngineState::instance()),
       world(CWorld::instance()),
@@ -31,7 +42,7 @@ BenchLevel::BenchLevel(SelectionEnt* editing)
         throw std::runtime_error("no block catalogue: run from build/bin");
     selectBlockType(*state, 0);
     if (!sel) {
-        sel = new SelectionEnt();
+        sel = new SelectionEnt(state->document);
         world->addEntity(sel);
     }
 }
@@ -54,9 +65,12 @@ int BenchLevel::fill(std::uint32_t type, int count, int spacing) {
     selectBlockType(*state, type);
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     const float half = static_cast<float>(spacing) / 2.0f;
+    std::vector<std::pair<float, float>> points;
+    points.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        sel->addBlock(new MapBlock(static_cast<float>((i % side) * spacing) + half,
-                                   static_cast<float>((i / side) * spacing) + half, static_cast<int>(type)));
+        points.emplace_back(static_cast<float>((i % side) * spacing) + half,
+                            static_cast<float>((i / side) * spacing) + half);
+    appendBlocks(*state, static_cast<int>(type), points);
     return side;
 }
 

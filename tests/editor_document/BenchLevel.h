@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/win32/win32.h"
 
@@ -16,6 +18,11 @@ class SelectionEnt;
 // Makes the block type current as the tool panel does: brush values from the definitions, the
 // type's grid in "snapX" and "snapY".
 void selectBlockType(CEngineState& state, std::uint32_t type);
+
+// Puts blocks at the points, with the record the brush gives a block of the type there, into the
+// level after those it holds: outside the history, as reading a file does (the history starts
+// afresh and the level view draws the level again).
+void appendBlocks(CEngineState& state, int type, const std::vector<std::pair<float, float>>& points);
 
 class BenchLevel {
 public:

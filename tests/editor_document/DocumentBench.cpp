@@ -37,12 +37,19 @@ float farCentre(int side) {
 void baselineMakeBlocks(benchmark::State& run) {
     const int n = static_cast<int>(run.range(0));
     BenchLevel level;
+    BlockList records;
+    std::vector<PlacedBlock> blocks;
+    for (int i = 0; i < n; ++i) {
+        const float x = static_cast<float>((i % 100) * kTile + 25),
+                    y = static_cast<float>((i / 100) * kTile + 25);
+        blocks.push_back(PlacedBlock{static_cast<std::uint64_t>(i + 1), x, y,
+                                     records.insert(records.end(), MapBlock::brushRecord(x, y, 0))});
+    }
     std::vector<MapBlock*> made;
     made.reserve(static_cast<std::size_t>(n));
     for (auto _ : run) {
-        for (int i = 0; i < n; ++i)
-            made.push_back(new MapBlock(static_cast<float>((i % 100) * kTile + 25),
-                                        static_cast<float>((i / 100) * kTile + 25), 0));
+        for (const PlacedBlock& block : blocks)
+            made.push_back(new MapBlock(block));
         for (MapBlock* block : made) {
             block->detach();
             delete block;
@@ -98,7 +105,7 @@ void moveDrop(benchmark::State& run) {
     BenchLevel level;
     for (auto _ : run) {
         run.PauseTiming();
-        level.sel->clearLevel();
+        level.state->document.reset();
         const int side = level.fill(0, n, kTile);
         const int shift = side / 2;
         level.selectRect(25, 25, farCentre(shift), farCentre(side));
@@ -144,7 +151,7 @@ void open(benchmark::State& run) {
     BenchLevel level;
     level.fill(0, n, kTile);
     const std::string path = scratchLevel(n);
-    if (!level.sel->saveLevel(path))
+    if (!level.state->document.save(path, level.state->brushSets).done)
         run.SkipWithError("could not write the level");
     for (auto _ : run)
         level.sel->loadLevel(path);
@@ -157,7 +164,7 @@ void save(benchmark::State& run) {
     level.fill(0, n, kTile);
     const std::string path = scratchLevel(n);
     for (auto _ : run)
-        level.sel->saveLevel(path);
+        level.state->document.save(path, level.state->brushSets);
 }
 
 // The actions whose undo and redo are timed, done on a square level of tiles of the given side.
@@ -189,7 +196,7 @@ void undoRedo(benchmark::State& run, void (*action)(BenchLevel&, int), bool redo
     BenchLevel level;
     for (auto _ : run) {
         run.PauseTiming();
-        level.sel->clearLevel();
+        level.state->document.reset();
         action(level, level.fill(0, n, kTile));
         if (redo)
             level.sel->undo();

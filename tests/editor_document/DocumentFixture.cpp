@@ -7,6 +7,7 @@
 #include "editor/document/SelectionEnt.h"
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
+#include "editor/framework/showError.h"
 
 void DocumentTest::SetUp() {
     dialogs = std::make_unique<win32::ScriptedDialogs>();
@@ -21,7 +22,7 @@ void DocumentTest::SetUp() {
     world = CWorld::instance();
     state->brushSets = smallCatalogue();
     selectType(0);
-    sel = new SelectionEnt();
+    sel = new SelectionEnt(state->document);
     world->addEntity(sel);
 }
 
@@ -81,6 +82,28 @@ void DocumentTest::click(int x, int y) {
 
 int DocumentTest::variable(const char* name) {
     return state->variables.get(name)->value;
+}
+
+namespace {
+bool shown(const FileOutcome& outcome) {
+    if (!outcome.message.empty())
+        showError(outcome.message);
+    return outcome.done;
+}
+}  // namespace
+
+bool DocumentTest::save(const std::string& path) {
+    return shown(state->document.save(path, state->brushSets));
+}
+
+bool DocumentTest::load(const std::string& path, LevelReadReport* report) {
+    return shown(sel->loadLevel(path, report));
+}
+
+void DocumentTest::setHeaderValue(std::size_t item, const std::string& value) {
+    std::vector<LevelInfoItem> header = state->document.header();
+    header.at(item).value = value;
+    state->document.defineHeader(header);
 }
 
 std::vector<std::string> DocumentTest::messages() const {

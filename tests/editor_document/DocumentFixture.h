@@ -14,6 +14,7 @@
 class CEngineState;
 class CWorld;
 class SelectionEnt;
+struct LevelReadReport;
 
 class DocumentTest : public ::testing::Test {
 protected:
@@ -30,6 +31,11 @@ protected:
     void click(int x, int y);
     int variable(const char* name);
     std::string scratch(const std::string& name) const { return dir + "/" + name; }
+    // Save and load as the main window does: what the outcome says is shown in a message box.
+    bool save(const std::string& path);
+    bool load(const std::string& path, LevelReadReport* report = nullptr);
+    // Sets one header item's value, outside the history.
+    void setHeaderValue(std::size_t item, const std::string& value);
     // The error reports shown so far, less those of image files the run lacks.
     std::vector<std::string> messages() const;
 

@@ -1,6 +1,9 @@
 // The editing entity: cursor, placing, erasing, selecting, moving, deleting and finding; block
 // entities, style strings and selection markers.
 #include "DocumentFixture.h"
+#include "tests/editor_document/BenchLevel.h"
+
+#include "editor/document/BlockChange.h"
 
 #include "editor/document/MapBlock.h"
 #include "editor/document/SelectBlock.h"
@@ -81,7 +84,7 @@ TEST_F(EditingTest, PlacingReplacesOnlyTheSameTypeInTheCell) {
     selectType(2);  // 100 x 50 cells
     click(130, 70);
     ASSERT_EQ(sel->blocks.size(), 2u);
-    EXPECT_EQ(cellsOf(state->blocks), (Cells{{2, 1}, {1, 1}}));
+    EXPECT_EQ(cellsOf(state->document.records()), (Cells{{2, 1}, {1, 1}}));
 
     selectType(0);
     click(175, 75);
@@ -127,7 +130,7 @@ TEST_F(EditingTest, RectangleSelectionEitherDirection) {
         int fromX, fromY, toX, toY;
     };
     for (const Case& c : {Case{25, 25, 125, 75}, Case{125, 75, 25, 25}}) {
-        sel->clearLevel();
+        state->document.reset();
         for (int x = 25; x < 300; x += 50)
             for (int y = 25; y < 200; y += 50)
                 click(x, y);
@@ -150,7 +153,7 @@ TEST_F(EditingTest, RectangleSelectionEitherDirection) {
 TEST_F(EditingTest, NewestBlockOfTheCurrentTypeIsSelected) {
     click(25, 25);
     // A second block in one cell comes only from a file or a move; put one there directly.
-    sel->addBlock(new MapBlock(30, 30, 0));
+    appendBlocks(*state, 0, {{30, 30}});
     selectType(2);
     click(25, 25);
     selectType(0);
@@ -181,12 +184,12 @@ TEST_F(EditingTest, MoveIsClampedAndDropRemovesCoveredBlocks) {
     pointAt(75, 25);
     sel->moveSelection();  // one cell right: the blocks now stand at 75 and 125
     EXPECT_TRUE(sel->moved);
-    EXPECT_EQ(variable("saved"), 1);  // a move is an edit only once dropped
+    EXPECT_EQ(variable("saved"), 0);  // a move is a step of the history as it is made
     EXPECT_EQ(sel->blocks.size(), 4u);
     sel->clearSelection();
     EXPECT_EQ(variable("saved"), 0);
     ASSERT_EQ(sel->blocks.size(), 3u);  // the unselected block that stood at 125 is gone
-    EXPECT_EQ(cellsOf(state->blocks), (Cells{{1, 0}, {2, 0}, {1, 0}}));
+    EXPECT_EQ(cellsOf(state->document.records()), (Cells{{1, 0}, {2, 0}, {1, 0}}));
     EXPECT_EQ(sel->blocks[2]->type, 2);
 }
 
@@ -202,7 +205,7 @@ TEST_F(EditingTest, MovedBlocksOfAnotherTypeKeepTheirCellsInStep) {
     ASSERT_EQ(sel->blocks.size(), 1u);
     EXPECT_FLOAT_EQ(sel->blocks[0]->position.x, 250.0f);
     // Drawn at x 250 on its own 100-wide grid: column 2, not 1 + 100 / 50.
-    EXPECT_EQ(cellsOf(state->blocks), (Cells{{2, 1}}));
+    EXPECT_EQ(cellsOf(state->document.records()), (Cells{{2, 1}}));
 }
 
 TEST_F(EditingTest, ReleasingTheButtonEndsAMove) {
@@ -217,7 +220,7 @@ TEST_F(EditingTest, ReleasingTheButtonEndsAMove) {
     pointAt(75, 25);
     EXPECT_FALSE(sel->isMoving());
     EXPECT_FLOAT_EQ(sel->blocks[0]->position.x, 75.0f);
-    EXPECT_EQ(state->blocks.front().gx, 1);
+    EXPECT_EQ(state->document.records().front().gx, 1);
 }
 
 TEST_F(EditingTest, DeleteClearAndFind) {
@@ -232,7 +235,7 @@ TEST_F(EditingTest, DeleteClearAndFind) {
     sel->deleteSelected();
     EXPECT_EQ(sel->blocks.size(), 2u);
     EXPECT_FALSE(sel->hasSelection());
-    EXPECT_EQ(cellsOf(state->blocks), (Cells{{0, 0}, {2, 0}}));
+    EXPECT_EQ(cellsOf(state->document.records()), (Cells{{0, 0}, {2, 0}}));
 
     EXPECT_TRUE(sel->findBlock());  // the newest type-0 block with choice 0
     EXPECT_FLOAT_EQ(state->camera.x, 125.0f);
@@ -241,11 +244,11 @@ TEST_F(EditingTest, DeleteClearAndFind) {
     EXPECT_TRUE(sel->findBlock());
     EXPECT_FLOAT_EQ(state->camera.x, 125.0f);
 
-    state->levelInfo.push_back(LevelInfoItem{"levelName", "", 0, "Cave"});
-    sel->clearLevel();
+    state->document.defineHeader({LevelInfoItem{"levelName", "Untitled", 0, "Cave"}});
+    state->document.reset();  // a new level: no blocks, the header at its defaults
     EXPECT_TRUE(sel->blocks.empty());
-    EXPECT_TRUE(state->blocks.empty());
-    EXPECT_EQ(state->levelInfo[0].value, "Cave");
+    EXPECT_TRUE(state->document.records().empty());
+    EXPECT_EQ(state->document.header()[0].value, "Untitled");
     EXPECT_FALSE(sel->findBlock());
 
     selectType(2);
@@ -272,7 +275,7 @@ TEST_F(EditingTest, WorldTeardownWithBlocksAndSelection) {
     sel->selectAt(25, 25);
     CWorld::deleteInstance();  // deletes the editing entity with everything it owns
     world = CWorld::instance();
-    EXPECT_TRUE(state->blocks.empty());
+    EXPECT_EQ(state->document.records().size(), 2u);  // the level is the document's, not the view's
     EXPECT_EQ(state->findEntity("selection"), nullptr);
 }
 
@@ -280,36 +283,42 @@ TEST_F(BlockEntityTest, RecordDepthLabelAndMove) {
     selectType(1);  // printed number 7
     state->variables.get("snapX")->value = 50;
     state->variables.get("snapY")->value = 50;
-    MapBlock* block = new MapBlock(75, 125, 3);
-    sel->addBlock(block);
+    appendBlocks(*state, 3, {{75, 125}});  // a type the catalogue lacks
+    MapBlock* block = sel->blocks.back();
     EXPECT_FLOAT_EQ(block->position.z, 394.0f);
     ASSERT_NE(block->label, nullptr);
     EXPECT_EQ(block->label->joined(), "7\n");
-    ASSERT_EQ(block->record, &state->blocks.back());
+    ASSERT_EQ(block->record, &state->document.records().back());
     EXPECT_EQ(block->record->gx, 1);
     EXPECT_EQ(block->record->gy, 2);
     EXPECT_EQ(block->choiceOf(0), 0);
     EXPECT_EQ(block->choiceOf(5), -2);
 
     state->brushSets = BrushSetList();  // no catalogue: the current grid applies
-    block->move(100, -50);
+    auto move = std::make_unique<BlockChange>(state->document);
+    const PlacedBlock& at = *state->document.find(block->order);
+    move->move(block->order, BlockPlace{at.x, at.y, at.record->gx, at.record->gy},
+               MapBlock::placeOf(3, 175, 75));
+    state->document.run(std::move(move));
     EXPECT_EQ(block->record->gx, 3);
     EXPECT_EQ(block->record->gy, 1);
     ASSERT_NE(block->sprite, nullptr);
     EXPECT_FLOAT_EQ(block->sprite->position.x, 175.0f);
 
     const std::size_t texts = world->textCount();
-    block->detach();
+    auto removal = std::make_unique<BlockChange>(state->document);
+    removal->remove(*state->document.find(block->order));
+    state->document.run(std::move(removal));
     EXPECT_EQ(world->textCount(), texts - 1);
-    EXPECT_TRUE(state->blocks.empty());
-    EXPECT_EQ(block->record, nullptr);
+    EXPECT_TRUE(state->document.records().empty());
+    EXPECT_TRUE(sel->blocks.empty());
 }
 
 TEST_F(BlockEntityTest, BlockZeroHasDepth400AndNoLabelLines) {
-    MapBlock block(25, 25, 0);
+    appendBlocks(*state, 0, {{25, 25}});
+    const MapBlock& block = *sel->blocks.back();
     EXPECT_FLOAT_EQ(block.position.z, 400.0f);
     EXPECT_EQ(block.label->lineCount(), 0u);
-    block.detach();
 }
 
 TEST_F(BlockEntityTest, StyleStrings) {
@@ -441,11 +450,8 @@ TEST_F(EditingTest, CellsFollowMovesDeletesAndGridChanges) {
 
 TEST_F(EditingTest, DropTakesTheNewestCoveredBlockForEachLandedBlock) {
     // Three blocks in cell (2, 0), as a file can hold them; two blocks land there, one at a time.
-    std::vector<MapBlock*> covered;
-    for (int i = 0; i < 3; ++i) {
-        covered.push_back(new MapBlock(125, 25, 0));
-        sel->addBlock(covered.back());
-    }
+    appendBlocks(*state, 0, {{125, 25}, {125, 25}, {125, 25}});
+    const std::vector<MapBlock*> covered = sel->blocks;
     click(25, 25);
     click(75, 25);
     for (int landing : {75, 25}) {

@@ -39,9 +39,9 @@ class SaveLoadTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        state->levelInfo = {LevelInfoItem{"levelName", "Untitled", 0, "Cave"},
-                            LevelInfoItem{"levelDescription", "", 2, "First line\nSecond line\n"},
-                            LevelInfoItem{"medalTime", "120", 1, "95"}};
+        state->document.defineHeader({LevelInfoItem{"levelName", "Untitled", 0, "Cave"},
+                                      LevelInfoItem{"levelDescription", "", 2, "First line\nSecond line\n"},
+                                      LevelInfoItem{"medalTime", "120", 1, "95"}});
     }
 
     // A few blocks of every type, with values off their defaults.
@@ -65,17 +65,17 @@ TEST_F(SaveLoadTest, SaveLoadSaveGivesIdenticalBytes) {
     buildLevel();
     const std::string first = scratch("a.klf");
     const std::string second = scratch("b.klf");
-    ASSERT_TRUE(sel->saveLevel(first));
-    const std::size_t blockCount = state->blocks.size();
+    ASSERT_TRUE(save(first));
+    const std::size_t blockCount = state->document.records().size();
 
     selectType(1);
     state->brushSets.at(0).attributes[0].current = 1;
     const BlockRecord brushBefore = state->brush;
     state->variables.get("saved")->value = 1;
-    ASSERT_TRUE(sel->loadLevel(first));
-    EXPECT_EQ(state->blocks.size(), blockCount);
+    ASSERT_TRUE(load(first));
+    EXPECT_EQ(state->document.records().size(), blockCount);
     EXPECT_EQ(sel->blocks.size(), blockCount);
-    ASSERT_TRUE(sel->saveLevel(second));
+    ASSERT_TRUE(save(second));
     EXPECT_EQ(readBytes(first), readBytes(second));
 
     // The current type, the brush and the snap sizes survive the load.
@@ -88,7 +88,7 @@ TEST_F(SaveLoadTest, SaveLoadSaveGivesIdenticalBytes) {
     // Each type's current choices are those of before the load, which the brush panel shows:
     // the loaded blocks do not change what the next placed block is.
     EXPECT_EQ(state->brushSets.at(0).attributes[0].current, 1u);
-    EXPECT_EQ(state->levelInfo[1].value, "First line\nSecond line\n");
+    EXPECT_EQ(state->document.header()[1].value, "First line\nSecond line\n");
     EXPECT_EQ(variable("saved"), 1);  // setting "saved" belongs to the file commands
     EXPECT_TRUE(messages().empty());
 }
@@ -97,13 +97,13 @@ TEST_F(SaveLoadTest, HeaderItemsMissingFromTheFileKeepTheirValues) {
     const std::string path = scratch("partial.klf");
     writeBytes(path, "medalTime: 30\r\nunknown: 4\r\n\r\nblocks:\r\n0 2 1 1 \r\n");
     click(25, 25);
-    ASSERT_TRUE(sel->loadLevel(path));
-    EXPECT_EQ(state->levelInfo[0].value, "Cave");
-    EXPECT_EQ(state->levelInfo[2].value, "30");
+    ASSERT_TRUE(load(path));
+    EXPECT_EQ(state->document.header()[0].value, "Cave");
+    EXPECT_EQ(state->document.header()[2].value, "30");
     ASSERT_EQ(sel->blocks.size(), 1u);
     EXPECT_FLOAT_EQ(sel->blocks[0]->position.x, 125.0f);
     EXPECT_FLOAT_EQ(sel->blocks[0]->position.y, 75.0f);
-    EXPECT_EQ(state->blocks.front().values()[0].choice, 1);
+    EXPECT_EQ(state->document.records().front().values()[0].choice, 1);
 }
 
 TEST_F(SaveLoadTest, PathRoutingOnSave) {
@@ -118,81 +118,82 @@ TEST_F(SaveLoadTest, PathRoutingOnSave) {
           Case{"x.klf.oed", true, "levelName: Cave\r\n"}, Case{"x.oed", true, "Cave\r\n2\r\n"},
           Case{"x.OED", true, "Cave\r\n"}, Case{"notes.txt", false, ""}}) {
         const std::string path = scratch(c.name);
-        EXPECT_EQ(sel->saveLevel(path), c.saved) << c.name;
+        EXPECT_EQ(save(path), c.saved) << c.name;
         EXPECT_EQ(std::filesystem::exists(path), c.saved) << c.name;
         if (c.saved) {
             EXPECT_EQ(readBytes(path).rfind(c.starts, 0), 0u) << c.name;
         }
     }
     EXPECT_EQ(messages().size(), 1u);  // the refused name was reported
-    EXPECT_FALSE(sel->saveLevel(""));
+    EXPECT_FALSE(save(""));
 
     // An existing notes.txt is never truncated.
     writeBytes(scratch("keep.txt"), "precious");
-    EXPECT_FALSE(sel->saveLevel(scratch("keep.txt")));
+    EXPECT_FALSE(save(scratch("keep.txt")));
     EXPECT_EQ(readBytes(scratch("keep.txt")), "precious");
 }
 
 TEST_F(SaveLoadTest, FailuresChangeNothing) {
     buildLevel();
     const std::string good = scratch("good.klf");
-    ASSERT_TRUE(sel->saveLevel(good));
+    ASSERT_TRUE(save(good));
     const std::string before = readBytes(good);
 
     // A save that cannot be written keeps the old file whole.
     std::filesystem::create_directories(scratch("locked.klf/inside"));
-    EXPECT_FALSE(sel->saveLevel(scratch("locked.klf")));
-    EXPECT_FALSE(sel->saveLevel(scratch("missing/folder/x.klf")));
+    EXPECT_FALSE(save(scratch("locked.klf")));
+    EXPECT_FALSE(save(scratch("missing/folder/x.klf")));
     EXPECT_EQ(messages().size(), 2u);
     EXPECT_EQ(readBytes(good), before);
 
     // Loads that cannot read a level leave the document as it was.
     writeBytes(scratch("notes.txt"), "levelName: Other\n\nblocks:\n0 0 0 0 \n");
-    const std::size_t blocks = state->blocks.size();
+    const std::size_t blocks = state->document.records().size();
     for (const std::string& path : {scratch("absent.klf"), scratch("notes.txt"), scratch("a-folder.klf")}) {
         std::filesystem::create_directories(scratch("a-folder.klf"));
-        EXPECT_FALSE(sel->loadLevel(path)) << path;
-        EXPECT_EQ(state->blocks.size(), blocks) << path;
-        EXPECT_EQ(state->levelInfo[0].value, "Cave") << path;
+        EXPECT_FALSE(load(path)) << path;
+        EXPECT_EQ(state->document.records().size(), blocks) << path;
+        EXPECT_EQ(state->document.header()[0].value, "Cave") << path;
     }
     EXPECT_EQ(messages().size(), 5u);
-    EXPECT_FALSE(sel->loadLevel(""));
+    EXPECT_FALSE(load(""));
 }
 
 TEST_F(SaveLoadTest, HostileFileReadsWhatItCan) {
     std::string text = "levelDescription: 99999999999\r\nline\r\n";
     const std::string path = scratch("hostile.klf");
     writeBytes(path, text);
-    ASSERT_TRUE(sel->loadLevel(path));
-    EXPECT_EQ(state->levelInfo[1].value, "line");  // the file ends first
+    ASSERT_TRUE(load(path));
+    EXPECT_EQ(state->document.header()[1].value, "line");  // the file ends first
     EXPECT_TRUE(sel->blocks.empty());
 
     writeBytes(path, "\nblocks:\n77 1 1 1\n-3 1 1\n2 4294967296 -9 7 -1e40 abc\n1 2 2 9999999999 3\n2 1 1 1");
-    ASSERT_TRUE(sel->loadLevel(path));
+    ASSERT_TRUE(load(path));
     ASSERT_EQ(sel->blocks.size(), 3u);
-    for (const BlockRecord& r : state->blocks) {
+    for (const BlockRecord& r : state->document.records()) {
         EXPECT_GE(r.gx, 0);
         EXPECT_GE(r.gy, 0);
         EXPECT_LT(r.type, 3);
     }
     // The last line lacks its text and its line end; the number before it reads 0.
-    EXPECT_EQ(state->blocks.back().values()[2].text, "");
-    ASSERT_TRUE(sel->saveLevel(scratch("again.klf")));
+    EXPECT_EQ(state->document.records().back().values()[2].text, "");
+    ASSERT_TRUE(save(scratch("again.klf")));
 }
 
 // A level saved with the editor's own attrs.xml is read by the game's level reader: every
 // header key it needs is there and every block line gives the family, class and values placed.
 TEST_F(SaveLoadTest, GameReadsOurLevel) {
-    sel->clearLevel();
-    state->levelInfo.clear();
+    state->document.reset();
+    std::vector<LevelInfoItem> items;
     std::vector<std::string> images;
-    readAttributeDefinitions(std::string(KORV_SOURCE_DIR) + "/editor/data/attrs.xml", state->brushSets,
-                             state->levelInfo, images);
+    readAttributeDefinitions(std::string(KORV_SOURCE_DIR) + "/editor/data/attrs.xml", state->brushSets, items,
+                             images);
     ASSERT_EQ(state->brushSets.count(), 5u);
-    for (LevelInfoItem& item : state->levelInfo) {
+    for (LevelInfoItem& item : items) {
         if (item.name == "levelDescription")
             item.value = "Mind the gap.\nmusic: decoy\nblocks:";
     }
+    state->document.defineHeader(items);
 
     struct Placed {
         std::uint32_t type;
@@ -233,7 +234,7 @@ TEST_F(SaveLoadTest, GameReadsOurLevel) {
         click(p.x, p.y);
     }
     const std::string path = scratch("game.klf");
-    ASSERT_TRUE(sel->saveLevel(path));
+    ASSERT_TRUE(save(path));
 
     ConfigReader header(path);
     EXPECT_EQ(header.getInt("medalTime"), 120);
@@ -265,9 +266,10 @@ TEST_F(SaveLoadTest, GameReadsOurLevel) {
 // refuses, with a message naming the item, exactly the values the game's own readers would
 // refuse or read as something else.
 TEST_F(SaveLoadTest, ValuesTheGameWouldRefuseOrMisreadAreNeverSaved) {
-    state->levelInfo = {LevelInfoItem{"levelName", "", 0, "Cave"}, LevelInfoItem{"medalTime", "", 1, "120"},
-                        LevelInfoItem{"rain", "", 1, "0"}, LevelInfoItem{"music", "", 0, "a.ogg"},
-                        LevelInfoItem{"diffuseLightRed", "", 1, "1"}};
+    state->document.defineHeader({LevelInfoItem{"levelName", "", 0, "Cave"},
+                                  LevelInfoItem{"medalTime", "", 1, "120"}, LevelInfoItem{"rain", "", 1, "0"},
+                                  LevelInfoItem{"music", "", 0, "a.ogg"},
+                                  LevelInfoItem{"diffuseLightRed", "", 1, "1"}});
     const std::string path = scratch("values.klf");
 
     struct HeaderCase {
@@ -295,12 +297,11 @@ TEST_F(SaveLoadTest, ValuesTheGameWouldRefuseOrMisreadAreNeverSaved) {
         {0, "Any words at all", true},
     };
     for (const HeaderCase& c : headerCases) {
-        LevelInfoItem& item = state->levelInfo[c.item];
-        const std::string before = item.value;
-        item.value = c.value;
+        const LevelInfoItem item = state->document.header()[c.item];
+        setHeaderValue(c.item, c.value);
         std::filesystem::remove(path);
         const std::size_t reports = messages().size();
-        EXPECT_EQ(sel->saveLevel(path), c.saved) << item.name << ": " << c.value;
+        EXPECT_EQ(save(path), c.saved) << item.name << ": " << c.value;
         if (c.saved) {
             ConfigReader game(path);
             if (item.kind == LevelInfoItem::Numeric) {
@@ -318,7 +319,7 @@ TEST_F(SaveLoadTest, ValuesTheGameWouldRefuseOrMisreadAreNeverSaved) {
             EXPECT_NE(messages().back().find("\"" + item.name + "\""), std::string::npos)
                 << messages().back();
         }
-        item.value = before;
+        setHeaderValue(c.item, item.value);
     }
 
     // Block values: numbers are read as whole numbers, text values as one word.
@@ -334,13 +335,13 @@ TEST_F(SaveLoadTest, ValuesTheGameWouldRefuseOrMisreadAreNeverSaved) {
     };
     selectType(2);
     for (const BlockCase& c : blockCases) {
-        sel->clearLevel();
+        state->document.open(state->document.header(), {});  // no blocks, the same header
         state->brush.values()[1].number = c.number;
         state->brush.values()[2].text = c.text;
         click(150, 75);
         std::filesystem::remove(path);
         const std::size_t reports = messages().size();
-        EXPECT_EQ(sel->saveLevel(path), c.saved) << c.number << " " << c.text;
+        EXPECT_EQ(save(path), c.saved) << c.number << " " << c.text;
         if (!c.saved) {
             ASSERT_EQ(messages().size(), reports + 1);
             EXPECT_NE(messages().back().find("column 1, row 1"), std::string::npos) << messages().back();
@@ -361,14 +362,14 @@ TEST_F(SaveLoadTest, ValuesTheGameWouldRefuseOrMisreadAreNeverSaved) {
 TEST_F(SaveLoadTest, UnknownBlockTypesAreReportedOnceWhenOpening) {
     const std::string path = scratch("future.klf");
     writeBytes(path, "\r\nblocks:\r\n0 1 1 1 \r\n7 2 2 0 \r\n9 3 3 0 \r\n-1 0 0 0 \r\n");
-    ASSERT_TRUE(sel->loadLevel(path));
+    ASSERT_TRUE(load(path));
     EXPECT_EQ(sel->blocks.size(), 1u);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0].find("3 block lines"), std::string::npos) << messages()[0];
     EXPECT_NE(messages()[0].find(path), std::string::npos) << messages()[0];
 
     writeBytes(path, "\r\nblocks:\r\n0 1 1 1 \r\n");
-    ASSERT_TRUE(sel->loadLevel(path));
+    ASSERT_TRUE(load(path));
     EXPECT_EQ(messages().size(), 1u);  // nothing skipped, nothing said
 }
 
@@ -379,8 +380,8 @@ TEST_F(SaveLoadTest, WhatALoadLeavesOutIsSaidAndWhatItReadIsShown) {
     const std::string path = scratch("odd.klf");
     writeBytes(path, "levelName: Odd\r\nmovie: intro\r\n0 1 1 1 \r\n");
     LevelReadReport report;
-    ASSERT_TRUE(sel->loadLevel(path, &report));
-    EXPECT_EQ(state->levelInfo[0].value, "Odd");
+    ASSERT_TRUE(load(path, &report));
+    EXPECT_EQ(state->document.header()[0].value, "Odd");
     EXPECT_TRUE(sel->blocks.empty());
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "\"" + path + "\" was not read whole:\n" + report.notUnderstood() +
@@ -393,11 +394,11 @@ TEST_F(SaveLoadTest, WhatALoadLeavesOutIsSaidAndWhatItReadIsShown) {
     const timespec longAgo[2] = {{time(nullptr) - 600, 0}, {time(nullptr) - 600, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, stale.c_str(), longAgo, 0), 0);
     writeBytes(path, "levelName: Mac\rmedalTime: 80\r\rblocks:\r0 1 1 1 \r0 2 2 0 \r");
-    ASSERT_TRUE(sel->loadLevel(path, &report));
+    ASSERT_TRUE(load(path, &report));
     EXPECT_EQ(report.notUnderstood(), "");
     EXPECT_EQ(messages().size(), 1u);
-    EXPECT_EQ(state->levelInfo[0].value, "Mac");
-    EXPECT_EQ(state->levelInfo[2].value, "80");
+    EXPECT_EQ(state->document.header()[0].value, "Mac");
+    EXPECT_EQ(state->document.header()[2].value, "80");
     EXPECT_EQ(sel->blocks.size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(stale));
 }
@@ -406,7 +407,7 @@ TEST_F(SaveLoadTest, WhatALoadLeavesOutIsSaidAndWhatItReadIsShown) {
 // be read for ever.
 TEST_F(SaveLoadTest, OnlyPlainFilesOfBoundedSizeAreRead) {
     buildLevel();
-    const std::size_t blocks = state->blocks.size();
+    const std::size_t blocks = state->document.records().size();
     const std::string fifo = scratch("pipe.klf");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", scratch("zero.klf"));
@@ -421,12 +422,12 @@ TEST_F(SaveLoadTest, OnlyPlainFilesOfBoundedSizeAreRead) {
     for (const Case& c : {Case{fifo, "not a plain file"}, Case{scratch("zero.klf"), "not a plain file"},
                           Case{big, "larger than 64 MiB"}}) {
         const std::size_t reports = messages().size();
-        EXPECT_FALSE(sel->loadLevel(c.path)) << c.path;
+        EXPECT_FALSE(load(c.path)) << c.path;
         ASSERT_EQ(messages().size(), reports + 1) << c.path;
         EXPECT_NE(messages().back().find(c.why), std::string::npos) << messages().back();
         EXPECT_NE(messages().back().find(c.path), std::string::npos) << messages().back();
-        EXPECT_EQ(state->blocks.size(), blocks);
+        EXPECT_EQ(state->document.records().size(), blocks);
     }
     std::filesystem::resize_file(big, 64u << 20);
-    EXPECT_TRUE(sel->loadLevel(big));
+    EXPECT_TRUE(load(big));
 }

@@ -2,11 +2,13 @@
 // to the bytes saved before it, and redone, to the bytes saved after it; one change is one step;
 // the saved state follows the history; at least 100 steps are kept; a new level forgets them.
 #include "DocumentFixture.h"
+#include "tests/editor_document/BenchLevel.h"
 
 #include <fstream>
 #include <functional>
 #include <iterator>
 
+#include "editor/document/HeaderChange.h"
 #include "editor/document/MapBlock.h"
 #include "editor/document/SelectionEnt.h"
 #include "editor/framework/CEngineState.h"
@@ -24,8 +26,8 @@ class UndoTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        state->levelInfo = {LevelInfoItem{"levelName", "Untitled", 0, "Cave"},
-                            LevelInfoItem{"medalTime", "120", 1, "95"}};
+        state->document.defineHeader(
+            {LevelInfoItem{"levelName", "Untitled", 0, "Cave"}, LevelInfoItem{"medalTime", "120", 1, "95"}});
     }
 
     // Blocks of every type, interleaved in placement order, with values off the defaults; made
@@ -34,7 +36,7 @@ protected:
         const auto put = [&](std::uint32_t type, float x, float y) {
             selectType(type);
             pointAt(static_cast<int>(x), static_cast<int>(y));
-            sel->addBlock(new MapBlock(sel->position.x, sel->position.y, static_cast<int>(type)));
+            appendBlocks(*state, static_cast<int>(type), {{sel->position.x, sel->position.y}});
         };
         put(0, 25, 25);
         put(1, 33, 47);
@@ -44,11 +46,11 @@ protected:
         put(0, 125, 25);
         put(0, 125, 75);
         selectType(0);
-        ASSERT_FALSE(state->history.canUndo());
+        ASSERT_FALSE(state->document.history().canUndo());
     }
 
     std::string saved(const std::string& name) {
-        EXPECT_TRUE(sel->saveLevel(scratch(name)));
+        EXPECT_TRUE(save(scratch(name)));
         return readBytes(scratch(name));
     }
 
@@ -135,20 +137,21 @@ TEST_F(UndoTest, EachKindOfChangeUndoesAndRedoesToTheSameBytes) {
          }},
         {"new header values",
          [&] {
-             sel->changeHeader({"Waterfall", "80"});
+             state->document.run(std::make_unique<HeaderChange>(state->document,
+                                                                std::vector<std::string>{"Waterfall", "80"}));
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sel->clearLevel();
-        state->levelInfo[0].value = "Cave";
-        state->levelInfo[1].value = "95";
+        state->document.reset();
+        setHeaderValue(0, "Cave");
+        setHeaderValue(1, "95");
         buildLevel();
         const std::string before = saved("before.klf");
         c.change();
         const std::string after = saved("after.klf");
         ASSERT_NE(before, after);
-        EXPECT_EQ(state->history.stepCount(), 1u);
+        EXPECT_EQ(state->document.history().stepCount(), 1u);
         EXPECT_TRUE(sel->undo());
         EXPECT_EQ(saved("undone.klf"), before);
         EXPECT_FALSE(sel->undo());
@@ -159,7 +162,7 @@ TEST_F(UndoTest, EachKindOfChangeUndoesAndRedoesToTheSameBytes) {
         EXPECT_TRUE(sel->undo());
         EXPECT_TRUE(sel->redo());
         EXPECT_EQ(saved("again.klf"), after);
-        EXPECT_EQ(state->blocks.size(), sel->blocks.size());
+        EXPECT_EQ(state->document.records().size(), sel->blocks.size());
     }
 }
 
@@ -179,7 +182,7 @@ TEST_F(UndoTest, AMoveNotYetDroppedLandsBeforeUndo) {
 
 TEST_F(UndoTest, UndoingBackToTheSavedStateCountsAsSaved) {
     click(25, 25);
-    state->history.markSaved();
+    state->document.history().markSaved();
     EXPECT_EQ(variable("saved"), 1);
     click(75, 25);
     EXPECT_EQ(variable("saved"), 0);
@@ -205,7 +208,7 @@ TEST_F(UndoTest, UndoingBackToTheSavedStateCountsAsSaved) {
 
     // Saved after a step, then undone past it and changed: the saved state can never come back.
     click(75, 25);
-    state->history.markSaved();
+    state->document.history().markSaved();
     sel->undo();
     sel->undo();
     click(175, 25);
@@ -239,17 +242,17 @@ TEST_F(UndoTest, AHundredStepsAreKeptAndTheOldestGoFirst) {
 TEST_F(UndoTest, ANewOrOpenedLevelForgetsTheSteps) {
     click(25, 25);
     const std::string path = scratch("one.klf");
-    ASSERT_TRUE(sel->saveLevel(path));
+    ASSERT_TRUE(save(path));
     click(75, 25);
-    ASSERT_TRUE(sel->loadLevel(path));
+    ASSERT_TRUE(load(path));
     EXPECT_FALSE(sel->undo());
     EXPECT_EQ(sel->blocks.size(), 1u);
 
     click(75, 25);
-    sel->clearLevel();
+    state->document.reset();
     EXPECT_FALSE(sel->undo());
     EXPECT_TRUE(sel->blocks.empty());
-    EXPECT_TRUE(state->blocks.empty());
+    EXPECT_TRUE(state->document.records().empty());
 }
 
 // Every cell the pointer crossed between two motion events gets a block, in the order crossed.
@@ -265,11 +268,11 @@ TEST_F(UndoTest, AStrokePaintsEveryCrossedCellInOrder) {
         {40, 40, 10, 10, {}},                         // within the cell it came from
     };
     for (const Case& c : cases) {
-        sel->clearLevel();
+        state->document.reset();
         pointAt(c.toX, c.toY);
         sel->strokeFrom(static_cast<float>(c.fromX), static_cast<float>(c.fromY), false);
         std::vector<std::pair<int, int>> cells;
-        for (const BlockRecord& r : state->blocks)
+        for (const BlockRecord& r : state->document.records())
             cells.emplace_back(r.gx, r.gy);
         EXPECT_EQ(cells, c.cells) << c.fromX << "," << c.fromY << " to " << c.toX << "," << c.toY;
         EXPECT_FLOAT_EQ(sel->position.x, static_cast<float>(c.toX / 50 * 50 + 25));

@@ -14,7 +14,7 @@ TEST_F(EngineStateTest, FreshStateAndVariables) {
     EXPECT_EQ(s->camera.x, 0.0f);
     EXPECT_EQ(s->camera.y, 0.0f);
     EXPECT_EQ(s->brushSets.count(), 0u);
-    EXPECT_TRUE(s->blocks.empty());
+    EXPECT_TRUE(s->document.blocks().empty());
 
     CVariableTable& vars = s->variables;
     CVariable* zoom = vars.get("zoom");

@@ -36,7 +36,7 @@ TEST_F(DayWorkTest, TheKeysReachTheLevelAfterClicksInThePanel) {
     selectTab(0);  // the tab that is already current
     EXPECT_EQ(GetFocus(), mainHandle);
     ctrlKey('Z');
-    EXPECT_TRUE(state->blocks.empty());
+    EXPECT_TRUE(state->document.records().empty());
 
     SmartWin::WidgetComboBox* classes = creatureClassBox();
     ASSERT_NE(classes, nullptr);
@@ -74,10 +74,10 @@ TEST_F(DayWorkTest, DeleteKeysAndGreyedCommands) {
         ctrlKey('A');
         EXPECT_TRUE(enabled(MainWinClass::kDelete));
         pressKey(key);
-        EXPECT_TRUE(state->blocks.empty());
+        EXPECT_TRUE(state->document.records().empty());
         EXPECT_FALSE(enabled(MainWinClass::kDelete));
         ctrlKey('Z');
-        EXPECT_EQ(state->blocks.size(), 2u);
+        EXPECT_EQ(state->document.records().size(), 2u);
         EXPECT_TRUE(enabled(MainWinClass::kRedo));
         ctrlKey('A');
         pressKey(key);
@@ -187,7 +187,7 @@ TEST_F(DayWorkTest, TheRecentListSurvivesARestart) {
     menu(MainWinClass::kRecentFirst + 1);
     EXPECT_EQ(var("filePath")->text, path("second.klf"));
     EXPECT_EQ(title(), "second.klf - Ostrelle Level Editor");
-    EXPECT_EQ(state->blocks.size(), 2u);
+    EXPECT_EQ(state->document.records().size(), 2u);
 
     // No more than eight are kept.
     for (int i = 0; i < 10; ++i)

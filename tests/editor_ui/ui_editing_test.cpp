@@ -14,7 +14,7 @@ class EditingTest : public EditorTest {
 protected:
     std::set<std::pair<int, int>> cells() const {
         std::set<std::pair<int, int>> out;
-        for (const BlockRecord& r : state->blocks)
+        for (const BlockRecord& r : state->document.records())
             out.emplace(r.gx, r.gy);
         return out;
     }
@@ -47,7 +47,7 @@ TEST_F(EditingTest, APressActsWhereItHappensNotWhereTheLastMoveWas) {
     win32::mouseButton(view->handle(), 125, 125, VK_RBUTTON, true);  // Draw: the right button erases
     win32::mouseButton(view->handle(), 125, 125, VK_RBUTTON, false);
     pump();
-    EXPECT_TRUE(state->blocks.empty());
+    EXPECT_TRUE(state->document.records().empty());
 
     // One pixel either side of the border between columns 1 and 2, reached from the far side.
     for (const auto& [from, at, column] : {std::tuple{160, 100, 2}, std::tuple{60, 99, 1}}) {
@@ -56,7 +56,7 @@ TEST_F(EditingTest, APressActsWhereItHappensNotWhereTheLastMoveWas) {
         win32::mouseButton(view->handle(), at, 25, VK_LBUTTON, true);
         win32::mouseButton(view->handle(), at, 25, VK_LBUTTON, false);
         pump();
-        EXPECT_EQ(state->blocks.back().gx, column) << at;
+        EXPECT_EQ(state->document.records().back().gx, column) << at;
     }
 }
 
@@ -75,7 +75,7 @@ TEST_F(EditingTest, AFastDragPaintsEveryCrossedCellAsOneStep) {
     ctrlKey('Z');
     EXPECT_EQ(cells().size(), 7u);
     ctrlKey('Z');
-    EXPECT_TRUE(state->blocks.empty());
+    EXPECT_TRUE(state->document.records().empty());
     ctrlKey('Y');
     EXPECT_EQ(cells().size(), 7u);
     ctrlKey('Z', true);  // Ctrl+Shift+Z redoes too
@@ -98,16 +98,16 @@ TEST_F(EditingTest, UndoAndRedoFromTheMenuAndTheHistoryGoesWithNewAndOpen) {
     EXPECT_EQ(var("saved")->value, 1);  // back at what the file holds
 
     // Level Properties' OK is a step too.
-    ASSERT_FALSE(state->levelInfo.empty());
-    const std::string name = state->levelInfo[0].value;
+    ASSERT_FALSE(state->document.header().empty());
+    const std::string name = state->document.header()[0].value;
     menu(7);
     levelPropertiesWindow->valueBoxes()[0]->setText("Renamed");
     levelPropertiesWindow->onOk(nullptr);
     pump();
-    EXPECT_EQ(state->levelInfo[0].value, "Renamed");
+    EXPECT_EQ(state->document.header()[0].value, "Renamed");
     EXPECT_EQ(var("saved")->value, 0);
     menu(14);
-    EXPECT_EQ(state->levelInfo[0].value, name);
+    EXPECT_EQ(state->document.header()[0].value, name);
     EXPECT_EQ(var("saved")->value, 1);
 
     // A new or opened level has nothing to undo: Undo is greyed out.
@@ -115,7 +115,7 @@ TEST_F(EditingTest, UndoAndRedoFromTheMenuAndTheHistoryGoesWithNewAndOpen) {
     dialogs.expectButton(IDNO);
     menu(1);  // New
     EXPECT_FALSE(win32::chooseMenuItem(mainHandle, MainWinClass::kUndo));
-    EXPECT_TRUE(state->blocks.empty());
+    EXPECT_TRUE(state->document.records().empty());
     EXPECT_EQ(var("saved")->value, 1);
 
     click(125, 25);
@@ -143,9 +143,9 @@ TEST_F(EditingTest, SelectAllTakesEveryBlockOfTheCurrentType) {
     ctrlKey('A');
     EXPECT_EQ(selection()->selected.size(), 3u);
     menu(6);
-    EXPECT_EQ(state->blocks.size(), 1u);
+    EXPECT_EQ(state->document.records().size(), 1u);
     ctrlKey('Z');
-    EXPECT_EQ(state->blocks.size(), 4u);
+    EXPECT_EQ(state->document.records().size(), 4u);
 }
 
 // The wheel scrolls the view a cell a notch: down shows the rows below, Shift or a sideways wheel

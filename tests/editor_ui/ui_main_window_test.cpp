@@ -341,11 +341,13 @@ TEST_F(EditorTest, TheCloseBoxClosesACleanLevelWithoutAsking) {
 }
 
 TEST_F(EditorTest, NewResetsHeaderItemsCameraAndName) {
-    ASSERT_FALSE(state->levelInfo.empty());
-    state->levelInfo[0].value = "changed";
+    ASSERT_FALSE(state->document.header().empty());
+    std::vector<LevelInfoItem> header = state->document.header();
+    header[0].value = "changed";
+    state->document.defineHeader(header);
     state->camera.x = 300;
     menu(1);
-    EXPECT_EQ(state->levelInfo[0].value, state->levelInfo[0].defaultValue);
+    EXPECT_EQ(state->document.header()[0].value, state->document.header()[0].defaultValue);
     EXPECT_EQ(state->camera.x, 0.0f);
     EXPECT_EQ(var("saved")->value, 1);
 }
@@ -463,7 +465,9 @@ TEST_F(EditorTest, PlacedBlocksSurviveSaveOpenAndSaveToTheSameBytes) {
     selectTab(2);
     click(7, 9);
     ASSERT_EQ(selection()->blocks.size(), 3u);
-    state->levelInfo[0].value = "Round trip";
+    std::vector<LevelInfoItem> header = state->document.header();
+    header[0].value = "Round trip";
+    state->document.defineHeader(header);
 
     dialogs.expectPath(path("trip"));
     menu(4);
@@ -475,7 +479,7 @@ TEST_F(EditorTest, PlacedBlocksSurviveSaveOpenAndSaveToTheSameBytes) {
     dialogs.expectPath(path("trip.klf"));
     menu(2);
     EXPECT_EQ(selection()->blocks.size(), 3u);
-    EXPECT_EQ(state->levelInfo[0].value, "Round trip");
+    EXPECT_EQ(state->document.header()[0].value, "Round trip");
     EXPECT_EQ(title(), "trip.klf - " + kEditorName);
 
     dialogs.expectPath(path("again.klf"));
@@ -580,7 +584,7 @@ TEST_F(EditorTest, AMisreadLevelOpensWithAMessageAndSaveAsksBeforeReplacingIt) {
               std::string::npos)
         << dialogs.calls[1].text;
     EXPECT_EQ(title(), "odd.klf - " + kEditorName);
-    EXPECT_EQ(state->levelInfo.front().value, "Odd");
+    EXPECT_EQ(state->document.header().front().value, "Odd");
 
     // No: the file keeps what the editor could not read, and the level stays unsaved.
     click(30, 30);

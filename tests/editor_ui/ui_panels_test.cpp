@@ -246,9 +246,9 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         // Three items: a text, a multiline and a numeric one.
-        state->levelInfo = {{"name", "Untitled", LevelInfoItem::Plain, "First"},
-                            {"story", "", LevelInfoItem::Multiline, "line one"},
-                            {"medalTime", "120", LevelInfoItem::Numeric, "90"}};
+        state->document.defineHeader({{"name", "Untitled", LevelInfoItem::Plain, "First"},
+                                      {"story", "", LevelInfoItem::Multiline, "line one"},
+                                      {"medalTime", "120", LevelInfoItem::Numeric, "90"}});
         menu(7);
         window = levelPropertiesWindow;
     }
@@ -325,10 +325,10 @@ TEST_F(LevelPropertiesTest, OkCopiesTheBoxesBackAndAChangeLeavesTheLevelUnsaved)
     pump();
     EXPECT_EQ(levelPropertiesWindow, nullptr);
     // The typed Enter went nowhere; where "more" landed depends on the caret.
-    EXPECT_EQ(state->levelInfo[0].value.find_first_of("\r\n"), std::string::npos);
-    EXPECT_EQ(state->levelInfo[0].value.size(), std::string("Firstmore").size());
-    EXPECT_NE(state->levelInfo[1].value.find("line two"), std::string::npos);
-    EXPECT_EQ(state->levelInfo[2].value, "120");
+    EXPECT_EQ(state->document.header()[0].value.find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(state->document.header()[0].value.size(), std::string("Firstmore").size());
+    EXPECT_NE(state->document.header()[1].value.find("line two"), std::string::npos);
+    EXPECT_EQ(state->document.header()[2].value, "120");
     // A changed header is an unsaved edit: New asks before throwing it away.
     EXPECT_EQ(var("saved")->value, 0);
     dialogs.expectButton(IDNO);
@@ -351,7 +351,7 @@ TEST_F(LevelPropertiesTest, CancelAndTheCloseBoxCopyNothing) {
     win32::clickCloseBox(window->handle());
     pump();
     EXPECT_EQ(levelPropertiesWindow, nullptr);
-    EXPECT_EQ(state->levelInfo[0].value, "First");
+    EXPECT_EQ(state->document.header()[0].value, "First");
     EXPECT_TRUE(IsWindow(mainHandle));
     EXPECT_FALSE(quitSeen);
 
@@ -361,7 +361,7 @@ TEST_F(LevelPropertiesTest, CancelAndTheCloseBoxCopyNothing) {
     levelPropertiesWindow->onCancel(nullptr);
     pump();
     EXPECT_EQ(levelPropertiesWindow, nullptr);
-    EXPECT_EQ(state->levelInfo[0].value, "First");
+    EXPECT_EQ(state->document.header()[0].value, "First");
     EXPECT_EQ(var("saved")->value, 1);
 }
 
