@@ -10,6 +10,7 @@
 #include "editor/framework/ViewZoom.h"
 #include "editor/framework/showError.h"
 #include "editor/ui/EditorIcons.h"
+#include "editor/ui/BrushInfo.h"
 #include "editor/ui/MapProperties.h"
 #include "editor/ui/OpenGLWin.h"
 #include "editor/ui/ToolWin.h"
@@ -102,6 +103,11 @@ void MainWinClass::createWindow() {
     editMenu->appendItem(kDelete, "Delete\tDel", &MainWinClass::onDelete);
     editMenu->appendItem(kSelectAll, "Select All\tCtrl+A", &MainWinClass::onSelectAll);
     editMenu->appendItem(kLevelProperties, "Level Properties", &MainWinClass::onLevelProperties);
+    editMenu->appendSeparatorItem();
+    editMenu->appendItem(kCut, "Cut\tCtrl+X", &MainWinClass::onCut);
+    editMenu->appendItem(kCopy, "Copy\tCtrl+C", &MainWinClass::onCopy);
+    editMenu->appendItem(kPaste, "Paste\tCtrl+V", &MainWinClass::onPaste);
+    editMenu->appendItem(kDuplicate, "Duplicate\tCtrl+D", &MainWinClass::onDuplicate);
     viewMenu = menuBar->appendPopup("&View");
     viewMenu->appendCheckedItem(kTools, "Tools", &MainWinClass::onToggleTools);
     viewMenu->appendCheckedItem(kTurbo, "Turbo mode", &MainWinClass::onToggleTurbo);
@@ -160,6 +166,10 @@ bool MainWinClass::onKeyPressed(int virtualKey) {
             case 'Z': shift ? onRedo(menuBar, 0) : onUndo(menuBar, 0); return true;
             case 'Y': onRedo(menuBar, 0); return true;
             case 'A': onSelectAll(menuBar, 0); return true;
+            case 'X': onCut(menuBar, 0); return true;
+            case 'C': onCopy(menuBar, 0); return true;
+            case 'V': onPaste(menuBar, 0); return true;
+            case 'D': onDuplicate(menuBar, 0); return true;
             // Plus is the key of "=" (with or without Shift), or the number pad's.
             case 0xBB:
             case VK_ADD: onZoomIn(menuBar, 0); return true;
@@ -244,6 +254,14 @@ void MainWinClass::refreshState() {
         editMenu->enableItem(kUndo, canUndo);
         editMenu->enableItem(kRedo, canRedo);
         editMenu->enableItem(kDelete, selected);
+        editMenu->enableItem(kCut, selected);
+        editMenu->enableItem(kCopy, selected);
+        editMenu->enableItem(kDuplicate, selected);
+    }
+    if (selection && toolWin && toolWin->currentBrushPanel() &&
+        selection->selectionVersion() != panelSelectionVersion) {
+        panelSelectionVersion = selection->selectionVersion();
+        toolWin->currentBrushPanel()->showSelection();
     }
 
     if (toolWin) {
@@ -473,6 +491,36 @@ void MainWinClass::onDelete(MenuPtr, unsigned) {
 void MainWinClass::onSelectAll(MenuPtr, unsigned) {
     if (SelectionEnt* selection = editingEntity())
         selection->selectAll();
+    if (glWin)
+        glWin->repaint();
+}
+
+// The clipboard holds copied blocks as a level file's block list, so that they paste into another
+// editor window, or into a text editor as text.
+void MainWinClass::onCopy(MenuPtr, unsigned) {
+    if (SelectionEnt* selection = editingEntity(); selection && selection->hasSelection())
+        win32::copyToClipboard(selection->selectionText());
+}
+
+void MainWinClass::onCut(MenuPtr, unsigned) {
+    SelectionEnt* selection = editingEntity();
+    if (!selection || !selection->hasSelection())
+        return;
+    onCopy(menuBar, 0);
+    onDelete(menuBar, 0);
+}
+
+void MainWinClass::onPaste(MenuPtr, unsigned) {
+    // The level view takes the text once it is on hand.
+    if (glWin)
+        win32::pasteFromClipboard(glWin->handle());
+}
+
+void MainWinClass::onDuplicate(MenuPtr, unsigned) {
+    SelectionEnt* selection = editingEntity();
+    if (!selection || !selection->hasSelection())
+        return;
+    selection->pasteBlocks(selection->selectionText());
     if (glWin)
         glWin->repaint();
 }

@@ -58,6 +58,10 @@ public:
     void onRedo(MenuPtr menu, unsigned id);
     void onDelete(MenuPtr menu, unsigned id);
     void onSelectAll(MenuPtr menu, unsigned id);
+    void onCut(MenuPtr menu, unsigned id);
+    void onCopy(MenuPtr menu, unsigned id);
+    void onPaste(MenuPtr menu, unsigned id);
+    void onDuplicate(MenuPtr menu, unsigned id);
     void onLevelProperties(MenuPtr menu, unsigned id);
     void onToggleTools(MenuPtr menu, unsigned id);
     void onToggleTurbo(MenuPtr menu, unsigned id);
@@ -152,6 +156,7 @@ private:
     std::string shownTitle;
     std::string shownStatus;
     int commandStates = -1;
+    unsigned panelSelectionVersion = 0;
     // After a save of a level with problems, the status bar says so until the next change.
     std::string saveWarning;
 };

@@ -35,6 +35,7 @@ void OpenGLWin::build() {
     setRightMouseUpHandler(&OpenGLWin::onButtonUp);
     setMouseWheelHandler(&OpenGLWin::onWheel);
     setMouseLeaveHandler(&OpenGLWin::onMouseLeave);
+    setClipboardTextHandler(&OpenGLWin::onClipboardText);
     setKeyPressedHandler(&OpenGLWin::onKeyPressed);
 
     repaint();
@@ -166,7 +167,11 @@ void OpenGLWin::onLeftDown(const SmartWin::MouseEventInfo& mouse) {
     focusMainWindow();
     SelectionEnt* selection = editingEntity();
     pointAt(mouse, selection);
-    if (selection) {
+    if (selection && selection->isFloating()) {
+        // The click drops a paste where it floats; it does nothing else.
+        selection->update();
+        selection->dropFloating();
+    } else if (selection) {
         selection->beginStroke();
         leftAction(*selection);
     }
@@ -234,6 +239,12 @@ void OpenGLWin::onMouseMove(const SmartWin::MouseEventInfo& mouse) {
         state->camera.y = panStartY + static_cast<float>(panAnchorY - mouse.y) / scale();
         settleCamera();
     }
+    renderFrame();
+}
+
+void OpenGLWin::onClipboardText() {
+    if (SelectionEnt* selection = editingEntity())
+        selection->pasteBlocks(win32::clipboardText());
     renderFrame();
 }
 

@@ -39,6 +39,8 @@ public:
     void onButtonUp(const SmartWin::MouseEventInfo& mouse);
     void onWheel(const SmartWin::WheelEventInfo& wheel);
     void onMouseLeave();
+    // A paste's text is on hand: its blocks float under the pointer until a click drops them.
+    void onClipboardText();
     bool onKeyPressed(int virtualKey);
 
     // Sets the scale (a percentage, held to the steps' range) keeping the level point under the

@@ -144,7 +144,15 @@ public:
         end();
     }
     void draw() override { InvalidateRect(hwnd_, nullptr, FALSE); }
-    int handle(int event) override { return postMouse(hwnd_, this, event) ? 1 : Fl_Gl_Window::handle(event); }
+    int handle(int event) override {
+        // The desktop's clipboard, asked for by a paste into the window.
+        if (event == FL_PASTE) {
+            win32::clipboardArrived(hwnd_,
+                                    std::string(Fl::event_text(), static_cast<size_t>(Fl::event_length())));
+            return 1;
+        }
+        return postMouse(hwnd_, this, event) ? 1 : Fl_Gl_Window::handle(event);
+    }
 
 private:
     HWND hwnd_;

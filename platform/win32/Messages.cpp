@@ -388,6 +388,25 @@ void typeText(const std::string& text) {
     }
 }
 
+void copyToClipboard(const std::string& text) {
+    detail::clipboard() = text;
+    detail::backendCopyText(text);
+}
+
+void pasteFromClipboard(HWND target) {
+    if (!detail::backendPasteInto(target))
+        PostMessageA(target, UM_CLIPBOARD_TEXT, 0, 0);
+}
+
+void clipboardArrived(HWND target, const std::string& text) {
+    detail::clipboard() = text;
+    PostMessageA(target, UM_CLIPBOARD_TEXT, 0, 0);
+}
+
+const std::string& clipboardText() {
+    return detail::clipboard();
+}
+
 void clickCloseBox(HWND topLevel) {
     // Only top-level windows have a close box: a child window never gets a close from the user.
     if (IsWindow(topLevel) && !(GetWindowLongA(topLevel, GWL_STYLE) & WS_CHILD))
