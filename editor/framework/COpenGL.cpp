@@ -177,7 +177,7 @@ void COpenGL::drawEntities(bool gl, float scale, const CVector3& cam, const View
         }
         entity->draw();
         entity->update();
-        if (gl)
+        if (gl && !entity->keepsView())
             resetView(scale, cam);
     };
 
