@@ -127,6 +127,32 @@ TEST_F(EditingOnScreenTest, TheCloseBoxAsksAsExitDoes) {
     EXPECT_TRUE(hasLine(readLevel(level), "0 2 1 4")) << readLevel(level);
 }
 
+// On the real windows: after a click on the tab already shown the keys still reach the level
+// (Ctrl+Z undoes); blocks copied with Ctrl+C go through the desktop's clipboard and Ctrl+V pastes
+// them under the pointer, where a click drops them; the title shows "*" while unsaved.
+TEST_F(EditingOnScreenTest, KeysAfterATabClickAndCopyPasteThroughTheClipboard) {
+    clickCell(main, 1, 1, png);
+    clickCell(main, 2, 1, png);
+    clickScreen(main, panelX(main, 20), panelY(main, 48 + 11));  // Tiles, already shown
+    hoverCell(main, 5, 5);
+    xdo("key ctrl+z");
+    EXPECT_TRUE(findWindow("\\*reach.klf - Ostrelle Level Editor", main)) << "no \"*\" while unsaved";
+    std::string text = save();
+    EXPECT_TRUE(hasLine(text, "0 1 1 4")) << text;
+    EXPECT_FALSE(hasLine(text, "0 2 1 4")) << "Ctrl+Z after the tab click did nothing: " << text;
+
+    hoverCell(main, 5, 5);
+    xdo("key ctrl+a");
+    xdo("key ctrl+c");
+    hoverCell(main, 3, 4);
+    xdo("key ctrl+v", 1000);
+    hoverCell(main, 4, 4);
+    xdo("click 1", 500);
+    text = save();
+    EXPECT_TRUE(hasLine(text, "0 1 1 4")) << text;
+    EXPECT_TRUE(hasLine(text, "0 4 4 4")) << "the paste did not land under the pointer: " << text;
+}
+
 // The wheel scrolls the view, not the brush panel; the tab row's arrows leave the panel of the
 // tab reached drawn; a tile selected under a pickup shows its marker's frame.
 TEST_F(EditingOnScreenTest, WheelTabArrowsAndMarkers) {
