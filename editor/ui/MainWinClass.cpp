@@ -383,10 +383,7 @@ void MainWinClass::onOpen(MenuPtr, unsigned) {
     const std::string path = dialog.showDialog();
     if (path.empty())
         return;
-    if (!loadFrom(path))
-        return;  // reported; the level and its name stay as they were
-    state->document.history().startAfresh();
-    nowEditing(path);
+    openFile(path);
 }
 
 void MainWinClass::onRecent(MenuPtr, unsigned id) {
@@ -394,8 +391,11 @@ void MainWinClass::onRecent(MenuPtr, unsigned id) {
     if (index >= recent.paths().size())
         return;
     const std::string path = recent.paths()[index];  // the list changes as it opens
-    if (!promptToSave("Level has been changed\nSave it?", "Open Level"))
-        return;
+    if (promptToSave("Level has been changed\nSave it?", "Open Level"))
+        openFile(path);
+}
+
+void MainWinClass::openFile(const std::string& path) {
     if (!loadFrom(path))
         return;  // reported; the level and its name stay as they were
     state->document.history().startAfresh();

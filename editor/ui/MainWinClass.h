@@ -127,6 +127,8 @@ private:
     // Reads the level from the path and makes it the file watched by fileGuard; false (reported)
     // when nothing was read.
     bool loadFrom(const std::string& path);
+    // Opens the level at the path as the current file (File > Open, Recent Levels).
+    void openFile(const std::string& path);
     // The level's name in the title; the title itself follows in refreshState.
     void setTitle(const std::string& name);
     // The level at the path is the current file now: its name in the title, first in the recent list.
