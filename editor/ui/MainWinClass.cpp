@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 
 MapProperties* levelPropertiesWindow = nullptr;
 
@@ -207,14 +208,21 @@ void MainWinClass::setTitle(const std::string& name) {
 }
 
 void MainWinClass::nowEditing(const std::string& path) {
+    statusNote.clear();
     state->variables.get("filePath")->text = path;
     setTitle(fileNamePart(path));
-    boost::system::error_code error;
+    // A level named on the command line that is not written yet is listed once it is saved.
+    if (!fileExists(path))
+        return;
     const std::string absolute = boost::filesystem::absolute(path, startFolder).lexically_normal().string();
-    if (!recent.add(absolute) && !recentProblemShown) {
-        // Said once a run: the level itself is fine, only the list could not be kept.
+    if (!recent.add(absolute)) {
+        // Said without stopping the designer: the level itself is fine, only the list could not
+        // be kept (on standard error once a run, in the status bar until the next change).
+        const std::string problem = "Recent levels not kept: " + recent.problem();
+        if (!recentProblemShown)
+            std::fprintf(stderr, "%s\n", problem.c_str());
         recentProblemShown = true;
-        showError("The list of recent levels could not be kept: " + recent.problem() + ".");
+        statusNote = problem;
     }
     rebuildRecentMenu();
 }
@@ -242,7 +250,7 @@ void MainWinClass::refreshState() {
         setText(title);
     }
     if (!saved)
-        saveWarning.clear();
+        statusNote.clear();
 
     SelectionEnt* selection = editingEntity();
     const bool canUndo = state->document.history().canUndo() || (selection && selection->isMoving());
@@ -274,8 +282,8 @@ void MainWinClass::refreshState() {
 }
 
 std::string MainWinClass::statusText() const {
-    if (!saveWarning.empty())
-        return saveWarning;
+    if (!statusNote.empty())
+        return statusNote;
     std::string text;
     if (glWin && glWin->pointerInside()) {
         const int snapX = std::max(1, state->variables.get("snapX")->value);
@@ -339,8 +347,9 @@ bool MainWinClass::saveTo(const std::string& path) {
     // A warning, not a refusal: a level being built is often not playable yet.
     const std::vector<std::string> problems = levelProblems(state->document.records());
     if (!problems.empty())
-        saveWarning = "Saved; " + std::to_string(problems.size()) +
-                      (problems.size() == 1 ? " problem" : " problems") + ": File > Check Level";
+        statusNote = "Saved; " + std::to_string(problems.size()) +
+                     (problems.size() == 1 ? " problem" : " problems") + ": File > Check Level" +
+                     (statusNote.empty() ? "" : ". " + statusNote);
     refreshState();
     return true;
 }

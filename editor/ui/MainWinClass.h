@@ -159,6 +159,7 @@ private:
     std::string shownStatus;
     int commandStates = -1;
     unsigned panelSelectionVersion = 0;
-    // After a save of a level with problems, the status bar says so until the next change.
-    std::string saveWarning;
+    // After a save of a level with problems, or one whose name the recent list could not keep,
+    // the status bar says so until the next change.
+    std::string statusNote;
 };

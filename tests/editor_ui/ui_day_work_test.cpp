@@ -196,6 +196,19 @@ TEST_F(DayWorkTest, TheRecentListSurvivesARestart) {
     EXPECT_EQ(RecentLevels().paths().front(), path("level9"));
 }
 
+// A configuration folder that cannot be written keeps no list, and the save goes on: the status
+// bar says why, no box stops the designer.
+TEST_F(DayWorkTest, AnUnwritableRecentListStopsNothing) {
+    std::ofstream(path("config")) << "a file where the folder would be";
+    click(25, 25);
+    dialogs.expectPath(path("kept"));
+    menu(MainWinClass::kSaveAs);
+    EXPECT_TRUE(boost::filesystem::exists(path("kept.klf")));
+    EXPECT_EQ(var("saved")->value, 1);
+    EXPECT_NE(status().find("Recent levels not kept: "), std::string::npos) << status();
+    EXPECT_NE(status().find(path("config")), std::string::npos) << status();
+}
+
 // The cell cursor shows under the pointer, not once the pointer left the view, and not in Select
 // mode, where the pointer is the plain arrow.
 TEST_F(DayWorkTest, TheCursorHidesOutsideTheViewAndInSelectMode) {
