@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 
 MapProperties* levelPropertiesWindow = nullptr;
@@ -127,6 +128,12 @@ void MainWinClass::createWindow() {
     glWin->build();
     toolWin = new ToolWin(this, this);
     toolWin->build();
+    across = createScrollBar();
+    across->setScrolledHandler(&MainWinClass::onScrolled);
+    SmartWin::CreationSettings upright = SmartWin::WidgetScrollBar::defaultSettings();
+    upright.style |= SBS_VERT;
+    down = createScrollBar(upright);
+    down->setScrolledHandler(&MainWinClass::onScrolled);
 
     setSizedHandler(&MainWinClass::onSized);
     setKeyPressedHandler(&MainWinClass::onKeyPressed);
@@ -144,13 +151,17 @@ void MainWinClass::layout() {
     const int w = client.right - client.left;
     const int h = client.bottom - client.top;
     // The panel's own visibility, whatever the main window's state (minimised, not yet shown).
-    if (!toolWin || !(GetWindowLongA(toolWin->handle(), GWL_STYLE) & WS_VISIBLE)) {
-        if (glWin)
-            glWin->setBounds(0, 0, w, h, true);
-        return;
-    }
+    const bool panel = toolWin && (GetWindowLongA(toolWin->handle(), GWL_STYLE) & WS_VISIBLE);
+    const int viewWidth = panel ? w - kToolPanelWidth : w;
+    const int bar = kScrollBarSize;
     if (glWin)
-        glWin->setBounds(0, 0, w - kToolPanelWidth, h, true);
+        glWin->setBounds(0, 0, std::max(0, viewWidth - bar), std::max(0, h - bar), true);
+    if (across)
+        across->setBounds(0, std::max(0, h - bar), std::max(0, viewWidth - bar), bar, true);
+    if (down)
+        down->setBounds(std::max(0, viewWidth - bar), 0, bar, std::max(0, h - bar), true);
+    if (!panel)
+        return;
     const bool wide = w > kToolPanelWidth;
     toolWin->setBounds(wide ? w - kToolPanelWidth : 0, 0, wide ? kToolPanelWidth : w, h, true);
 }
@@ -186,6 +197,35 @@ bool MainWinClass::onKeyPressed(int virtualKey) {
         return true;
     }
     return glWin ? glWin->onKeyPressed(virtualKey) : false;
+}
+
+void MainWinClass::onScrolled(SmartWin::WidgetScrollBar*) {
+    if (glWin)
+        glWin->scrollTo(static_cast<float>(across->position()), static_cast<float>(down->position()));
+}
+
+void MainWinClass::refreshScrollBars() {
+    if (!glWin || !across || !down)
+        return;
+    const float scale = static_cast<float>(glWin->zoomPercent()) / 100.0f;
+    const int pageX = static_cast<int>(static_cast<float>(state->variables.get("sizeX")->value) / scale);
+    const int pageY = static_cast<int>(static_cast<float>(state->variables.get("sizeY")->value) / scale);
+    // The level reaches as far as its farthest block; the bars reach a view's size beyond it, and
+    // beyond wherever the view is now.
+    float farX = 0.0f, farY = 0.0f;
+    for (const PlacedBlock& block : state->document.blocks()) {
+        farX = std::max(farX, block.x);
+        farY = std::max(farY, block.y);
+    }
+    const int cameraX = static_cast<int>(state->camera.x), cameraY = static_cast<int>(state->camera.y);
+    const int lastX = std::max(static_cast<int>(farX) + pageX, cameraX + pageX);
+    const int lastY = std::max(static_cast<int>(farY) + pageY, cameraY + pageY);
+    const int shown[6] = {lastX, pageX, cameraX, lastY, pageY, cameraY};
+    if (std::equal(std::begin(shown), std::end(shown), std::begin(shownScroll)))
+        return;
+    std::copy(std::begin(shown), std::end(shown), std::begin(shownScroll));
+    across->setRange(0, lastX, pageX, cameraX);
+    down->setRange(0, lastY, pageY, cameraY);
 }
 
 void MainWinClass::onFocus() {
@@ -272,6 +312,7 @@ void MainWinClass::refreshState() {
         toolWin->currentBrushPanel()->showSelection();
     }
 
+    refreshScrollBars();
     if (toolWin) {
         const std::string status = statusText();
         if (status != shownStatus) {

@@ -31,6 +31,8 @@ public:
     using MenuPtr = std::shared_ptr<SmartWin::WidgetMenu>;
 
     static constexpr int kToolPanelWidth = 200;
+    // The scroll bars along the level view's bottom and right.
+    static constexpr int kScrollBarSize = 16;
 
     MainWinClass();
     ~MainWinClass() override;
@@ -43,6 +45,7 @@ public:
     void onSized(const SmartWin::SizeEventInfo& size);
     bool onKeyPressed(int virtualKey);
     void onFocus();
+    void onScrolled(SmartWin::WidgetScrollBar* bar);
     static bool onPropertiesClosed(MapProperties* window);
 
     void onNew(MenuPtr menu, unsigned id);
@@ -77,6 +80,8 @@ public:
     ToolWin* toolPanel() const { return toolWin; }
     std::shared_ptr<SmartWin::WidgetMenu> menu() const { return menuBar; }
     const RecentLevels& recentLevels() const { return recent; }
+    SmartWin::WidgetScrollBar* acrossBar() const { return across; }
+    SmartWin::WidgetScrollBar* downBar() const { return down; }
 
     // Brings what shows the document's state up to date: the title's "*" while unsaved, the Edit
     // commands that can do nothing greyed out, the status bar. Cheap when nothing changed; the
@@ -148,6 +153,12 @@ private:
     CEngineState* state;
     OpenGLWin* glWin = nullptr;
     LevelFileGuard fileGuard;
+    // The scroll bars show where the view is in the level (its blocks, and a view's size beyond).
+    void refreshScrollBars();
+
+    SmartWin::WidgetScrollBar* across = nullptr;
+    SmartWin::WidgetScrollBar* down = nullptr;
+    int shownScroll[6] = {-1, -1, -1, -1, -1, -1};
     std::shared_ptr<SmartWin::WidgetMenu> editMenu;
     std::shared_ptr<SmartWin::WidgetMenu> viewMenu;
     std::shared_ptr<SmartWin::WidgetMenu> recentMenu;

@@ -310,6 +310,12 @@ void OpenGLWin::zoomStep(int direction) {
         zoomTo(percent, state->variables.get("sizeX")->value / 2, state->variables.get("sizeY")->value / 2);
 }
 
+void OpenGLWin::scrollTo(float x, float y) {
+    state->camera.x = x;
+    state->camera.y = y;
+    settleCamera();
+}
+
 void OpenGLWin::centreOn(float x, float y) {
     const float s = scale();
     state->camera.x = x - static_cast<float>(state->variables.get("sizeX")->value) * 0.5f / s;

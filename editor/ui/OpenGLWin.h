@@ -52,6 +52,8 @@ public:
     int zoomPercent() const;
     // Puts the level point in the middle of the view, as near as the level's edge allows.
     void centreOn(float x, float y);
+    // Puts the view's top-left corner at the level point (the scroll bars).
+    void scrollTo(float x, float y);
     // Moves the camera by whole cells, onto the cells' edges.
     void moveByCells(int columns, int rows);
     // The level point under the pointer, and whether the pointer is over the view.

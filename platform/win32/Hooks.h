@@ -188,6 +188,8 @@ constexpr UINT UM_TOOLBAR_CLICK = WM_APP + 0x102;  // toolbar: wParam = command 
 constexpr UINT UM_TOOLBAR_TIP = WM_APP + 0x103;
 // Rich edit: the user replaced the whole text (lParam = const char*), caret at wParam.
 constexpr UINT UM_EDIT_USER_TEXT = WM_APP + 0x104;
+// Scroll bar: the user dragged it to position wParam.
+constexpr UINT UM_SCROLLBAR_SET = WM_APP + 0x106;
 // The text a paste asked for is in clipboardText().
 constexpr UINT UM_CLIPBOARD_TEXT = WM_APP + 0x105;
 // Tab control or toolbar whose items do not all fit: it shows a pair of scroll arrows. This asks

@@ -298,6 +298,16 @@ struct WINDOWPOS {
     UINT flags;
 };
 
+struct SCROLLINFO {
+    UINT cbSize;
+    UINT fMask;
+    int nMin;
+    int nMax;
+    UINT nPage;
+    int nPos;
+    int nTrackPos;
+};
+
 struct MENUITEMINFOA {
     UINT cbSize;
     UINT fMask;

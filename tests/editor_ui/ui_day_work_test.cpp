@@ -146,6 +146,39 @@ TEST_F(DayWorkTest, ZoomKeepsTheCellUnderThePointer) {
     EXPECT_EQ(selection()->blocks.back()->position.x, selection()->position.x);
 }
 
+// The scroll bars show where the view is: their range reaches a view beyond the farthest block,
+// their page is the view's size at the scale, and dragging one moves the view.
+TEST_F(DayWorkTest, ScrollBarsFollowAndMoveTheView) {
+    const HWND bars[2] = {mainWindow->acrossBar()->handle(), mainWindow->downBar()->handle()};
+    EXPECT_TRUE(GetWindowLongA(bars[1], GWL_STYLE) & SBS_VERT);
+    const auto info = [](HWND bar) {
+        SCROLLINFO i{};
+        i.cbSize = sizeof i;
+        i.fMask = SIF_ALL;
+        SendMessageA(bar, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&i));
+        return i;
+    };
+    click(25, 25);
+    state->camera.x = 2000;
+    state->camera.y = 3000;
+    hover(25, 25);
+    click(25, 25);  // a block at (2025, 3025)
+    const SIZE size = clientOf(view->handle());
+    EXPECT_EQ(info(bars[0]).nPos, 2000);
+    EXPECT_EQ(info(bars[1]).nPos, 3000);
+    EXPECT_EQ(info(bars[0]).nPage, static_cast<UINT>(size.cx));
+    EXPECT_EQ(info(bars[0]).nMax, 2025 + size.cx);
+    menu(MainWinClass::kOverview);
+    EXPECT_EQ(info(bars[1]).nPage, static_cast<UINT>(size.cy * 4));
+
+    // The user drags the bars.
+    PostMessageA(bars[0], win32::UM_SCROLLBAR_SET, 500, 0);
+    PostMessageA(bars[1], win32::UM_SCROLLBAR_SET, 0, 0);
+    pump();
+    EXPECT_EQ(state->camera.x, 500.0f);
+    EXPECT_EQ(state->camera.y, 0.0f);
+}
+
 // The status bar: the cell under the pointer, the scale, and the selection's size.
 TEST_F(DayWorkTest, TheStatusBarShowsCellScaleAndSelection) {
     hover(125, 75);

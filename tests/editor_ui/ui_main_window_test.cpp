@@ -39,13 +39,15 @@ TEST_F(EditorTest, StartsUntitledAndCleanWithTheFirstBlockTypeCurrent) {
     EXPECT_EQ(widthOf(outer), 720);
     EXPECT_EQ(heightOf(outer), 564);
 
-    // The view and the tool panel share the client area; the size reached the renderer.
+    // The view with its scroll bars and the tool panel share the client area; the size reached
+    // the renderer.
     const SIZE client = clientOf(mainHandle);
     const RECT viewBounds = boundsOf(view->handle());
     const RECT toolBounds = boundsOf(mainWindow->toolPanel()->handle());
+    const int bar = MainWinClass::kScrollBarSize;
     EXPECT_EQ(viewBounds.left, 0);
-    EXPECT_EQ(widthOf(viewBounds), client.cx - 200);
-    EXPECT_EQ(heightOf(viewBounds), client.cy);
+    EXPECT_EQ(widthOf(viewBounds), client.cx - 200 - bar);
+    EXPECT_EQ(heightOf(viewBounds), client.cy - bar);
     EXPECT_EQ(toolBounds.left, client.cx - 200);
     EXPECT_EQ(widthOf(toolBounds), 200);
     EXPECT_EQ(var("sizeX")->value, clientOf(view->handle()).cx);
@@ -125,12 +127,13 @@ TEST_F(EditorTest, TheMenuBarHoldsExactlyTheCommandsInOrder) {
 
 TEST_F(EditorTest, ToolsTogglesThePanelAndTheViewTakesItsPlace) {
     const SIZE client = clientOf(mainHandle);
+    const int bar = MainWinClass::kScrollBarSize;
     menu(8);
     EXPECT_FALSE(IsWindowVisible(mainWindow->toolPanel()->handle()));
-    EXPECT_EQ(widthOf(boundsOf(view->handle())), client.cx);
+    EXPECT_EQ(widthOf(boundsOf(view->handle())), client.cx - bar);
     menu(8);
     EXPECT_TRUE(IsWindowVisible(mainWindow->toolPanel()->handle()));
-    EXPECT_EQ(widthOf(boundsOf(view->handle())), client.cx - 200);
+    EXPECT_EQ(widthOf(boundsOf(view->handle())), client.cx - 200 - bar);
 
     // A client area narrower than the panel: the panel takes all of it from x 0.
     MoveWindow(mainHandle, 50, 50, 150, 300, TRUE);
