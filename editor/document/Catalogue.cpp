@@ -141,3 +141,7 @@ void BrushSetList::clear() {
 void BrushSetList::add(const BrushSet& set) {
     sets.push_back(set);
 }
+
+int effectiveSnap(int snap) {
+    return snap > 0 ? snap : 50;
+}

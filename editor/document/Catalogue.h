@@ -63,6 +63,9 @@ public:
     void addAttribute(const BrushAttribute& attribute);
 };
 
+// A snap size of 0 or less would divide by zero: it counts as the default cell of 50.
+int effectiveSnap(int snap);
+
 // The catalogue of block types.
 class BrushSetList {
 public:

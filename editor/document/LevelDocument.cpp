@@ -5,7 +5,6 @@
 #include "editor/document/LevelFile.h"
 #include "editor/document/LevelFileSafety.h"
 #include "editor/document/LevelValueCheck.h"
-#include "editor/document/StyleSprite.h"
 #include "editor/framework/xml/Xml.h"
 
 LevelDocument::LevelDocument(CVariableTable& variables) : edits(variables) {}

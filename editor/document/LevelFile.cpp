@@ -1,6 +1,7 @@
 #include "editor/document/LevelFile.h"
 
 #include "editor/document/LevelFileSafety.h"
+#include "game/core/level/LevelFileReader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -431,12 +432,12 @@ std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogu
     auto more = [&]() { return next < lines.size(); };
     const char* const blanks = " \t\r\v\f";
 
-    // Header: up to the line "blocks:", which never counts inside a description's lines. The game
-    // finds its block list by the same rule, so both read every file alike.
+    // Header: up to the line "blocks:", which never counts inside a description's lines: the
+    // game's rules, so both programs read every file alike.
     std::vector<std::string> keysRead;
     while (more()) {
         const std::string& line = lines[next++];
-        if (line == "blocks:") {
+        if (LevelFileReader::isBlockListStart(line)) {
             read.blockListFound = true;
             break;
         }
@@ -453,11 +454,10 @@ std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogu
                 continue;
             known = true;
             if (item.kind == LevelInfoItem::Multiline) {
-                LineReader count(rest);
                 // The lines taken are bounded by the file's end, whatever the count says.
-                long long n = count.whole();
+                const long long n = LevelFileReader::descriptionLines(rest);
                 std::string value;
-                for (long long i = 0; i <= n && more(); ++i) {
+                for (long long i = 0; i < n && more(); ++i) {
                     if (i > 0)
                         value += '\n';
                     value += lines[next++];
@@ -493,8 +493,8 @@ std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogu
                 ++read.unreadableBlockLines;
                 continue;
             }
-            long long gx = in.whole();
-            long long gy = in.whole();
+            in.whole();  // the cells, read as the game reads them below
+            in.whole();
             // A type the catalogue does not know has no attributes to read and no tab to show it in.
             if (type < 0 || type >= static_cast<long long>(defaults.size())) {
                 ++read.unknownTypes;
@@ -502,8 +502,9 @@ std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogu
             }
             LevelBlockLine block;
             block.type = static_cast<std::uint32_t>(type);
-            block.gx = static_cast<std::int32_t>(bounded(gx, 0, kMaxGridCell));
-            block.gy = static_cast<std::int32_t>(bounded(gy, 0, kMaxGridCell));
+            const BlockLine cells = LevelFileReader::parseBlockLine(line);
+            block.gx = cells.column;
+            block.gy = cells.row;
             block.values = defaults[block.type];
             for (AttrValue& v : block.values) {
                 if (v.choice >= 0)

@@ -70,13 +70,12 @@ struct LevelReadReport {
     std::string notUnderstood() const;
 };
 
-// Reads level-file text. Header items named by the file get the file's values; the others keep
-// theirs. Block lines whose type lies outside the catalogue are skipped and counted: the result
+// Reads level-file text by the game's rules (LevelFileReader): where the header ends and the
+// block list starts, how many lines a multiline item fills, and the cells of a block line, kept
+// within 0..LevelFileReader::MaxCell. Header items named by the file get the file's values; the
+// others keep theirs. Block lines whose type lies outside the catalogue are skipped and counted: the result
 // is their number. `report`, when given, learns everything that was left out. Every number is
 // bounded, so hostile text yields a bounded result.
 std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogue,
                            std::vector<LevelInfoItem>& header, std::vector<LevelBlockLine>& blocks,
                            LevelReadReport* report = nullptr);
-
-// Largest grid column or row the reader accepts.
-constexpr std::int32_t kMaxGridCell = 100000;

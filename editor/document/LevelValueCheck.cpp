@@ -6,13 +6,12 @@
 #include <sstream>
 
 #include "editor/document/LevelFile.h"
+#include "game/core/TextLines.h"
+#include "game/core/level/LevelFileReader.h"
 
 namespace {
 
-// The blanks that end a word for the game's readers.
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
+using TextLines::isBlank;  // the blanks that end a word for the game's readers
 
 std::string trimmed(const std::string& text) {
     std::size_t begin = 0, end = text.size();
@@ -49,9 +48,9 @@ bool isWholeKey(const std::string& name) {
     return name == "rain";
 }
 
-// Numbers on a block line are read as whole numbers; the writer gives plain digits only below a
-// million (1000000 is written 1e+06).
-constexpr float kBlockNumberLimit = 1000000.0f;
+// Numbers on a block line are read as whole numbers within the game's bound; the writer gives
+// plain digits only below it (1000000 is written 1e+06).
+constexpr float kBlockNumberLimit = static_cast<float>(LevelFileReader::MaxWholeValue);
 
 }  // namespace
 
@@ -100,6 +99,11 @@ std::string levelValueProblem(const std::vector<LevelInfoItem>& header, const Br
             return "the level property \"" + item.name + "\" " + problem + ", not \"" + item.value + "\".";
     }
     for (const BlockRecord& record : blocks) {
+        // The game would put such a block in its last column or row instead.
+        constexpr std::int32_t last = LevelFileReader::MaxCell;
+        if (record.gx < 0 || record.gy < 0 || record.gx > last || record.gy > last)
+            return "a block at column " + std::to_string(record.gx) + ", row " + std::to_string(record.gy) +
+                   " lies beyond column or row " + std::to_string(last) + ", the last the game reads.";
         for (std::size_t a = 0; a < record.values().size(); ++a) {
             const AttrValue& value = record.values()[a];
             const std::string problem = blockValueProblem(value);

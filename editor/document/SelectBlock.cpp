@@ -1,6 +1,6 @@
 #include "editor/document/SelectBlock.h"
 
-#include "editor/document/StyleSprite.h"
+#include "editor/document/Catalogue.h"
 #include "editor/framework/CSprite.h"
 #include "editor/framework/CWorld.h"
 #include "editor/framework/DataPath.h"

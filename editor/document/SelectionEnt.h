@@ -63,7 +63,11 @@ public:
     Extent selectionExtent() const;
     bool isMoving() const { return moving; }
     void beginMove();
+    // Moves the selection by the cursor's way since the last move (no marker leaving the first
+    // column or row): a move command, joined to the step of the moves before it.
     void moveSelection();
+    // Ends a move: each selected block of the current type takes out the newest unselected block
+    // it landed on, in the step of the moves.
     void dropSelection();
     void removeUnselectedAt(float x, float y, int type);
     void clearSelection();

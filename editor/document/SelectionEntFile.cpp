@@ -1,7 +1,6 @@
 // The editing entity: reading the level file.
 #include "editor/document/LevelFile.h"
 #include "editor/document/SelectionEnt.h"
-#include "editor/document/StyleSprite.h"
 
 FileOutcome SelectionEnt::loadLevel(const std::string& path, LevelReadReport* report) {
     FileOutcome outcome = document.load(path, state->brushSets, report);

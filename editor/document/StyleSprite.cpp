@@ -33,10 +33,6 @@ bool hasAny(const std::string& text, std::initializer_list<const char*> kinds) {
 
 }  // namespace
 
-int effectiveSnap(int snap) {
-    return snap > 0 ? snap : 50;
-}
-
 std::string styleText(const std::string& key, const std::string& style) {
     std::string value;
     if (!rawStyleValue(key, style, value))

@@ -15,6 +15,3 @@ CSprite* createStyledSprite(const std::string& style);
 
 // The image every style without one uses.
 extern const char* const kDefaultBlockImage;
-
-// A snap size of 0 or less would divide by zero: it counts as the default cell of 50.
-int effectiveSnap(int snap);

@@ -1,7 +1,5 @@
 #include "editor/framework/TarvelGame.h"
 
-#include "editor/document/SelectionEnt.h"
-
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
 #include "editor/framework/DataPath.h"
@@ -47,8 +45,6 @@ TarvelGame::TarvelGame() : lastTime(timeGetTime()) {}
 
 void TarvelGame::init() {
     world->loadFont(dataPath("font3.txt"));  // font 0, which the block labels use
-    // The editing entity registers itself as "selection"; the world owns it from here on.
-    world->addEntity(new SelectionEnt(state->document));
 }
 
 void TarvelGame::frame() {

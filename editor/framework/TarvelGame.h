@@ -27,8 +27,8 @@ public:
     ~TarvelGame() override = default;
 
     using COpenGL::init;
-    // Loads the editor's font (font 0 of the world) and creates the editing entity, after
-    // COpenGL::init.
+    // Loads the editor's font (font 0 of the world), after COpenGL::init. The level view adds
+    // the editing entity.
     void init();
     void frame() override;
     void saveScreenshot();

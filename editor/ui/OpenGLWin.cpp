@@ -87,6 +87,8 @@ void OpenGLWin::onCreated(const SmartWin::CreationSettings&) {
     frameDriver = new TarvelGame();
     frameDriver->COpenGL::init(handle(), deviceContext, glContext);
     frameDriver->init();
+    // The editing entity registers itself as "selection"; the world owns it from here on.
+    CWorld::instance()->addEntity(new SelectionEnt(state->document));
 }
 
 void OpenGLWin::onSized(const SmartWin::SizeEventInfo& size) {

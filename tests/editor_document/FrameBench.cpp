@@ -14,6 +14,7 @@
 
 #include "editor/document/SelectionEnt.h"
 #include "editor/framework/CEngineState.h"
+#include "editor/framework/CWorld.h"
 #include "editor/framework/TarvelGame.h"
 
 namespace {
@@ -46,7 +47,10 @@ void frame(benchmark::State& run) {
         return;
     }
     {
-        BenchLevel level(dynamic_cast<SelectionEnt*>(CEngineState::instance()->findEntity("selection")));
+        // Added as the level view adds it; the world owns it.
+        auto* editing = new SelectionEnt(CEngineState::instance()->document);
+        CWorld::instance()->addEntity(editing);
+        BenchLevel level(editing);
         const int side = blocks > 0 ? level.fill(0, blocks, 50) : 0;
         const float middle = static_cast<float>(side * 50) / 2.0f;
         if (view == AllSelected) {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "editor/document/LevelFile.h"
+#include "game/core/level/LevelFileReader.h"
 
 namespace {
 
@@ -304,7 +305,7 @@ TEST(LevelFile, HostileAndOddFiles) {
         for (const LevelBlockLine& b : blocks) {
             EXPECT_LT(b.type, 5u);
             EXPECT_GE(b.gx, 0);
-            EXPECT_LE(b.gx, kMaxGridCell);
+            EXPECT_LE(b.gx, LevelFileReader::MaxCell);
             EXPECT_GE(b.gy, 0);
             for (const AttrValue& v : b.values)
                 EXPECT_TRUE(v.choice >= 0 || v.choice == -2);
@@ -318,7 +319,7 @@ TEST(LevelFile, HostileAndOddFiles) {
         3u);
     blocks.clear();
     parseLevelText("\nblocks:\n0 99999999999999999999 -5 3 \n", caveCatalogue(), header, blocks);
-    EXPECT_EQ(blocks[0].gx, kMaxGridCell);
+    EXPECT_EQ(blocks[0].gx, LevelFileReader::MaxCell);
     EXPECT_EQ(blocks[0].gy, 0);
     blocks.clear();
     parseLevelText("\nblocks:\n4 1\n", caveCatalogue(), header, blocks);

@@ -357,6 +357,27 @@ TEST_F(SaveLoadTest, ValuesTheGameWouldRefuseOrMisreadAreNeverSaved) {
         EXPECT_EQ(read.first, static_cast<int>(c.number)) << line;
         EXPECT_EQ(read.word, c.text) << line;
     }
+
+    // Cells: the game reads columns and rows up to its last one; a block beyond would move there.
+    selectType(1);  // 10 x 10 cells
+    for (const int column : {LevelFileReader::MaxCell, LevelFileReader::MaxCell + 1}) {
+        state->document.open(state->document.header(), {});
+        click(column * 10 + 5, 5);
+        std::filesystem::remove(path);
+        const std::size_t reports = messages().size();
+        const bool saved = column <= LevelFileReader::MaxCell;
+        EXPECT_EQ(save(path), saved) << column;
+        if (saved) {
+            std::ifstream in(path);
+            const std::vector<BlockLine> lines = LevelFileReader::readBlocks(in);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].column, column);
+        } else {
+            ASSERT_EQ(messages().size(), reports + 1);
+            EXPECT_NE(messages().back().find("column " + std::to_string(column)), std::string::npos)
+                << messages().back();
+        }
+    }
 }
 
 TEST_F(SaveLoadTest, UnknownBlockTypesAreReportedOnceWhenOpening) {

@@ -171,15 +171,14 @@ TEST_F(FrameTest, SnapGridLinesFallOnWorldMultiples) {
     EXPECT_TRUE(snapGridLines(0, 0, 50, 50, 400, 400, 0.25f).empty());
 }
 
-TEST_F(FrameTest, StartUpLoadsTheFontAndTheEditingEntity) {
+// The editing entity is the level view's to add (the editor's windows test it).
+TEST_F(FrameTest, StartUpLoadsTheFont) {
     TarvelGame game;
     game.init();
     CWorld* w = CWorld::instance();
     ASSERT_EQ(w->fontCount(), 1u);
     EXPECT_EQ(w->getFont(0)->glyphs.size(), 94u);
-    CEntity* editing = CEngineState::instance()->findEntity("selection");
-    ASSERT_NE(editing, nullptr);
-    EXPECT_TRUE(w->containsEntity(editing));
+    EXPECT_EQ(CEngineState::instance()->findEntity("selection"), nullptr);
     EXPECT_TRUE(messages().empty());
 }
 

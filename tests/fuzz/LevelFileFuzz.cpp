@@ -2,6 +2,7 @@
 // must take whatever it read, and a level the editor wrote reads whole and writes back to the
 // same bytes.
 #include "editor/document/LevelFile.h"
+#include "game/core/level/LevelFileReader.h"
 #include "editor/document/LevelValueCheck.h"
 
 #include <cstdint>
@@ -59,8 +60,8 @@ std::string readAndWrite(const std::string& text, const BrushSetList& types, Lev
     report.notUnderstood();
     BlockList blocks;
     for (const LevelBlockLine& line : lines) {
-        if (line.type >= types.count() || line.gx < 0 || line.gy < 0 || line.gx > kMaxGridCell ||
-            line.gy > kMaxGridCell)
+        if (line.type >= types.count() || line.gx < 0 || line.gy < 0 || line.gx > LevelFileReader::MaxCell ||
+            line.gy > LevelFileReader::MaxCell)
             std::abort();
         BlockRecord record;
         record.type = static_cast<std::int32_t>(line.type);
