@@ -170,12 +170,20 @@ std::string levelFileText(const std::vector<LevelInfoItem>& header, const BlockL
             out += item.name + ": " + headerLine(item.value) + '\n';
         }
     }
-    out += "\nblocks:\n";
-    for (const BlockRecord& record : blocks) {
-        out += cell(record.type) + ' ' + cell(record.gx) + ' ' + cell(record.gy) + ' ';
-        appendValues(out, record);
-        out += '\n';
-    }
+    out += '\n';
+    return out + blockListText(blocks);
+}
+
+std::string blockLine(const BlockRecord& record) {
+    std::string out = cell(record.type) + ' ' + cell(record.gx) + ' ' + cell(record.gy) + ' ';
+    appendValues(out, record);
+    return out + '\n';
+}
+
+std::string blockListText(const BlockList& blocks) {
+    std::string out = "blocks:\n";
+    for (const BlockRecord& record : blocks)
+        out += blockLine(record);
     return out;
 }
 

@@ -22,6 +22,10 @@ LevelFormat levelFormatOf(const std::string& path);
 std::string formatNumber(float value);
 
 std::string levelFileText(const std::vector<LevelInfoItem>& header, const BlockList& blocks);
+// The block list of a level file: the line "blocks:", then one line per block. It is what the
+// clipboard holds of copied blocks too, so that a paste reads it as a level file's blocks.
+std::string blockListText(const BlockList& blocks);
+std::string blockLine(const BlockRecord& record);
 std::string exportText(const std::vector<LevelInfoItem>& header, const BlockList& blocks);
 
 // Writes the text to a temporary file beside the target, syncs it and renames it over the

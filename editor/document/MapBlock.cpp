@@ -22,6 +22,23 @@ std::string styleOf(const BrushSet& set, const std::vector<AttrValue>& values) {
     return style;
 }
 
+// Creatures are the game's block type 1; their second attribute is the direction they start
+// facing, which the demon (class 4) counts differently for two of its values.
+constexpr int kCreature = 1;
+constexpr int kDemon = 4;
+
+// How far (degrees, clockwise on the screen, from facing up) a creature's picture is turned to
+// show which way it faces: up is toward -z, down toward +z, left toward -x, right toward +x.
+float facingAngle(int creatureClass, int direction) {
+    constexpr float kUp = 0.0f, kRight = 90.0f, kDown = 180.0f, kLeft = 270.0f;
+    switch (direction) {
+        case 1: return creatureClass == kDemon ? kDown : kLeft;
+        case 2: return creatureClass == kDemon ? kLeft : kDown;
+        case 3: return kRight;
+        default: return kUp;
+    }
+}
+
 }  // namespace
 
 MapBlock::MapBlock(const PlacedBlock& block)
@@ -41,25 +58,22 @@ BlockRecord MapBlock::brushRecord(float x, float y, int blockType) {
     return r;
 }
 
-namespace {
-// A block type's grid, or the current grid when the catalogue has no such type.
-int snapOfType(int type, bool horizontal) {
+int MapBlock::gridOf(int blockType, bool horizontal) {
     CEngineState* state = CEngineState::instance();
     const BrushSetList& sets = state->brushSets;
-    if (type >= 0 && static_cast<std::uint32_t>(type) < sets.count()) {
-        const BrushSet& set = sets.sets[static_cast<std::size_t>(type)];
+    if (blockType >= 0 && static_cast<std::uint32_t>(blockType) < sets.count()) {
+        const BrushSet& set = sets.sets[static_cast<std::size_t>(blockType)];
         return effectiveSnap(horizontal ? set.snapX : set.snapY);
     }
     return effectiveSnap(state->variables.get(horizontal ? "snapX" : "snapY")->value);
 }
-}  // namespace
 
 BlockPlace MapBlock::placeOf(int blockType, float x, float y) {
     // A selection may hold blocks of a type other than the current one, whose cells are not
     // those of the current grid: each record's cell is worked out on its own type's grid, so it
     // always matches where the block is drawn.
-    return BlockPlace{x, y, static_cast<int>(x) / snapOfType(blockType, true),
-                      static_cast<int>(y) / snapOfType(blockType, false)};
+    return BlockPlace{x, y, static_cast<int>(x) / gridOf(blockType, true),
+                      static_cast<int>(y) / gridOf(blockType, false)};
 }
 
 void MapBlock::build(const BrushSet& set, const std::string& style) {
@@ -81,8 +95,11 @@ void MapBlock::build(const BrushSet& set, const std::string& style) {
     placeLabel();
     label->setColor(0.0f, 1.0f, 0.0f, 1.0f);
 
-    if (sprite)
+    if (sprite) {
         sprite->setPosition(x, y, z);
+        if (type == kCreature)
+            sprite->setRotation(facingAngle(choiceOf(0), choiceOf(1)), 0.0f, 0.0f);
+    }
 }
 
 void MapBlock::placeLabel() {

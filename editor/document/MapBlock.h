@@ -24,6 +24,9 @@ public:
     // The cell (x, y) lies in on the grid of the block type (the current grid when the catalogue
     // has no such type): a block's record keeps the cell it is drawn in.
     static BlockPlace placeOf(int type, float x, float y);
+    // The cell size of the block type's grid across (horizontal) or down; the current grid's when
+    // the catalogue has no such type.
+    static int gridOf(int type, bool horizontal);
 
     void update() override {}
 

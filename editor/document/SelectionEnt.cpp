@@ -198,6 +198,9 @@ void SelectionEnt::update() {
         moving = false;
         moveSelection();
     }
+    // A paste follows the pointer, cell by cell, until it is dropped.
+    if (floating)
+        moveSelection();
 }
 
 bool SelectionEnt::meetsView(const ViewArea&) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -54,6 +55,12 @@ public:
     // Selects every block of the current type (the newest where a cell holds more).
     void selectAll();
     bool hasSelection() const { return !markers.empty(); }
+    // How many blocks are selected and how many cells of the current grid they span.
+    struct Extent {
+        std::size_t blocks = 0;
+        int columns = 0, rows = 0;
+    };
+    Extent selectionExtent() const;
     bool isMoving() const { return moving; }
     void beginMove();
     // Moves the selection by the cursor's way since the last move (no marker leaving the first
@@ -66,6 +73,27 @@ public:
     void clearSelection();
     void deleteSelected();
     bool findBlock();
+
+    // The selected blocks as a level file's block list, in the level's order ("" when none).
+    std::string selectionText() const;
+    // Reads a block list as copied (see blockListText) and puts its blocks in the level with the
+    // top-left one in the cursor's cell (on the coarsest grid of the blocks' types), selected and
+    // following the pointer until dropped: the paste, its moves and its drop are one step. False
+    // when the text holds no block.
+    bool pasteBlocks(const std::string& text);
+    bool isFloating() const { return floating; }
+    // Lands a floating paste where it is, as a moved selection's drop does.
+    void dropFloating();
+    // The values of the selected blocks of the current type, one per attribute of the type: the
+    // value they share, or none where they differ; empty when no block of the type is selected.
+    std::vector<std::optional<AttrValue>> selectedValues() const;
+    // Gives every selected block of the current type this value of the attribute as one change,
+    // joined to `step` when that is still the newest step of the history; the step it joined or
+    // made (`step` when nothing changed). The blocks stay selected.
+    EditHistory::StepId setSelectedValue(std::size_t attribute, const AttrValue& value,
+                                         EditHistory::StepId step);
+    // Counts every change of the selection's set of blocks, so that the panels can follow it.
+    unsigned selectionVersion() const { return version; }
 
     // Undo or redo one step; the selection is cleared, as the blocks it held may be gone.
     bool undo();
@@ -134,4 +162,7 @@ private:
     bool markerCellsStale = true;
     // The step of the history that holds the selection's moves not yet dropped; 0 when none.
     EditHistory::StepId dragStep = 0;
+    // A paste that follows the pointer until a click drops it.
+    bool floating = false;
+    unsigned version = 0;
 };

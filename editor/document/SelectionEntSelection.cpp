@@ -27,6 +27,7 @@ int firstPointIn(float origin, int snap, int count, int cell) {
 }  // namespace
 
 void SelectionEnt::select(MapBlock* block, float x, float y) {
+    ++version;
     selected.push_back(block);
     // The marker covers the cell, or the whole block where it is drawn larger (a pickup or a
     // sign on its fine grid), so every selected block shows.
@@ -46,6 +47,7 @@ void SelectionEnt::select(MapBlock* block, float x, float y) {
 }
 
 void SelectionEnt::unselectAt(std::size_t i) {
+    ++version;
     auto count = selectedCount.find(selected[i]);
     if (count != selectedCount.end() && --count->second == 0)
         selectedCount.erase(count);
@@ -56,6 +58,7 @@ void SelectionEnt::unselectAt(std::size_t i) {
 }
 
 void SelectionEnt::unselect(const std::unordered_set<const MapBlock*>& gone) {
+    ++version;
     // One pass that keeps the order of the rest.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < selected.size(); ++i) {
@@ -147,17 +150,48 @@ void SelectionEnt::selectRect() {
 
 void SelectionEnt::selectAll() {
     clearSelection();
-    const int sx = snapX();
-    const int sy = snapY();
-    // Column after column, each row down, as a rectangle over the whole level selects.
-    std::vector<std::pair<int, int>> occupied;
-    cells.forEachCell(
-        static_cast<int>(state->brushSets.currentIndex()), sx, sy,
-        [&](int column, int row, const std::vector<MapBlock*>&) { occupied.emplace_back(column, row); });
-    std::sort(occupied.begin(), occupied.end());
-    for (const auto& [column, row] : occupied)
-        selectAt(static_cast<float>(column * sx) + static_cast<float>(sx) / 2.0f,
-                 static_cast<float>(row * sy) + static_cast<float>(sy) / 2.0f);
+    // Column after column, each row down, as a rectangle over the whole level selects; every
+    // block of the type, however many share a cell (a level file may hold such cells).
+    struct Cell {
+        int column, row;
+        const std::vector<MapBlock*>* blocks;
+    };
+    std::vector<Cell> occupied;
+    cells.forEachCell(static_cast<int>(state->brushSets.currentIndex()), snapX(), snapY(),
+                      [&](int column, int row, const std::vector<MapBlock*>& here) {
+                          occupied.push_back({column, row, &here});
+                      });
+    std::sort(occupied.begin(), occupied.end(), [](const Cell& a, const Cell& b) {
+        return a.column != b.column ? a.column < b.column : a.row < b.row;
+    });
+    for (const Cell& cell : occupied) {
+        std::vector<MapBlock*> here = *cell.blocks;
+        std::sort(here.begin(), here.end(),
+                  [](const MapBlock* a, const MapBlock* b) { return a->order > b->order; });
+        for (MapBlock* block : here)
+            select(block, block->position.x, block->position.y);
+    }
+}
+
+SelectionEnt::Extent SelectionEnt::selectionExtent() const {
+    Extent extent;
+    extent.blocks = selectedCount.size();
+    bool first = true;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    for (const auto& entry : selectedCount) {
+        int column, row;
+        cellOf(entry.first->position.x, entry.first->position.y, column, row);
+        left = first ? column : std::min(left, column);
+        right = first ? column : std::max(right, column);
+        top = first ? row : std::min(top, row);
+        bottom = first ? row : std::max(bottom, row);
+        first = false;
+    }
+    if (!first) {
+        extent.columns = right - left + 1;
+        extent.rows = bottom - top + 1;
+    }
+    return extent;
 }
 
 void SelectionEnt::beginMove() {
@@ -252,6 +286,8 @@ void SelectionEnt::clearSelection() {
 }
 
 void SelectionEnt::forgetSelection() {
+    ++version;
+    floating = false;
     for (std::size_t i = markers.size(); i-- > 0;)
         markers[i]->releaseSprite();
     markers.clear();

@@ -27,6 +27,9 @@ public:
     // Collision and physics step; nothing without a body. Called right after draw.
     virtual void update();
     virtual void draw() {}
+    // Whether draw leaves the view's matrix as it found it; the renderer sets it again after
+    // entities that do not.
+    virtual bool keepsView() const { return false; }
     virtual void kill() {}
     // Whether the next draw can put anything inside the view; an entity that does not know
     // where it draws says yes.

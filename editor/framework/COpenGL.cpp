@@ -6,30 +6,39 @@
 #include "editor/framework/CText.h"
 #include "editor/framework/CWorld.h"
 #include "editor/framework/GLContext.h"
+#include "editor/framework/ViewZoom.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
-std::vector<GridLine> snapGridLines(float cameraX, float cameraY, int w, int h, int sizeX, int sizeY) {
+std::vector<GridLine> snapGridLines(float cameraX, float cameraY, int w, int h, int sizeX, int sizeY,
+                                    float scale) {
     if (w <= 19)
         w = 200;
     if (h <= 19)
         h = 200;
-    const int right = sizeX + w;
-    const int bottom = sizeY + h;
+    const float cellW = static_cast<float>(w) * scale;
+    const float cellH = static_cast<float>(h) * scale;
     std::vector<GridLine> lines;
-    // The remainder keeps the dividend's sign, so the first line lies between -w and 0.
-    for (int x = static_cast<int>(-cameraX) % w; x < right; x += w)
-        lines.push_back({static_cast<float>(x), 0.0f, static_cast<float>(x), static_cast<float>(bottom)});
-    for (int y = static_cast<int>(-cameraY) % h; y < bottom; y += h)
-        lines.push_back({0.0f, static_cast<float>(y), static_cast<float>(right), static_cast<float>(y)});
+    if (cellW < viewzoom::kSmallestGridCell || cellH < viewzoom::kSmallestGridCell)
+        return lines;
+    const float right = static_cast<float>(sizeX) + cellW;
+    const float bottom = static_cast<float>(sizeY) + cellH;
+    // The camera in whole pixels, as the view is drawn; the remainder keeps the dividend's sign,
+    // so the first line lies between -cell and 0.
+    for (float x = -std::fmod(std::floor(cameraX * scale), cellW); x < right; x += cellW)
+        lines.push_back({x, 0.0f, x, bottom});
+    for (float y = -std::fmod(std::floor(cameraY * scale), cellH); y < bottom; y += cellH)
+        lines.push_back({0.0f, y, right, y});
     return lines;
 }
 
 COpenGL::COpenGL() : world(CWorld::instance()), state(CEngineState::instance()) {
     camera = &state->camera;
     *camera = CVector3{};
+    state->variables.get("zoom")->value = viewzoom::kActualSize;
 }
 
 COpenGL::~COpenGL() {
@@ -114,16 +123,12 @@ int COpenGL::particleCount() const {
     return static_cast<int>(world->particleCount());
 }
 
-namespace {
-// The zoomed-out view shows five times as much level; culling uses the same scale as drawing.
-const float OverviewScale = 0.2f;
-}  // namespace
-
-void COpenGL::resetView(bool zoomed, const CVector3& cam) {
+void COpenGL::resetView(float scale, const CVector3& cam) {
     glLoadIdentity();
-    if (zoomed)
-        glScalef(OverviewScale, OverviewScale, OverviewScale);
-    glTranslatef(-cam.x, -cam.y, 0.0f);
+    glScalef(scale, scale, 1.0f);
+    // The camera moves by whole pixels of the screen, so the blocks' edges stay on pixel edges at
+    // every scale.
+    glTranslatef(-std::floor(cam.x * scale) / scale, -std::floor(cam.y * scale) / scale, 0.0f);
 }
 
 void COpenGL::render() {
@@ -131,25 +136,24 @@ void COpenGL::render() {
     // document behaves the same with or without a display; only the drawing is skipped.
     const bool gl = glContextCurrent();
     const CVector3 cam = *camera;  // read once per frame
-    const bool zoomed = state->variables.get("zoom")->value == 1;
+    const float scale = viewzoom::scaleOf(state->variables.get("zoom")->value);
     // Only what meets the view is drawn: a level of thousands of blocks shows a few hundred.
     const ViewArea view = ViewArea::of(cam.x, cam.y, state->variables.get("sizeX")->value,
-                                       state->variables.get("sizeY")->value, zoomed ? OverviewScale : 1.0f);
+                                       state->variables.get("sizeY")->value, scale);
 
     if (gl) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glPushMatrix();
-        resetView(zoomed, cam);
+        resetView(scale, cam);
     }
-    drawEntities(gl, zoomed, cam, view);
+    drawEntities(gl, scale, cam, view);
     drawParticles(gl);
-    drawTexts(gl, zoomed, cam, view);
+    drawTexts(gl, scale, cam, view);
     if (!gl)
         return;
-    if (!zoomed)
-        drawGrid(cam);
+    drawGrid(cam, scale);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -157,7 +161,7 @@ void COpenGL::render() {
     SwapBuffers(hdc);
 }
 
-void COpenGL::drawEntities(bool gl, bool zoomed, const CVector3& cam, const ViewArea& view) {
+void COpenGL::drawEntities(bool gl, float scale, const CVector3& cam, const ViewArea& view) {
     if (gl) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
@@ -173,8 +177,8 @@ void COpenGL::drawEntities(bool gl, bool zoomed, const CVector3& cam, const View
         }
         entity->draw();
         entity->update();
-        if (gl)
-            resetView(zoomed, cam);
+        if (gl && !entity->keepsView())
+            resetView(scale, cam);
     };
 
     // Opaque entities from the highest index down; translucent ones wait for the second pass.
@@ -225,7 +229,7 @@ void COpenGL::drawParticles(bool gl) {
     }
 }
 
-void COpenGL::drawTexts(bool gl, bool zoomed, const CVector3& cam, const ViewArea& view) {
+void COpenGL::drawTexts(bool gl, float scale, const CVector3& cam, const ViewArea& view) {
     if (gl) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
@@ -237,11 +241,11 @@ void COpenGL::drawTexts(bool gl, bool zoomed, const CVector3& cam, const ViewAre
             continue;
         text->draw();
         if (gl)
-            resetView(zoomed, cam);
+            resetView(scale, cam);
     }
 }
 
-void COpenGL::drawGrid(const CVector3& cam) {
+void COpenGL::drawGrid(const CVector3& cam, float scale) {
     glLoadIdentity();  // window pixels, without the camera
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
@@ -251,7 +255,7 @@ void COpenGL::drawGrid(const CVector3& cam) {
     CVariableTable& vars = state->variables;
     const std::vector<GridLine> lines =
         snapGridLines(cam.x, cam.y, vars.get("snapX")->value, vars.get("snapY")->value,
-                      vars.get("sizeX")->value, vars.get("sizeY")->value);
+                      vars.get("sizeX")->value, vars.get("sizeY")->value, scale);
     glBegin(GL_LINES);
     for (const GridLine& l : lines) {
         glVertex3f(l.x0, l.y0, -2.0f);

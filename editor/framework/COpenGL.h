@@ -19,8 +19,10 @@ struct GridLine {
 };
 
 // The grid lines that fall on the world's multiples of the cell size for a camera at (cameraX,
-// cameraY) and a view of sizeX x sizeY pixels. A cell side of 19 or less is drawn as 200.
-std::vector<GridLine> snapGridLines(float cameraX, float cameraY, int snapX, int snapY, int sizeX, int sizeY);
+// cameraY), a view of sizeX x sizeY pixels and the view's scale. A cell side of 19 or less is
+// drawn as 200; cells drawn too small for lines get none.
+std::vector<GridLine> snapGridLines(float cameraX, float cameraY, int snapX, int snapY, int sizeX, int sizeY,
+                                    float scale = 1.0f);
 
 class COpenGL {
 public:
@@ -51,9 +53,9 @@ public:
     CVector3* camera;
 
 private:
-    void resetView(bool zoomed, const CVector3& cam);
-    void drawEntities(bool gl, bool zoomed, const CVector3& cam, const ViewArea& view);
+    void resetView(float scale, const CVector3& cam);
+    void drawEntities(bool gl, float scale, const CVector3& cam, const ViewArea& view);
     void drawParticles(bool gl);
-    void drawTexts(bool gl, bool zoomed, const CVector3& cam, const ViewArea& view);
-    void drawGrid(const CVector3& cam);
+    void drawTexts(bool gl, float scale, const CVector3& cam, const ViewArea& view);
+    void drawGrid(const CVector3& cam, float scale);
 };

@@ -188,10 +188,33 @@ void CSprite::draw() {
     if (additive)
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
 
-    glTranslatef(position.x, position.y, -position.z);
-    glRotatef(rotation.x, 0.0f, 0.0f, 1.0f);
-    glRotatef(rotation.z, 1.0f, 0.0f, 0.0f);
-    glRotatef(rotation.y, 0.0f, 1.0f, 0.0f);
+    // Turned in the view's plane only (or not at all), the corners are worked out here and the
+    // view's matrix is left alone: the renderer then sends a run of sprites with one texture as
+    // one batch, which a zoomed-out view of thousands of blocks needs. Other turns take the matrix.
+    const bool flat = rotation.y == 0.0f && rotation.z == 0.0f;
+    float cosA = 1.0f, sinA = 0.0f;
+    if (flat && rotation.x != 0.0f) {
+        const float radians = rotation.x * 3.14159265358979f / 180.0f;
+        cosA = std::cos(radians);
+        sinA = std::sin(radians);
+    }
+    float x0 = 0.0f, y0 = 0.0f, z = 0.0f;
+    if (flat) {
+        x0 = position.x;
+        y0 = position.y;
+        z = -position.z;
+    } else {
+        glPushMatrix();
+        glTranslatef(position.x, position.y, -position.z);
+        glRotatef(rotation.x, 0.0f, 0.0f, 1.0f);
+        glRotatef(rotation.z, 1.0f, 0.0f, 0.0f);
+        glRotatef(rotation.y, 0.0f, 1.0f, 0.0f);
+    }
+    // A corner of the quad (in the sprite's frame) where the view draws it.
+    const auto corner = [&](float s, float t, float x, float y) {
+        glTexCoord2f(s, t);
+        glVertex3f(x0 + x * cosA - y * sinA, y0 + x * sinA + y * cosA, z);
+    };
 
     const bool tinted = applyColor();
 
@@ -200,17 +223,17 @@ void CSprite::draw() {
         texture = q.image->getTexture(q.image->getDepth() == 1 ? palette : nullptr);
     glBindTexture(GL_TEXTURE_2D, texture);
 
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(q.sRight, q.tTop);
-    glVertex3f(q.xr, q.yt, 0.0f);
-    glTexCoord2f(q.sLeft, q.tTop);
-    glVertex3f(q.xl, q.yt, 0.0f);
-    glTexCoord2f(q.sRight, q.tBottom);
-    glVertex3f(q.xr, q.yb, 0.0f);
-    glTexCoord2f(q.sLeft, q.tBottom);
-    glVertex3f(q.xl, q.yb, 0.0f);
+    glBegin(GL_TRIANGLES);
+    corner(q.sRight, q.tTop, q.xr, q.yt);
+    corner(q.sLeft, q.tTop, q.xl, q.yt);
+    corner(q.sRight, q.tBottom, q.xr, q.yb);
+    corner(q.sLeft, q.tTop, q.xl, q.yt);
+    corner(q.sLeft, q.tBottom, q.xl, q.yb);
+    corner(q.sRight, q.tBottom, q.xr, q.yb);
     glEnd();
 
+    if (!flat)
+        glPopMatrix();
     if (tinted)
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     if (additive)

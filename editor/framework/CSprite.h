@@ -54,7 +54,9 @@ public:
     ~CSprite() override;
 
     void update() override { CEntity::update(); }
+    // Leaves the view's matrix as it found it.
     void draw() override;
+    bool keepsView() const override { return true; }
     void kill() override;
     bool meetsView(const ViewArea& view) override;
     // Further operations for derived entities; nothing calls or overrides them.

@@ -1,5 +1,6 @@
 #include "editor/ui/BrushInfo.h"
 
+#include "editor/document/LevelFile.h"
 #include "editor/document/SelectionEnt.h"
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <set>
 
 namespace {
@@ -101,6 +103,61 @@ void BrushInfo::build() {
         buildImageMode();
     setSizedHandler(&BrushInfo::onSized);
     refreshCursor();
+    showSelection();
+}
+
+namespace {
+SelectionEnt* editingEntity(CEngineState* state) {
+    return dynamic_cast<SelectionEnt*>(state->findEntity("selection"));
+}
+}  // namespace
+
+void BrushInfo::showSelection() {
+    SelectionEnt* selection = editingEntity(state);
+    if (selection && selection->selectionVersion() != shownVersion) {
+        shownVersion = selection->selectionVersion();
+        typing = nullptr;  // a new selection: the next key starts a step of its own
+    }
+    std::vector<std::optional<AttrValue>> values =
+        selection ? selection->selectedValues() : std::vector<std::optional<AttrValue>>{};
+    if (values.empty())
+        values.assign(state->brush.values().begin(), state->brush.values().end());
+    showing = true;
+    if (imageToolbar && !values.empty()) {
+        const int chosen = values[0] ? values[0]->choice : -1;
+        const BrushSet& set = state->brushSets.currentSet();
+        if (set.attributeCount() > 0)
+            for (unsigned i = 0; i < set.attributeAt(0).choiceCount(); ++i)
+                imageToolbar->checkButton(i, static_cast<int>(i) == chosen);
+    }
+    for (const BrushRow& row : rows) {
+        const std::size_t a = static_cast<std::size_t>(row.attributeIndex);
+        const std::optional<AttrValue> value = a < values.size() ? values[a] : std::nullopt;
+        if (row.comboBox) {
+            row.comboBox->selectIndex(value ? value->choice : -1);
+        } else if (row.textBox && !row.textBox->hasFocus()) {
+            // The box being typed in keeps what is typed.
+            const std::string text = !value          ? std::string()
+                                     : value->isText ? value->text
+                                                     : formatNumber(value->number);
+            if (row.textBox->getText() != text)
+                row.textBox->setText(text);
+        }
+    }
+    showing = false;
+}
+
+void BrushInfo::apply(std::size_t attribute, const AttrValue& value, TextBox* typedIn) {
+    if (attribute < state->brush.values().size())
+        state->brush.values()[attribute] = value;
+    SelectionEnt* selection = editingEntity(state);
+    if (!selection)
+        return;
+    const EditHistory::StepId joined = typedIn && typedIn == typing ? typingStep : 0;
+    typingStep = selection->setSelectedValue(attribute, value, joined);
+    typing = typedIn;
+    // The panel's own change: the selection is the same blocks, made again.
+    shownVersion = selection->selectionVersion();
 }
 
 void BrushInfo::refreshCursor() {
@@ -170,6 +227,7 @@ void BrushInfo::buildListMode() {
                         combo->selectIndex(static_cast<int>(k));
                 }
                 combo->setSelectionChangedHandler(&BrushInfo::onChoiceChanged);
+                combo->setClosedHandler(&BrushInfo::onChoiceClosed);
                 row.comboBox = combo;
                 const int selected = combo->selectedIndex();
                 values.push_back(choiceValue(selected));
@@ -198,25 +256,32 @@ void BrushInfo::buildListMode() {
 }
 
 void BrushInfo::onBrushButton(Toolbar*, unsigned commandId) {
+    SetFocus(GetAncestor(handle(), GA_ROOT));
     if (!state->brush.values().empty())
-        state->brush.values()[0].choice = static_cast<std::int32_t>(commandId);
+        apply(0, choiceValue(static_cast<int>(commandId)));
     state->brushSets.currentSet().setChoice(0, commandId);
     refreshCursor();
 }
 
 void BrushInfo::onChoiceChanged(ComboBox* comboBox) {
+    if (showing)
+        return;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].comboBox != comboBox)
             continue;
         const int selected = comboBox->selectedIndex();
-        if (i < state->brush.values().size())
-            state->brush.values()[i].choice = selected;
+        if (i < state->brush.values().size() && selected >= 0)
+            apply(i, choiceValue(selected));
         if (selected >= 0)
             state->brushSets.currentSet().setChoice(static_cast<std::uint32_t>(i),
                                                     static_cast<std::uint32_t>(selected));
         break;
     }
     refreshCursor();
+}
+
+void BrushInfo::onChoiceClosed(ComboBox*) {
+    SetFocus(GetAncestor(handle(), GA_ROOT));
 }
 
 void BrushInfo::onValueChanged(TextBox* textBox) {
@@ -227,13 +292,14 @@ void BrushInfo::onValueChanged(TextBox* textBox) {
         const std::string text = withoutLineBreaks(typed);
         if (text != typed)
             textBox->setText(text);  // a pasted line break: the box shows what the brush holds
-        if (i >= state->brush.values().size())
+        if (i >= state->brush.values().size() || showing)
             return;
-        AttrValue& value = state->brush.values()[i];
+        AttrValue value = state->brush.values()[i];
         if (value.isText)
             value.text = text;
         else
             value.number = numberValue(text);
+        apply(i, value, textBox);
         return;
     }
 }

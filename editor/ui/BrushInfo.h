@@ -1,9 +1,13 @@
 // The brush panel: the lower part of the tool panel, showing the current block type and setting
-// the values the next placed block receives (the engine state's brush). Image mode shows one
+// the values the next placed block receives (the engine state's brush). While blocks of the type
+// are selected it shows their values instead (a list or box left empty where they differ), and a
+// change goes to all of them as one step of the history, and to the brush. Image mode shows one
 // 50 x 50 picture button per choice of the first attribute; list mode one row per attribute
 // (label plus number box, text box or drop-down list) and a "Select similar" button.
 #pragma once
 
+#include "editor/document/EditHistory.h"
+#include "editor/document/LevelRecords.h"
 #include "editor/ui/kit/Application.h"
 #include "editor/ui/kit/WidgetFactory.h"
 
@@ -32,10 +36,16 @@ public:
 
     void onBrushButton(Toolbar* toolbar, unsigned commandId);
     void onChoiceChanged(ComboBox* comboBox);
+    // A list closed, picked from or not: the keys go back to the level, so an arrow meant for
+    // the view never changes the closed list.
+    void onChoiceClosed(ComboBox* comboBox);
     void onValueChanged(TextBox* textBox);
     bool numberCharFilter(TextBox* textBox, int character);
     bool textCharFilter(TextBox* textBox, int character);
     void onSized(const SmartWin::SizeEventInfo& size);
+
+    // Shows the selected blocks' values, or the brush's when no block of the type is selected.
+    void showSelection();
 
     // Which form the panel takes: list mode in turbo mode or for a block type shown in full.
     static bool listMode(bool turbo, bool fullDisplay) { return turbo || fullDisplay; }
@@ -47,10 +57,19 @@ private:
     void buildImageMode();
     void buildListMode();
     void refreshCursor();
+    // The value goes to the brush, and to the selected blocks of the type as one step; a box typed
+    // in makes one step of all its keys.
+    void apply(std::size_t attribute, const AttrValue& value, TextBox* typedIn = nullptr);
 
     SmartWin::WidgetStatic* separator = nullptr;
     CEngineState* state;
     CWorld* world;
     std::vector<BrushRow> rows;
     Toolbar* imageToolbar = nullptr;
+    // Set while the panel shows values, whose boxes then report no edits of the designer's.
+    bool showing = false;
+    // The box last typed in and the step its keys make.
+    TextBox* typing = nullptr;
+    EditHistory::StepId typingStep = 0;
+    unsigned shownVersion = 0;
 };

@@ -1,7 +1,6 @@
 #include "editor/ui/MainWinClass.h"
 
-#include "editor/framework/PlayerFolders.h"
-
+#include "editor/document/LevelCheck.h"
 #include "editor/document/LevelFile.h"
 #include "editor/document/SelectionEnt.h"
 #include "editor/framework/CEngineState.h"
@@ -9,8 +8,10 @@
 #include "editor/framework/DataPath.h"
 #include "editor/framework/GLContext.h"
 #include "editor/framework/PlayerFolders.h"
+#include "editor/framework/ViewZoom.h"
 #include "editor/framework/showError.h"
 #include "editor/ui/EditorIcons.h"
+#include "editor/ui/BrushInfo.h"
 #include "editor/ui/MapProperties.h"
 #include "editor/ui/OpenGLWin.h"
 #include "editor/ui/ToolWin.h"
@@ -20,6 +21,10 @@
 #include <boost/filesystem.hpp>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <iterator>
+#include <cstdio>
 
 MapProperties* levelPropertiesWindow = nullptr;
 
@@ -87,34 +92,52 @@ void MainWinClass::createWindow() {
 
     setBounds(50, 50, 720, 564, true);
 
+    // The text after a tab names the item's shortcut key, which onKeyPressed carries out.
     menuBar = createMenu();
     auto file = menuBar->appendPopup("&File");
-    file->appendItem(1, "New", &MainWinClass::onNew);
-    file->appendItem(2, "Open", &MainWinClass::onOpen);
-    file->appendItem(3, "Save", &MainWinClass::onSave);
-    file->appendItem(4, "Save As", &MainWinClass::onSaveAs);
+    file->appendItem(kNew, "New", &MainWinClass::onNew);
+    file->appendItem(kOpen, "Open", &MainWinClass::onOpen);
+    file->appendItem(kSave, "Save\tCtrl+S", &MainWinClass::onSave);
+    file->appendItem(kSaveAs, "Save As", &MainWinClass::onSaveAs);
+    file->appendItem(kCheckLevel, "Check Level", &MainWinClass::onCheckLevel);
+    recentMenu = file->appendPopup("Recent Levels");
     file->appendSeparatorItem();
-    file->appendItem(5, "Exit", &MainWinClass::onExit);
-    auto edit = menuBar->appendPopup("&Edit");
-    edit->appendItem(14, "Undo", &MainWinClass::onUndo);
-    edit->appendItem(15, "Redo", &MainWinClass::onRedo);
-    edit->appendItem(6, "Delete", &MainWinClass::onDelete);
-    edit->appendItem(16, "Select All", &MainWinClass::onSelectAll);
-    edit->appendItem(7, "Level Properties", &MainWinClass::onLevelProperties);
-    auto view = menuBar->appendPopup("&View");
-    view->appendCheckedItem(8, "Tools", &MainWinClass::onToggleTools);
-    view->appendCheckedItem(9, "Turbo mode", &MainWinClass::onToggleTurbo);
-    view->appendItem(10, "Overview", &MainWinClass::onToggleOverview);
-    view->appendItem(11, "Find block", &MainWinClass::onFindBlock);
-    view->appendItem(12, "Background", &MainWinClass::onBackground);
+    file->appendItem(kExit, "Exit", &MainWinClass::onExit);
+    editMenu = menuBar->appendPopup("&Edit");
+    editMenu->appendItem(kUndo, "Undo\tCtrl+Z", &MainWinClass::onUndo);
+    editMenu->appendItem(kRedo, "Redo\tCtrl+Y", &MainWinClass::onRedo);
+    editMenu->appendItem(kDelete, "Delete\tDel", &MainWinClass::onDelete);
+    editMenu->appendItem(kSelectAll, "Select All\tCtrl+A", &MainWinClass::onSelectAll);
+    editMenu->appendItem(kLevelProperties, "Level Properties", &MainWinClass::onLevelProperties);
+    editMenu->appendSeparatorItem();
+    editMenu->appendItem(kCut, "Cut\tCtrl+X", &MainWinClass::onCut);
+    editMenu->appendItem(kCopy, "Copy\tCtrl+C", &MainWinClass::onCopy);
+    editMenu->appendItem(kPaste, "Paste\tCtrl+V", &MainWinClass::onPaste);
+    editMenu->appendItem(kDuplicate, "Duplicate\tCtrl+D", &MainWinClass::onDuplicate);
+    viewMenu = menuBar->appendPopup("&View");
+    viewMenu->appendCheckedItem(kTools, "Tools", &MainWinClass::onToggleTools);
+    viewMenu->appendCheckedItem(kTurbo, "Turbo mode", &MainWinClass::onToggleTurbo);
+    viewMenu->appendItem(kOverview, "Overview", &MainWinClass::onToggleOverview);
+    viewMenu->appendItem(kZoomIn, "Zoom In\tCtrl++", &MainWinClass::onZoomIn);
+    viewMenu->appendItem(kZoomOut, "Zoom Out\tCtrl+-", &MainWinClass::onZoomOut);
+    viewMenu->appendItem(kActualSize, "Actual Size\tCtrl+0", &MainWinClass::onActualSize);
+    viewMenu->appendItem(kFindBlock, "Find block", &MainWinClass::onFindBlock);
+    viewMenu->appendItem(kBackground, "Background", &MainWinClass::onBackground);
     auto help = menuBar->appendPopup("&Help");
-    help->appendItem(13, "About", &MainWinClass::onAbout);
+    help->appendItem(kAbout, "About", &MainWinClass::onAbout);
+    rebuildRecentMenu();
     menuBar->attach();
 
     glWin = new OpenGLWin(this, this);
     glWin->build();
     toolWin = new ToolWin(this, this);
     toolWin->build();
+    across = createScrollBar();
+    across->setScrolledHandler(&MainWinClass::onScrolled);
+    SmartWin::CreationSettings upright = SmartWin::WidgetScrollBar::defaultSettings();
+    upright.style |= SBS_VERT;
+    down = createScrollBar(upright);
+    down->setScrolledHandler(&MainWinClass::onScrolled);
 
     setSizedHandler(&MainWinClass::onSized);
     setKeyPressedHandler(&MainWinClass::onKeyPressed);
@@ -123,6 +146,7 @@ void MainWinClass::createWindow() {
 
     state->document.history().markSaved();
     layout();
+    refreshState();
 }
 
 void MainWinClass::layout() {
@@ -131,13 +155,17 @@ void MainWinClass::layout() {
     const int w = client.right - client.left;
     const int h = client.bottom - client.top;
     // The panel's own visibility, whatever the main window's state (minimised, not yet shown).
-    if (!toolWin || !(GetWindowLongA(toolWin->handle(), GWL_STYLE) & WS_VISIBLE)) {
-        if (glWin)
-            glWin->setBounds(0, 0, w, h, true);
-        return;
-    }
+    const bool panel = toolWin && (GetWindowLongA(toolWin->handle(), GWL_STYLE) & WS_VISIBLE);
+    const int viewWidth = panel ? w - kToolPanelWidth : w;
+    const int bar = kScrollBarSize;
     if (glWin)
-        glWin->setBounds(0, 0, w - kToolPanelWidth, h, true);
+        glWin->setBounds(0, 0, std::max(0, viewWidth - bar), std::max(0, h - bar), true);
+    if (across)
+        across->setBounds(0, std::max(0, h - bar), std::max(0, viewWidth - bar), bar, true);
+    if (down)
+        down->setBounds(std::max(0, viewWidth - bar), 0, bar, std::max(0, h - bar), true);
+    if (!panel)
+        return;
     const bool wide = w > kToolPanelWidth;
     toolWin->setBounds(wide ? w - kToolPanelWidth : 0, 0, wide ? kToolPanelWidth : w, h, true);
 }
@@ -149,16 +177,59 @@ void MainWinClass::onSized(const SmartWin::SizeEventInfo&) {
 bool MainWinClass::onKeyPressed(int virtualKey) {
     if (GetKeyState(VK_CONTROL) < 0) {
         const bool shift = GetKeyState(VK_SHIFT) < 0;
-        if (virtualKey == 'S')
-            onSave(menuBar, 0);
-        else if (virtualKey == 'Z' && !shift)
-            onUndo(menuBar, 0);
-        else if (virtualKey == 'Y' || (virtualKey == 'Z' && shift))
-            onRedo(menuBar, 0);
-        else if (virtualKey == 'A')
-            onSelectAll(menuBar, 0);
+        switch (virtualKey) {
+            case 'S': onSave(menuBar, 0); return true;
+            case 'Z': shift ? onRedo(menuBar, 0) : onUndo(menuBar, 0); return true;
+            case 'Y': onRedo(menuBar, 0); return true;
+            case 'A': onSelectAll(menuBar, 0); return true;
+            case 'X': onCut(menuBar, 0); return true;
+            case 'C': onCopy(menuBar, 0); return true;
+            case 'V': onPaste(menuBar, 0); return true;
+            case 'D': onDuplicate(menuBar, 0); return true;
+            // Plus is the key of "=" (with or without Shift), or the number pad's.
+            case 0xBB:
+            case VK_ADD: onZoomIn(menuBar, 0); return true;
+            case 0xBD:
+            case VK_SUBTRACT: onZoomOut(menuBar, 0); return true;
+            case '0':
+            case VK_NUMPAD0: onActualSize(menuBar, 0); return true;
+            default: break;
+        }
+    }
+    if (virtualKey == VK_DELETE || virtualKey == VK_BACK) {
+        onDelete(menuBar, 0);
+        return true;
     }
     return glWin ? glWin->onKeyPressed(virtualKey) : false;
+}
+
+void MainWinClass::onScrolled(SmartWin::WidgetScrollBar*) {
+    if (glWin)
+        glWin->scrollTo(static_cast<float>(across->position()), static_cast<float>(down->position()));
+}
+
+void MainWinClass::refreshScrollBars() {
+    if (!glWin || !across || !down)
+        return;
+    const float scale = static_cast<float>(glWin->zoomPercent()) / 100.0f;
+    const int pageX = static_cast<int>(static_cast<float>(state->variables.get("sizeX")->value) / scale);
+    const int pageY = static_cast<int>(static_cast<float>(state->variables.get("sizeY")->value) / scale);
+    // The level reaches as far as its farthest block; the bars reach a view's size beyond it, and
+    // beyond wherever the view is now.
+    float farX = 0.0f, farY = 0.0f;
+    for (const PlacedBlock& block : state->document.blocks()) {
+        farX = std::max(farX, block.x);
+        farY = std::max(farY, block.y);
+    }
+    const int cameraX = static_cast<int>(state->camera.x), cameraY = static_cast<int>(state->camera.y);
+    const int lastX = std::max(static_cast<int>(farX) + pageX, cameraX + pageX);
+    const int lastY = std::max(static_cast<int>(farY) + pageY, cameraY + pageY);
+    const int shown[6] = {lastX, pageX, cameraX, lastY, pageY, cameraY};
+    if (std::equal(std::begin(shown), std::end(shown), std::begin(shownScroll)))
+        return;
+    std::copy(std::begin(shown), std::end(shown), std::begin(shownScroll));
+    across->setRange(0, lastX, pageX, cameraX);
+    down->setRange(0, lastY, pageY, cameraY);
 }
 
 void MainWinClass::onFocus() {
@@ -176,7 +247,102 @@ SelectionEnt* MainWinClass::editingEntity() const {
 }
 
 void MainWinClass::setTitle(const std::string& name) {
-    setText(name + " - " + state->variables.get("editorName")->text);
+    titleName = name;
+    refreshState();
+}
+
+void MainWinClass::nowEditing(const std::string& path) {
+    statusNote.clear();
+    state->variables.get("filePath")->text = path;
+    setTitle(fileNamePart(path));
+    // A level named on the command line that is not written yet is listed once it is saved.
+    if (!fileExists(path))
+        return;
+    const std::string absolute = boost::filesystem::absolute(path, startFolder).lexically_normal().string();
+    if (!recent.add(absolute)) {
+        // Said without stopping the designer: the level itself is fine, only the list could not
+        // be kept (on standard error once a run, in the status bar until the next change).
+        const std::string problem = "Recent levels not kept: " + recent.problem();
+        if (!recentProblemShown)
+            std::fprintf(stderr, "%s\n", problem.c_str());
+        recentProblemShown = true;
+        statusNote = problem;
+    }
+    rebuildRecentMenu();
+}
+
+void MainWinClass::rebuildRecentMenu() {
+    recentMenu->removeItem(kRecentNone);
+    for (unsigned i = 0; i < RecentLevels::kKept; ++i)
+        recentMenu->removeItem(kRecentFirst + i);
+    const std::vector<std::string>& paths = recent.paths();
+    if (paths.empty()) {
+        recentMenu->appendItem(kRecentNone, "(none)", &MainWinClass::onRecent);
+        recentMenu->enableItem(kRecentNone, false);
+    }
+    for (unsigned i = 0; i < paths.size(); ++i)
+        recentMenu->appendItem(kRecentFirst + i, std::to_string(i + 1) + " " + paths[i],
+                               &MainWinClass::onRecent);
+}
+
+void MainWinClass::refreshState() {
+    const bool saved = state->variables.get("saved")->value != 0;
+    const std::string title =
+        (saved ? "" : "*") + titleName + " - " + state->variables.get("editorName")->text;
+    if (title != shownTitle) {
+        shownTitle = title;
+        setText(title);
+    }
+    if (!saved)
+        statusNote.clear();
+
+    SelectionEnt* selection = editingEntity();
+    const bool canUndo = state->document.history().canUndo() || (selection && selection->isMoving());
+    const bool canRedo = state->document.history().canRedo();
+    const bool selected = selection && selection->hasSelection();
+    const int states = (canUndo ? 1 : 0) | (canRedo ? 2 : 0) | (selected ? 4 : 0);
+    if (states != commandStates && editMenu) {
+        commandStates = states;
+        editMenu->enableItem(kUndo, canUndo);
+        editMenu->enableItem(kRedo, canRedo);
+        editMenu->enableItem(kDelete, selected);
+        editMenu->enableItem(kCut, selected);
+        editMenu->enableItem(kCopy, selected);
+        editMenu->enableItem(kDuplicate, selected);
+    }
+    if (selection && toolWin && toolWin->currentBrushPanel() &&
+        selection->selectionVersion() != panelSelectionVersion) {
+        panelSelectionVersion = selection->selectionVersion();
+        toolWin->currentBrushPanel()->showSelection();
+    }
+
+    refreshScrollBars();
+    if (toolWin) {
+        const std::string status = statusText();
+        if (status != shownStatus) {
+            shownStatus = status;
+            toolWin->setStatus(status);
+        }
+    }
+}
+
+std::string MainWinClass::statusText() const {
+    if (!statusNote.empty())
+        return statusNote;
+    std::string text;
+    if (glWin && glWin->pointerInside()) {
+        const int snapX = std::max(1, state->variables.get("snapX")->value);
+        const int snapY = std::max(1, state->variables.get("snapY")->value);
+        text += "Cell " + std::to_string(static_cast<int>(glWin->pointerLevelX()) / snapX) + ", " +
+                std::to_string(static_cast<int>(glWin->pointerLevelY()) / snapY) + "   ";
+    }
+    text += std::to_string(glWin ? glWin->zoomPercent() : viewzoom::kActualSize) + "%";
+    if (SelectionEnt* selection = editingEntity(); selection && selection->hasSelection()) {
+        const SelectionEnt::Extent extent = selection->selectionExtent();
+        text += "   " + std::to_string(extent.blocks) + " selected (" + std::to_string(extent.columns) +
+                " x " + std::to_string(extent.rows) + ")";
+    }
+    return text;
 }
 
 // ---- File ---------------------------------------------------------------------------------------
@@ -187,8 +353,9 @@ bool MainWinClass::promptToSave(const char* text, const char* caption) {
     if (MessageBoxA(handle(), text, caption, MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return true;
     // Going on after a cancelled or failed save would throw away the edits the designer just
-    // asked to keep.
-    return saveWithDialog();
+    // asked to keep. A level with a file of its own is saved there, as Save does.
+    const std::string current = state->variables.get("filePath")->text;
+    return current.empty() ? saveWithDialog() : saveTo(current);
 }
 
 bool MainWinClass::saveWithDialog() {
@@ -226,9 +393,15 @@ bool MainWinClass::saveTo(const std::string& path) {
     }
     if (result != GuardedSave::Saved)
         return false;
-    state->variables.get("filePath")->text = path;
-    setTitle(fileNamePart(path));
     state->document.history().markSaved();
+    nowEditing(path);
+    // A warning, not a refusal: a level being built is often not playable yet.
+    const std::vector<std::string> problems = levelProblems(state->document.records());
+    if (!problems.empty())
+        statusNote = "Saved; " + std::to_string(problems.size()) +
+                     (problems.size() == 1 ? " problem" : " problems") + ": File > Check Level" +
+                     (statusNote.empty() ? "" : ". " + statusNote);
+    refreshState();
     return true;
 }
 
@@ -257,7 +430,7 @@ void MainWinClass::onNew(MenuPtr, unsigned) {
         glWin->repaint();
     fileGuard.forget();
     state->variables.get("filePath")->text.clear();
-    setText("Untitled - " + state->variables.get("editorName")->text);
+    setTitle("Untitled");
 }
 
 void MainWinClass::onOpen(MenuPtr, unsigned) {
@@ -270,11 +443,43 @@ void MainWinClass::onOpen(MenuPtr, unsigned) {
     const std::string path = dialog.showDialog();
     if (path.empty())
         return;
+    openFile(path);
+}
+
+void MainWinClass::onRecent(MenuPtr, unsigned id) {
+    const std::size_t index = id - kRecentFirst;
+    if (index >= recent.paths().size())
+        return;
+    const std::string path = recent.paths()[index];  // the list changes as it opens
+    if (promptToSave("Level has been changed\nSave it?", "Open Level"))
+        openFile(path);
+}
+
+void MainWinClass::openFile(const std::string& path) {
     if (!loadFrom(path))
         return;  // reported; the level and its name stay as they were
-    state->variables.get("filePath")->text = path;
-    setTitle(fileNamePart(path));
     state->document.history().startAfresh();
+    nowEditing(path);
+}
+
+std::string MainWinClass::problemsText() const {
+    const std::vector<std::string> problems = levelProblems(state->document.records());
+    // A long list is cut: the first lines show what to mend first.
+    constexpr std::size_t kShown = 12;
+    std::string text;
+    for (std::size_t i = 0; i < problems.size() && i < kShown; ++i)
+        text += problems[i] + "\n";
+    if (problems.size() > kShown)
+        text += "... and " + std::to_string(problems.size() - kShown) + " more.\n";
+    return text;
+}
+
+void MainWinClass::onCheckLevel(MenuPtr, unsigned) {
+    const std::string problems = problemsText();
+    const std::string text = problems.empty() ? "Nothing keeps the game from playing this level."
+                                              : "The game will not play this level well:\n\n" + problems;
+    MessageBoxA(handle(), text.c_str(), "Check Level",
+                MB_OK | (problems.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
 }
 
 void MainWinClass::onSave(MenuPtr, unsigned) {
@@ -312,9 +517,8 @@ void MainWinClass::openLevel(const std::string& path) {
     } else {
         fileGuard.opened(path, FileStamp(), "");
     }
-    setTitle(fileNamePart(path));
-    state->variables.get("filePath")->text = path;
     state->document.history().startAfresh();
+    nowEditing(path);
 }
 
 // ---- Edit, View, Help ---------------------------------------------------------------------------
@@ -340,11 +544,43 @@ void MainWinClass::stepHistory(bool forward) {
 void MainWinClass::onDelete(MenuPtr, unsigned) {
     if (SelectionEnt* selection = editingEntity())
         selection->deleteSelected();
+    if (glWin)
+        glWin->repaint();
 }
 
 void MainWinClass::onSelectAll(MenuPtr, unsigned) {
     if (SelectionEnt* selection = editingEntity())
         selection->selectAll();
+    if (glWin)
+        glWin->repaint();
+}
+
+// The clipboard holds copied blocks as a level file's block list, so that they paste into another
+// editor window, or into a text editor as text.
+void MainWinClass::onCopy(MenuPtr, unsigned) {
+    if (SelectionEnt* selection = editingEntity(); selection && selection->hasSelection())
+        win32::copyToClipboard(selection->selectionText());
+}
+
+void MainWinClass::onCut(MenuPtr, unsigned) {
+    SelectionEnt* selection = editingEntity();
+    if (!selection || !selection->hasSelection())
+        return;
+    onCopy(menuBar, 0);
+    onDelete(menuBar, 0);
+}
+
+void MainWinClass::onPaste(MenuPtr, unsigned) {
+    // The level view takes the text once it is on hand.
+    if (glWin)
+        win32::pasteFromClipboard(glWin->handle());
+}
+
+void MainWinClass::onDuplicate(MenuPtr, unsigned) {
+    SelectionEnt* selection = editingEntity();
+    if (!selection || !selection->hasSelection())
+        return;
+    selection->pasteBlocks(selection->selectionText());
     if (glWin)
         glWin->repaint();
 }
@@ -373,17 +609,31 @@ void MainWinClass::onToggleTurbo(MenuPtr menu, unsigned id) {
     state->variables.get("turbo")->value = ticked ? 1 : 0;
 }
 
-void MainWinClass::onToggleOverview(MenuPtr menu, unsigned id) {
-    const bool ticked = menu->getCheckedState(id);
-    menu->checkItem(id, !ticked);
-    state->variables.get("zoom")->value = ticked ? 0 : 1;
+// The overview is the smallest scale; chosen again it goes back to the actual size.
+void MainWinClass::onToggleOverview(MenuPtr, unsigned) {
+    if (glWin)
+        glWin->zoomTo(
+            glWin->zoomPercent() == viewzoom::kSmallest ? viewzoom::kActualSize : viewzoom::kSmallest,
+            state->variables.get("sizeX")->value / 2, state->variables.get("sizeY")->value / 2);
+}
+
+void MainWinClass::onZoomIn(MenuPtr, unsigned) {
+    if (glWin)
+        glWin->zoomStep(1);
+}
+
+void MainWinClass::onZoomOut(MenuPtr, unsigned) {
+    if (glWin)
+        glWin->zoomStep(-1);
+}
+
+void MainWinClass::onActualSize(MenuPtr, unsigned) {
+    if (glWin)
+        glWin->zoomTo(viewzoom::kActualSize, state->variables.get("sizeX")->value / 2,
+                      state->variables.get("sizeY")->value / 2);
 }
 
 void MainWinClass::onFindBlock(MenuPtr, unsigned) {
-    RECT client{};
-    GetClientRect(handle(), &client);
-    const float w = static_cast<float>(client.right - client.left);
-    const float h = static_cast<float>(client.bottom - client.top);
     SelectionEnt* selection = editingEntity();
     if (!selection)
         return;
@@ -391,13 +641,9 @@ void MainWinClass::onFindBlock(MenuPtr, unsigned) {
         MessageBoxA(handle(), "No such block", "Find block", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    const float scale = state->variables.get("zoom")->value == 1 ? 5.0f : 1.0f;
-    state->camera.x -= w * 0.5f * scale;
-    state->camera.y -= h * 0.5f * scale;
-    if (state->camera.x <= 0)
-        state->camera.x = 0;
-    if (state->camera.y <= 0)
-        state->camera.y = 0;
+    // The block comes to the middle of the view.
+    if (glWin)
+        glWin->centreOn(state->camera.x, state->camera.y);
 }
 
 void MainWinClass::onBackground(MenuPtr, unsigned) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/document/LevelFileSafety.h"
+#include "editor/ui/RecentLevels.h"
 #include "editor/ui/kit/Application.h"
 #include "editor/ui/kit/WidgetFactory.h"
 
@@ -30,6 +31,8 @@ public:
     using MenuPtr = std::shared_ptr<SmartWin::WidgetMenu>;
 
     static constexpr int kToolPanelWidth = 200;
+    // The scroll bars along the level view's bottom and right.
+    static constexpr int kScrollBarSize = 16;
 
     MainWinClass();
     ~MainWinClass() override;
@@ -42,12 +45,15 @@ public:
     void onSized(const SmartWin::SizeEventInfo& size);
     bool onKeyPressed(int virtualKey);
     void onFocus();
+    void onScrolled(SmartWin::WidgetScrollBar* bar);
     static bool onPropertiesClosed(MapProperties* window);
 
     void onNew(MenuPtr menu, unsigned id);
     void onOpen(MenuPtr menu, unsigned id);
     void onSave(MenuPtr menu, unsigned id);
     void onSaveAs(MenuPtr menu, unsigned id);
+    void onCheckLevel(MenuPtr menu, unsigned id);
+    void onRecent(MenuPtr menu, unsigned id);
     void onExit(MenuPtr menu, unsigned id);
     // The close box, Alt+F4 and File > Exit: asks as Exit does; false keeps the window.
     bool onClosing();
@@ -55,10 +61,17 @@ public:
     void onRedo(MenuPtr menu, unsigned id);
     void onDelete(MenuPtr menu, unsigned id);
     void onSelectAll(MenuPtr menu, unsigned id);
+    void onCut(MenuPtr menu, unsigned id);
+    void onCopy(MenuPtr menu, unsigned id);
+    void onPaste(MenuPtr menu, unsigned id);
+    void onDuplicate(MenuPtr menu, unsigned id);
     void onLevelProperties(MenuPtr menu, unsigned id);
     void onToggleTools(MenuPtr menu, unsigned id);
     void onToggleTurbo(MenuPtr menu, unsigned id);
     void onToggleOverview(MenuPtr menu, unsigned id);
+    void onZoomIn(MenuPtr menu, unsigned id);
+    void onZoomOut(MenuPtr menu, unsigned id);
+    void onActualSize(MenuPtr menu, unsigned id);
     void onFindBlock(MenuPtr menu, unsigned id);
     void onBackground(MenuPtr menu, unsigned id);
     void onAbout(MenuPtr menu, unsigned id);
@@ -66,6 +79,44 @@ public:
     OpenGLWin* levelView() const { return glWin; }
     ToolWin* toolPanel() const { return toolWin; }
     std::shared_ptr<SmartWin::WidgetMenu> menu() const { return menuBar; }
+    const RecentLevels& recentLevels() const { return recent; }
+    SmartWin::WidgetScrollBar* acrossBar() const { return across; }
+    SmartWin::WidgetScrollBar* downBar() const { return down; }
+
+    // Brings what shows the document's state up to date: the title's "*" while unsaved, the Edit
+    // commands that can do nothing greyed out, the status bar. Cheap when nothing changed; the
+    // level view calls it on each pass of the loop.
+    void refreshState();
+
+    // Menu item ids.
+    enum : unsigned {
+        kNew = 1,
+        kOpen = 2,
+        kSave = 3,
+        kSaveAs = 4,
+        kExit = 5,
+        kDelete = 6,
+        kLevelProperties = 7,
+        kTools = 8,
+        kTurbo = 9,
+        kOverview = 10,
+        kFindBlock = 11,
+        kBackground = 12,
+        kAbout = 13,
+        kUndo = 14,
+        kRedo = 15,
+        kSelectAll = 16,
+        kCheckLevel = 17,
+        kCut = 18,
+        kCopy = 19,
+        kPaste = 20,
+        kDuplicate = 21,
+        kZoomIn = 22,
+        kZoomOut = 23,
+        kActualSize = 24,
+        kRecentNone = 39,
+        kRecentFirst = 40
+    };
 
 private:
     // Lays the level view and the tool panel out in the client area.
@@ -81,7 +132,16 @@ private:
     // Reads the level from the path and makes it the file watched by fileGuard; false (reported)
     // when nothing was read.
     bool loadFrom(const std::string& path);
+    // Opens the level at the path as the current file (File > Open, Recent Levels).
+    void openFile(const std::string& path);
+    // The level's name in the title; the title itself follows in refreshState.
     void setTitle(const std::string& name);
+    // The level at the path is the current file now: its name in the title, first in the recent list.
+    void nowEditing(const std::string& path);
+    void rebuildRecentMenu();
+    // The problems of the level that Check Level lists, as one text; empty when there are none.
+    std::string problemsText() const;
+    std::string statusText() const;
     // The level view's editing entity; null before the view has one.
     SelectionEnt* editingEntity() const;
     // Undo (or redo) one step and show the level at once.
@@ -93,4 +153,24 @@ private:
     CEngineState* state;
     OpenGLWin* glWin = nullptr;
     LevelFileGuard fileGuard;
+    // The scroll bars show where the view is in the level (its blocks, and a view's size beyond).
+    void refreshScrollBars();
+
+    SmartWin::WidgetScrollBar* across = nullptr;
+    SmartWin::WidgetScrollBar* down = nullptr;
+    int shownScroll[6] = {-1, -1, -1, -1, -1, -1};
+    std::shared_ptr<SmartWin::WidgetMenu> editMenu;
+    std::shared_ptr<SmartWin::WidgetMenu> viewMenu;
+    std::shared_ptr<SmartWin::WidgetMenu> recentMenu;
+    RecentLevels recent;
+    bool recentProblemShown = false;
+    std::string titleName = "Untitled";
+    // What the window shows now, so that only changes reach the window system.
+    std::string shownTitle;
+    std::string shownStatus;
+    int commandStates = -1;
+    unsigned panelSelectionVersion = 0;
+    // After a save of a level with problems, or one whose name the recent list could not keep,
+    // the status bar says so until the next change.
+    std::string statusNote;
 };

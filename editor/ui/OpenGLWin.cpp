@@ -5,16 +5,12 @@
 #include "editor/framework/CWorld.h"
 #include "editor/framework/GLContext.h"
 #include "editor/framework/TarvelGame.h"
+#include "editor/framework/ViewZoom.h"
 #include "editor/ui/MainWinClass.h"
 
 #include <GL/gl.h>
 
-namespace {
-
-constexpr float kKeyPanStep = 8.0f;
-constexpr int kOverviewScale = 5;
-
-}  // namespace
+#include <cmath>
 
 OpenGLWin::OpenGLWin(SmartWin::Widget* parent, MainWinClass* owner)
     : WidgetFactory(parent), mainWindow(owner), state(CEngineState::instance()), world(CWorld::instance()) {}
@@ -38,6 +34,8 @@ void OpenGLWin::build() {
     setLeftMouseUpHandler(&OpenGLWin::onButtonUp);
     setRightMouseUpHandler(&OpenGLWin::onButtonUp);
     setMouseWheelHandler(&OpenGLWin::onWheel);
+    setMouseLeaveHandler(&OpenGLWin::onMouseLeave);
+    setClipboardTextHandler(&OpenGLWin::onClipboardText);
     setKeyPressedHandler(&OpenGLWin::onKeyPressed);
 
     repaint();
@@ -61,15 +59,28 @@ void OpenGLWin::focusMainWindow() {
     SetFocus(mainWindow->handle());
 }
 
-bool OpenGLWin::zoomed() const {
-    return state->variables.get("zoom")->value == 1;
+float OpenGLWin::scale() const {
+    return viewzoom::scaleOf(state->variables.get("zoom")->value);
 }
 
-void OpenGLWin::clampCamera() {
-    if (state->camera.x < 0)
-        state->camera.x = 0;
-    if (state->camera.y < 0)
-        state->camera.y = 0;
+int OpenGLWin::zoomPercent() const {
+    return static_cast<int>(std::lround(scale() * 100.0f));
+}
+
+void OpenGLWin::settleCamera() {
+    state->camera.x = std::max(0.0f, std::round(state->camera.x));
+    state->camera.y = std::max(0.0f, std::round(state->camera.y));
+}
+
+void OpenGLWin::showCursor() {
+    SelectionEnt* selection = editingEntity();
+    if (!selection || !selection->cursor)
+        return;
+    const bool show = inside && state->variables.get("mode")->value != 2;
+    if (selection->cursor->visible != show) {
+        selection->cursor->visible = show;
+        renderFrame();
+    }
 }
 
 void OpenGLWin::onCreated(const SmartWin::CreationSettings&) {
@@ -106,16 +117,22 @@ bool OpenGLWin::onClosing() {
 }
 
 void OpenGLWin::pointAt(const SmartWin::MouseEventInfo& mouse, SelectionEnt* selection) {
-    const int scale = zoomed() ? kOverviewScale : 1;
-    state->variables.get("mouseX")->value = mouse.x * scale;
-    state->variables.get("mouseY")->value = mouse.y * scale;
-    pointerX = static_cast<float>(mouse.x * scale) + state->camera.x;
-    pointerY = static_cast<float>(mouse.y * scale) + state->camera.y;
+    clientX = mouse.x;
+    clientY = mouse.y;
+    inside = true;
+    // The level point under the pixel as the view draws it (the camera on whole pixels); the
+    // camera is in whole units, so the mouse's offset from it in whole units keeps the cell.
+    const float s = scale();
+    pointerX = std::floor(state->camera.x * s) / s + static_cast<float>(mouse.x) / s;
+    pointerY = std::floor(state->camera.y * s) / s + static_cast<float>(mouse.y) / s;
+    state->variables.get("mouseX")->value = static_cast<std::int32_t>(std::floor(pointerX - state->camera.x));
+    state->variables.get("mouseY")->value = static_cast<std::int32_t>(std::floor(pointerY - state->camera.y));
     if (selection) {
         selection->followMouse();
         lastCursorX = static_cast<std::int32_t>(selection->position.x);
         lastCursorY = static_cast<std::int32_t>(selection->position.y);
     }
+    showCursor();
 }
 
 void OpenGLWin::leftAction(SelectionEnt& selection) {
@@ -152,7 +169,11 @@ void OpenGLWin::onLeftDown(const SmartWin::MouseEventInfo& mouse) {
     focusMainWindow();
     SelectionEnt* selection = editingEntity();
     pointAt(mouse, selection);
-    if (selection) {
+    if (selection && selection->isFloating()) {
+        // The click drops a paste where it floats; it does nothing else.
+        selection->update();
+        selection->dropFloating();
+    } else if (selection) {
         selection->beginStroke();
         leftAction(*selection);
     }
@@ -179,6 +200,8 @@ void OpenGLWin::onMiddleDown(const SmartWin::MouseEventInfo& mouse) {
     focusMainWindow();
     panAnchorX = mouse.x;
     panAnchorY = mouse.y;
+    panStartX = state->camera.x;
+    panStartY = state->camera.y;
     renderFrame();
 }
 
@@ -213,31 +236,93 @@ void OpenGLWin::onMouseMove(const SmartWin::MouseEventInfo& mouse) {
     }
 
     if (mouse.button == SmartWin::MouseButton::middle) {
-        const int scale = zoomed() ? kOverviewScale : 1;
-        const int dx = (panAnchorX - mouse.x) * scale;
-        const int dy = (panAnchorY - mouse.y) * scale;
-        if (dx != 0 || dy != 0) {
-            state->camera.x += static_cast<float>(dx);
-            state->camera.y += static_cast<float>(dy);
-        }
-        clampCamera();
-        panAnchorX = mouse.x;
-        panAnchorY = mouse.y;
+        // Measured from where the pan started, so a slow drag at a large scale still moves.
+        state->camera.x = panStartX + static_cast<float>(panAnchorX - mouse.x) / scale();
+        state->camera.y = panStartY + static_cast<float>(panAnchorY - mouse.y) / scale();
+        settleCamera();
     }
     renderFrame();
 }
 
-// The wheel scrolls the view up and down, sideways with Shift (or a sideways wheel).
+void OpenGLWin::onClipboardText() {
+    if (SelectionEnt* selection = editingEntity())
+        selection->pasteBlocks(win32::clipboardText());
+    renderFrame();
+}
+
+void OpenGLWin::onMouseLeave() {
+    inside = false;
+    showCursor();
+}
+
+// The wheel scrolls the view a cell a notch, up and down, sideways with Shift (or a sideways
+// wheel); with Ctrl it zooms about the pointer.
 void OpenGLWin::onWheel(const SmartWin::WheelEventInfo& wheel) {
-    const float step =
-        kWheelStep * (zoomed() ? kOverviewScale : 1) * static_cast<float>(wheel.delta) / WHEEL_DELTA;
+    const int notches = wheel.delta / WHEEL_DELTA;
+    if (notches == 0)
+        return;
+    if (wheel.ctrl && !wheel.sideways) {
+        zoomStep(notches);
+        return;
+    }
     if (wheel.sideways)
-        state->camera.x += step;
+        moveByCells(notches, 0);
     else if (wheel.shift)
-        state->camera.x -= step;
+        moveByCells(-notches, 0);
     else
-        state->camera.y -= step;
-    clampCamera();
+        moveByCells(0, -notches);
+}
+
+void OpenGLWin::moveByCells(int columns, int rows) {
+    const auto along = [](float at, int cells) {
+        if (cells == 0)
+            return at;
+        // From a camera between two cells' edges the first step goes to the next edge.
+        const float from = cells > 0 ? std::floor(at / kCell) : std::ceil(at / kCell);
+        return (from + static_cast<float>(cells)) * kCell;
+    };
+    state->camera.x = along(state->camera.x, columns);
+    state->camera.y = along(state->camera.y, rows);
+    settleCamera();
+}
+
+void OpenGLWin::zoomTo(int percent, int x, int y) {
+    const float before = scale();
+    const float after = viewzoom::scaleOf(percent);
+    const float levelX = std::floor(state->camera.x * before) / before + static_cast<float>(x) / before;
+    const float levelY = std::floor(state->camera.y * before) / before + static_cast<float>(y) / before;
+    state->variables.get("zoom")->value = static_cast<std::int32_t>(std::lround(after * 100.0f));
+    state->camera.x = levelX - static_cast<float>(x) / after;
+    state->camera.y = levelY - static_cast<float>(y) / after;
+    settleCamera();
+    if (SelectionEnt* selection = editingEntity(); selection && inside) {
+        // The cursor stays on the cell now under the pointer.
+        pointAt(SmartWin::MouseEventInfo(0, MAKELPARAM(clientX, clientY)), selection);
+    }
+    repaint();
+}
+
+void OpenGLWin::zoomStep(int direction) {
+    int percent = zoomPercent();
+    for (int i = 0; i < std::abs(direction); ++i)
+        percent = viewzoom::step(percent, direction);
+    if (inside)
+        zoomTo(percent, clientX, clientY);
+    else
+        zoomTo(percent, state->variables.get("sizeX")->value / 2, state->variables.get("sizeY")->value / 2);
+}
+
+void OpenGLWin::scrollTo(float x, float y) {
+    state->camera.x = x;
+    state->camera.y = y;
+    settleCamera();
+}
+
+void OpenGLWin::centreOn(float x, float y) {
+    const float s = scale();
+    state->camera.x = x - static_cast<float>(state->variables.get("sizeX")->value) * 0.5f / s;
+    state->camera.y = y - static_cast<float>(state->variables.get("sizeY")->value) * 0.5f / s;
+    settleCamera();
 }
 
 bool OpenGLWin::onKeyPressed(int virtualKey) {
@@ -248,22 +333,25 @@ bool OpenGLWin::onKeyPressed(int virtualKey) {
             state->camera.x = 0;
             state->camera.y = 0;
             break;
-        case VK_LEFT: state->camera.x -= kKeyPanStep; break;
-        case VK_UP: state->camera.y -= kKeyPanStep; break;
-        case VK_RIGHT: state->camera.x += kKeyPanStep; break;
-        case VK_DOWN: state->camera.y += kKeyPanStep; break;
+        case VK_LEFT: moveByCells(-1, 0); break;
+        case VK_UP: moveByCells(0, -1); break;
+        case VK_RIGHT: moveByCells(1, 0); break;
+        case VK_DOWN: moveByCells(0, 1); break;
         case VK_SHIFT: return false;
         default:
             // A key that types a character is taken, so it gets no default processing.
             handled = SmartWin::keyToChar(virtualKey) != 0;
             break;
     }
-    if (handled)
-        clampCamera();
     return handled;
 }
 
 void OpenGLWin::tick() {
+    // The main window (and this view with it) may be gone while the loop ends.
+    if (!IsWindow(handle()))
+        return;
+    showCursor();
+    mainWindow->refreshState();
     const std::int32_t x = static_cast<std::int32_t>(state->camera.x);
     const std::int32_t y = static_cast<std::int32_t>(state->camera.y);
     if ((x != lastCameraX || y != lastCameraY) && frameDriver)

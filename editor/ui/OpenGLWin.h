@@ -1,8 +1,9 @@
 // The level view: the child window on the left of the main window in which the level is drawn
 // with OpenGL and edited with the mouse. It owns the frame driver, turns mouse presses into calls
 // of the editing entity by the current tool ("mode") at the pointer's own position, pans with the
-// middle button, the wheel and the arrow keys, and is the heartbeat of the message loop: each pass
-// renders a frame when the camera moved.
+// middle button, the wheel and the arrow keys (by whole cells), zooms in steps (Ctrl with the
+// wheel, about the pointer), and is the heartbeat of the message loop: each pass renders a frame
+// when the camera moved.
 #pragma once
 
 #include "editor/ui/kit/Application.h"
@@ -37,7 +38,28 @@ public:
     void onMiddleUp(const SmartWin::MouseEventInfo& mouse);
     void onButtonUp(const SmartWin::MouseEventInfo& mouse);
     void onWheel(const SmartWin::WheelEventInfo& wheel);
+    void onMouseLeave();
+    // A paste's text is on hand: its blocks float under the pointer until a click drops them.
+    void onClipboardText();
     bool onKeyPressed(int virtualKey);
+
+    // Sets the scale (a percentage, held to the steps' range) keeping the level point under the
+    // view's client point (x, y) where it is.
+    void zoomTo(int percent, int x, int y);
+    // Steps in (direction > 0) or out about the pointer, or about the middle of the view while
+    // the pointer is elsewhere.
+    void zoomStep(int direction);
+    int zoomPercent() const;
+    // Puts the level point in the middle of the view, as near as the level's edge allows.
+    void centreOn(float x, float y);
+    // Puts the view's top-left corner at the level point (the scroll bars).
+    void scrollTo(float x, float y);
+    // Moves the camera by whole cells, onto the cells' edges.
+    void moveByCells(int columns, int rows);
+    // The level point under the pointer, and whether the pointer is over the view.
+    bool pointerInside() const { return inside; }
+    float pointerLevelX() const { return pointerX; }
+    float pointerLevelY() const { return pointerY; }
 
     void tick() override;
 
@@ -56,8 +78,9 @@ public:
     std::int32_t panAnchorX = 0;
     std::int32_t panAnchorY = 0;
 
-    // How far one notch of the wheel scrolls, in pixels of the view.
-    static constexpr float kWheelStep = 48.0f;
+    // What one notch of the wheel or one arrow key moves by, in level units: a tile's cell, the
+    // level's own grid.
+    static constexpr float kCell = 50.0f;
 
 private:
     void renderFrame();
@@ -67,13 +90,24 @@ private:
     void leftAction(SelectionEnt& selection);
     void rightAction(SelectionEnt& selection);
     void focusMainWindow();
-    bool zoomed() const;
-    void clampCamera();
+    float scale() const;
+    // Whole level units, never left of or above the level's origin.
+    void settleCamera();
+    // The cursor shows while the pointer is over the view, and not in Select mode, where the
+    // pointer is the plain arrow.
+    void showCursor();
 
     MainWinClass* mainWindow;
     // The level point under the pointer at the last mouse event, where a drag continues from.
     float pointerX = 0.0f;
     float pointerY = 0.0f;
+    // The pointer's client point at the last mouse event, and whether it is over the view.
+    int clientX = 0;
+    int clientY = 0;
+    bool inside = false;
+    // Where a middle-button pan started: the camera then, in level units.
+    float panStartX = 0.0f;
+    float panStartY = 0.0f;
     TarvelGame* frameDriver = nullptr;
     CEngineState* state;
     CWorld* world;

@@ -63,6 +63,8 @@ void ToolWin::build() {
     separator->setBounds(0, 44, 200, 2, true);
 
     tabSheet = createTabSheet();
+    // A click on a tab, even the current one, leaves the keys with the level.
+    tabSheet->changeStyle(TCS_FOCUSNEVER, true);
     tabSheet->setBounds(0, 48, 200, 100, true);
     tabSheet->setSelectionChangedHandler(&ToolWin::onTabChanged);
 
@@ -83,6 +85,20 @@ void ToolWin::loadBrushSets() {
 
 void ToolWin::onToolButton(SmartWin::WidgetToolbar*, unsigned commandId) {
     state->variables.get("mode")->value = static_cast<std::int32_t>(commandId);
+    focusView();
+}
+
+void ToolWin::focusView() {
+    SetFocus(mainWindow->handle());
+}
+
+void ToolWin::setStatus(const std::string& text) {
+    if (statusBar)
+        statusBar->setText(text);
+}
+
+std::string ToolWin::status() const {
+    return statusBar ? statusBar->getText() : std::string();
 }
 
 void ToolWin::onTabChanged(SmartWin::WidgetTabSheet* tabs) {
@@ -91,7 +107,7 @@ void ToolWin::onTabChanged(SmartWin::WidgetTabSheet* tabs) {
     if (state->brushSets.count() == 0) {
         state->variables.get("snapX")->value = 50;
         state->variables.get("snapY")->value = 50;
-        SetFocus(mainWindow->handle());
+        focusView();
         return;
     }
     state->brushSets.setCurrent(static_cast<std::uint32_t>(index));
@@ -102,7 +118,7 @@ void ToolWin::onTabChanged(SmartWin::WidgetTabSheet* tabs) {
     brushPanel = new BrushInfo(this);
     brushPanel->build();
     placeBrushPanel();
-    SetFocus(mainWindow->handle());
+    focusView();
 }
 
 void ToolWin::placeBrushPanel() {

@@ -24,6 +24,12 @@ public:
     void onTabChanged(SmartWin::WidgetTabSheet* tabs);
     void onSized(const SmartWin::SizeEventInfo& size);
 
+    // The status bar's text.
+    void setStatus(const std::string& text);
+    std::string status() const;
+    // The keys go to the level again after a click in the panel.
+    void focusView();
+
     BrushInfo* currentBrushPanel() const { return brushPanel; }
     SmartWin::WidgetTabSheet* tabs() const { return tabSheet; }
     SmartWin::WidgetToolbar* tools() const { return toolbar; }

@@ -17,11 +17,13 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace win32fltk {
@@ -102,6 +104,28 @@ void menuPicked(Fl_Widget* bar, void* id) {
                           static_cast<UINT>(reinterpret_cast<uintptr_t>(id)));
 }
 
+// The key of a shortcut as a menu item's text names it after a tab ("Ctrl+Z", "Del", "Ctrl++"),
+// for FLTK to show beside the label; 0 for a name it does not know. The program itself acts on
+// the keys: FLTK never sees them as shortcuts, since keys typed into our windows go to the core.
+int shortcutOf(std::string name) {
+    int modifiers = 0;
+    for (const auto& [prefix, flag] :
+         {std::pair<const char*, int>{"Ctrl+", FL_CTRL}, {"Shift+", FL_SHIFT}, {"Alt+", FL_ALT}}) {
+        const std::string p = prefix;
+        if (name.size() > p.size() && name.compare(0, p.size(), p) == 0) {
+            modifiers |= flag;
+            name.erase(0, p.size());
+        }
+    }
+    if (name.size() == 1)
+        return modifiers | std::tolower(static_cast<unsigned char>(name[0]));
+    if (name == "Del")
+        return modifiers | FL_Delete;
+    if (name.size() > 1 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1])))
+        return modifiers | (FL_F + std::atoi(name.c_str() + 1));
+    return 0;
+}
+
 void addMenuItems(HMENU menu, MenuBar& out) {
     const int count = GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
@@ -113,8 +137,15 @@ void addMenuItems(HMENU menu, MenuBar& out) {
         }
         char text[256] = "";
         GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        out.labels.push_back(text);
+        // "Undo\tCtrl+Z": the label, then the shortcut FLTK shows at the right.
+        std::string label = text;
+        const std::size_t tab = label.find('\t');
+        const int shortcut = tab == std::string::npos ? 0 : shortcutOf(label.substr(tab + 1));
+        if (tab != std::string::npos)
+            label.erase(tab);
+        out.labels.push_back(label);
         Fl_Menu_Item item{};
+        item.shortcut_ = shortcut;
         item.text = out.labels.back().c_str();
         item.labelsize_ = 12;
         if (state & MF_POPUP) {

@@ -12,6 +12,7 @@
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Multiline_Input.H>
 #include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Scrollbar.H>
 #include <FL/Fl_Tooltip.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -142,7 +143,15 @@ public:
         end();
     }
     void draw() override { InvalidateRect(hwnd_, nullptr, FALSE); }
-    int handle(int event) override { return postMouse(hwnd_, this, event) ? 1 : Fl_Gl_Window::handle(event); }
+    int handle(int event) override {
+        // The desktop's clipboard, asked for by a paste into the window.
+        if (event == FL_PASTE) {
+            win32::clipboardArrived(hwnd_,
+                                    std::string(Fl::event_text(), static_cast<size_t>(Fl::event_length())));
+            return 1;
+        }
+        return postMouse(hwnd_, this, event) ? 1 : Fl_Gl_Window::handle(event);
+    }
 
 private:
     HWND hwnd_;
@@ -617,6 +626,36 @@ private:
     EditBox* edit_;
 };
 
+// A scroll bar: FLTK's bar shows the core's range, page and position; a drag posts the new one.
+class ScrollMirror : public Mirror {
+public:
+    ScrollMirror(HWND hwnd, Fl_Scrollbar* bar) : Mirror(hwnd, bar), bar_(bar) {
+        bar->type((GetWindowLongA(hwnd, GWL_STYLE) & SBS_VERT) ? FL_VERTICAL : FL_HORIZONTAL);
+        bar->clear_visible_focus();
+        bar->callback(
+            [](Fl_Widget* w, void* data) {
+                PostMessageA(static_cast<HWND>(data), win32::UM_SCROLLBAR_SET,
+                             static_cast<WPARAM>(static_cast<Fl_Scrollbar*>(w)->value()), 0);
+            },
+            hwnd);
+    }
+
+protected:
+    void refreshContent() override {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        SendMessageA(hwnd(), SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
+        const int page = std::max(1, static_cast<int>(info.nPage));
+        bar_->value(info.nPos, page, info.nMin, std::max(page, info.nMax - info.nMin + 1));
+        // An arrow or a click beside the knob moves a tenth of a page.
+        bar_->linesize(std::max(1, page / 10));
+    }
+
+private:
+    Fl_Scrollbar* bar_;
+};
+
 class StatusMirror : public Mirror {
 public:
     StatusMirror(HWND hwnd, Fl_Box* b) : Mirror(hwnd, b), box_(b) {
@@ -714,6 +753,7 @@ bool postMouse(HWND hwnd, Fl_Widget* widget, int event) {
         case FL_ENTER:
         case FL_MOVE:
         case FL_DRAG: win32::mouseMove(hwnd, p.x, p.y); return true;
+        case FL_LEAVE: win32::mouseLeave(hwnd); return true;
         case FL_PUSH:
         case FL_RELEASE: {
             const int b = Fl::event_button();
@@ -858,6 +898,8 @@ Mirror* Mirror::create(HWND hwnd) {
         m = new Mirror(hwnd, new TabRow(hwnd));
     else if (cls == "toolbarwindow32")
         m = new Mirror(hwnd, new ToolRow(hwnd));
+    else if (cls == "scrollbar")
+        m = new ScrollMirror(hwnd, new Fl_Scrollbar(0, 0, 1, 1));
     else if (cls == "msctls_statusbar32")
         m = new StatusMirror(hwnd, new Fl_Box(0, 0, 1, 1));
     else

@@ -130,8 +130,9 @@ public:
     virtual void pump(bool wait) = 0;
     // The user copied or cut text in a text box: it goes on the desktop's clipboard.
     virtual void copyText(const std::string& text) { (void)text; }
-    // The user pastes into a text box: true when the backend delivers the desktop's clipboard later
-    // (as the box's UM_EDIT_USER_TEXT); false pastes what was last copied in this program.
+    // The user pastes into a text box (or another window): true when the backend delivers the
+    // desktop's clipboard later (as the box's UM_EDIT_USER_TEXT, through clipboardArrived for
+    // other windows); false pastes what was last copied in this program.
     virtual bool pasteInto(HWND hwnd) {
         (void)hwnd;
         return false;
@@ -152,6 +153,8 @@ std::vector<HWND> allWindowHandles();
 // Mouse: a button is VK_LBUTTON, VK_RBUTTON or VK_MBUTTON; x and y are client coordinates of target.
 void mouseMove(HWND target, int x, int y);
 void mouseButton(HWND target, int x, int y, int button, bool down);
+// The pointer left the window's client area (WM_MOUSELEAVE).
+void mouseLeave(HWND target);
 // The wheel turned by delta (WHEEL_DELTA a notch; positive away from the user, or to the right
 // for a sideways wheel) with the pointer over target at client point (x, y).
 void mouseWheel(HWND target, int x, int y, int delta, bool sideways = false);
@@ -163,6 +166,14 @@ void key(int vk, bool down);
 void key(int vk, bool down, const std::string& text);
 // Presses and releases the keys that type text (US layout).
 void typeText(const std::string& text);
+// The clipboard of a window that is no text box (the editor's level view): copying puts the text
+// on the desktop's clipboard too; a paste posts UM_CLIPBOARD_TEXT to the window once the text is
+// there (from the desktop when the backend has one), and clipboardText() then holds it.
+void copyToClipboard(const std::string& text);
+void pasteFromClipboard(HWND target);
+// The backend's delivery of the desktop's clipboard for a paste into the window.
+void clipboardArrived(HWND target, const std::string& text);
+const std::string& clipboardText();
 // The close box of a top-level window: WM_SYSCOMMAND SC_CLOSE.
 void clickCloseBox(HWND topLevel);
 // The user picks a menu item of the window's menu bar: WM_INITMENUPOPUP, then WM_COMMAND is posted.
@@ -177,6 +188,10 @@ constexpr UINT UM_TOOLBAR_CLICK = WM_APP + 0x102;  // toolbar: wParam = command 
 constexpr UINT UM_TOOLBAR_TIP = WM_APP + 0x103;
 // Rich edit: the user replaced the whole text (lParam = const char*), caret at wParam.
 constexpr UINT UM_EDIT_USER_TEXT = WM_APP + 0x104;
+// Scroll bar: the user dragged it to position wParam.
+constexpr UINT UM_SCROLLBAR_SET = WM_APP + 0x106;
+// The text a paste asked for is in clipboardText().
+constexpr UINT UM_CLIPBOARD_TEXT = WM_APP + 0x105;
 // Tab control or toolbar whose items do not all fit: it shows a pair of scroll arrows. This asks
 // where they lie (client coordinates) into *(RECT*)lParam: FALSE when everything fits. The first
 // arrow of the pair scrolls back (left, up), the second forward.

@@ -133,6 +133,20 @@ DWORD CheckMenuItem(HMENU h, UINT item, UINT flags) {
     return old;
 }
 
+BOOL DeleteMenu(HMENU h, UINT item, UINT flags) {
+    HMENU owner = nullptr;
+    MenuItem* it = findItem(h, item, flags, &owner);
+    Menu* m = menu(owner);
+    if (!it || !m)
+        return FALSE;
+    // A popup goes with its item, as the system destroys it too.
+    if (it->flags & MF_POPUP)
+        DestroyMenu(it->popup);
+    m->items.erase(m->items.begin() + (it - m->items.data()));
+    backendMenuChanged();
+    return TRUE;
+}
+
 BOOL EnableMenuItem(HMENU h, UINT item, UINT flags) {
     MenuItem* it = findItem(h, item, flags);
     if (!it)

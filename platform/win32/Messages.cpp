@@ -292,6 +292,11 @@ void mouseMove(HWND target, int x, int y) {
     post(target, WM_MOUSEMOVE, mouseFlags(), MAKELPARAM(x, y));
 }
 
+void mouseLeave(HWND target) {
+    if (IsWindow(target))
+        post(target, WM_MOUSELEAVE, 0, 0);
+}
+
 void mouseButton(HWND target, int x, int y, int button, bool down) {
     if (!IsWindow(target))
         return;
@@ -381,6 +386,25 @@ void typeText(const std::string& text) {
         if (shift)
             key(VK_SHIFT, false);
     }
+}
+
+void copyToClipboard(const std::string& text) {
+    detail::clipboard() = text;
+    detail::backendCopyText(text);
+}
+
+void pasteFromClipboard(HWND target) {
+    if (!detail::backendPasteInto(target))
+        PostMessageA(target, UM_CLIPBOARD_TEXT, 0, 0);
+}
+
+void clipboardArrived(HWND target, const std::string& text) {
+    detail::clipboard() = text;
+    PostMessageA(target, UM_CLIPBOARD_TEXT, 0, 0);
+}
+
+const std::string& clipboardText() {
+    return detail::clipboard();
 }
 
 void clickCloseBox(HWND topLevel) {

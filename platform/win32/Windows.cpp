@@ -180,6 +180,10 @@ void backendCopyText(const std::string& text) {
     if (g_backend)
         g_backend->copyText(text);
 }
+std::string& clipboard() {
+    static std::string text;
+    return text;
+}
 bool backendPasteInto(HWND hwnd) {
     return g_backend && g_backend->pasteInto(hwnd);
 }

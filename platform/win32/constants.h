@@ -156,6 +156,7 @@ constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_MOUSEHWHEEL = 0x020E;
+constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr int WHEEL_DELTA = 120;
 constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_MEASUREITEM = 0x002C;
@@ -521,6 +522,17 @@ constexpr DWORD CCS_ADJUSTABLE = 0x0020;
 
 // Tab control.
 constexpr UINT TCM_GETITEMA = TCM_FIRST + 5;
+
+// Scroll bar.
+constexpr DWORD SBS_HORZ = 0x0000;
+constexpr DWORD SBS_VERT = 0x0001;
+constexpr UINT SBM_SETSCROLLINFO = 0x00E9;
+constexpr UINT SBM_GETSCROLLINFO = 0x00EA;
+constexpr UINT SIF_RANGE = 0x0001;
+constexpr UINT SIF_PAGE = 0x0002;
+constexpr UINT SIF_POS = 0x0004;
+constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS;
+constexpr WORD SB_THUMBPOSITION = 4;
 
 // Status bar.
 constexpr UINT SB_SETTEXTA = WM_USER + 1;

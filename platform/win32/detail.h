@@ -129,6 +129,8 @@ void backendFocusChanged(HWND hwnd);
 void backendPump(bool wait);
 void backendPumpFor(DWORD milliseconds);
 void backendCopyText(const std::string& text);
+// The text the program's own copy and cut put there, for pasting where the backend has no clipboard.
+std::string& clipboard();
 bool backendPasteInto(HWND hwnd);
 bool hasBackend();
 

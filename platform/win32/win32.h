@@ -298,6 +298,16 @@ struct WINDOWPOS {
     UINT flags;
 };
 
+struct SCROLLINFO {
+    UINT cbSize;
+    UINT fMask;
+    int nMin;
+    int nMax;
+    UINT nPage;
+    int nPos;
+    int nTrackPos;
+};
+
 struct MENUITEMINFOA {
     UINT cbSize;
     UINT fMask;
@@ -486,6 +496,7 @@ BOOL DestroyMenu(HMENU menu);
 BOOL IsMenu(HMENU menu);
 BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCSTR text);
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
+BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 BOOL GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFOA* info);

@@ -1,8 +1,10 @@
 // The level document's actions on levels of 1k, 10k and 50k blocks (a benchmark, not a test):
 // placing a block, rectangle selections on the tile grid (the whole level) and on the 1-unit
 // sign grid (256 x 256 units), selecting every block, dropping a moved selection onto blocks,
-// deleting the selection, opening and saving; and the undo and the redo of each action that
-// changes the level (placing, the move with its drop, deleting). The baseline, measured in the
+// deleting the selection, opening and saving, copying the whole level as level-file lines, pasting
+// them (into an empty level and dropping them there), giving every selected block a new value in
+// place; and the undo and the redo of each action that changes the level (placing, the move with
+// its drop, deleting, pasting). The baseline, measured in the
 // same run, makes and removes the same number of block entities directly, with no editing entity:
 // the floor under opening, deleting and undoing.
 // Run from build/bin:   ../tests/editor_document_bench
@@ -167,6 +169,51 @@ void save(benchmark::State& run) {
         level.state->document.save(path, level.state->brushSets);
 }
 
+void copyAll(benchmark::State& run) {
+    BenchLevel level;
+    level.fill(0, static_cast<int>(run.range(0)), kTile);
+    level.sel->selectAll();
+    std::size_t bytes = 0;
+    for (auto _ : run)
+        bytes = level.sel->selectionText().size();
+    run.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// The copied level pasted into an empty one at the origin and dropped there.
+void paste(benchmark::State& run) {
+    const int n = static_cast<int>(run.range(0));
+    BenchLevel level;
+    level.fill(0, n, kTile);
+    level.sel->selectAll();
+    const std::string copied = level.sel->selectionText();
+    for (auto _ : run) {
+        run.PauseTiming();
+        level.state->document.reset();
+        level.sel->position.x = 25;
+        level.sel->position.y = 25;
+        run.ResumeTiming();
+        level.sel->pasteBlocks(copied);
+        level.sel->dropFloating();
+        run.PauseTiming();
+        run.counters["blocks"] = static_cast<double>(level.sel->blocks.size());
+        run.ResumeTiming();
+    }
+}
+
+// Every block selected, each given another tile kind: one step.
+void editInPlace(benchmark::State& run) {
+    BenchLevel level;
+    level.fill(0, static_cast<int>(run.range(0)), kTile);
+    level.sel->selectAll();
+    AttrValue kind;
+    int next = 0;
+    for (auto _ : run) {
+        kind.choice = next++ % 2;
+        level.sel->setSelectedValue(0, kind, 0);
+    }
+    run.counters["selected"] = static_cast<double>(level.sel->selected.size());
+}
+
 // The actions whose undo and redo are timed, done on a square level of tiles of the given side.
 void placeOne(BenchLevel& level, int side) {
     level.sel->position.x = static_cast<float>(side / 2 * kTile + kTile / 2);
@@ -187,6 +234,16 @@ void moveAndDropHalf(BenchLevel& level, int side) {
 void deleteWhole(BenchLevel& level, int side) {
     level.selectRect(25, 25, farCentre(side), farCentre(side));
     level.sel->deleteSelected();
+}
+
+void pasteWhole(BenchLevel& level, int side) {
+    level.selectRect(25, 25, farCentre(side), farCentre(side));
+    const std::string copied = level.sel->selectionText();
+    level.sel->clearSelection();
+    level.sel->position.x = static_cast<float>(side * kTile + 25);
+    level.sel->position.y = 25;
+    level.sel->pasteBlocks(copied);
+    level.sel->dropFloating();
 }
 
 // Times the undo of the action, or its redo; the level is built and the action done (and for the
@@ -230,6 +287,11 @@ BENCHMARK_CAPTURE(undoRedo, moveDrop_undo, &moveAndDropHalf, false)->Apply(sizes
 BENCHMARK_CAPTURE(undoRedo, moveDrop_redo, &moveAndDropHalf, true)->Apply(sizes)->Iterations(3);
 BENCHMARK_CAPTURE(undoRedo, delete_undo, &deleteWhole, false)->Apply(sizes)->Iterations(3);
 BENCHMARK_CAPTURE(undoRedo, delete_redo, &deleteWhole, true)->Apply(sizes)->Iterations(3);
+BENCHMARK_CAPTURE(undoRedo, paste_undo, &pasteWhole, false)->Apply(sizes)->Iterations(3);
+BENCHMARK_CAPTURE(undoRedo, paste_redo, &pasteWhole, true)->Apply(sizes)->Iterations(3);
+BENCHMARK(copyAll)->Apply(sizes)->Iterations(5);
+BENCHMARK(paste)->Apply(sizes)->Iterations(3);
+BENCHMARK(editInPlace)->Apply(sizes)->Iterations(3);
 BENCHMARK(open)->Apply(sizes)->Iterations(3);
 BENCHMARK(save)->Apply(sizes)->Iterations(5);
 

@@ -1,5 +1,6 @@
 // One frame of the level view on levels of 0, 1k and 10k tiles (a benchmark, not a test): the
-// normal view in the middle of the level, the overview (zoomed out, five times as much level)
+// normal view in the middle of the level, the overview (zoomed out to 25%, sixteen times as much
+// level)
 // and the normal view with every block selected. Frames are drawn by the machine's software
 // renderer into an off-screen 1024 x 768 GLX surface and finished before the clock stops. The
 // empty level, in the same run, is the baseline. Run from build/bin under a display:
@@ -57,7 +58,7 @@ void frame(benchmark::State& run) {
             level.selectRect(25, 25, far, far);
         }
         if (view == Overview) {
-            level.state->variables.get("zoom")->value = 1;
+            level.state->variables.get("zoom")->value = 25;
         } else {
             level.state->camera.x = std::max(0.0f, middle - kWidth / 2.0f);
             level.state->camera.y = std::max(0.0f, middle - kHeight / 2.0f);

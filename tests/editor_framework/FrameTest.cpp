@@ -164,6 +164,11 @@ TEST_F(FrameTest, SnapGridLinesFallOnWorldMultiples) {
             EXPECT_EQ(l.x1, 150.0f);
         }
     EXPECT_EQ(rows, (std::vector<float>{-10, 40, 90, 140}));
+
+    // At half size the lines come half as far apart from the camera's whole pixel; at a quarter
+    // a cell of 50 would be 12.5 pixels, too small for lines.
+    EXPECT_EQ(columns(snapGridLines(131, 0, 50, 50, 50, 100, 0.5f)), (std::vector<float>{-15, 10, 35, 60}));
+    EXPECT_TRUE(snapGridLines(0, 0, 50, 50, 400, 400, 0.25f).empty());
 }
 
 // The editing entity is the level view's to add (the editor's windows test it).
@@ -321,20 +326,20 @@ TEST_F(FrameTest, OnlyWhatMeetsTheViewIsDrawnButEveryEntityIsUpdated) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "update right"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "update above"), 1);
 
-    // Panned right by 1000 the far label comes in; the overview shows five times as much.
+    // Panned right by 1000 the far label comes in; at 25% the view shows four times as much.
     log.clear();
     s->camera.x = 1000;
     game.render();
     EXPECT_EQ(drawn(), (std::vector<std::string>{"far label"}));
     log.clear();
     s->camera.x = 0;
-    s->variables.get("zoom")->value = 1;
+    s->variables.get("zoom")->value = 25;
     game.render();
     EXPECT_EQ(drawn(), (std::vector<std::string>{"edge", "far label", "inside", "label", "right", "turned"}));
 
     // Before the view has a size nothing is left out but the empty label.
     log.clear();
-    s->variables.get("zoom")->value = 0;
+    s->variables.get("zoom")->value = 100;
     game.resize(0, 0);
     game.render();
     EXPECT_EQ(drawn().size(), 7u);

@@ -152,22 +152,22 @@ TEST_F(RenderTest, FrameWithSpritesTextAndGridReachesTheScreenshot) {
     EXPECT_GT(green, 20);
 }
 
-TEST_F(RenderTest, OverviewDrawsAtOneFifthWithoutGrid) {
+TEST_F(RenderTest, AQuarterScaleDrawsAtOneFourthWithoutGrid) {
     start();
     CEngineState* state = CEngineState::instance();
-    state->variables.get("zoom")->value = 1;
+    state->variables.get("zoom")->value = 25;
     state->camera = {500, 0, 0};
-    block(1000, 1000)->setScale(10, 10, 1);  // 500 x 500 units: 100 x 100 pixels in the overview
+    block(1000, 1000)->setScale(10, 10, 1);  // 500 x 500 units: 125 x 125 pixels at a quarter
     game->render();
 
     std::vector<std::uint8_t> bgr(800 * 600 * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, 800, 600, GL_BGR, GL_UNSIGNED_BYTE, bgr.data());
     auto at = [&](int x, int y) { return pixel(bgr, 0, x, y); };
-    // The camera is scaled too: (1000 - 500) / 5 = 100 across, 1000 / 5 = 200 down, so the
-    // block spans 50..150 by 150..250.
-    EXPECT_GT(at(60, 160).b, at(60, 160).r + 30);
-    EXPECT_TRUE(near(at(40, 160), {128, 128, 128}, 3));
-    EXPECT_TRUE(near(at(50, 120), {128, 128, 128}, 3));  // no grid in the overview
+    // The camera is scaled too: (750 - 500) / 4 = 62.5 across, 750 / 4 = 187.5 down, so the
+    // block spans 62.5..187.5 by 187.5..312.5.
+    EXPECT_GT(at(70, 200).b, at(70, 200).r + 30);
+    EXPECT_TRUE(near(at(55, 200), {128, 128, 128}, 3));
+    EXPECT_TRUE(near(at(50, 120), {128, 128, 128}, 3));  // no grid: its cells would be too small
     EXPECT_TRUE(near(at(100, 120), {128, 128, 128}, 3));
 }

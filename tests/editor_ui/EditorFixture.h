@@ -61,6 +61,30 @@ inline SIZE clientOf(HWND hwnd) {
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        folder =
+            boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("editor-ui-%%%%%%%%");
+        boost::filesystem::create_directories(folder);
+        // The player's folders the editor makes on demand (its recent levels, its level folder) lie
+        // in the test's folder, not in the home of whoever runs the tests.
+        setenv("XDG_CONFIG_HOME", (folder / "config").string().c_str(), 1);
+        for (const char* variable : {"XDG_DATA_HOME", "XDG_STATE_HOME"})
+            setenv(variable, path(std::string("player/") + variable).c_str(), 1);
+        start();
+    }
+
+    void TearDown() override {
+        stop();
+        boost::system::error_code ignored;
+        boost::filesystem::remove_all(folder, ignored);
+    }
+
+    // Ends the editor and starts it again, as a user quits and runs it anew.
+    void restart() {
+        stop();
+        start();
+    }
+
+    void start() {
         // A manual clock, so each test click is a press of its own, never half of a double click.
         win32::useManualClock(1000);
         dialogs.onUnexpected = [](const win32::DialogCall& call) {
@@ -68,36 +92,28 @@ protected:
         };
         SmartWin::Application& app = SmartWin::Application::instance();
         app.setCommandLineParameters({});
+        quitSeen = false;
         mainWindow = startEditor(app);
         mainHandle = mainWindow->handle();
         view = mainWindow->levelView();
         app.setHeartBeat(nullptr);  // the test plays the loop
         state = CEngineState::instance();
-        folder =
-            boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("editor-ui-%%%%%%%%");
-        boost::filesystem::create_directories(folder);
-        // The player's folders the editor makes on demand lie in the test's folder, not in the home
-        // of whoever runs the tests.
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
-            setenv(variable, path(std::string("player/") + variable).c_str(), 1);
     }
 
-    void TearDown() override {
+    void stop() {
         // File > Exit or the close box may have deleted the window object already: only its
         // handle is asked about.
         if (IsWindow(mainHandle))
             DestroyWindow(mainHandle);
         pump();
         // As at the end of a run, but also ending the frame driver and both singletons, so the
-        // next test starts afresh.
+        // next start is afresh.
         view->onClosing();
         delete view;
         levelPropertiesWindow = nullptr;
         win32::releaseAllKeys();
         win32::resetWindowSystem();
         win32::useRealClock();
-        boost::system::error_code ignored;
-        boost::filesystem::remove_all(folder, ignored);
     }
 
     // Takes and dispatches every queued message, ticking the view as the loop does.

@@ -92,8 +92,12 @@ public:
     // Started in startFolder when one is given, as a user starts it from a shell there.
     explicit EditorProcess(const std::string& level, const std::string& startFolder = "") {
         const std::string program = std::string(KORV_BINARY_DIR) + "/bin/korvanth-editor";
+        // The editor keeps its recent levels in the user's configuration folder: the level's
+        // folder, which the test owns, stands in for it.
+        const std::string config = (boost::filesystem::absolute(level).parent_path() / "config").string();
         pid = fork();
         if (pid == 0) {
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             if (!startFolder.empty() && chdir(startFolder.c_str()) != 0)
                 _exit(126);
             execl(program.c_str(), program.c_str(), level.c_str(), static_cast<char*>(nullptr));

@@ -110,10 +110,11 @@ TEST_F(EditingTest, UndoAndRedoFromTheMenuAndTheHistoryGoesWithNewAndOpen) {
     EXPECT_EQ(state->document.header()[0].value, name);
     EXPECT_EQ(var("saved")->value, 1);
 
+    // A new or opened level has nothing to undo: Undo is greyed out.
     click(125, 25);
     dialogs.expectButton(IDNO);
     menu(1);  // New
-    menu(14);
+    EXPECT_FALSE(win32::chooseMenuItem(mainHandle, MainWinClass::kUndo));
     EXPECT_TRUE(state->document.records().empty());
     EXPECT_EQ(var("saved")->value, 1);
 
@@ -121,7 +122,7 @@ TEST_F(EditingTest, UndoAndRedoFromTheMenuAndTheHistoryGoesWithNewAndOpen) {
     dialogs.expectButton(IDNO);
     dialogs.expectPath(path("two.klf"));
     menu(2);  // Open
-    menu(14);
+    EXPECT_FALSE(win32::chooseMenuItem(mainHandle, MainWinClass::kUndo));
     EXPECT_EQ(cells().size(), 2u);
     EXPECT_EQ(var("saved")->value, 1);
 }
@@ -147,31 +148,37 @@ TEST_F(EditingTest, SelectAllTakesEveryBlockOfTheCurrentType) {
     EXPECT_EQ(state->document.records().size(), 4u);
 }
 
-// The wheel scrolls the view: down shows the rows below, Shift or a sideways wheel the columns
-// to the right; five times as far in the overview; never past the level's edge.
-TEST_F(EditingTest, TheWheelScrollsTheView) {
-    const float step = OpenGLWin::kWheelStep;
+// The wheel scrolls the view a cell a notch: down shows the rows below, Shift or a sideways wheel
+// the columns to the right; a cell at every scale; never past the level's edge.
+TEST_F(EditingTest, TheWheelScrollsTheViewByWholeCells) {
+    const float cell = OpenGLWin::kCell;
     win32::mouseWheel(view->handle(), 100, 100, -2 * WHEEL_DELTA);
     pump();
-    EXPECT_EQ(state->camera.y, 2 * step);
+    EXPECT_EQ(state->camera.y, 2 * cell);
     win32::mouseWheel(view->handle(), 100, 100, WHEEL_DELTA);
     pump();
-    EXPECT_EQ(state->camera.y, step);
+    EXPECT_EQ(state->camera.y, cell);
     win32::key(VK_SHIFT, true);
     win32::mouseWheel(view->handle(), 100, 100, -WHEEL_DELTA);
     win32::key(VK_SHIFT, false);
     pump();
-    EXPECT_EQ(state->camera.x, step);
+    EXPECT_EQ(state->camera.x, cell);
     win32::mouseWheel(view->handle(), 100, 100, WHEEL_DELTA, true);
     pump();
-    EXPECT_EQ(state->camera.x, 2 * step);
+    EXPECT_EQ(state->camera.x, 2 * cell);
     win32::mouseWheel(view->handle(), 100, 100, 10 * WHEEL_DELTA);
     pump();
     EXPECT_EQ(state->camera.y, 0.0f);
-    menu(10);
+    // From between two cells' edges a notch goes to the next edge.
+    state->camera.y = 70;
     win32::mouseWheel(view->handle(), 100, 100, -WHEEL_DELTA);
     pump();
-    EXPECT_EQ(state->camera.y, 5 * step);
+    EXPECT_EQ(state->camera.y, 2 * cell);
+    menu(MainWinClass::kOverview);
+    state->camera.y = 2 * cell;
+    win32::mouseWheel(view->handle(), 100, 100, -WHEEL_DELTA);
+    pump();
+    EXPECT_EQ(state->camera.y, 3 * cell);
     // The view's wheel leaves the brush panel's buttons where they were.
     RECT first{};
     SendMessageA(brushPanel()->imageButtons()->handle(), TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));

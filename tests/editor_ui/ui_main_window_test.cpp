@@ -5,6 +5,7 @@
 #include "editor/document/MapBlock.h"
 #include "editor/framework/CBitmap.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -23,7 +24,7 @@ TEST_F(EditorTest, StartsUntitledAndCleanWithTheFirstBlockTypeCurrent) {
     EXPECT_EQ(var("saved")->value, 1);
     EXPECT_EQ(var("filePath")->text, "");
     EXPECT_EQ(var("mode")->value, 0);
-    EXPECT_EQ(var("zoom")->value, 0);
+    EXPECT_EQ(var("zoom")->value, 100);
     EXPECT_EQ(var("turbo")->value, 0);
     ASSERT_GT(state->brushSets.count(), 0u);
     EXPECT_EQ(state->brushSets.currentIndex(), 0u);
@@ -40,13 +41,15 @@ TEST_F(EditorTest, StartsUntitledAndCleanWithTheFirstBlockTypeCurrent) {
     EXPECT_EQ(widthOf(outer), 720);
     EXPECT_EQ(heightOf(outer), 564);
 
-    // The view and the tool panel share the client area; the size reached the renderer.
+    // The view with its scroll bars and the tool panel share the client area; the size reached
+    // the renderer.
     const SIZE client = clientOf(mainHandle);
     const RECT viewBounds = boundsOf(view->handle());
     const RECT toolBounds = boundsOf(mainWindow->toolPanel()->handle());
+    const int bar = MainWinClass::kScrollBarSize;
     EXPECT_EQ(viewBounds.left, 0);
-    EXPECT_EQ(widthOf(viewBounds), client.cx - 200);
-    EXPECT_EQ(heightOf(viewBounds), client.cy);
+    EXPECT_EQ(widthOf(viewBounds), client.cx - 200 - bar);
+    EXPECT_EQ(heightOf(viewBounds), client.cy - bar);
     EXPECT_EQ(toolBounds.left, client.cx - 200);
     EXPECT_EQ(widthOf(toolBounds), 200);
     EXPECT_EQ(var("sizeX")->value, clientOf(view->handle()).cx);
@@ -71,20 +74,30 @@ TEST_F(EditorTest, TheMenuBarHoldsExactlyTheCommandsInOrder) {
         {"&File",
          {{"New", 1, false},
           {"Open", 2, false},
-          {"Save", 3, false},
+          {"Save\tCtrl+S", 3, false},
           {"Save As", 4, false},
+          {"Check Level", 17, false},
+          {"Recent Levels", 0xFFFF, false},
           {"", 0, false},
           {"Exit", 5, false}}},
         {"&Edit",
-         {{"Undo", 14, false},
-          {"Redo", 15, false},
-          {"Delete", 6, false},
-          {"Select All", 16, false},
-          {"Level Properties", 7, false}}},
+         {{"Undo\tCtrl+Z", 14, false},
+          {"Redo\tCtrl+Y", 15, false},
+          {"Delete\tDel", 6, false},
+          {"Select All\tCtrl+A", 16, false},
+          {"Level Properties", 7, false},
+          {"", 0, false},
+          {"Cut\tCtrl+X", 18, false},
+          {"Copy\tCtrl+C", 19, false},
+          {"Paste\tCtrl+V", 20, false},
+          {"Duplicate\tCtrl+D", 21, false}}},
         {"&View",
          {{"Tools", 8, true},
           {"Turbo mode", 9, true},
           {"Overview", 10, false},
+          {"Zoom In\tCtrl++", 22, false},
+          {"Zoom Out\tCtrl+-", 23, false},
+          {"Actual Size\tCtrl+0", 24, false},
           {"Find block", 11, false},
           {"Background", 12, false}}},
         {"&Help", {{"About", 13, false}}},
@@ -105,7 +118,8 @@ TEST_F(EditorTest, TheMenuBarHoldsExactlyTheCommandsInOrder) {
                 EXPECT_TRUE(flags & MF_SEPARATOR);
                 continue;
             }
-            EXPECT_EQ(GetMenuItemID(popup, i), items[i].id);
+            if (items[i].id != 0xFFFF)  // a popup has no id of its own
+                EXPECT_EQ(GetMenuItemID(popup, i), items[i].id);
             GetMenuStringA(popup, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
             EXPECT_EQ(std::string(text), items[i].text);
             EXPECT_EQ((flags & MF_CHECKED) != 0, items[i].ticked) << items[i].text;
@@ -115,12 +129,13 @@ TEST_F(EditorTest, TheMenuBarHoldsExactlyTheCommandsInOrder) {
 
 TEST_F(EditorTest, ToolsTogglesThePanelAndTheViewTakesItsPlace) {
     const SIZE client = clientOf(mainHandle);
+    const int bar = MainWinClass::kScrollBarSize;
     menu(8);
     EXPECT_FALSE(IsWindowVisible(mainWindow->toolPanel()->handle()));
-    EXPECT_EQ(widthOf(boundsOf(view->handle())), client.cx);
+    EXPECT_EQ(widthOf(boundsOf(view->handle())), client.cx - bar);
     menu(8);
     EXPECT_TRUE(IsWindowVisible(mainWindow->toolPanel()->handle()));
-    EXPECT_EQ(widthOf(boundsOf(view->handle())), client.cx - 200);
+    EXPECT_EQ(widthOf(boundsOf(view->handle())), client.cx - 200 - bar);
 
     // A client area narrower than the panel: the panel takes all of it from x 0.
     MoveWindow(mainHandle, 50, 50, 150, 300, TRUE);
@@ -137,9 +152,9 @@ TEST_F(EditorTest, TurboAndOverviewTicksMirrorTheirVariables) {
     menu(9);
     EXPECT_EQ(var("turbo")->value, 0);
     menu(10);
-    EXPECT_EQ(var("zoom")->value, 1);
+    EXPECT_EQ(var("zoom")->value, 25);
     menu(10);
-    EXPECT_EQ(var("zoom")->value, 0);
+    EXPECT_EQ(var("zoom")->value, 100);
 }
 
 TEST_F(EditorTest, SaveAsAppendsTheExtensionOnlyWhenTheNameLacksIt) {
@@ -203,7 +218,7 @@ TEST_F(EditorTest, AFailedSaveIsReportedAndTheLevelStaysUnsaved) {
     EXPECT_EQ(dialogs.calls[1].caption, "Blarg");
     EXPECT_EQ(var("saved")->value, 0);
     EXPECT_EQ(var("filePath")->text, "");
-    EXPECT_EQ(title(), "Untitled - " + kEditorName);
+    EXPECT_EQ(title(), "*Untitled - " + kEditorName);
 }
 
 TEST_F(EditorTest, AFailedOpenIsReportedAndChangesNothing) {
@@ -214,7 +229,7 @@ TEST_F(EditorTest, AFailedOpenIsReportedAndChangesNothing) {
     menu(2);
     EXPECT_EQ(selection()->blocks.size(), 1u);
     EXPECT_EQ(var("saved")->value, 0);
-    EXPECT_EQ(title(), "Untitled - " + kEditorName);
+    EXPECT_EQ(title(), "*Untitled - " + kEditorName);
 }
 
 // Each prompt path of New, Open and Exit on an edited level.
@@ -289,7 +304,7 @@ TEST_F(EditorTest, TheCloseBoxAndAltF4AskAsExitDoes) {
     };
     int round = 0;
     for (const auto& close : {std::function<void()>(closeBox), std::function<void()>(altF4)}) {
-        click(30 + 50 * round, 30);
+        click(30 + 50 * round++, 30);
         dialogs.calls.clear();
         dialogs.expectButton(IDYES);
         dialogs.expectPath("");
@@ -300,25 +315,29 @@ TEST_F(EditorTest, TheCloseBoxAndAltF4AskAsExitDoes) {
         EXPECT_EQ(dialogs.calls[0].caption, "Close");
         EXPECT_EQ(dialogs.calls[0].type, static_cast<UINT>(MB_YESNO | MB_ICONINFORMATION));
         EXPECT_TRUE(IsWindow(mainHandle));
-        EXPECT_EQ(selection()->blocks.size(), static_cast<std::size_t>(round + 1));
+        EXPECT_EQ(selection()->blocks.size(), static_cast<std::size_t>(round));
         EXPECT_FALSE(quitSeen);
-        // Saved, then undone away from the file and redone back to it.
-        dialogs.expectPath(path("closing" + std::to_string(round++)));
-        menu(4);
-        menu(14);
-        EXPECT_EQ(var("saved")->value, 0);
-        menu(15);
-        EXPECT_EQ(var("saved")->value, 1);
-        dialogs.calls.clear();
     }
-    dialogs.expectButton(IDNO);
-    click(80, 80);
-    win32::clickCloseBox(mainHandle);
+    // Saved, then undone away from the file and redone back to it.
+    dialogs.expectPath(path("closing"));
+    menu(4);
+    menu(14);
+    EXPECT_EQ(var("saved")->value, 0);
+    menu(15);
+    EXPECT_EQ(var("saved")->value, 1);
+
+    // A level with a file of its own: Yes saves it there, asking nothing more, and closes.
+    click(130, 30);
+    dialogs.calls.clear();
+    dialogs.expectButton(IDYES);
+    closeBox();
     pump();
     ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(dialogs.calls[0].caption, "Close");
     EXPECT_FALSE(IsWindow(mainHandle));
     EXPECT_TRUE(quitSeen);
+    const std::string saved = readFile(path("closing.klf"));
+    EXPECT_NE(saved.find("\n0 2 0 "), std::string::npos) << saved;
 }
 
 TEST_F(EditorTest, TheCloseBoxClosesACleanLevelWithoutAsking) {
@@ -353,7 +372,8 @@ TEST_F(EditorTest, FindBlockCentresTheLastStartBlockOrSaysThereIsNone) {
     // Tiles with the first choice are start blocks; the last placed one wins.
     PostMessageA(brushPanel()->imageButtons()->handle(), win32::UM_TOOLBAR_CLICK, 0, 0);
     pump();
-    const SIZE client = clientOf(mainHandle);
+    // The block comes to the middle of the view, the camera on whole units.
+    const SIZE client = clientOf(view->handle());
     state->camera.x = 2000;
     state->camera.y = 2000;
     click(10, 10);
@@ -361,8 +381,8 @@ TEST_F(EditorTest, FindBlockCentresTheLastStartBlockOrSaysThereIsNone) {
     const float blockY = selection()->blocks.back()->position.y;
     menu(11);
     EXPECT_EQ(dialogs.calls.size(), 1u);
-    EXPECT_FLOAT_EQ(state->camera.x, blockX - client.cx * 0.5f);
-    EXPECT_FLOAT_EQ(state->camera.y, blockY - client.cy * 0.5f);
+    EXPECT_FLOAT_EQ(state->camera.x, std::round(blockX - client.cx * 0.5f));
+    EXPECT_FLOAT_EQ(state->camera.y, std::round(blockY - client.cy * 0.5f));
 
     // Near the origin the camera stops at 0; in the overview the half sizes count five times.
     state->camera.x = 0;
@@ -379,11 +399,13 @@ TEST_F(EditorTest, ViewKeysPanAndResetTheCameraAndNeverGoBelowZero) {
         float startX, startY, x, y;
         bool handled;
     };
+    // The arrows move by a whole cell onto the cells' edges.
     const Case cases[] = {
-        {VK_LEFT, 4, 0, 0, 0, true},     {VK_LEFT, 20, 0, 12, 0, true},   {VK_RIGHT, 0, 0, 8, 0, true},
-        {VK_DOWN, 0, 0, 0, 8, true},     {VK_UP, 0, 16, 0, 8, true},      {VK_UP, 0, 0, 0, 0, true},
-        {VK_ESCAPE, 40, 40, 0, 0, true}, {VK_HOME, 40, 40, 0, 0, true},   {'A', 5, 5, 5, 5, true},
-        {VK_F1, 5, 5, 5, 5, false},      {VK_CONTROL, 5, 5, 5, 5, false}, {VK_SHIFT, 5, 5, 5, 5, false},
+        {VK_LEFT, 4, 0, 0, 0, true},    {VK_LEFT, 120, 0, 100, 0, true}, {VK_RIGHT, 0, 0, 50, 0, true},
+        {VK_RIGHT, 20, 0, 50, 0, true}, {VK_DOWN, 0, 0, 0, 50, true},    {VK_UP, 0, 150, 0, 100, true},
+        {VK_UP, 0, 0, 0, 0, true},      {VK_ESCAPE, 40, 40, 0, 0, true}, {VK_HOME, 40, 40, 0, 0, true},
+        {'A', 5, 5, 5, 5, true},        {VK_F1, 5, 5, 5, 5, false},      {VK_CONTROL, 5, 5, 5, 5, false},
+        {VK_SHIFT, 5, 5, 5, 5, false},
     };
     for (const Case& c : cases) {
         state->camera.x = c.startX;
@@ -394,22 +416,23 @@ TEST_F(EditorTest, ViewKeysPanAndResetTheCameraAndNeverGoBelowZero) {
     }
 }
 
-TEST_F(EditorTest, MousePositionAndMiddlePanCountFiveTimesInTheOverview) {
+TEST_F(EditorTest, MousePositionAndMiddlePanCountFourTimesInTheOverview) {
     hover(100, 40);
     EXPECT_EQ(var("mouseX")->value, 100);
     EXPECT_EQ(var("mouseY")->value, 40);
     menu(10);
+    state->camera.x = 0;
+    state->camera.y = 0;
     hover(100, 40);
-    EXPECT_EQ(var("mouseX")->value, 500);
-    EXPECT_EQ(var("mouseY")->value, 200);
+    EXPECT_EQ(var("mouseX")->value, 400);
+    EXPECT_EQ(var("mouseY")->value, 160);
 
-    // A middle drag of 10 pixels to the left raises the camera by 50 in the overview.
+    // A middle drag of 10 pixels to the left raises the camera by 40 in the overview.
     win32::mouseButton(view->handle(), 100, 40, VK_MBUTTON, true);
     win32::mouseMove(view->handle(), 90, 40);
     pump();
-    EXPECT_EQ(state->camera.x, 50.0f);
+    EXPECT_EQ(state->camera.x, 40.0f);
     // Dragging towards the bottom-right at the origin keeps the camera at 0.
-    state->camera.x = 0;
     win32::mouseMove(view->handle(), 120, 60);
     pump();
     EXPECT_EQ(state->camera.x, 0.0f);

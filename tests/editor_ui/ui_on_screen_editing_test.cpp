@@ -90,8 +90,8 @@ TEST_F(EditingOnScreenTest, ClicksAndDragsLandUnderThePointer) {
     EXPECT_EQ(text.find("\n0 8 8 "), std::string::npos) << "a block where the pointer rested: " << text;
 }
 
-// The close box asks "Save it?" as Exit does: Escape leaves the box up, Yes opens the save dialog
-// (cancelled, the window and the edit stay), No closes the program.
+// The close box asks "Save it?" as Exit does: Escape leaves the box up, No closes the program, and
+// Yes on a level with a file of its own saves it there and closes.
 TEST_F(EditingOnScreenTest, TheCloseBoxAsksAsExitDoes) {
     clickCell(main, 1, 1, png);
     clickCloseBox(main);
@@ -102,26 +102,55 @@ TEST_F(EditingOnScreenTest, TheCloseBoxAsksAsExitDoes) {
     xdo("key Escape", 1000);
     EXPECT_TRUE(findWindowNow("Close")) << "Escape closed the box";
 
-    // Yes: two buttons of 80 pixels 8 apart, centred along the bottom.
-    clickScreen(box, box.x + (box.width - 168) / 2 + 40, box.y + box.height - 28, 1000);
-    Geometry dialog;
-    ASSERT_TRUE(findWindow("Save As", dialog));
-    raise(dialog);
-    xdo("mousemove " + std::to_string(dialog.x + 20) + " " + std::to_string(dialog.y + 10) + " key Escape",
-        1000);
-    EXPECT_TRUE(running(*editor)) << "a cancelled save closed the program";
-    ASSERT_TRUE(settle(main, png));
-    int empty[3];
-    const Screenshot shot(png);
-    shot.colour(cellX(main, 5) + 10, cellY(main, 5) + 10, empty);
-    EXPECT_GT(shot.difference(cellX(main, 1), cellY(main, 1), empty), 20) << "the edit is gone";
-
-    clickCloseBox(main);
-    ASSERT_TRUE(findWindow("Close", box));
+    // No keeps the level unsaved and closes: two buttons of 80 pixels 8 apart, centred along the
+    // bottom.
     clickScreen(box, box.x + (box.width - 168) / 2 + 128, box.y + box.height - 28, 1000);
     for (int i = 0; i < 50 && running(*editor); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(running(*editor)) << "No did not close the program";
+    EXPECT_FALSE(boost::filesystem::exists(level)) << "No saved the level";
+
+    // Yes on a level that has its own file saves it there, asking nothing more, and closes.
+    editor = std::make_unique<EditorProcess>(level);
+    ASSERT_TRUE(findWindow(kTitle, main));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(findWindow(kTitle, main));
+    ASSERT_TRUE(settle(main, png));
+    clickCell(main, 2, 1, png);
+    clickCloseBox(main);
+    ASSERT_TRUE(findWindow("Close", box));
+    clickScreen(box, box.x + (box.width - 168) / 2 + 40, box.y + box.height - 28, 1000);
+    for (int i = 0; i < 50 && running(*editor); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(running(*editor)) << "Yes with a saved level did not close the program";
+    EXPECT_FALSE(findWindowNow("Save As"));
+    EXPECT_TRUE(hasLine(readLevel(level), "0 2 1 4")) << readLevel(level);
+}
+
+// On the real windows: after a click on the tab already shown the keys still reach the level
+// (Ctrl+Z undoes); blocks copied with Ctrl+C go through the desktop's clipboard and Ctrl+V pastes
+// them under the pointer, where a click drops them; the title shows "*" while unsaved.
+TEST_F(EditingOnScreenTest, KeysAfterATabClickAndCopyPasteThroughTheClipboard) {
+    clickCell(main, 1, 1, png);
+    clickCell(main, 2, 1, png);
+    clickScreen(main, panelX(main, 20), panelY(main, 48 + 11));  // Tiles, already shown
+    hoverCell(main, 5, 5);
+    xdo("key ctrl+z");
+    EXPECT_TRUE(findWindow("\\*reach.klf - Ostrelle Level Editor", main)) << "no \"*\" while unsaved";
+    std::string text = save();
+    EXPECT_TRUE(hasLine(text, "0 1 1 4")) << text;
+    EXPECT_FALSE(hasLine(text, "0 2 1 4")) << "Ctrl+Z after the tab click did nothing: " << text;
+
+    hoverCell(main, 5, 5);
+    xdo("key ctrl+a");
+    xdo("key ctrl+c");
+    hoverCell(main, 3, 4);
+    xdo("key ctrl+v", 1000);
+    hoverCell(main, 4, 4);
+    xdo("click 1", 500);
+    text = save();
+    EXPECT_TRUE(hasLine(text, "0 1 1 4")) << text;
+    EXPECT_TRUE(hasLine(text, "0 4 4 4")) << "the paste did not land under the pointer: " << text;
 }
 
 // The wheel scrolls the view, not the brush panel; the tab row's arrows leave the panel of the
@@ -135,17 +164,21 @@ TEST_F(EditingOnScreenTest, WheelTabArrowsAndMarkers) {
     xdo("click 1");
     clickScreen(main, panelX(main, 20), panelY(main, 48 + 11));
     clickScreen(main, panelX(main, 8), panelY(main, 12));  // Select
-    clickCell(main, 4, 4, png);
+    hoverCell(main, 4, 4);
+    xdo("click 1");
+    // Select mode shows no cell cursor to wait for: the marker's frame along the cell's left edge,
+    // beside the pickup in its middle, is waited for.
+    EXPECT_TRUE(waitForScreen(main, png, [&](const Screenshot& shot) {
+        return greenish(shot, cellX(main, 4) - 22, cellY(main, 4));
+    })) << "no marker on the tile under the pickup";
     {
         const Screenshot shot(png);
         ASSERT_TRUE(shot.valid());
-        // The marker's frame along the cell's left edge, beside the pickup in its middle.
-        EXPECT_TRUE(greenish(shot, cellX(main, 4) - 22, cellY(main, 4)))
-            << "no marker on the tile under the pickup";
         EXPECT_FALSE(greenish(shot, cellX(main, 1) - 22, cellY(main, 3))) << "a marker on an unselected tile";
     }
+    clickScreen(main, panelX(main, 64), panelY(main, 12));  // Draw, whose cursor the steps wait for
 
-    // Two notches down: the tile of row 3 shows 96 pixels higher, in row 1.
+    // Two notches down: the tile of row 3 shows two cells higher, in row 1.
     hoverCell(main, 6, 6);
     xdo("click 5", 300);
     xdo("click 5", 300);

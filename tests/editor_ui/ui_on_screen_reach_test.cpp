@@ -24,7 +24,8 @@ TEST_F(LevelOnScreenTest, EscapeAtASaveItPromptKeepsTheLevelAndTheProgram) {
         const char* caption;
         int menuItemY;  // the File menu item, below the menu bar
     };
-    const Prompt prompts[] = {{"New Level", 10}, {"Open Level", 29}, {"Close", 86}};
+    // Exit comes after Check Level and Recent Levels.
+    const Prompt prompts[] = {{"New Level", 10}, {"Open Level", 29}, {"Close", 124}};
     for (const Prompt& prompt : prompts) {
         SCOPED_TRACE(prompt.caption);
         clickCell(main, 1, 1, png);  // an unsaved edit
@@ -138,7 +139,7 @@ TEST_F(LevelOnScreenTest, TheWholeViewTakesThePointerWithToolsHiddenAndThePanelC
 }
 
 // Tab in Level Properties moves to the next box and types nothing; OK with a changed value leaves
-// the level unsaved, so New asks first.
+// the level unsaved, so New asks first, and Yes saves it in place.
 TEST_F(LevelOnScreenTest, TabInLevelPropertiesMovesTheFocusAndAChangedHeaderIsUnsaved) {
     // Edit > Level Properties, below Undo, Redo, Delete and Select All.
     clickScreen(main, main.x + 56, main.y + 9);
@@ -161,18 +162,13 @@ TEST_F(LevelOnScreenTest, TabInLevelPropertiesMovesTheFocusAndAChangedHeaderIsUn
     clickScreen(main, main.x + 40, main.y + kMenuBar + 10);
     Geometry box;
     ASSERT_TRUE(findWindow("New Level", box)) << "a changed header did not leave the level unsaved";
-    // Yes saves it with the save dialog, which opens in the level's folder: the bare name lands there.
+    // Yes saves it to the level's own file, asking nothing more.
+    const std::string before = readLevel(level);
     clickScreen(box, box.x + (box.width - 168) / 2 + 40, box.y + box.height - 28, 1000);
-    Geometry dialog;
-    ASSERT_TRUE(findWindow("Save As", dialog));
-    raise(dialog);
-    xdo("mousemove " + std::to_string(dialog.x + 20) + " " + std::to_string(dialog.y + 10));
-    xdo("type --delay 40 'kept'");
-    xdo("key Return");
-    const std::string kept = (folder / "kept.klf").string();
-    for (int i = 0; i < 50 && !fs::exists(kept); ++i)
+    for (int i = 0; i < 50 && readLevel(level) == before; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const std::string text = readLevel(kept);
+    EXPECT_FALSE(findWindowNow("Save As"));
+    const std::string text = readLevel(level);
     // Lines end in CR LF.
     EXPECT_NE(text.find("levelName: Cave\r\n"), std::string::npos) << text;
     const std::size_t image = text.find("image: ");

@@ -55,6 +55,9 @@ public:
     WidgetComboBox* createComboBox(const CreationSettings& s = WidgetComboBox::defaultSettings()) {
         return make<WidgetComboBox>(this, s);
     }
+    WidgetScrollBar* createScrollBar(const CreationSettings& s = WidgetScrollBar::defaultSettings()) {
+        return make<WidgetScrollBar>(this, s);
+    }
     WidgetStatusBar* createStatusBar(const CreationSettings& s = WidgetStatusBar::defaultSettings()) {
         return make<WidgetStatusBar>(this, s);
     }

@@ -28,6 +28,14 @@ void WidgetMenu::appendSeparatorItem() {
     AppendMenuA(menu_, MF_SEPARATOR, 0, nullptr);
 }
 
+void WidgetMenu::removeItem(unsigned id) {
+    DeleteMenu(menu_, id, MF_BYCOMMAND);
+}
+
+void WidgetMenu::enableItem(unsigned id, bool on) {
+    EnableMenuItem(menu_, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+}
+
 void WidgetMenu::checkItem(unsigned id, bool on) {
     CheckMenuItem(menu_, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
 }

@@ -38,6 +38,10 @@ public:
         appendEntry(MF_STRING | MF_CHECKED, id, text, handler);
     }
     void appendSeparatorItem();
+    // Takes the item out of the menu (its handler stays subscribed for the id's next item).
+    void removeItem(unsigned id);
+    // A disabled item shows grey and cannot be chosen.
+    void enableItem(unsigned id, bool on);
     void checkItem(unsigned id, bool on);
     bool getCheckedState(unsigned id) const;
     // Shows the menu as its window's menu bar.

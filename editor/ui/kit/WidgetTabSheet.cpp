@@ -51,6 +51,30 @@ void WidgetComboBox::selectIndex(int index) {
     SendMessageA(handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
+const CreationSettings& WidgetScrollBar::defaultSettings() {
+    static const CreationSettings defaults = controlDefaults("ScrollBar", WS_CHILD | WS_VISIBLE | SBS_HORZ);
+    return defaults;
+}
+
+void WidgetScrollBar::setRange(int first, int last, int page, int position) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    info.nMin = first;
+    info.nMax = last;
+    info.nPage = static_cast<UINT>(page);
+    info.nPos = position;
+    SendMessageA(handle(), SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&info));
+}
+
+int WidgetScrollBar::position() const {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_POS;
+    SendMessageA(handle(), SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return info.nPos;
+}
+
 const CreationSettings& WidgetStatusBar::defaultSettings() {
     static const CreationSettings defaults =
         controlDefaults("msctls_statusbar32", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBARS_SIZEGRIP);

@@ -1,5 +1,5 @@
-// Selection controls: the tab sheet ("SysTabControl32"), the drop-down list ("ComboBox") and the
-// status bar ("msctls_statusbar32"). Selecting from code never notifies; the user's selection does.
+// Selection controls: the tab sheet ("SysTabControl32"), the drop-down list ("ComboBox"), the
+// status bar ("msctls_statusbar32") and the scroll bar ("ScrollBar"). Selecting from code never notifies; the user's selection does.
 #pragma once
 
 #include "editor/ui/kit/MessageMapControl.h"
@@ -37,6 +37,29 @@ public:
     template <class T>
     void setSelectionChangedHandler(void (T::*handler)(WidgetComboBox*)) {
         subscribeNotification(MessageKey::command(CBN_SELENDOK), handler);
+    }
+    // CBN_CLOSEUP: the list closed, picked from or dismissed.
+    template <class T>
+    void setClosedHandler(void (T::*handler)(WidgetComboBox*)) {
+        subscribeNotification(MessageKey::command(CBN_CLOSEUP), handler);
+    }
+};
+
+class WidgetScrollBar : public MessageMapControl {
+public:
+    explicit WidgetScrollBar(Widget* owner) : MessageMapControl(owner) {}
+    // Across; add SBS_VERT for an upright bar.
+    static const CreationSettings& defaultSettings();
+
+    // The range from first to last, the part of it one page shows, and where the page starts.
+    void setRange(int first, int last, int page, int position);
+    int position() const;
+
+    // The user moved the bar (WM_HSCROLL or WM_VSCROLL, which its parent hands it).
+    template <class T>
+    void setScrolledHandler(void (T::*handler)(WidgetScrollBar*)) {
+        subscribeNotification(MessageKey::of(WM_HSCROLL), handler);
+        subscribeNotification(MessageKey::of(WM_VSCROLL), handler);
     }
 };
 

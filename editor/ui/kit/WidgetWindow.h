@@ -86,6 +86,22 @@ public:
     void setRightMouseUpHandler(void (T::*handler)(const MouseEventInfo&)) {
         subscribeDecoded<T>(WM_RBUTTONUP, handler);
     }
+    // The text a paste asked for is on hand (win32::clipboardText()).
+    template <class T>
+    void setClipboardTextHandler(void (T::*handler)()) {
+        subscribe(MessageKey::of(win32::UM_CLIPBOARD_TEXT), [handler](Widget& w, const Message&) {
+            (handlerTarget<T>(w).*handler)();
+            return Outcome{0, false};
+        });
+    }
+    // The pointer left the client area.
+    template <class T>
+    void setMouseLeaveHandler(void (T::*handler)()) {
+        subscribe(MessageKey::of(WM_MOUSELEAVE), [handler](Widget& w, const Message&) {
+            (handlerTarget<T>(w).*handler)();
+            return Outcome{0, false};
+        });
+    }
     // Both wheels; the wheel stays with this window (no default processing hands it to the parent).
     template <class T>
     void setMouseWheelHandler(void (T::*handler)(const WheelEventInfo&)) {

@@ -14,6 +14,7 @@ void registerBuiltInClasses() {
     registerSystemClass("ToolbarWindow32", toolbarProc, CS_DBLCLKS);
     registerSystemClass("SysTabControl32", tabControlProc, CS_DBLCLKS);
     registerSystemClass("msctls_statusbar32", statusBarProc, CS_DBLCLKS);
+    registerSystemClass("ScrollBar", scrollBarProc);
 }
 
 // The rich edit class exists once its library has been loaded.

@@ -12,6 +12,7 @@ LRESULT richEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT toolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT tabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT statusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT scrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Height of one line of the stock GUI font, used by the controls' own layout.
 constexpr int kLineHeight = 16;

@@ -37,12 +37,6 @@ std::string normalized(const char* text, bool multiline) {
     return out;
 }
 
-// The text the program's own copy and cut put there, for pasting where the backend has no clipboard.
-std::string& clipboard() {
-    static std::string text;
-    return text;
-}
-
 bool continuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }

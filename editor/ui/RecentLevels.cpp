@@ -1,0 +1,94 @@
+#include "editor/ui/RecentLevels.h"
+
+#include <boost/filesystem.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace {
+
+// Eight paths take far less; anything larger is not this list.
+constexpr std::uintmax_t kLargestFile = 64 * 1024;
+
+}  // namespace
+
+RecentLevels::RecentLevels(std::string path) : file(std::move(path)) {
+    boost::system::error_code error;
+    if (file.empty() || !boost::filesystem::is_regular_file(file, error) ||
+        boost::filesystem::file_size(file, error) > kLargestFile || error)
+        return;
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (list.size() < kKept && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && std::find(list.begin(), list.end(), line) == list.end())
+            list.push_back(line);
+    }
+}
+
+std::string RecentLevels::defaultFile() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    boost::filesystem::path folder;
+    if (config && config[0] == '/') {
+        folder = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/')
+            return std::string();
+        folder = boost::filesystem::path(home) / ".config";
+    }
+    return (folder / "korvanth" / "recent-levels").string();
+}
+
+bool RecentLevels::add(const std::string& path) {
+    // One path a line: a name with a line break in it cannot be listed.
+    if (path.find_first_of("\r\n") != std::string::npos)
+        return true;
+    list.erase(std::remove(list.begin(), list.end(), path), list.end());
+    list.insert(list.begin(), path);
+    if (list.size() > kKept)
+        list.resize(kKept);
+    return store();
+}
+
+bool RecentLevels::store() {
+    if (file.empty()) {
+        lastProblem = "neither XDG_CONFIG_HOME nor HOME names a folder for it";
+        return false;
+    }
+    const boost::filesystem::path target(file);
+    boost::system::error_code error;
+    boost::filesystem::create_directories(target.parent_path(), error);
+    // A name of its own, so that two editors saving at once never write into one temp file.
+    std::string temp = file + ".XXXXXX";
+    const int fd = mkstemp(&temp[0]);
+    if (fd < 0) {
+        lastProblem = std::string("cannot write beside ") + file + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    for (const std::string& p : list)
+        text += p + '\n';
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (::close(fd) != 0 || !written) {
+        lastProblem = "cannot write " + temp + ": " + std::strerror(errno);
+        std::remove(temp.c_str());
+        return false;
+    }
+    boost::filesystem::rename(temp, target, error);
+    if (error) {
+        lastProblem = "cannot replace " + file + ": " + error.message();
+        std::remove(temp.c_str());
+        return false;
+    }
+    lastProblem.clear();
+    return true;
+}
