@@ -48,7 +48,8 @@ std::vector<std::string> levelProblems(const BlockList& blocks) {
     for (const BlockRecord& block : blocks) {
         if (block.type == kCreature && !tiles.count({block.gx, block.gy}))
             problems.push_back("A creature at " + cellName(block) + " stands on no tile.");
-        if (block.gx < 0 || block.gy < 0 || block.gx > LevelFileReader::MaxCell || block.gy > LevelFileReader::MaxCell)
+        if (block.gx < 0 || block.gy < 0 || block.gx > LevelFileReader::MaxCell ||
+            block.gy > LevelFileReader::MaxCell)
             problems.push_back("A block at " + cellName(block) +
                                " lies outside the level (columns and rows 0 to " +
                                std::to_string(LevelFileReader::MaxCell) + ").");

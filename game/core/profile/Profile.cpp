@@ -41,13 +41,14 @@ std::string_view firstWordOf(std::string_view line) {
 std::string_view::size_type recordOf(std::string_view line, std::string_view key) {
     if (std::none_of(key.begin(), key.end(), TextLines::isBlank)) {
         const std::string_view word = firstWordOf(line);
-        return !word.empty() && word == key ? static_cast<std::size_t>(word.data() + word.size() - line.data())
-                                            : std::string_view::npos;
+        return !word.empty() && word == key
+                   ? static_cast<std::size_t>(word.data() + word.size() - line.data())
+                   : std::string_view::npos;
     }
     if (line.substr(0, key.size()) != key)
         return std::string_view::npos;
     return line.size() == key.size() || TextLines::isBlank(line[key.size()]) ? key.size()
-                                                                            : std::string_view::npos;
+                                                                             : std::string_view::npos;
 }
 
 bool fileExists(const std::string& path) {
