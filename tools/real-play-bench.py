@@ -67,9 +67,11 @@ def bench_for_other(this_build, other_build):
     command = (["c++"] + shlex.split(flags["CXX_FLAGS"]) + shlex.split(flags["CXX_DEFINES"]) +
                ["-I" + other_source, "-I" + SOURCE] + includes +
                [os.path.join(SOURCE, "tests/game_player", name) for name in ("PlayBench.cpp", "RouteFile.cpp")] +
-               ["-o", bench] + libraries + shared)
+               ["-o", bench + ".new"] + libraries + shared)
     print("compiling the bench for", other_build, file=sys.stderr)
     subprocess.run(command, check=True)
+    # Whole or not at all, even under a run of the bench started before.
+    os.replace(bench + ".new", bench)
     return bench
 
 
@@ -125,13 +127,13 @@ def main():
           f"LP_NUM_THREADS={args.threads}; {args.seconds:g} s timed per run", flush=True)
     results = {}  # (level, profile, variant) -> [run, ...] in round order
     with tempfile.TemporaryDirectory(prefix="korvanth-play-bench-") as home:
-        turn = 0
         for round_index in range(args.rounds):
-            for level in levels:
-                for profile in profiles:
-                    # Which variant goes first alternates from one set of runs to the next.
+            for level_index, level in enumerate(levels):
+                for profile_index, profile in enumerate(profiles):
+                    # Which variant goes first alternates from round to round for the same level, and
+                    # from one level to the next within a round.
+                    turn = round_index + level_index + profile_index
                     order = variants if turn % 2 == 0 else list(reversed(variants))
-                    turn += 1
                     for name, folder, program, settings in order:
                         run = run_once(folder, program, level, profile, args.seconds, settings, args.threads, home)
                         results.setdefault((level, profile, name), []).append(run)
