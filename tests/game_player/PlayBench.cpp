@@ -77,7 +77,8 @@ struct BenchDialog : Ogre::ConfigDialog {
 double processorSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 OIS::KeyEvent keyEvent(OIS::KeyCode code) {
@@ -99,7 +100,9 @@ RenderSettings changed(const RenderSettings& profile, const std::string& changes
 class PlayBenchApp : public GameApplication {
 public:
     PlayBenchApp(std::string levelPath, Route route, long playMs, std::string changes)
-        : levelPath(std::move(levelPath)), route(std::move(route)), endMs(WarmUpMs + playMs),
+        : levelPath(std::move(levelPath)),
+          route(std::move(route)),
+          endMs(WarmUpMs + playMs),
           changes(std::move(changes)) {
         setConfigDialog(&dialog);
     }
@@ -153,8 +156,7 @@ protected:
             if (timedFrom == Clock::time_point()) {
                 timedFrom = now;
                 cpuFrom = processorSeconds();
-            }
-            else
+            } else
                 frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         }
         last = now;
@@ -287,12 +289,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double median = percentile(app.frameMs, 0.5);
-    std::printf("level=%s tiles=%zu frames=%zu seconds=%.3f fps=%.2f median_ms=%.2f p95_ms=%.2f cpu_ms=%.2f "
-                "flushes=%lu "
-                "portal=%d settings=\"%s\"\n",
-                argv[1], app.tiles, app.frameMs.size(), app.timedSeconds, app.frameMs.size() / app.timedSeconds,
-                median, percentile(app.frameMs, 0.95), 1000 * app.cpuSeconds / app.frameMs.size(), app.flushes(), app.reachedPortal ? 1 : 0,
-                app.settingsName().c_str());
+    std::printf(
+        "level=%s tiles=%zu frames=%zu seconds=%.3f fps=%.2f median_ms=%.2f p95_ms=%.2f cpu_ms=%.2f "
+        "flushes=%lu "
+        "portal=%d settings=\"%s\"\n",
+        argv[1], app.tiles, app.frameMs.size(), app.timedSeconds, app.frameMs.size() / app.timedSeconds,
+        median, percentile(app.frameMs, 0.95), 1000 * app.cpuSeconds / app.frameMs.size(), app.flushes(),
+        app.reachedPortal ? 1 : 0, app.settingsName().c_str());
     std::fflush(stdout);
     // Ogre, the sound device and the GL driver are left to the process's end.
     std::_Exit(0);
