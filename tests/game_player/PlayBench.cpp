@@ -110,7 +110,7 @@ public:
     std::vector<double> frameMs;  // the frames after the warm-up
     double timedSeconds = 0;
     // The processor time of the whole process (the rasteriser's threads too) over the timed frames:
-    // on a machine shared with other work it varies far less than the frames' wall-clock times.
+    // on a machine shared with other work it varies less than the frames' wall-clock times.
     double cpuSeconds = 0;
     size_t tiles = 0;
     bool reachedPortal = false;
