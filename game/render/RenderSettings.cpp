@@ -2,7 +2,8 @@
 
 namespace {
 // The level size from which the solids flush pays on the software renderer (measured with the level
-// benchmark: below it the flush made the follow camera's frames slower).
+// benchmark: below it the flush made the follow camera's frames slower; in real play, measured with
+// game_play_bench, the campaign's levels of 67 to 338 tiles were no faster with it).
 const int FlushFromTiles = 500;
 }  // namespace
 

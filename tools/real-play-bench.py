@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""Frames as the player gets them, for every campaign level, side by side.
+
+Runs game_play_bench (the real application playing a campaign level by its route, see
+tests/game_player/PlayBench.cpp) for each level and renderer profile: this build with its speed-ups,
+this build with them off and, given a second build folder, that build too. The runs of a level are
+interleaved round by round, which one goes first alternating, so that a machine shared with other
+work slows them alike; the ratios are the medians of the rounds' own ratios.
+
+Run it on an X display, e.g.
+
+    xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX -noreset" \\
+        tools/real-play-bench.py build --other ../old/build --rounds 5
+
+A second build folder without game_play_bench (a build from before the bench) gets one compiled
+from this tree's source against its own game library, with this build's compiler flags.
+"""
+
+import argparse
+import os
+import re
+import shlex
+import statistics
+import subprocess
+import sys
+import tempfile
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def campaign_levels():
+    levels = []
+    with open(os.path.join(SOURCE, "data/levels/Campaign/campaign.maps")) as maps:
+        for line in maps:
+            name = line.strip()
+            if name and not name.startswith("#"):
+                levels.append(name)
+    return levels
+
+
+def cmake_cache_value(build, key):
+    with open(os.path.join(build, "CMakeCache.txt")) as cache:
+        for line in cache:
+            if line.startswith(key + ":"):
+                return line.split("=", 1)[1].strip()
+    raise SystemExit(f"{build}/CMakeCache.txt names no {key}")
+
+
+def bench_for_other(this_build, other_build):
+    """The other build's bench; compiled from this tree's source when that build has none of its own."""
+    bench = os.path.join(other_build, "tests/game_play_bench")
+    if os.path.exists(os.path.join(other_build, "tests/game_player/CMakeFiles/game_play_bench.dir")):
+        return bench
+    other_source = cmake_cache_value(other_build, "CMAKE_HOME_DIRECTORY")
+    target = os.path.join(this_build, "tests/game_player/CMakeFiles/game_play_bench.dir")
+    flags = {}
+    with open(os.path.join(target, "flags.make")) as made:
+        for line in made:
+            if " = " in line and not line.startswith("#"):
+                key, value = line.split(" = ", 1)
+                flags[key.strip()] = value.strip()
+    with open(os.path.join(target, "link.txt")) as link:
+        shared = [word for word in shlex.split(link.read()) if word.endswith(".so") or ".so." in word]
+    # The other tree's game headers first; this tree's for the bench's own (tests/game_player).
+    includes = [word for word in shlex.split(flags["CXX_INCLUDES"]) if word != "-I" + SOURCE]
+    libraries = [os.path.join(other_build, "game", name) for name in ("libkorvanth_game.a", "libkorvanth_core.a")]
+    command = (["c++"] + shlex.split(flags["CXX_FLAGS"]) + shlex.split(flags["CXX_DEFINES"]) +
+               ["-I" + other_source, "-I" + SOURCE] + includes +
+               [os.path.join(SOURCE, "tests/game_player", name) for name in ("PlayBench.cpp", "RouteFile.cpp")] +
+               ["-o", bench + ".new"] + libraries + shared)
+    print("compiling the bench for", other_build, file=sys.stderr)
+    subprocess.run(command, check=True)
+    # Whole or not at all, even under a run of the bench started before.
+    os.replace(bench + ".new", bench)
+    return bench
+
+
+def run_once(build, bench, level, profile, seconds, settings, threads, home):
+    env = dict(os.environ, ALSOFT_DRIVERS="null", LP_NUM_THREADS=str(threads),
+               KORVANTH_RENDERER_PROFILE=profile, XDG_CONFIG_HOME=home + "/config",
+               XDG_DATA_HOME=home + "/data", XDG_STATE_HOME=home + "/state")
+    command = [bench, os.path.join(SOURCE, "data/levels/Campaign", level),
+               os.path.join(SOURCE, "tests/game_player/routes", level.rsplit(".", 1)[0] + ".route"),
+               str(seconds)] + ([settings] if settings else [])
+    done = subprocess.run(command, cwd=os.path.join(build, "bin"), env=env, capture_output=True, text=True,
+                          timeout=120 + 4 * seconds)
+    line = next((l for l in done.stdout.splitlines() if l.startswith("level=")), None)
+    if done.returncode != 0 or line is None:
+        raise SystemExit(f"{' '.join(command)} failed ({done.returncode}):\n{done.stderr[-2000:]}")
+    return {key: value for key, value in re.findall(r'(\w+)=("[^"]*"|\S+)', line)}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build", help="this build folder")
+    parser.add_argument("--other", help="a second build folder to compare with")
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--seconds", type=float, default=6.0, help="timed play per run, after 1 s of warm-up")
+    parser.add_argument("--levels", help="comma-separated level numbers or files (default: the campaign)")
+    parser.add_argument("--profiles", default="software,hardware")
+    parser.add_argument("--no-off", action="store_true", help="leave out the runs with the speed-ups off")
+    parser.add_argument("--threads", type=int, default=2, help="LP_NUM_THREADS for every run")
+    parser.add_argument("--variant", action="append", default=[], metavar="NAME=SETTINGS",
+                        help="also this build with changed settings, e.g. flush0=solidsFlushFromTiles=0")
+    args = parser.parse_args()
+
+    build = os.path.abspath(args.build)
+    bench = os.path.join(build, "tests/game_play_bench")
+    other = os.path.abspath(args.other) if args.other else None
+    other_bench = bench_for_other(build, other) if other else None
+    levels = campaign_levels()
+    if args.levels:
+        wanted = [name if name.endswith(".klf") else f"level{name}.klf" for name in args.levels.split(",")]
+        levels = [level for level in levels if level in wanted]
+    profiles = args.profiles.split(",")
+
+    variants = [("this", build, bench, "")]
+    if not args.no_off:
+        variants.append(("off", build, bench, "off"))
+    for variant in args.variant:
+        name, settings = variant.split("=", 1)
+        variants.append((name, build, bench, settings))
+    if other:
+        variants.append(("other", other, other_bench, ""))
+
+    print(f"load average at the start: {' '.join(f'{x:.2f}' for x in os.getloadavg())}; "
+          f"LP_NUM_THREADS={args.threads}; {args.seconds:g} s timed per run", flush=True)
+    results = {}  # (level, profile, variant) -> [run, ...] in round order
+    with tempfile.TemporaryDirectory(prefix="korvanth-play-bench-") as home:
+        for round_index in range(args.rounds):
+            for level_index, level in enumerate(levels):
+                for profile_index, profile in enumerate(profiles):
+                    # Which variant goes first alternates from round to round for the same level, and
+                    # from one level to the next within a round.
+                    turn = round_index + level_index + profile_index
+                    order = variants if turn % 2 == 0 else list(reversed(variants))
+                    for name, folder, program, settings in order:
+                        run = run_once(folder, program, level, profile, args.seconds, settings, args.threads, home)
+                        results.setdefault((level, profile, name), []).append(run)
+                        print(f"round {round_index + 1} {level} {profile} {name}: {run['fps']} fps, "
+                              f"p95 {run['p95_ms']} ms, cpu {run['cpu_ms']} ms/frame, {run['flushes']} flushes",
+                              flush=True)
+    print(f"load average at the end: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
+
+    def median_of(runs, key):
+        return statistics.median(float(run[key]) for run in runs)
+
+    def ratio(level, profile, name, key):
+        """The median of the rounds' ratios, each this build's frames per second over the other's (or
+        the other's processor time per frame over this build's): above 1, this build is faster."""
+        mine = results[(level, profile, "this")]
+        theirs = results[(level, profile, name)]
+        if key == "fps":
+            return statistics.median(float(a["fps"]) / float(b["fps"]) for a, b in zip(mine, theirs))
+        return statistics.median(float(b[key]) / float(a[key]) for a, b in zip(mine, theirs))
+
+    names = [name for name, *_ in variants]
+    others = [name for name in names if name != "this"]
+    header = ["level", "tiles", "profile"]
+    for name in names:
+        header += [f"{name} fps", f"{name} p95 ms", f"{name} cpu ms"]
+    header += [f"this / {name} fps" for name in others] + [f"this / {name} cpu" for name in others]
+    print()
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    for level in levels:
+        for profile in profiles:
+            runs = results[(level, profile, "this")]
+            row = [level.rsplit(".", 1)[0], runs[0]["tiles"], profile]
+            for name in names:
+                row += [f"{median_of(results[(level, profile, name)], key):.1f}"
+                        for key in ("fps", "p95_ms", "cpu_ms")]
+            row += [f"{ratio(level, profile, name, 'fps'):.2f}x" for name in others]
+            row += [f"{ratio(level, profile, name, 'cpu_ms'):.2f}x" for name in others]
+            print("| " + " | ".join(row) + " |")
+
+
+if __name__ == "__main__":
+    main()
