@@ -1,5 +1,6 @@
 #include "editor/document/LevelCheck.h"
 
+#include "game/core/BlockKinds.h"
 #include "game/core/level/LevelFileReader.h"
 
 #include <set>
@@ -7,12 +8,11 @@
 
 namespace {
 
-// The game's block-type numbers and the classes it gives a meaning of its own.
+// The level file's block families, and the pickup class the game counts as corn; what a tile
+// class means comes from the game's table of block kinds.
 constexpr std::int32_t kTile = 0;
 constexpr std::int32_t kCreature = 1;
 constexpr std::int32_t kPickup = 2;
-constexpr std::int32_t kStartSavePoint = 0;
-constexpr std::int32_t kExitPortal = 1;
 constexpr std::int32_t kCorn = 1;
 
 std::int32_t classOf(const BlockRecord& block) {
@@ -32,8 +32,9 @@ std::vector<std::string> levelProblems(const BlockList& blocks) {
     for (const BlockRecord& block : blocks) {
         if (block.type == kTile) {
             tiles.emplace(block.gx, block.gy);
-            starts += classOf(block) == kStartSavePoint;
-            exits += classOf(block) == kExitPortal;
+            const BlockKind* kind = BlockKind::find(classOf(block));
+            starts += kind && kind->look == BlockKind::Look::Start;
+            exits += kind && kind->tileClass == BlockKind::Class::Gate;
         }
         corn += block.type == kPickup && classOf(block) == kCorn;
     }
