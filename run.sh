@@ -121,6 +121,9 @@ HARDWARE_PROFILE_SUITES='^(game_level_scene|game_scene_tests|game_player_tests|g
 test_unit() {
   build -DBUILD_TESTING=ON -DKORV_DEBIAN_LAYOUT=ON
   "${XVFB[@]}" ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "$@"
+  # lintian's whole report on the two packages stays in the log when the package test passes too.
+  echo "== lintian on the packages"
+  awk '/^lintian \(status/ {on = 1} on && /^\[ / {on = 0} on' "$BUILD/Testing/Temporary/LastTest.log" || true
   echo "== the play and picture suites with the hardware renderer profile"
   KORVANTH_RENDERER_PROFILE=hardware "${XVFB[@]}" ctest --test-dir "$BUILD" --output-on-failure \
     -j"$(nproc)" -R "$HARDWARE_PROFILE_SUITES"
