@@ -1,5 +1,7 @@
 #include "editor/document/LevelFileSafety.h"
 
+#include "game/core/FileLock.h"
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -22,11 +24,6 @@ constexpr std::size_t kTempLetters = 6;
 // that no save holds locked belongs to a save that was killed.
 constexpr time_t kStaleSeconds = 5;
 
-std::string folderOf(const std::string& file) {
-    const std::size_t slash = file.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-}
-
 std::string nameOf(const std::string& file) {
     const std::size_t slash = file.rfind('/');
     return slash == std::string::npos ? file : file.substr(slash + 1);
@@ -37,7 +34,7 @@ std::string nameOf(const std::string& file) {
 std::string canonicalOf(const std::string& path) {
     const std::string file = savedFileOf(path);
     char resolved[PATH_MAX];
-    if (!realpath(folderOf(file).c_str(), resolved))
+    if (!realpath(FileLock::folderOf(file).c_str(), resolved))
         return file;
     const std::string folder = resolved;
     return (folder == "/" ? folder : folder + "/") + nameOf(file);
@@ -54,39 +51,6 @@ bool isTempName(const std::string& name, const std::string& prefix) {
 
 // A save writes and renames its file within moments; one that holds the lock this long is stuck.
 constexpr int kLockWaitMilliseconds = 3000;
-
-// The lock every save of the editor takes on the folder of the file it replaces, released when the
-// object goes. A folder that cannot be opened (no read permission) is saved to without it.
-class SaveLock {
-public:
-    explicit SaveLock(const std::string& file) {
-        fd = open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-        for (int waited = 0; fd >= 0; waited += 5) {
-            if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-                return;
-            const bool held = errno == EWOULDBLOCK;
-            if ((!held && errno != EINTR) || waited >= kLockWaitMilliseconds) {
-                busy = held;
-                break;
-            }
-            usleep(5000);
-        }
-        if (fd >= 0)
-            close(fd);
-        fd = -1;
-    }
-    ~SaveLock() {
-        if (fd >= 0)
-            close(fd);
-    }
-    SaveLock(const SaveLock&) = delete;
-    SaveLock& operator=(const SaveLock&) = delete;
-    bool isBusy() const { return busy; }
-
-private:
-    int fd = -1;
-    bool busy = false;
-};
 
 void removeIfStale(const std::string& file, time_t now) {
     struct stat info {};
@@ -135,13 +99,16 @@ bool FileStamp::operator==(const FileStamp& other) const {
 
 GuardedSave LevelFileGuard::save(const std::string& target, bool replace, const std::function<bool()>& write,
                                  std::string& question) {
-    const SaveLock lock(savedFileOf(target));
+    // The lock every save takes on the folder of the file it replaces; a folder that cannot be
+    // opened (no read permission) is saved to without it.
+    const FileLock lock(savedFileOf(target), kLockWaitMilliseconds);
     question.clear();
     if (!replace) {
-        question = lock.isBusy() ? "\"" + nameOf(savedFileOf(target)) +
-                                       "\" is being saved by another program.\nSaving replaces what it saves "
-                                       "with the level as shown here.\nReplace it?"
-                                 : questionBeforeWriting(target);
+        question = lock.state() == FileLock::State::Busy
+                       ? "\"" + nameOf(savedFileOf(target)) +
+                             "\" is being saved by another program.\nSaving replaces what it saves "
+                             "with the level as shown here.\nReplace it?"
+                       : questionBeforeWriting(target);
         if (!question.empty())
             return GuardedSave::Ask;
     }
@@ -222,7 +189,7 @@ std::string levelPathProblem(const std::string& path) {
                            : "it is a symbolic link to a file that does not exist";
             }
             // Nothing there yet: a new level, to be saved in a folder that must exist.
-            const std::string folder = folderOf(path);
+            const std::string folder = FileLock::folderOf(path);
             struct stat folderInfo {};
             if (stat(folder.c_str(), &folderInfo) == 0 && S_ISDIR(folderInfo.st_mode))
                 return "";
@@ -259,7 +226,7 @@ std::string saveTempTemplate(const std::string& savedFile) {
 
 void removeStaleSaveFiles(const std::string& path) {
     const std::string file = savedFileOf(path);
-    const std::string folder = folderOf(file);
+    const std::string folder = FileLock::folderOf(file);
     const std::string prefix = nameOf(file) + kTempMark;
     std::vector<std::string> found;
     if (DIR* dir = opendir(folder.c_str())) {

@@ -1,5 +1,7 @@
 #include "editor/ui/RecentLevels.h"
 
+#include "game/core/WholeFile.h"
+
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
@@ -67,26 +69,13 @@ bool RecentLevels::store() {
     const boost::filesystem::path target(file);
     boost::system::error_code error;
     boost::filesystem::create_directories(target.parent_path(), error);
-    // A name of its own, so that two editors saving at once never write into one temp file.
-    std::string temp = file + ".XXXXXX";
-    const int fd = mkstemp(&temp[0]);
-    if (fd < 0) {
-        lastProblem = std::string("cannot write beside ") + file + ": " + std::strerror(errno);
-        return false;
-    }
     std::string text;
     for (const std::string& p : list)
         text += p + '\n';
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (::close(fd) != 0 || !written) {
-        lastProblem = "cannot write " + temp + ": " + std::strerror(errno);
-        std::remove(temp.c_str());
-        return false;
-    }
-    boost::filesystem::rename(temp, target, error);
-    if (error) {
-        lastProblem = "cannot replace " + file + ": " + error.message();
-        std::remove(temp.c_str());
+    // Written whole under a temporary name of its own, so two editors saving at once never meet.
+    int failure = 0;
+    if (!WholeFile::write(file, text, failure)) {
+        lastProblem = "cannot write " + file + (failure ? std::string(": ") + std::strerror(failure) : "");
         return false;
     }
     lastProblem.clear();
