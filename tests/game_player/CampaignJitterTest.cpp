@@ -39,7 +39,6 @@ using LevelOnDifficulty = std::tuple<std::string, int>;
 // Levels whose routes do not yet hold at 19 of 20 on a difficulty, with the replays (of 20) they
 // reach today: a floor that keeps them from getting worse until their routes or levels are mended.
 const std::map<LevelOnDifficulty, int> NotYetHolding = {
-    {{"level18.klf", 1}, 9},  {{"level18.klf", 2}, 0},  {{"level18.klf", 3}, 6},
     {{"level20.klf", 1}, 0},  {{"level20.klf", 2}, 0},  {{"level20.klf", 3}, 5},
 };
 
