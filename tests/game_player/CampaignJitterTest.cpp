@@ -41,7 +41,6 @@ using LevelOnDifficulty = std::tuple<std::string, int>;
 const std::map<LevelOnDifficulty, int> NotYetHolding = {
     {{"level16.klf", 1}, 18}, {{"level16.klf", 2}, 18}, {{"level16.klf", 3}, 17},
     {{"level18.klf", 1}, 9},  {{"level18.klf", 2}, 0},  {{"level18.klf", 3}, 6},
-    {{"level20.klf", 1}, 0},  {{"level20.klf", 2}, 0},  {{"level20.klf", 3}, 5},
 };
 
 class CampaignJitter : public LevelFixture, public ::testing::WithParamInterface<LevelOnDifficulty> {};
