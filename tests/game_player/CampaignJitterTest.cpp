@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <iomanip>
-#include <map>
 #include <sstream>
 #include <tuple>
 
@@ -35,12 +34,6 @@ int fromEnvironment(const char* name, int otherwise) {
 }
 
 using LevelOnDifficulty = std::tuple<std::string, int>;
-
-// Levels whose routes do not yet hold at 19 of 20 on a difficulty, with the replays (of 20) they
-// reach today: a floor that keeps them from getting worse until their routes or levels are mended.
-const std::map<LevelOnDifficulty, int> NotYetHolding = {
-    {{"level20.klf", 1}, 0},  {{"level20.klf", 2}, 0},  {{"level20.klf", 3}, 5},
-};
 
 class CampaignJitter : public LevelFixture, public ::testing::WithParamInterface<LevelOnDifficulty> {};
 
@@ -82,9 +75,7 @@ TEST_P(CampaignJitter, TheRouteHoldsWithHumanTiming) {
     if (reached)
         rate << ", in " << std::fixed << std::setprecision(1) << reachedMs / 1000.0 / reached << " s";
     std::cout << rate.str() << (traced ? failures : "") << "\n";
-    auto known = NotYetHolding.find(GetParam());
-    const int required = known == NotYetHolding.end() ? 19 : known->second;
-    EXPECT_GE(reached * 20, replays * required) << "replays that failed:" << failures;
+    EXPECT_GE(reached * 20, replays * 19) << "replays that failed:" << failures;
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, CampaignJitter,
