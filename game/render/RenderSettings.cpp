@@ -19,6 +19,8 @@ RenderSettings RenderSettings::forProfile(RendererProfile profile) {
     settings.solidsFlushed = software;
     settings.solidsFlushFromTiles = FlushFromTiles;
     settings.heapThresholdsFixed = software;
+    settings.skyAfterSolids = software;
+    settings.solidsFrontToBack = software;
     return settings;
 }
 
@@ -33,5 +35,7 @@ RenderSettings RenderSettings::none(RendererProfile profile) {
     settings.emptyEffectsSkipped = false;
     settings.solidsFlushed = false;
     settings.heapThresholdsFixed = false;
+    settings.skyAfterSolids = false;
+    settings.solidsFrontToBack = false;
     return settings;
 }

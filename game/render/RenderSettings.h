@@ -41,6 +41,13 @@ struct RenderSettings {
     // scratch memory is not handed back to the system and fetched again each frame. Process-wide:
     // applied once at set-up, never switched afterwards. Software only.
     bool heapThresholdsFixed = true;
+    // The sky box drawn after the opaque surfaces, where the depth test leaves it only the pixels
+    // they do not cover, and the see-through draws after the sky (DrawOrder). Software only: the
+    // rasteriser shades every pixel it is given.
+    bool skyAfterSolids = true;
+    // The opaque surfaces drawn nearest first, so the depth test rejects what lies behind them
+    // before it is shaded (DrawOrder). Software only.
+    bool solidsFrontToBack = true;
 
     // The speed-ups that pay on the given renderer.
     static RenderSettings forProfile(RendererProfile profile);

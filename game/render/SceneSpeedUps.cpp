@@ -36,6 +36,7 @@ void SceneSpeedUps::setup(Ogre::Root* root, Ogre::SceneManager* sceneManager, co
     }
     if (root->getRenderSystem()->getName() == "OpenGL Rendering Subsystem")
         scene->addRenderObjectListener(&solidsFlush);
+    drawOrder.attach(scene);
     if (initial.heapThresholdsFixed)
         keepFreedMemory();
     settings.heapThresholdsFixed = initial.heapThresholdsFixed;
@@ -51,6 +52,8 @@ void SceneSpeedUps::configure(const RenderSettings& next) {
     particleEffects.setSkippingEmpty(settings.emptyEffectsSkipped);
     if (!scene)
         return;
+    drawOrder.setSkyLate(settings.skyAfterSolids);
+    drawOrder.setFrontToBack(settings.solidsFrontToBack);
     TileEffects::configure(scene, settings.fixedEffectBounds, settings.hiddenEffectsFrozen);
     scenery->setGrouped(settings.squareGroups);
     scenery->unbuild();

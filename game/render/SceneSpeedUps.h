@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/render/DrawOrder.h"
 #include "game/render/LevelScenery.h"
 #include "game/render/ParticleEffect.h"
 #include "game/render/RenderSettings.h"
@@ -15,10 +16,11 @@ class SceneManager;
 }  // namespace Ogre
 
 // The one boundary of the scene's speed-ups (game/render): the static batch and its lighting, the
-// tile-entity and particle-effect kinds, the tile effects' bounds and freezing, the solids flush and
-// the heap's thresholds, all configured by one RenderSettings. The scene hands the settings over once
-// at set-up; the level only says when a level was loaded and when it is gone. The level benchmark and
-// the tests switch the speed-ups by handing a changed copy to configure().
+// tile-entity and particle-effect kinds, the tile effects' bounds and freezing, the solids flush,
+// the draw order and the heap's thresholds, all configured by one RenderSettings. The scene hands
+// the settings over once at set-up; the level only says when a level was loaded and when it is
+// gone. The level benchmark and the tests switch the speed-ups by handing a changed copy to
+// configure().
 class SceneSpeedUps {
 public:
     SceneSpeedUps();
@@ -56,6 +58,7 @@ private:
     TileEntityFactory tileEntities;
     ParticleEffectFactory particleEffects;
     SolidsFlush solidsFlush;
+    DrawOrder drawOrder;
     std::unique_ptr<LevelScenery> scenery;
     // The loaded level's tiles.
     std::vector<SceneryTile> tiles;

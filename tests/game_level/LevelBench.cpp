@@ -63,6 +63,8 @@ const SpeedUp SpeedUps[] = {
     {&RenderSettings::tilesOutOfQueries, "shadow search passing over the tiles"},
     {&RenderSettings::emptyEffectsSkipped, "skipping empty effects"},
     {&RenderSettings::solidsFlushed, "flushing the solids"},
+    {&RenderSettings::skyAfterSolids, "the sky after the solids"},
+    {&RenderSettings::solidsFrontToBack, "the solids front to back"},
 };
 
 // The speed-ups switched together or alone. The last, "optimised", is the renderer profile's own.
@@ -79,6 +81,8 @@ const Variant Variants[] = {
     {"shadow search", {&RenderSettings::tilesOutOfQueries}},
     {"empty effects", {&RenderSettings::emptyEffectsSkipped}},
     {"solids flush", {&RenderSettings::solidsFlushed}},
+    {"sky late", {&RenderSettings::skyAfterSolids}},
+    {"front to back", {&RenderSettings::solidsFrontToBack}},
     {"optimised", {}},
 };
 const int VariantCount = sizeof(Variants) / sizeof(Variants[0]);

@@ -15,6 +15,7 @@
 
 #include <OgreCamera.h>
 #include <OgreControllerManager.h>
+#include <OgreEntity.h>
 #include <OgreBillboardSet.h>
 #include <OgreParticle.h>
 #include <OgreRenderObjectListener.h>
@@ -157,8 +158,8 @@ TEST(SceneSpeed, SceneryTilesDrawFromBatchesBuiltAfterTheLoadThatSwitchAndClear)
 }
 
 namespace {
-// Writes a level of `columns` x `rows` cells whose block kinds `kindAt(column, row)` gives, and
-// returns its path (named per process: suites may run side by side).
+// Writes a level of `columns` x `rows` cells whose block kinds `kindAt(column, row)` gives (a
+// negative kind leaves a hole), and returns its path (named per process: suites may run side by side).
 template <typename F>
 std::string writeLevel(const std::string& name, int columns, int rows, F kindAt) {
     const std::string path =
@@ -168,7 +169,8 @@ std::string writeLevel(const std::string& name, int columns, int rows, F kindAt)
         << "startingAmmoEasy: 5\r\nstartingAmmoMedium: 3\r\nstartingAmmoHard: 1\r\n\r\nblocks:\r\n";
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
-            out << "0 " << column << ' ' << row << ' ' << kindAt(column, row) << " \r\n";
+            if (kindAt(column, row) >= 0)  // none: a hole
+                out << "0 " << column << ' ' << row << ' ' << kindAt(column, row) << " \r\n";
     return path;
 }
 
@@ -781,4 +783,43 @@ TEST(SceneSpeed, LightChangesAreNotedWhereTheLightWasAndIs) {
     scene()->destroyLight("watch d");
     EXPECT_EQ(centres(lighting.update()), (std::vector<V>{V(40, 0, 0)}));
     SceneContext::instance()->destroyScene();
+}
+
+// The draw order (the sky after the opaque surfaces and their shadows, the see-through draws after
+// the sky, the opaque surfaces nearest first) changes no pixel: seen from above, where the level
+// hides most of the sky, the clouds blend over it and a caster's shadow falls on the tiles, and
+// from low down, where the sky fills most of the window.
+TEST(SceneSpeed, DrawOrderLeavesThePictureAsItWas) {
+    const int mix[] = {4, 13, 4, 16, 10, 4, 17, 5, 9, 4, 22};
+    const std::string path = writeLevel("draw_order", 16, 16, [&](int column, int row) {
+        return (column + row) % 7 == 3 ? -1 : mix[(column * 5 + row * 3) % 11];
+    });
+    DefaultEffects restore;
+    loadForPictures(path);
+    Level::instance()->setShadows(true);
+    Ogre::Entity* caster = scene()->createEntity("draw order caster", "big_pillar.mesh");
+    caster->setCastShadows(true);
+    scene()->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(120, 30, 120))->attachObject(caster);
+    HeldClock held;
+    korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
+    const Ogre::Vector3 middle(120, 0, 120);
+    for (const Ogre::Vector3& eye : {Ogre::Vector3(120, 330, 480), Ogre::Vector3(-60, 12, -60),
+                                     Ogre::Vector3(140, 40, 60)}) {
+        SCOPED_TRACE("from " + Ogre::StringConverter::toString(eye));
+        lookFrom(eye, middle);
+        switchSpeedUps([](RenderSettings& s) {
+            s.skyAfterSolids = false;
+            s.solidsFrontToBack = false;
+        });
+        ogre.renderFrames(1);
+        const std::vector<std::uint8_t> before = leveltest::windowPixels();
+        switchSpeedUps([](RenderSettings& s) { s.skyAfterSolids = true; });
+        ogre.renderFrames(1);
+        // Not one byte of the window differs.
+        EXPECT_TRUE(before == leveltest::windowPixels()) << "the sky after the solids";
+        switchSpeedUps([](RenderSettings& s) { s.solidsFrontToBack = true; });
+        ogre.renderFrames(1);
+        EXPECT_TRUE(before == leveltest::windowPixels()) << "and the solids nearest first";
+    }
+    scene()->destroyEntity(caster);
 }

@@ -211,6 +211,8 @@ RenderSettings changed(const RenderSettings& profile, const std::string& changes
         {"tilesOutOfQueries", &RenderSettings::tilesOutOfQueries},
         {"emptyEffectsSkipped", &RenderSettings::emptyEffectsSkipped},
         {"solidsFlushed", &RenderSettings::solidsFlushed},
+        {"skyAfterSolids", &RenderSettings::skyAfterSolids},
+        {"solidsFrontToBack", &RenderSettings::solidsFrontToBack},
     };
     RenderSettings settings = profile;
     std::istringstream list(changes);
