@@ -131,29 +131,17 @@ EditHistory::StepId SelectionEnt::setSelectedValue(std::size_t attribute, const 
     if (state->brushSets.count() == 0)
         return step;
     const int current = static_cast<int>(state->brushSets.currentIndex());
+    // Each changed block keeps its entity, its place in the level's order and in the selection.
     auto change = std::make_unique<BlockChange>(document);
-    // Each changed block is taken out and put back under its own number with the new value, so
-    // it keeps its place in the level's order.
-    std::vector<std::uint64_t> orders;
     for (const auto& entry : selectedCount) {
         const MapBlock* block = entry.first;
         const PlacedBlock& at = placed(*block);
         if (block->type != current || attribute >= at.record->values().size() ||
             sameValue(at.record->values()[attribute], value))
             continue;
-        BlockRecord record = *at.record;
-        record.values()[attribute] = value;
-        change->remove(at);
-        change->add(at.x, at.y, at.order, record);
-        orders.push_back(at.order);
+        change->setValue(at, attribute, value);
     }
-    if (orders.empty())
+    if (change->changesNothing())
         return step;
-    step = document.runJoined(std::move(change), step);
-    // The blocks made again come back into the selection.
-    std::sort(orders.begin(), orders.end());
-    for (std::uint64_t order : orders)
-        if (MapBlock* block = blockWithOrder(order))
-            select(block, block->position.x, block->position.y);
-    return step;
+    return document.runJoined(std::move(change), step);
 }

@@ -26,17 +26,21 @@ int firstPointIn(float origin, int snap, int count, int cell) {
 
 }  // namespace
 
-void SelectionEnt::select(MapBlock* block, float x, float y) {
-    ++version;
-    selected.push_back(block);
-    // The marker covers the cell, or the whole block where it is drawn larger (a pickup or a
-    // sign on its fine grid), so every selected block shows.
-    float width = static_cast<float>(snapX()), height = static_cast<float>(snapY());
+void SelectionEnt::markerSize(const MapBlock* block, float& width, float& height) const {
+    width = static_cast<float>(snapX());
+    height = static_cast<float>(snapY());
     SpriteQuad drawn;
     if (block->sprite && block->sprite->currentQuad(drawn)) {
         width = std::max(width, drawn.xr - drawn.xl);
         height = std::max(height, drawn.yb - drawn.yt);
     }
+}
+
+void SelectionEnt::select(MapBlock* block, float x, float y) {
+    ++version;
+    selected.push_back(block);
+    float width, height;
+    markerSize(block, width, height);
     markers.push_back(std::make_unique<SelectBlock>(x, y, width, height));
     ++selectedCount[block];
     if (!markerCellsStale && markerSnapX == snapX() && markerSnapY == snapY()) {

@@ -17,9 +17,12 @@ template <class T>
 class IndexedList {
 public:
     void add(T* item) {
-        if (listed(item))
-            ++repeats;  // listed twice: its slot names the newer entry, see take()
-        slots[item] = items.size();
+        const auto [slot, isNew] = slots.try_emplace(item, items.size());
+        if (!isNew) {
+            if (slot->second < items.size() && items[slot->second] == item)
+                ++repeats;  // listed twice: its slot names the newer entry, see take()
+            slot->second = items.size();
+        }
         items.push_back(item);
     }
 
