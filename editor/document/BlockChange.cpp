@@ -6,8 +6,8 @@ void BlockChange::remove(const PlacedBlock& block) {
     removed.push_back(block);
 }
 
-void BlockChange::add(float x, float y, std::uint64_t order, const BlockRecord& record) {
-    added.push_back(PlacedBlock{order, x, y, records.insert(records.end(), record)});
+void BlockChange::add(float x, float y, std::uint64_t order, BlockRecord record) {
+    added.push_back(PlacedBlock{order, x, y, records.insert(records.end(), std::move(record))});
 }
 
 void BlockChange::move(std::uint64_t order, const BlockPlace& from, const BlockPlace& to) {

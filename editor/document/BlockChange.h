@@ -24,8 +24,9 @@ public:
     // A block of the level, taken out.
     void remove(const PlacedBlock& block);
     void reserveRemovals(std::size_t count) { removed.reserve(removed.size() + count); }
+    void reserveAdditions(std::size_t count) { added.reserve(added.size() + count); }
     // A new block with this record at (x, y), numbered `order` in the level's order.
-    void add(float x, float y, std::uint64_t order, const BlockRecord& record);
+    void add(float x, float y, std::uint64_t order, BlockRecord record);
     void move(std::uint64_t order, const BlockPlace& from, const BlockPlace& to);
     // The block's value of the attribute becomes `value`; the block keeps its place, its number
     // and its other values.

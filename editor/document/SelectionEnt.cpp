@@ -123,10 +123,11 @@ void SelectionEnt::blocksRevalued(const std::vector<std::uint64_t>& orders) {
     // A selected block's marker covers the block as it is drawn now.
     ++version;
     std::sort(resized.begin(), resized.end());
+    const int sx = snapX(), sy = snapY();
     for (std::size_t i = 0; i < selected.size(); ++i)
         if (std::binary_search(resized.begin(), resized.end(), selected[i])) {
             float width, height;
-            markerSize(selected[i], width, height);
+            markerSize(selected[i], sx, sy, width, height);
             markers[i]->resize(width, height);
         }
 }

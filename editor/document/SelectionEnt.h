@@ -146,7 +146,7 @@ private:
     // The size of the marker over a selected block: its cell on the current grid, or the whole
     // block where it is drawn larger (a pickup or a sign on its fine grid), so every selected
     // block shows.
-    void markerSize(const MapBlock* block, float& width, float& height) const;
+    void markerSize(const MapBlock* block, int sx, int sy, float& width, float& height) const;
     // Takes entry i out of the selection with its marker.
     void unselectAt(std::size_t i);
     // Takes every entry of these blocks out of the selection with its marker.

@@ -26,9 +26,9 @@ int firstPointIn(float origin, int snap, int count, int cell) {
 
 }  // namespace
 
-void SelectionEnt::markerSize(const MapBlock* block, float& width, float& height) const {
-    width = static_cast<float>(snapX());
-    height = static_cast<float>(snapY());
+void SelectionEnt::markerSize(const MapBlock* block, int sx, int sy, float& width, float& height) const {
+    width = static_cast<float>(sx);
+    height = static_cast<float>(sy);
     SpriteQuad drawn;
     if (block->sprite && block->sprite->currentQuad(drawn)) {
         width = std::max(width, drawn.xr - drawn.xl);
@@ -39,15 +39,13 @@ void SelectionEnt::markerSize(const MapBlock* block, float& width, float& height
 void SelectionEnt::select(MapBlock* block, float x, float y) {
     ++version;
     selected.push_back(block);
+    const int sx = snapX(), sy = snapY();
     float width, height;
-    markerSize(block, width, height);
+    markerSize(block, sx, sy, width, height);
     markers.push_back(std::make_unique<SelectBlock>(x, y, width, height));
     ++selectedCount[block];
-    if (!markerCellsStale && markerSnapX == snapX() && markerSnapY == snapY()) {
-        int column, row;
-        cellOf(x, y, column, row);
-        ++markerCells[BlockCells::key(column, row)];
-    }
+    if (!markerCellsStale && markerSnapX == sx && markerSnapY == sy)
+        ++markerCells[BlockCells::key(BlockCells::cellOf(x, sx), BlockCells::cellOf(y, sy))];
 }
 
 void SelectionEnt::unselectAt(std::size_t i) {
