@@ -181,7 +181,8 @@ bool CSprite::meetsView(const ViewArea& view) {
     return view.meets(position.x + left, position.y + top, position.x + right, position.y + bottom);
 }
 
-void CSprite::cornersOf(const SpriteQuad& q, bool flat, SpriteBatch::Vertex (&corners)[6]) const {
+void CSprite::cornersOf(const SpriteQuad& q, bool flat,
+                        SpriteBatch::Vertex (&corners)[SpriteBatch::kCorners]) const {
     float cosA = 1.0f, sinA = 0.0f;
     if (flat && rotation.x != 0.0f) {
         const float radians = rotation.x * 3.14159265358979f / 180.0f;
@@ -199,9 +200,7 @@ void CSprite::cornersOf(const SpriteQuad& q, bool flat, SpriteBatch::Vertex (&co
     corner(corners[0], q.sRight, q.tTop, q.xr, q.yt);
     corner(corners[1], q.sLeft, q.tTop, q.xl, q.yt);
     corner(corners[2], q.sRight, q.tBottom, q.xr, q.yb);
-    corner(corners[3], q.sLeft, q.tTop, q.xl, q.yt);
-    corner(corners[4], q.sLeft, q.tBottom, q.xl, q.yb);
-    corner(corners[5], q.sRight, q.tBottom, q.xr, q.yb);
+    corner(corners[3], q.sLeft, q.tBottom, q.xl, q.yb);
 }
 
 unsigned CSprite::textureOf(const SpriteQuad& q) {
@@ -214,7 +213,7 @@ bool CSprite::drawBatched(SpriteBatch& batch) {
     SpriteQuad q;
     if (!currentQuad(q))
         return true;  // draw would show nothing
-    SpriteBatch::Vertex corners[6];
+    SpriteBatch::Vertex corners[SpriteBatch::kCorners];
     cornersOf(q, true, corners);
     float rgba[4];
     const bool tinted = tintOf(rgba);
@@ -246,16 +245,16 @@ void CSprite::draw() {
         glRotatef(rotation.z, 1.0f, 0.0f, 0.0f);
         glRotatef(rotation.y, 0.0f, 1.0f, 0.0f);
     }
-    SpriteBatch::Vertex corners[6];
+    SpriteBatch::Vertex corners[SpriteBatch::kCorners];
     cornersOf(q, flat, corners);
 
     const bool tinted = applyColor();
     glBindTexture(GL_TEXTURE_2D, textureOf(q));
 
     glBegin(GL_TRIANGLES);
-    for (const SpriteBatch::Vertex& v : corners) {
-        glTexCoord2f(v.s, v.t);
-        glVertex3f(v.x, v.y, v.z);
+    for (unsigned corner : SpriteBatch::kTriangleCorners) {
+        glTexCoord2f(corners[corner].s, corners[corner].t);
+        glVertex3f(corners[corner].x, corners[corner].y, corners[corner].z);
     }
     glEnd();
 

@@ -10,12 +10,15 @@ const float* SpriteBatch::plainColor() {
     return color;
 }
 
-void SpriteBatch::add(unsigned spriteTexture, const Vertex (&corners)[6], bool tinted) {
+void SpriteBatch::add(unsigned spriteTexture, const Vertex (&corners)[kCorners], bool tinted) {
     if (!vertices.empty() && spriteTexture != texture)
         flush();
     plainColor();
     texture = spriteTexture;
-    vertices.insert(vertices.end(), corners, corners + 6);
+    const unsigned first = static_cast<unsigned>(vertices.size());
+    vertices.insert(vertices.end(), corners, corners + kCorners);
+    for (unsigned corner : kTriangleCorners)
+        triangles.push_back(first + corner);
     if (tinted) {
         // A tinted sprite resets the colour to white after it draws.
         color[0] = color[1] = color[2] = color[3] = 1.0f;
@@ -34,12 +37,13 @@ void SpriteBatch::flush() {
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].s);
     glColorPointer(4, GL_FLOAT, sizeof(Vertex), &vertices[0].r);
     glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangles.size()), GL_UNSIGNED_INT, triangles.data());
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     // Drawing from a colour array leaves the current colour undefined.
     glColor4fv(color);
     vertices.clear();
+    triangles.clear();
     started = false;
 }
