@@ -98,7 +98,8 @@ private:
     // The quad's corners (see SpriteBatch::kTriangleCorners) where the view draws them: turned
     // about the position in the view's plane when `flat`, else in the sprite's own frame (the
     // caller turns the view's matrix). Colours are left to the caller.
-    void cornersOf(const SpriteQuad& q, bool flat, SpriteBatch::Vertex (&corners)[SpriteBatch::kCorners]) const;
+    void cornersOf(const SpriteQuad& q, bool flat,
+                   SpriteBatch::Vertex (&corners)[SpriteBatch::kCorners]) const;
     bool isFlat() const { return rotation.y == 0.0f && rotation.z == 0.0f; }
     unsigned textureOf(const SpriteQuad& q);
 };

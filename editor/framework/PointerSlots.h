@@ -47,8 +47,8 @@ public:
         // stays reachable from its home without markers for taken-out entries.
         for (std::size_t next = (hole + 1) & mask(); table[next].key; next = (next + 1) & mask()) {
             const std::size_t wanted = home(table[next].key);
-            const bool reachesHole = hole <= next ? (wanted <= hole || wanted > next)
-                                                  : (wanted <= hole && wanted > next);
+            const bool reachesHole =
+                hole <= next ? (wanted <= hole || wanted > next) : (wanted <= hole && wanted > next);
             if (reachesHole) {
                 table[hole] = table[next];
                 hole = next;

@@ -37,7 +37,9 @@ void SpriteBatch::flush() {
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].s);
     glColorPointer(4, GL_FLOAT, sizeof(Vertex), &vertices[0].r);
     glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangles.size()), GL_UNSIGNED_INT, triangles.data());
+    // The range spares the GL a walk over the indices to find it.
+    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(vertices.size() - 1),
+                        static_cast<GLsizei>(triangles.size()), GL_UNSIGNED_INT, triangles.data());
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);

@@ -197,7 +197,8 @@ TEST_F(RenderTest, BatchedSpritesDrawThePictureOfSpritesDrawnOneByOne) {
         for (int i = 0; i < 96; ++i) {
             CBitmap* image = images[(i / 3) % 2];
             CSprite* sprite = batched ? new CSprite(image) : new OneByOneSprite(image);
-            sprite->setPosition(static_cast<float>(40 + (i % 12) * 60), static_cast<float>(40 + (i / 12) * 65),
+            sprite->setPosition(static_cast<float>(40 + (i % 12) * 60),
+                                static_cast<float>(40 + (i / 12) * 65),
                                 static_cast<float>(400 - (i % 4) * 10));
             if (image == images[1])
                 sprite->setScale(7, 7, 1);  // 70 x 70: overlaps its neighbours
@@ -227,5 +228,6 @@ TEST_F(RenderTest, BatchedSpritesDrawThePictureOfSpritesDrawnOneByOne) {
         differing += oneByOne[i] != batched[i];
     EXPECT_EQ(differing, 0u);
     // Something was drawn: the pictures are not the clear grey alone.
-    EXPECT_NE(std::count(oneByOne.begin(), oneByOne.end(), 128), static_cast<std::ptrdiff_t>(oneByOne.size()));
+    EXPECT_NE(std::count(oneByOne.begin(), oneByOne.end(), 128),
+              static_cast<std::ptrdiff_t>(oneByOne.size()));
 }

@@ -194,8 +194,8 @@ TEST(PointerSlots, FindsEveryListedPointerThroughAddsAndRemovals) {
         std::size_t first, step;
         bool adding;
     };
-    const Step steps[] = {{0, 1, true}, {0, 3, false}, {1, 7, false}, {0, 3, true},
-                          {4999, 0, false}, {2, 2, false}, {0, 1, true}, {0, 1, false}};
+    const Step steps[] = {{0, 1, true},     {0, 3, false}, {1, 7, false}, {0, 3, true},
+                          {4999, 0, false}, {2, 2, false}, {0, 1, true},  {0, 1, false}};
     for (const Step& s : steps) {
         for (std::size_t i = s.first; i < objects.size(); i += s.step ? s.step : objects.size()) {
             const int* key = &objects[i];
