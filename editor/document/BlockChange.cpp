@@ -6,13 +6,17 @@ void BlockChange::remove(const PlacedBlock& block) {
     removed.push_back(block);
 }
 
-void BlockChange::add(float x, float y, std::uint64_t order, const BlockRecord& record) {
-    added.push_back(PlacedBlock{order, x, y, records.insert(records.end(), record)});
+void BlockChange::add(float x, float y, std::uint64_t order, BlockRecord record) {
+    added.push_back(PlacedBlock{order, x, y, records.insert(records.end(), std::move(record))});
 }
 
 void BlockChange::move(std::uint64_t order, const BlockPlace& from, const BlockPlace& to) {
     if (!(from == to))
         moves.push_back(BlockMove{order, from, to});
+}
+
+void BlockChange::setValue(const PlacedBlock& block, std::size_t attribute, const AttrValue& value) {
+    values.push_back(ValueEdit{block.order, attribute, block.record->values().at(attribute), value});
 }
 
 void BlockChange::sortByOrder() {
@@ -22,6 +26,8 @@ void BlockChange::sortByOrder() {
     const auto byOrder = [](const PlacedBlock& a, const PlacedBlock& b) { return a.order < b.order; };
     std::sort(removed.begin(), removed.end(), byOrder);
     std::sort(added.begin(), added.end(), byOrder);
+    std::stable_sort(values.begin(), values.end(),
+                     [](const ValueEdit& a, const ValueEdit& b) { return a.order < b.order; });
     sorted = true;
 }
 
@@ -31,10 +37,12 @@ void BlockChange::apply() {
         document.move(m.order, m.to.x, m.to.y, m.to.gx, m.to.gy);
     document.takeOut(removed, records);
     document.putBack(added, records);
+    document.revalue(values, false);
 }
 
 void BlockChange::undo() {
     sortByOrder();
+    document.revalue(values, true);
     document.takeOut(added, records);
     document.putBack(removed, records);
     for (const BlockMove& m : moves)

@@ -1,4 +1,5 @@
-// A change of the level's blocks: blocks taken out, blocks put in and blocks moved. Blocks are
+// A change of the level's blocks: blocks taken out, blocks put in, blocks moved and blocks given
+// other values in place. Blocks are
 // known by their number in the level's order, which a block made again keeps, so the change finds
 // them however often it is undone and done again. The record of a block that is out of the level
 // is kept in the change itself: the very list node moves between the level document and the
@@ -23,12 +24,19 @@ public:
     // A block of the level, taken out.
     void remove(const PlacedBlock& block);
     void reserveRemovals(std::size_t count) { removed.reserve(removed.size() + count); }
+    void reserveAdditions(std::size_t count) { added.reserve(added.size() + count); }
     // A new block with this record at (x, y), numbered `order` in the level's order.
-    void add(float x, float y, std::uint64_t order, const BlockRecord& record);
+    void add(float x, float y, std::uint64_t order, BlockRecord record);
     void move(std::uint64_t order, const BlockPlace& from, const BlockPlace& to);
+    // The block's value of the attribute becomes `value`; the block keeps its place, its number
+    // and its other values.
+    void setValue(const PlacedBlock& block, std::size_t attribute, const AttrValue& value);
 
-    bool changesNothing() const override { return removed.empty() && added.empty() && moves.empty(); }
-    // Moves, then takes out, then puts in; undo does the opposite in the opposite order.
+    bool changesNothing() const override {
+        return removed.empty() && added.empty() && moves.empty() && values.empty();
+    }
+    // Moves, then takes out, then puts in, then sets values; undo does the opposite in the
+    // opposite order.
     void apply() override;
     void undo() override;
 
@@ -39,6 +47,7 @@ private:
     std::vector<PlacedBlock> removed;
     std::vector<PlacedBlock> added;
     std::vector<BlockMove> moves;
+    std::vector<ValueEdit> values;
     BlockList records;  // of the blocks this change keeps out of the level
     bool sorted = false;
 };

@@ -96,6 +96,29 @@ void LevelDocument::move(std::uint64_t order, float x, float y, std::int32_t gx,
         listener->blockMoved(block);
 }
 
+void LevelDocument::revalue(const std::vector<ValueEdit>& edits, bool undoing) {
+    std::vector<std::uint64_t> changed;
+    changed.reserve(edits.size());
+    // Undone last edit first, so a value edited twice gets back the first one's `before`.
+    for (std::size_t n = 0; n < edits.size(); ++n) {
+        const ValueEdit& edit = edits[undoing ? edits.size() - 1 - n : n];
+        const std::size_t i = indexOf(edit.order);
+        if (i == placed.size())
+            continue;
+        std::vector<AttrValue>& values = placed[i].record->values();
+        if (edit.attribute >= values.size())
+            continue;
+        values[edit.attribute] = undoing ? edit.before : edit.after;
+        changed.push_back(edit.order);
+    }
+    if (changed.empty())
+        return;
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (DocumentListener* listener : listeners)
+        listener->blocksRevalued(changed);
+}
+
 void LevelDocument::setHeaderValues(const std::vector<std::string>& values) {
     for (std::size_t i = 0; i < items.size() && i < values.size(); ++i)
         items[i].value = values[i];

@@ -31,6 +31,14 @@ struct BlockPlace {
     bool operator==(const BlockPlace& o) const { return x == o.x && y == o.y && gx == o.gx && gy == o.gy; }
 };
 
+// One value of a block given another: the block by its number in the level's order, the
+// attribute's index, the value before and after.
+struct ValueEdit {
+    std::uint64_t order = 0;
+    std::size_t attribute = 0;
+    AttrValue before, after;
+};
+
 // A block for a level being put in place whole: where it stands and its record.
 struct BlockAt {
     float x = 0.0f, y = 0.0f;
@@ -46,6 +54,9 @@ public:
     // These blocks, in the level's order, are in the level again (or new).
     virtual void blocksPutBack(const std::vector<PlacedBlock>& blocks) = 0;
     virtual void blockMoved(const PlacedBlock& block) = 0;
+    // These blocks, in the level's order, hold other values (each stays where it is, with its
+    // number).
+    virtual void blocksRevalued(const std::vector<std::uint64_t>& orders) = 0;
     // The whole level was replaced: every block before is gone, every block now is new.
     virtual void levelReplaced() = 0;
 };
@@ -111,6 +122,9 @@ private:
     void putBack(const std::vector<PlacedBlock>& which, BlockList& kept);
     // Puts the block at (x, y), in the cell (gx, gy) of its own type's grid.
     void move(std::uint64_t order, float x, float y, std::int32_t gx, std::int32_t gy);
+    // Gives each block of the edits (in the level's order) its value after the edit, or before
+    // it when `undoing`; one notice for them all.
+    void revalue(const std::vector<ValueEdit>& edits, bool undoing);
     void setHeaderValues(const std::vector<std::string>& values);
     // Index into `placed` of the block with this order; placed.size() when there is none.
     std::size_t indexOf(std::uint64_t order) const;

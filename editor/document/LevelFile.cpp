@@ -103,10 +103,16 @@ std::int64_t bounded(long long value, std::int64_t low, std::int64_t high) {
 }
 
 // Reads the items of one block line the way a text stream reads them: once a read fails, every
-// later number reads as 0.
+// later number reads as 0. One reader serves every line of a list: making a stream and its
+// locale for each of thousands of lines cost more than reading them.
 class LineReader {
 public:
-    explicit LineReader(const std::string& line) : m_in(line) { m_in.imbue(std::locale::classic()); }
+    LineReader() { m_in.imbue(std::locale::classic()); }
+
+    void start(const std::string& line) {
+        m_in.clear();
+        m_in.str(line);
+    }
 
     // False when no whole number could be read; v is then 0. Out-of-range numbers saturate.
     bool whole(long long& v) {
@@ -476,6 +482,8 @@ std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogu
 
     if (read.blockListFound) {
         const std::vector<std::vector<AttrValue>> defaults = defaultBlockValues(catalogue);
+        blocks.reserve(blocks.size() + (lines.size() - next));
+        LineReader in;
         while (more()) {
             const std::string& line = lines[next++];
             if (line.empty())
@@ -483,7 +491,7 @@ std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogu
             // A line of blanks holds nothing to lose.
             if (line.find_first_not_of(blanks) == std::string::npos)
                 continue;
-            LineReader in(line);
+            in.start(line);
             long long type = 0;
             // The game builds nothing from such a line; a block of type 0 made up here would
             // become a real one at the next save.
@@ -513,7 +521,7 @@ std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogu
                 else
                     v.number = in.number();
             }
-            blocks.push_back(block);
+            blocks.push_back(std::move(block));
         }
         // The block list ends at its first empty line; whatever follows is not read.
         while (more())

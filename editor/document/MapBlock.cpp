@@ -7,9 +7,11 @@
 
 namespace {
 // The style a block with these values is drawn in: each choice attribute's chosen style, or the
-// type's current choice where the value names none (a list left empty).
-std::string styleOf(const BrushSet& set, const std::vector<AttrValue>& values) {
-    std::string style;
+// type's current choice where the value names none (a list left empty). Written into one buffer
+// kept between calls: a paste or an opened level makes thousands of blocks.
+const std::string& styleOf(const BrushSet& set, const std::vector<AttrValue>& values) {
+    static std::string style;
+    style.clear();
     for (std::size_t a = 0; a < set.attributes.size(); ++a) {
         const BrushAttribute& attribute = set.attributes[a];
         if (attribute.kind != BrushAttribute::Choice)
@@ -86,20 +88,41 @@ void MapBlock::build(const BrushSet& set, const std::string& style) {
         world->addEntity(sprite);
 
     label = world->addText(new CText(world->getFont(0), 0));
-    for (std::uint32_t index : set.printedAttributes()) {
-        // Only number values are shown; choices and texts show their number field, 0.
-        const float shown = index < record->values().size() ? record->values()[index].number : 0.0f;
-        label->addLine(formatNumber(shown));
-    }
+    for (std::uint32_t index : set.printedAttributes())
+        label->addLine(formatNumber(shownNumber(index)));
     label->setVisible(true);
     placeLabel();
     label->setColor(0.0f, 1.0f, 0.0f, 1.0f);
+    placeSprite();
+}
 
-    if (sprite) {
-        sprite->setPosition(x, y, z);
-        if (type == kCreature)
-            sprite->setRotation(facingAngle(choiceOf(0), choiceOf(1)), 0.0f, 0.0f);
+float MapBlock::shownNumber(std::uint32_t index) const {
+    // Only number values are shown; choices and texts show their number field, 0.
+    return index < record->values().size() ? record->values()[index].number : 0.0f;
+}
+
+void MapBlock::placeSprite() {
+    if (!sprite)
+        return;
+    sprite->setPosition(position.x, position.y, position.z);
+    if (type == kCreature)
+        sprite->setRotation(facingAngle(choiceOf(0), choiceOf(1)), 0.0f, 0.0f);
+}
+
+void MapBlock::restyle() {
+    const BrushSet& set = state->brushSets.at(static_cast<std::uint32_t>(type < 0 ? 0 : type));
+    const std::string& style = styleOf(set, record->values());
+    if (sprite && !restyleSprite(*sprite, style)) {
+        world->removeEntity(sprite);
+        sprite = nullptr;
+    } else if (!sprite && (sprite = createStyledSprite(style)) != nullptr) {
+        world->addEntity(sprite);
     }
+    placeSprite();
+    const std::vector<std::uint32_t> printed = set.printedAttributes();
+    for (std::size_t line = 0; line < printed.size(); ++line)
+        label->setLine(line, formatNumber(shownNumber(printed[line])));
+    placeLabel();
 }
 
 void MapBlock::placeLabel() {

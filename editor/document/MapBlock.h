@@ -32,6 +32,9 @@ public:
 
     // Draws the block at (x, y).
     void moveTo(float x, float y);
+    // Draws the block as its record's values now show it: its sprite and label are changed in
+    // place, so it keeps its place among the world's entities.
+    void restyle();
     // Removes the sprite and the label.
     void detach();
     // The choice index of the record's value at an attribute index (-2 when there is no such value).
@@ -47,5 +50,9 @@ public:
 private:
     // Sprite and label as the type's set shows the block's record.
     void build(const BrushSet& set, const std::string& style);
+    // The number the label shows for the attribute.
+    float shownNumber(std::uint32_t index) const;
+    // The sprite at the block's place, a creature's turned to the way it faces.
+    void placeSprite();
     void placeLabel();
 };

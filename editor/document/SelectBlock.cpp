@@ -23,13 +23,17 @@ SelectBlock::SelectBlock(float x, float y, float width, float height) {
     sprite->color = CColor{0.5f, 1.0f, 0.5f, 0.75f};
     sprite->setTransparent(true);
     sprite->setColored(true);
+    sprite->setPosition(x, y, 40.0f);
+    resize(width, height);
+}
 
+void SelectBlock::resize(float width, float height) {
     const float sx = width / kPictureSize;
     const float sy = height / kPictureSize;
     scale.x = sx;
     scale.y = sy;
-    sprite->setPosition(x, y, 40.0f);
-    sprite->setScale(sx, sy, 1.0f);
+    if (sprite)
+        sprite->setScale(sx, sy, 1.0f);
 }
 
 void SelectBlock::move(float dx, float dy) {

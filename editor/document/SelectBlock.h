@@ -16,6 +16,8 @@ public:
 
     void update() override {}
     void move(float dx, float dy);
+    // Covers an area of the given size around the marker's place.
+    void resize(float width, float height);
     void releaseSprite();
 
     CSprite* sprite = nullptr;  // owned by the world

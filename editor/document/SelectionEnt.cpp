@@ -110,6 +110,28 @@ void SelectionEnt::blockMoved(const PlacedBlock& moved) {
     cells.add(block);
 }
 
+void SelectionEnt::blocksRevalued(const std::vector<std::uint64_t>& orders) {
+    std::vector<const MapBlock*> resized;
+    for (std::uint64_t order : orders)
+        if (MapBlock* block = blockWithOrder(order)) {
+            block->restyle();
+            if (isSelected(block))
+                resized.push_back(block);
+        }
+    if (resized.empty())
+        return;
+    // A selected block's marker covers the block as it is drawn now.
+    ++version;
+    std::sort(resized.begin(), resized.end());
+    const int sx = snapX(), sy = snapY();
+    for (std::size_t i = 0; i < selected.size(); ++i)
+        if (std::binary_search(resized.begin(), resized.end(), selected[i])) {
+            float width, height;
+            markerSize(selected[i], sx, sy, width, height);
+            markers[i]->resize(width, height);
+        }
+}
+
 void SelectionEnt::blocksTakenOut(const std::vector<std::uint64_t>& orders) {
     std::vector<MapBlock*> doomed;
     doomed.reserve(orders.size());

@@ -35,6 +35,7 @@ public:
     void update() override;
     // The rubber band of a rectangle being dragged.
     void draw() override;
+    bool drawBatched(SpriteBatch&) override { return false; }  // lines, not a sprite's quad
     bool meetsView(const ViewArea& view) override;
     // Puts the cursor on the centre of the cell under the mouse ("mouseX", "mouseY" and the camera).
     void followMouse();
@@ -122,6 +123,7 @@ private:
     void blocksTakenOut(const std::vector<std::uint64_t>& orders) override;
     void blocksPutBack(const std::vector<PlacedBlock>& which) override;
     void blockMoved(const PlacedBlock& block) override;
+    void blocksRevalued(const std::vector<std::uint64_t>& orders) override;
     void levelReplaced() override;
     // Block entities for every block of the document, none selected.
     void drawLevel();
@@ -141,6 +143,10 @@ private:
     MapBlock* blockIn(int type, int column, int row, bool oldest, bool unselectedOnly,
                       const std::unordered_set<const MapBlock*>* skip = nullptr);
     void select(MapBlock* block, float x, float y);
+    // The size of the marker over a selected block: its cell on the current grid, or the whole
+    // block where it is drawn larger (a pickup or a sign on its fine grid), so every selected
+    // block shows.
+    void markerSize(const MapBlock* block, int sx, int sy, float& width, float& height) const;
     // Takes entry i out of the selection with its marker.
     void unselectAt(std::size_t i);
     // Takes every entry of these blocks out of the selection with its marker.

@@ -47,12 +47,13 @@ bool SelectionEnt::pasteBlocks(const std::string& text) {
     // Where the blocks stood when copied, the top-left one's place and the coarsest grid.
     struct Pasted {
         float x, y;
-        const LevelBlockLine* line;
+        LevelBlockLine* line;
     };
     std::vector<Pasted> pasted;
+    pasted.reserve(lines.size());
     float left = 0.0f, top = 0.0f;
     int gridX = 1, gridY = 1;
-    for (const LevelBlockLine& line : lines) {
+    for (LevelBlockLine& line : lines) {
         const int sx = MapBlock::gridOf(static_cast<int>(line.type), true);
         const int sy = MapBlock::gridOf(static_cast<int>(line.type), false);
         const float x = static_cast<float>(line.gx) * sx + sx / 2.0f;
@@ -71,6 +72,7 @@ bool SelectionEnt::pasteBlocks(const std::string& text) {
         dy += static_cast<float>(gridY);
 
     auto change = std::make_unique<BlockChange>(document);
+    change->reserveAdditions(pasted.size());
     std::vector<std::uint64_t> orders;
     orders.reserve(pasted.size());
     for (const Pasted& p : pasted) {
@@ -80,9 +82,9 @@ bool SelectionEnt::pasteBlocks(const std::string& text) {
         record.type = type;
         record.gx = at.gx;
         record.gy = at.gy;
-        record.values() = p.line->values;
+        record.values() = std::move(p.line->values);
         orders.push_back(document.takeOrder());
-        change->add(at.x, at.y, orders.back(), record);
+        change->add(at.x, at.y, orders.back(), std::move(record));
     }
     dragStep = 0;
     runInDrag(std::move(change));
@@ -131,29 +133,17 @@ EditHistory::StepId SelectionEnt::setSelectedValue(std::size_t attribute, const 
     if (state->brushSets.count() == 0)
         return step;
     const int current = static_cast<int>(state->brushSets.currentIndex());
+    // Each changed block keeps its entity, its place in the level's order and in the selection.
     auto change = std::make_unique<BlockChange>(document);
-    // Each changed block is taken out and put back under its own number with the new value, so
-    // it keeps its place in the level's order.
-    std::vector<std::uint64_t> orders;
     for (const auto& entry : selectedCount) {
         const MapBlock* block = entry.first;
         const PlacedBlock& at = placed(*block);
         if (block->type != current || attribute >= at.record->values().size() ||
             sameValue(at.record->values()[attribute], value))
             continue;
-        BlockRecord record = *at.record;
-        record.values()[attribute] = value;
-        change->remove(at);
-        change->add(at.x, at.y, at.order, record);
-        orders.push_back(at.order);
+        change->setValue(at, attribute, value);
     }
-    if (orders.empty())
+    if (change->changesNothing())
         return step;
-    step = document.runJoined(std::move(change), step);
-    // The blocks made again come back into the selection.
-    std::sort(orders.begin(), orders.end());
-    for (std::uint64_t order : orders)
-        if (MapBlock* block = blockWithOrder(order))
-            select(block, block->position.x, block->position.y);
-    return step;
+    return document.runJoined(std::move(change), step);
 }

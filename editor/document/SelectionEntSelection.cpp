@@ -26,24 +26,26 @@ int firstPointIn(float origin, int snap, int count, int cell) {
 
 }  // namespace
 
-void SelectionEnt::select(MapBlock* block, float x, float y) {
-    ++version;
-    selected.push_back(block);
-    // The marker covers the cell, or the whole block where it is drawn larger (a pickup or a
-    // sign on its fine grid), so every selected block shows.
-    float width = static_cast<float>(snapX()), height = static_cast<float>(snapY());
+void SelectionEnt::markerSize(const MapBlock* block, int sx, int sy, float& width, float& height) const {
+    width = static_cast<float>(sx);
+    height = static_cast<float>(sy);
     SpriteQuad drawn;
     if (block->sprite && block->sprite->currentQuad(drawn)) {
         width = std::max(width, drawn.xr - drawn.xl);
         height = std::max(height, drawn.yb - drawn.yt);
     }
+}
+
+void SelectionEnt::select(MapBlock* block, float x, float y) {
+    ++version;
+    selected.push_back(block);
+    const int sx = snapX(), sy = snapY();
+    float width, height;
+    markerSize(block, sx, sy, width, height);
     markers.push_back(std::make_unique<SelectBlock>(x, y, width, height));
     ++selectedCount[block];
-    if (!markerCellsStale && markerSnapX == snapX() && markerSnapY == snapY()) {
-        int column, row;
-        cellOf(x, y, column, row);
-        ++markerCells[BlockCells::key(column, row)];
-    }
+    if (!markerCellsStale && markerSnapX == sx && markerSnapY == sy)
+        ++markerCells[BlockCells::key(BlockCells::cellOf(x, sx), BlockCells::cellOf(y, sy))];
 }
 
 void SelectionEnt::unselectAt(std::size_t i) {

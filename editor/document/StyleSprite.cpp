@@ -4,6 +4,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "editor/framework/CBitmap.h"
 #include "editor/framework/CSprite.h"
 #include "editor/framework/CWorld.h"
 #include "editor/framework/DataPath.h"
@@ -82,23 +83,44 @@ SpriteStyle readSpriteStyle(const std::string& style) {
     return s;
 }
 
-}  // namespace
-
-CSprite* createStyledSprite(const std::string& style) {
-    // Styles come from the block catalogue, so the cache stays as small as that.
+// What the style says about a sprite, read once per distinct style. Styles come from the block
+// catalogue, so the cache stays as small as that.
+const SpriteStyle& spriteStyle(const std::string& style) {
     static std::unordered_map<std::string, SpriteStyle> known;
     auto found = known.find(style);
     if (found == known.end())
         found = known.emplace(style, readSpriteStyle(style)).first;
-    const SpriteStyle& s = found->second;
+    return found->second;
+}
+
+void applyLook(CSprite& sprite, const SpriteStyle& s) {
+    sprite.color = CColor{s.red, s.green, s.blue, s.alpha};
+    sprite.setTransparent(s.alpha < 1.0f);
+    sprite.setColored(s.red < 1.0f || s.green < 1.0f || s.blue < 1.0f);
+    sprite.setRotation(s.rotation[0], s.rotation[1], s.rotation[2]);
+    sprite.setScale(s.scale, s.scale, s.scale);
+}
+
+}  // namespace
+
+CSprite* createStyledSprite(const std::string& style) {
+    const SpriteStyle& s = spriteStyle(style);
     if (!s.drawn)
         return nullptr;
-
     CSprite* sprite = new CSprite(CWorld::instance()->getTexture(s.imagePath));
-    sprite->color = CColor{s.red, s.green, s.blue, s.alpha};
-    sprite->setTransparent(s.alpha < 1.0f);
-    sprite->setColored(s.red < 1.0f || s.green < 1.0f || s.blue < 1.0f);
-    sprite->setRotation(s.rotation[0], s.rotation[1], s.rotation[2]);
-    sprite->setScale(s.scale, s.scale, s.scale);
+    applyLook(*sprite, s);
     return sprite;
+}
+
+bool restyleSprite(CSprite& sprite, const std::string& style) {
+    const SpriteStyle& s = spriteStyle(style);
+    if (!s.drawn)
+        return false;
+    sprite.animations.clear();
+    sprite.currentAnimation = 0;
+    sprite.currentFrame = 0.0f;
+    if (CBitmap* image = CWorld::instance()->getTexture(s.imagePath))
+        sprite.addImage(image);
+    applyLook(sprite, s);
+    return true;
 }

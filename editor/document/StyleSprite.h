@@ -12,6 +12,9 @@ float styleNumber(const std::string& key, const std::string& style, float fallba
 // A new sprite of the style's image, tint, scale and rotation, or null when the image is of no
 // accepted kind. The caller adds it to the world.
 CSprite* createStyledSprite(const std::string& style);
+// Gives a sprite the style's image, tint, scale and rotation as createStyledSprite would make it;
+// false, leaving it as it was, when the image is of no accepted kind.
+bool restyleSprite(CSprite& sprite, const std::string& style);
 
 // The image every style without one uses.
 extern const char* const kDefaultBlockImage;

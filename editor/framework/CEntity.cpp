@@ -68,13 +68,21 @@ void CEntity::update() {
     position.y = body->position.y;
 }
 
-bool CEntity::applyColor() const {
-    if (!glContextCurrent() || !(transparent || colored))
+bool CEntity::tintOf(float rgba[4]) const {
+    if (!(transparent || colored))
         return false;
-    if (transparent)
-        glColor4f(colored ? color.r : 1.0f, colored ? color.g : 1.0f, colored ? color.b : 1.0f, color.a);
-    else
-        glColor4f(color.r, color.g, color.b, 1.0f);
+    rgba[0] = colored ? color.r : 1.0f;
+    rgba[1] = colored ? color.g : 1.0f;
+    rgba[2] = colored ? color.b : 1.0f;
+    rgba[3] = transparent ? color.a : 1.0f;
+    return true;
+}
+
+bool CEntity::applyColor() const {
+    float rgba[4];
+    if (!tintOf(rgba) || !glContextCurrent())
+        return false;
+    glColor4fv(rgba);
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 class CRigidBody;
 class CWorld;
+class SpriteBatch;
 
 class CEntity {
 public:
@@ -27,6 +28,9 @@ public:
     // Collision and physics step; nothing without a body. Called right after draw.
     virtual void update();
     virtual void draw() {}
+    // Queues what draw would draw into the batch and says true, or says false (the renderer then
+    // flushes the batch and calls draw). Only an entity whose draw is one textured quad can.
+    virtual bool drawBatched(SpriteBatch&) { return false; }
     // Whether draw leaves the view's matrix as it found it; the renderer sets it again after
     // entities that do not.
     virtual bool keepsView() const { return false; }
@@ -39,6 +43,8 @@ public:
     // its red, green and blue when coloured, untouched otherwise. True when it set one (the
     // caller resets the colour to white afterwards).
     bool applyColor() const;
+    // The colour applyColor sets, without the GL; false when it would set none.
+    bool tintOf(float rgba[4]) const;
 
     void setPosition(float x, float y, float z);
     void setScale(float x, float y, float z);

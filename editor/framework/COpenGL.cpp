@@ -135,6 +135,7 @@ void COpenGL::render() {
     // Without a context the frame still runs every entity's and particle's work, so the
     // document behaves the same with or without a display; only the drawing is skipped.
     const bool gl = glContextCurrent();
+    const GLFrameScope frameScope(gl);
     const CVector3 cam = *camera;  // read once per frame
     const float scale = viewzoom::scaleOf(state->variables.get("zoom")->value);
     // Only what meets the view is drawn: a level of thousands of blocks shows a few hundred.
@@ -175,6 +176,12 @@ void COpenGL::drawEntities(bool gl, float scale, const CVector3& cam, const View
             entity->update();
             return;
         }
+        if (gl && entity->drawBatched(batch)) {
+            entity->update();
+            return;
+        }
+        if (gl)
+            batch.flush();
         entity->draw();
         entity->update();
         if (gl && !entity->keepsView())
@@ -194,6 +201,7 @@ void COpenGL::drawEntities(bool gl, float scale, const CVector3& cam, const View
     }
 
     if (gl) {
+        batch.flush();
         glDepthMask(GL_FALSE);
         glDisable(GL_ALPHA_TEST);
     }
@@ -208,6 +216,8 @@ void COpenGL::drawEntities(bool gl, float scale, const CVector3& cam, const View
     for (CEntity* entity : deferred)
         if (world->containsEntity(entity))
             drawAndUpdate(entity);
+    if (gl)
+        batch.flush();
 }
 
 void COpenGL::drawParticles(bool gl) {

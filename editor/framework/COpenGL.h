@@ -3,6 +3,7 @@
 // type. Abstract: the frame driver supplies frame().
 #pragma once
 
+#include "editor/framework/SpriteBatch.h"
 #include "editor/framework/ViewArea.h"
 
 #include "editor/framework/Vector3.h"
@@ -58,4 +59,9 @@ private:
     void drawParticles(bool gl);
     void drawTexts(bool gl, float scale, const CVector3& cam, const ViewArea& view);
     void drawGrid(const CVector3& cam, float scale);
+
+    // Runs of sprites go to the GL as one draw per texture; anything else drawn, and every
+    // change of the drawing state, comes after the sprites queued before it. Kept between frames
+    // so its room is made once.
+    SpriteBatch batch;
 };

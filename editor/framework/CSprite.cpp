@@ -181,6 +181,53 @@ bool CSprite::meetsView(const ViewArea& view) {
     return view.meets(position.x + left, position.y + top, position.x + right, position.y + bottom);
 }
 
+void CSprite::cornersOf(const SpriteQuad& q, bool flat,
+                        SpriteBatch::Vertex (&corners)[SpriteBatch::kCorners]) const {
+    float cosA = 1.0f, sinA = 0.0f;
+    if (flat && rotation.x != 0.0f) {
+        const float radians = rotation.x * 3.14159265358979f / 180.0f;
+        cosA = std::cos(radians);
+        sinA = std::sin(radians);
+    }
+    const float x0 = flat ? position.x : 0.0f, y0 = flat ? position.y : 0.0f, z = flat ? -position.z : 0.0f;
+    const auto corner = [&](SpriteBatch::Vertex& v, float s, float t, float x, float y) {
+        v.s = s;
+        v.t = t;
+        v.x = x0 + x * cosA - y * sinA;
+        v.y = y0 + x * sinA + y * cosA;
+        v.z = z;
+    };
+    corner(corners[0], q.sRight, q.tTop, q.xr, q.yt);
+    corner(corners[1], q.sLeft, q.tTop, q.xl, q.yt);
+    corner(corners[2], q.sRight, q.tBottom, q.xr, q.yb);
+    corner(corners[3], q.sLeft, q.tBottom, q.xl, q.yb);
+}
+
+unsigned CSprite::textureOf(const SpriteQuad& q) {
+    return q.image ? q.image->getTexture(q.image->getDepth() == 1 ? palette : nullptr) : 0;
+}
+
+bool CSprite::drawBatched(SpriteBatch& batch) {
+    if (additive || !isFlat())
+        return false;
+    SpriteQuad q;
+    if (!currentQuad(q))
+        return true;  // draw would show nothing
+    SpriteBatch::Vertex corners[SpriteBatch::kCorners];
+    cornersOf(q, true, corners);
+    float rgba[4];
+    const bool tinted = tintOf(rgba);
+    const float* colour = tinted ? rgba : batch.plainColor();
+    for (SpriteBatch::Vertex& v : corners) {
+        v.r = colour[0];
+        v.g = colour[1];
+        v.b = colour[2];
+        v.a = colour[3];
+    }
+    batch.add(textureOf(q), corners, tinted);
+    return true;
+}
+
 void CSprite::draw() {
     SpriteQuad q;
     if (!currentQuad(q) || !glContextCurrent())
@@ -189,47 +236,26 @@ void CSprite::draw() {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
 
     // Turned in the view's plane only (or not at all), the corners are worked out here and the
-    // view's matrix is left alone: the renderer then sends a run of sprites with one texture as
-    // one batch, which a zoomed-out view of thousands of blocks needs. Other turns take the matrix.
-    const bool flat = rotation.y == 0.0f && rotation.z == 0.0f;
-    float cosA = 1.0f, sinA = 0.0f;
-    if (flat && rotation.x != 0.0f) {
-        const float radians = rotation.x * 3.14159265358979f / 180.0f;
-        cosA = std::cos(radians);
-        sinA = std::sin(radians);
-    }
-    float x0 = 0.0f, y0 = 0.0f, z = 0.0f;
-    if (flat) {
-        x0 = position.x;
-        y0 = position.y;
-        z = -position.z;
-    } else {
+    // view's matrix is left alone. Other turns take the matrix.
+    const bool flat = isFlat();
+    if (!flat) {
         glPushMatrix();
         glTranslatef(position.x, position.y, -position.z);
         glRotatef(rotation.x, 0.0f, 0.0f, 1.0f);
         glRotatef(rotation.z, 1.0f, 0.0f, 0.0f);
         glRotatef(rotation.y, 0.0f, 1.0f, 0.0f);
     }
-    // A corner of the quad (in the sprite's frame) where the view draws it.
-    const auto corner = [&](float s, float t, float x, float y) {
-        glTexCoord2f(s, t);
-        glVertex3f(x0 + x * cosA - y * sinA, y0 + x * sinA + y * cosA, z);
-    };
+    SpriteBatch::Vertex corners[SpriteBatch::kCorners];
+    cornersOf(q, flat, corners);
 
     const bool tinted = applyColor();
-
-    unsigned texture = 0;
-    if (q.image)
-        texture = q.image->getTexture(q.image->getDepth() == 1 ? palette : nullptr);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, textureOf(q));
 
     glBegin(GL_TRIANGLES);
-    corner(q.sRight, q.tTop, q.xr, q.yt);
-    corner(q.sLeft, q.tTop, q.xl, q.yt);
-    corner(q.sRight, q.tBottom, q.xr, q.yb);
-    corner(q.sLeft, q.tTop, q.xl, q.yt);
-    corner(q.sLeft, q.tBottom, q.xl, q.yb);
-    corner(q.sRight, q.tBottom, q.xr, q.yb);
+    for (unsigned corner : SpriteBatch::kTriangleCorners) {
+        glTexCoord2f(corners[corner].s, corners[corner].t);
+        glVertex3f(corners[corner].x, corners[corner].y, corners[corner].z);
+    }
     glEnd();
 
     if (!flat)

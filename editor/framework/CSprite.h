@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/framework/CEntity.h"
+#include "editor/framework/SpriteBatch.h"
 
 #include <cstdint>
 #include <istream>
@@ -56,6 +57,8 @@ public:
     void update() override { CEntity::update(); }
     // Leaves the view's matrix as it found it.
     void draw() override;
+    // A sprite turned in the view's plane only (or not at all) and not drawn additively.
+    bool drawBatched(SpriteBatch& batch) override;
     bool keepsView() const override { return true; }
     void kill() override;
     bool meetsView(const ViewArea& view) override;
@@ -90,4 +93,13 @@ public:
     float currentFrame = 0.0f;
     float values[kValueCount] = {};
     ImagePalette* palette = nullptr;
+
+private:
+    // The quad's corners (see SpriteBatch::kTriangleCorners) where the view draws them: turned
+    // about the position in the view's plane when `flat`, else in the sprite's own frame (the
+    // caller turns the view's matrix). Colours are left to the caller.
+    void cornersOf(const SpriteQuad& q, bool flat,
+                   SpriteBatch::Vertex (&corners)[SpriteBatch::kCorners]) const;
+    bool isFlat() const { return rotation.y == 0.0f && rotation.z == 0.0f; }
+    unsigned textureOf(const SpriteQuad& q);
 };

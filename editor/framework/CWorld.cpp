@@ -160,6 +160,9 @@ void CWorld::loadTexture(const std::string& path) {
 }
 
 CBitmap* CWorld::getTexture(const std::string& path) {
+    // Thousands of sprites ask for a handful of images: one look-up for an image already loaded.
+    if (CBitmap* loaded = textures.find(path))
+        return loaded;
     loadTexture(path);
     return textures.find(path);
 }

@@ -4,3 +4,17 @@
 #pragma once
 
 bool glContextCurrent();
+
+// While a frame is drawn its context stays current: the answer is taken once for the frame, as
+// asking the GL library costs a system call and every sprite and text asks.
+class GLFrameScope {
+public:
+    explicit GLFrameScope(bool current);
+    ~GLFrameScope();
+    GLFrameScope(const GLFrameScope&) = delete;
+    GLFrameScope& operator=(const GLFrameScope&) = delete;
+
+private:
+    bool outer;
+    int outerDepth;
+};

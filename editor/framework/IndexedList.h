@@ -10,16 +10,20 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
+
+#include "editor/framework/PointerSlots.h"
 
 template <class T>
 class IndexedList {
 public:
     void add(T* item) {
-        if (listed(item))
-            ++repeats;  // listed twice: its slot names the newer entry, see take()
-        slots[item] = items.size();
+        const auto [slot, isNew] = slots.insert(item, items.size());
+        if (!isNew && slot) {
+            if (*slot < items.size() && items[*slot] == item)
+                ++repeats;  // listed twice: its slot names the newer entry, see take()
+            *slot = items.size();
+        }
         items.push_back(item);
     }
 
@@ -34,11 +38,11 @@ public:
                     return takeAt(i);
             return nullptr;
         }
-        const auto slot = slots.find(item);
-        if (slot == slots.end() || items[slot->second] != item)
+        const std::size_t* slot = slots.find(item);
+        if (!slot || items[*slot] != item)
             return nullptr;
-        items[slot->second] = nullptr;
-        slots.erase(slot);
+        items[*slot] = nullptr;
+        slots.erase(item);
         ++holes;
         return item;
     }
@@ -91,8 +95,8 @@ public:
 
 private:
     bool listed(const T* item) const {
-        const auto slot = slots.find(item);
-        return slot != slots.end() && slot->second < items.size() && items[slot->second] == item;
+        const std::size_t* slot = slots.find(item);
+        return slot && *slot < items.size() && items[*slot] == item;
     }
 
     void compact() {
@@ -117,14 +121,15 @@ private:
         for (std::size_t i = from; i < items.size(); ++i) {
             if (!items[i])
                 continue;
-            if (from == 0 && slots.count(items[i]))
+            const auto [slot, isNew] = slots.insert(items[i], i);
+            if (!isNew && from == 0)
                 ++repeats;
-            slots[items[i]] = i;
+            *slot = i;
         }
     }
 
     std::vector<T*> items;  // null where an item was taken out and the list not yet compacted
-    std::unordered_map<const T*, std::size_t> slots;  // each listed item's newest place
+    PointerSlots<T> slots;  // each listed item's newest place
     std::size_t holes = 0;
     std::size_t repeats = 0;  // entries beyond the first of an item listed more than once
 };

@@ -468,3 +468,51 @@ TEST_F(EditingTest, DropTakesTheNewestCoveredBlockForEachLandedBlock) {
     EXPECT_FLOAT_EQ(sel->blocks[1]->position.x, 125.0f);
     EXPECT_FLOAT_EQ(sel->blocks[2]->position.x, 125.0f);
 }
+
+// A new value for the selected blocks changes their entities in place: the same sprite takes the
+// new style (or goes, for an image of no accepted kind), the label shows the new number, the
+// markers stay and cover the block as drawn; undo brings every look back.
+TEST_F(EditingTest, NewValuesRestyleTheSelectedBlocksInPlace) {
+    BrushAttribute kind;
+    kind.addChoice("plain", "image:images/aset.png;", "", true);
+    kind.addChoice("large", "image:images/aset.png;scale:3;", "", false);
+    kind.addChoice("not drawn", "image:pics/a.gif;", "", false);
+    state->brushSets.sets[1].attributes[0] = kind;
+    selectType(1);  // the choice above and a printed number (7) on a 10 x 10 grid
+    appendBlocks(*state, 1, {{5, 5}, {15, 5}});
+    sel->selectAll();
+    ASSERT_EQ(sel->markers.size(), 2u);
+    MapBlock* block = sel->blockWithOrder(state->document.blocks()[0].order);
+    ASSERT_NE(block, nullptr);
+    CSprite* const sprite = block->sprite;
+    ASSERT_NE(sprite, nullptr);
+    const SelectBlock* const marker = sel->markers[0].get();
+    const float plainMarker = marker->scale.x;
+
+    AttrValue value;
+    value.choice = 1;
+    sel->setSelectedValue(0, value, 0);
+    EXPECT_EQ(block->sprite, sprite);
+    EXPECT_FLOAT_EQ(sprite->scale.x, 3.0f);
+    ASSERT_EQ(sel->markers[0].get(), marker);
+    EXPECT_FLOAT_EQ(marker->scale.x, 3.0f * plainMarker);
+    value.choice = 2;
+    sel->setSelectedValue(0, value, 0);
+    EXPECT_EQ(block->sprite, nullptr);
+    EXPECT_FLOAT_EQ(marker->scale.x, 1.0f);  // the cell alone
+    AttrValue number;
+    number.number = 9;
+    sel->setSelectedValue(1, number, 0);
+    EXPECT_EQ(block->label->joined(), "9\n");
+    EXPECT_EQ(sel->selected.size(), 2u);
+    EXPECT_EQ(state->document.records().front().values()[0].choice, 2);
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(state->document.history().undo());
+    EXPECT_EQ(sel->blockWithOrder(block->order), block);
+    EXPECT_EQ(block->label->joined(), "7\n");
+    ASSERT_NE(block->sprite, nullptr);
+    EXPECT_FLOAT_EQ(block->sprite->scale.x, 1.0f);
+    EXPECT_FLOAT_EQ(marker->scale.x, plainMarker);
+    EXPECT_EQ(state->document.records().front().values()[0].choice, 0);
+}

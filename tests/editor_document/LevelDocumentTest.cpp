@@ -32,6 +32,9 @@ public:
     void blockMoved(const PlacedBlock& block) override {
         log.push_back("moved " + std::to_string(block.order) + " to " + std::to_string(block.record->gx));
     }
+    void blocksRevalued(const std::vector<std::uint64_t>& orders) override {
+        log.push_back("revalued " + joined(orders));
+    }
     void levelReplaced() override { log.push_back("replaced"); }
 
     std::vector<std::string> log;
@@ -144,6 +147,40 @@ TEST_F(LevelDocumentTest, MovesJoinTheirStepUntilAnotherStepOrASave) {
     place(6);
     EXPECT_NE(document.runJoined(moveBy(1, 1), next), next);
     EXPECT_EQ(document.history().stepCount(), 5u);
+}
+
+// Values changed in place: one notice for the blocks, in the level's order; the blocks keep their
+// places and numbers, and undo brings back the values of before each step.
+TEST_F(LevelDocumentTest, ValuesChangeInPlace) {
+    const std::string before = bytes();
+    AttrValue two, one;
+    two.choice = 2;
+    one.choice = 1;
+    auto change = std::make_unique<BlockChange>(document);
+    change->setValue(*document.find(2), 0, two);
+    change->setValue(*document.find(1), 0, two);
+    EXPECT_FALSE(change->changesNothing());
+    document.run(std::move(change));
+    const std::string edited = bytes();
+    EXPECT_EQ(edited, "levelName: Cave\n\nblocks:\n0 0 0 2 \n0 1 0 2 \n");
+    // Typed on in the panel: changes joined to one step.
+    auto first = std::make_unique<BlockChange>(document);
+    first->setValue(*document.find(1), 0, one);
+    const EditHistory::StepId step = document.runJoined(std::move(first), 0);
+    auto second = std::make_unique<BlockChange>(document);
+    second->setValue(*document.find(1), 0, one);
+    second->setValue(*document.find(2), 0, one);
+    EXPECT_EQ(document.runJoined(std::move(second), step), step);
+    EXPECT_EQ(notices.log, (std::vector<std::string>{"revalued 1,2", "revalued 1", "revalued 1,2"}));
+
+    EXPECT_TRUE(document.history().undo());
+    EXPECT_EQ(bytes(), edited);
+    EXPECT_TRUE(document.history().undo());
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(document.blocks()[0].order, 1u);
+    EXPECT_TRUE(document.history().redo());
+    EXPECT_EQ(bytes(), edited);
+    EXPECT_EQ(notices.log.back(), "revalued 1,2");
 }
 
 TEST_F(LevelDocumentTest, NewAndOpenReplaceTheLevel) {

@@ -13,6 +13,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -170,4 +171,63 @@ TEST_F(RenderTest, AQuarterScaleDrawsAtOneFourthWithoutGrid) {
     EXPECT_TRUE(near(at(55, 200), {128, 128, 128}, 3));
     EXPECT_TRUE(near(at(50, 120), {128, 128, 128}, 3));  // no grid: its cells would be too small
     EXPECT_TRUE(near(at(100, 120), {128, 128, 128}, 3));
+}
+
+namespace {
+
+// A sprite the renderer draws on its own, as every sprite was drawn before batching.
+class OneByOneSprite : public CSprite {
+public:
+    using CSprite::CSprite;
+    bool drawBatched(SpriteBatch&) override { return false; }
+};
+
+}  // namespace
+
+// Sprites sent to the GL in batches make the picture the same sprites drawn one by one make:
+// plain, tinted and translucent ones of two images interleaved, overlapping, turned in the view's
+// plane and out of it, and one drawn additively.
+TEST_F(RenderTest, BatchedSpritesDrawThePictureOfSpritesDrawnOneByOne) {
+    start();
+    CWorld* world = CWorld::instance();
+    CBitmap* images[2] = {world->getTexture(dataPath("images/aset.png")),
+                          world->getTexture(dataPath("images/select.png"))};
+    const auto picture = [&](bool batched) {
+        std::vector<CSprite*> made;
+        for (int i = 0; i < 96; ++i) {
+            CBitmap* image = images[(i / 3) % 2];
+            CSprite* sprite = batched ? new CSprite(image) : new OneByOneSprite(image);
+            sprite->setPosition(static_cast<float>(40 + (i % 12) * 60),
+                                static_cast<float>(40 + (i / 12) * 65),
+                                static_cast<float>(400 - (i % 4) * 10));
+            if (image == images[1])
+                sprite->setScale(7, 7, 1);  // 70 x 70: overlaps its neighbours
+            sprite->color = {0.3f + 0.05f * static_cast<float>(i % 10), 1.0f, 0.6f, 0.5f};
+            sprite->setColored(i % 5 == 1);
+            sprite->setTransparent(i % 7 == 2);
+            if (i % 6 == 4)
+                sprite->setRotation(30.0f, 0.0f, 0.0f);
+            if (i == 50)
+                sprite->setRotation(10.0f, 40.0f, 0.0f);
+            sprite->additive = i == 61;
+            world->addEntity(sprite);
+            made.push_back(sprite);
+        }
+        game->render();
+        std::vector<std::uint8_t> bgr(800 * 600 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 800, 600, GL_BGR, GL_UNSIGNED_BYTE, bgr.data());
+        for (CSprite* sprite : made)
+            world->removeEntity(sprite);
+        return bgr;
+    };
+    const std::vector<std::uint8_t> oneByOne = picture(false);
+    const std::vector<std::uint8_t> batched = picture(true);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < oneByOne.size(); ++i)
+        differing += oneByOne[i] != batched[i];
+    EXPECT_EQ(differing, 0u);
+    // Something was drawn: the pictures are not the clear grey alone.
+    EXPECT_NE(std::count(oneByOne.begin(), oneByOne.end(), 128),
+              static_cast<std::ptrdiff_t>(oneByOne.size()));
 }

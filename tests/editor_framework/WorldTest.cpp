@@ -7,8 +7,10 @@
 #include "editor/framework/CText.h"
 #include "editor/framework/CWorld.h"
 #include "editor/framework/ImagePalette.h"
+#include "editor/framework/PointerSlots.h"
 #include "editor/framework/TVFImage.h"
 
+#include <map>
 #include <set>
 
 namespace {
@@ -168,4 +170,48 @@ TEST_F(WorldTest, RemovalKeepsTheOrderAndTakesTheNewestEntry) {
     EXPECT_EQ(died.count(t[2]), 1u);
     CWorld::deleteInstance();  // while the log still lives
     EXPECT_EQ(died.size(), 6u);
+}
+
+// The places of listed pointers, against an ordered map: pointers next to each other in memory
+// (as a level's sprites are) crowd into runs of the table, which wrap round its end and close up
+// when entries in their middle go; the table grows past three quarters full.
+TEST(PointerSlots, FindsEveryListedPointerThroughAddsAndRemovals) {
+    std::vector<int> objects(5000);
+    PointerSlots<int> slots;
+    std::map<const int*, std::size_t> expected;
+    const auto agree = [&] {
+        ASSERT_EQ(slots.size(), expected.size());
+        for (const int& object : objects) {
+            const std::size_t* found = slots.find(&object);
+            const auto it = expected.find(&object);
+            ASSERT_EQ(found != nullptr, it != expected.end()) << &object - objects.data();
+            if (found) {
+                EXPECT_EQ(*found, it->second);
+            }
+        }
+    };
+    struct Step {
+        std::size_t first, step;
+        bool adding;
+    };
+    const Step steps[] = {{0, 1, true},     {0, 3, false}, {1, 7, false}, {0, 3, true},
+                          {4999, 0, false}, {2, 2, false}, {0, 1, true},  {0, 1, false}};
+    for (const Step& s : steps) {
+        for (std::size_t i = s.first; i < objects.size(); i += s.step ? s.step : objects.size()) {
+            const int* key = &objects[i];
+            if (s.adding) {
+                const auto [value, added] = slots.insert(key, i + 1);
+                EXPECT_EQ(added, expected.emplace(key, i + 1).second);
+                EXPECT_EQ(*value, expected[key]);
+            } else {
+                EXPECT_EQ(slots.erase(key), expected.erase(key) == 1);
+            }
+        }
+        agree();
+    }
+    EXPECT_EQ(slots.find(nullptr), nullptr);
+    EXPECT_FALSE(slots.insert(nullptr, 1).second);
+    slots.insert(&objects[7], 7);
+    slots.clear();
+    EXPECT_FALSE(slots.contains(&objects[7]));
 }
