@@ -8,8 +8,9 @@ namespace {
 // What the render queue draws after the opaque surfaces: the same test as Ogre's own grouping.
 bool seeThrough(const Ogre::Technique* technique) {
     return technique->isTransparentSortingForced() ||
-           (technique->isTransparent() && (!technique->isDepthWriteEnabled() || !technique->isDepthCheckEnabled() ||
-                                           technique->hasColourWriteDisabled()));
+           (technique->isTransparent() &&
+            (!technique->isDepthWriteEnabled() || !technique->isDepthCheckEnabled() ||
+             technique->hasColourWriteDisabled()));
 }
 }  // namespace
 

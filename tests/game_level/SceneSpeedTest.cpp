@@ -803,8 +803,8 @@ TEST(SceneSpeed, DrawOrderLeavesThePictureAsItWas) {
     HeldClock held;
     korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
     const Ogre::Vector3 middle(120, 0, 120);
-    for (const Ogre::Vector3& eye : {Ogre::Vector3(120, 330, 480), Ogre::Vector3(-60, 12, -60),
-                                     Ogre::Vector3(140, 40, 60)}) {
+    for (const Ogre::Vector3& eye :
+         {Ogre::Vector3(120, 330, 480), Ogre::Vector3(-60, 12, -60), Ogre::Vector3(140, 40, 60)}) {
         SCOPED_TRACE("from " + Ogre::StringConverter::toString(eye));
         lookFrom(eye, middle);
         switchSpeedUps([](RenderSettings& s) {
