@@ -138,7 +138,8 @@ def main():
                         run = run_once(folder, program, level, profile, args.seconds, settings, args.threads, home)
                         results.setdefault((level, profile, name), []).append(run)
                         print(f"round {round_index + 1} {level} {profile} {name}: {run['fps']} fps, "
-                              f"p95 {run['p95_ms']} ms, cpu {run['cpu_ms']} ms/frame, {run['flushes']} flushes",
+                              f"p95 {run['p95_ms']} ms, longest {run.get('longest_ms', '?')} ms, "
+                              f"cpu {run['cpu_ms']} ms/frame, {run['flushes']} flushes",
                               flush=True)
     print(f"load average at the end: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
 
@@ -159,7 +160,10 @@ def main():
     header = ["level", "tiles", "profile"]
     for name in names:
         header += [f"{name} fps", f"{name} p95 ms", f"{name} cpu ms"]
+    # The median frame's ratio too: a single frame that stalls for seconds (the software rasteriser does
+    # that now and then, in any build) decides its run's frames per second but leaves the median be.
     header += [f"this / {name} fps" for name in others] + [f"this / {name} cpu" for name in others]
+    header += [f"this / {name} median frame" for name in others]
     print()
     print("| " + " | ".join(header) + " |")
     print("|" + "---|" * len(header))
@@ -172,6 +176,7 @@ def main():
                         for key in ("fps", "p95_ms", "cpu_ms")]
             row += [f"{ratio(level, profile, name, 'fps'):.2f}x" for name in others]
             row += [f"{ratio(level, profile, name, 'cpu_ms'):.2f}x" for name in others]
+            row += [f"{ratio(level, profile, name, 'median_ms'):.2f}x" for name in others]
             print("| " + " | ".join(row) + " |")
 
 

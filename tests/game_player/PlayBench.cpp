@@ -16,7 +16,8 @@
 // process-wide and stay as set-up left them; otherwise a comma-separated list of `name=value` of
 // RenderSettings' switches (staticBatch=0, solidsFlushFromTiles=0, ...), for finding a threshold.
 // The window is 1024 x 768, without vsync. One line of results goes to standard output: the frames
-// per second, the median and 95th percentile of the frame times, and the processor time per frame.
+// per second, the median and 95th percentile of the frame times, the longest frame (one that stalls
+// for seconds decides the frames per second of its run alone) and the processor time per frame.
 //
 // The same source also builds against a tree from before the scene's speed-ups had one boundary
 // (their flush under game/scene), which has no switch for them: the tool compiles it there to
@@ -102,7 +103,7 @@ public:
     PlayBenchApp(std::string levelPath, Route route, long playMs, std::string changes)
         : levelPath(std::move(levelPath)),
           route(std::move(route)),
-          endMs(WarmUpMs + playMs),
+          playMs(playMs),
           changes(std::move(changes)) {
         setConfigDialog(&dialog);
     }
@@ -155,12 +156,16 @@ protected:
         if (clockMs >= WarmUpMs) {
             if (timedFrom == Clock::time_point()) {
                 timedFrom = now;
+                // Counted from here, not from the start: a frame that stalls for seconds in the warm-up
+                // moves the game clock past a fixed end and would leave no frame to time.
+                endMs = clockMs + playMs;
                 cpuFrom = processorSeconds();
             } else
                 frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         }
         last = now;
-        if (getCurrentState() == screen && (clockMs >= endMs || screen->isEnding())) {
+        const bool timedToEnd = timedFrom != Clock::time_point() && clockMs >= endMs;
+        if (getCurrentState() == screen && (timedToEnd || screen->isEnding())) {
             reachedPortal = screen->isEnding();
             timedSeconds = std::chrono::duration<double>(now - timedFrom).count();
             cpuSeconds = processorSeconds() - cpuFrom;
@@ -189,7 +194,8 @@ private:
     BenchDialog dialog;
     std::string levelPath;
     Route route;
-    long endMs;
+    long playMs;
+    long endMs = 0;
     std::string changes;
     PlayState* screen = nullptr;
     size_t next = 0;
@@ -292,12 +298,11 @@ int main(int argc, char** argv) {
     }
     const double median = percentile(app.frameMs, 0.5);
     std::printf(
-        "level=%s tiles=%zu frames=%zu seconds=%.3f fps=%.2f median_ms=%.2f p95_ms=%.2f cpu_ms=%.2f "
-        "flushes=%lu "
-        "portal=%d settings=\"%s\"\n",
+        "level=%s tiles=%zu frames=%zu seconds=%.3f fps=%.2f median_ms=%.2f p95_ms=%.2f longest_ms=%.1f "
+        "cpu_ms=%.2f flushes=%lu portal=%d settings=\"%s\"\n",
         argv[1], app.tiles, app.frameMs.size(), app.timedSeconds, app.frameMs.size() / app.timedSeconds,
-        median, percentile(app.frameMs, 0.95), 1000 * app.cpuSeconds / app.frameMs.size(), app.flushes(),
-        app.reachedPortal ? 1 : 0, app.settingsName().c_str());
+        median, percentile(app.frameMs, 0.95), *std::max_element(app.frameMs.begin(), app.frameMs.end()),
+        1000 * app.cpuSeconds / app.frameMs.size(), app.flushes(), app.reachedPortal ? 1 : 0, app.settingsName().c_str());
     std::fflush(stdout);
     // Ogre, the sound device and the GL driver are left to the process's end.
     std::_Exit(0);
