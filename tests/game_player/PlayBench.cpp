@@ -302,7 +302,8 @@ int main(int argc, char** argv) {
         "cpu_ms=%.2f flushes=%lu portal=%d settings=\"%s\"\n",
         argv[1], app.tiles, app.frameMs.size(), app.timedSeconds, app.frameMs.size() / app.timedSeconds,
         median, percentile(app.frameMs, 0.95), *std::max_element(app.frameMs.begin(), app.frameMs.end()),
-        1000 * app.cpuSeconds / app.frameMs.size(), app.flushes(), app.reachedPortal ? 1 : 0, app.settingsName().c_str());
+        1000 * app.cpuSeconds / app.frameMs.size(), app.flushes(), app.reachedPortal ? 1 : 0,
+        app.settingsName().c_str());
     std::fflush(stdout);
     // Ogre, the sound device and the GL driver are left to the process's end.
     std::_Exit(0);
