@@ -4,7 +4,6 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "editor/framework/CBitmap.h"
 #include "editor/framework/CSprite.h"
 #include "editor/framework/CWorld.h"
 #include "editor/framework/DataPath.h"
@@ -116,11 +115,7 @@ bool restyleSprite(CSprite& sprite, const std::string& style) {
     const SpriteStyle& s = spriteStyle(style);
     if (!s.drawn)
         return false;
-    sprite.animations.clear();
-    sprite.currentAnimation = 0;
-    sprite.currentFrame = 0.0f;
-    if (CBitmap* image = CWorld::instance()->getTexture(s.imagePath))
-        sprite.addImage(image);
+    sprite.setImage(CWorld::instance()->getTexture(s.imagePath));
     applyLook(sprite, s);
     return true;
 }

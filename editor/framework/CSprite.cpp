@@ -29,6 +29,14 @@ bool CSprite::addImage(CBitmap* image) {
     return addAnimation(image, rect, 1, nullptr);
 }
 
+void CSprite::setImage(CBitmap* image) {
+    animations.clear();
+    currentAnimation = 0;
+    currentFrame = 0.0f;
+    if (image)
+        addImage(image);
+}
+
 bool CSprite::addAnimation(CBitmap* image, const std::int32_t* rectangles, std::int32_t count,
                            const std::int32_t* offsets) {
     CSpriteAnim anim;

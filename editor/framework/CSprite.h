@@ -70,6 +70,8 @@ public:
 
     // A one-frame animation covering the whole image. Always true.
     bool addImage(CBitmap* image);
+    // Shows this image alone (a one-frame animation, from its first frame), or nothing for null.
+    void setImage(CBitmap* image);
     // count frames of rectangles (x, y, width, height each) and optional offsets (x, y each).
     bool addAnimation(CBitmap* image, const std::int32_t* rectangles, std::int32_t count,
                       const std::int32_t* offsets);

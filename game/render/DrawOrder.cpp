@@ -17,11 +17,19 @@ bool seeThrough(const Ogre::Technique* technique) {
 void DrawOrder::attach(Ogre::SceneManager* sceneManager) {
     scene = sceneManager;
     Ogre::RenderQueue* queue = scene->getRenderQueue();
-    queue->setRenderableListener(this);
     // Shadows are cast onto the opaque surfaces of the main queue alone, as before.
     queue->getQueueGroup(SeeThroughQueue)->setShadowsEnabled(false);
     queue->getQueueGroup(Ogre::RENDER_QUEUE_SKIES_LATE)->setShadowsEnabled(false);
+    setSkyLate(skyLate);
     setFrontToBack(frontToBack);
+}
+
+void DrawOrder::setSkyLate(bool on) {
+    skyLate = on;
+    // Only a late sky needs to see each renderable as it is queued; otherwise the queue keeps
+    // Ogre's own order without a call per renderable.
+    if (scene)
+        scene->getRenderQueue()->setRenderableListener(on ? this : nullptr);
 }
 
 void DrawOrder::setFrontToBack(bool on) {
@@ -36,8 +44,6 @@ void DrawOrder::setFrontToBack(bool on) {
 
 bool DrawOrder::renderableQueued(Ogre::Renderable* renderable, Ogre::uint8 group, Ogre::ushort priority,
                                  Ogre::Technique** technique, Ogre::RenderQueue* queue) {
-    if (!skyLate)
-        return true;
     if (group == Ogre::RENDER_QUEUE_SKIES_EARLY) {
         queue->getQueueGroup(Ogre::RENDER_QUEUE_SKIES_LATE)->addRenderable(renderable, *technique, priority);
         return false;

@@ -20,7 +20,7 @@ public:
     static const Ogre::uint8 SeeThroughQueue = Ogre::RENDER_QUEUE_SKIES_LATE + 1;
 
     void attach(Ogre::SceneManager* scene);
-    void setSkyLate(bool on) { skyLate = on; }
+    void setSkyLate(bool on);
     void setFrontToBack(bool on);
 
     bool renderableQueued(Ogre::Renderable* renderable, Ogre::uint8 group, Ogre::ushort priority,
