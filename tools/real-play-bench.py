@@ -76,17 +76,24 @@ def bench_for_other(this_build, other_build):
 
 
 def run_once(build, bench, level, profile, seconds, settings, threads, home):
+    """One run's figures, or None when the run failed or outlived its time-out (a frame that stalls
+    for minutes does that); the failure is printed and the round goes on without it."""
     env = dict(os.environ, ALSOFT_DRIVERS="null", LP_NUM_THREADS=str(threads),
                KORVANTH_RENDERER_PROFILE=profile, XDG_CONFIG_HOME=home + "/config",
                XDG_DATA_HOME=home + "/data", XDG_STATE_HOME=home + "/state")
     command = [bench, os.path.join(SOURCE, "data/levels/Campaign", level),
                os.path.join(SOURCE, "tests/game_player/routes", level.rsplit(".", 1)[0] + ".route"),
                str(seconds)] + ([settings] if settings else [])
-    done = subprocess.run(command, cwd=os.path.join(build, "bin"), env=env, capture_output=True, text=True,
-                          timeout=120 + 4 * seconds)
+    try:
+        done = subprocess.run(command, cwd=os.path.join(build, "bin"), env=env, capture_output=True,
+                              text=True, timeout=120 + 4 * seconds)
+    except subprocess.TimeoutExpired:
+        print(f"{' '.join(command)} outlived its {120 + 4 * seconds:g} s and was stopped", flush=True)
+        return None
     line = next((l for l in done.stdout.splitlines() if l.startswith("level=")), None)
     if done.returncode != 0 or line is None:
-        raise SystemExit(f"{' '.join(command)} failed ({done.returncode}):\n{done.stderr[-2000:]}")
+        print(f"{' '.join(command)} failed ({done.returncode}):\n{done.stderr[-2000:]}", flush=True)
+        return None
     return {key: value for key, value in re.findall(r'(\w+)=("[^"]*"|\S+)', line)}
 
 
@@ -125,7 +132,8 @@ def main():
 
     print(f"load average at the start: {' '.join(f'{x:.2f}' for x in os.getloadavg())}; "
           f"LP_NUM_THREADS={args.threads}; {args.seconds:g} s timed per run", flush=True)
-    results = {}  # (level, profile, variant) -> [run, ...] in round order
+    results = {}  # (level, profile, variant) -> {round: run}
+    failures = []
     with tempfile.TemporaryDirectory(prefix="korvanth-play-bench-") as home:
         for round_index in range(args.rounds):
             for level_index, level in enumerate(levels):
@@ -136,24 +144,33 @@ def main():
                     order = variants if turn % 2 == 0 else list(reversed(variants))
                     for name, folder, program, settings in order:
                         run = run_once(folder, program, level, profile, args.seconds, settings, args.threads, home)
-                        results.setdefault((level, profile, name), []).append(run)
+                        if run is None:
+                            failures.append(f"round {round_index + 1} {level} {profile} {name}")
+                            continue
+                        results.setdefault((level, profile, name), {})[round_index] = run
                         print(f"round {round_index + 1} {level} {profile} {name}: {run['fps']} fps, "
                               f"p95 {run['p95_ms']} ms, longest {run.get('longest_ms', '?')} ms, "
                               f"cpu {run['cpu_ms']} ms/frame, {run['flushes']} flushes",
                               flush=True)
     print(f"load average at the end: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
 
+    if failures:
+        print(f"{len(failures)} runs failed and are left out: " + "; ".join(failures))
+
     def median_of(runs, key):
-        return statistics.median(float(run[key]) for run in runs)
+        return statistics.median(float(run[key]) for run in runs.values()) if runs else float("nan")
 
     def ratio(level, profile, name, key):
         """The median of the rounds' ratios, each this build's frames per second over the other's (or
         the other's processor time per frame over this build's): above 1, this build is faster."""
-        mine = results[(level, profile, "this")]
-        theirs = results[(level, profile, name)]
+        mine = results.get((level, profile, "this"), {})
+        theirs = results.get((level, profile, name), {})
+        pairs = [(mine[r], theirs[r]) for r in sorted(mine) if r in theirs]  # rounds where both ran
+        if not pairs:
+            return float("nan")
         if key == "fps":
-            return statistics.median(float(a["fps"]) / float(b["fps"]) for a, b in zip(mine, theirs))
-        return statistics.median(float(b[key]) / float(a[key]) for a, b in zip(mine, theirs))
+            return statistics.median(float(a["fps"]) / float(b["fps"]) for a, b in pairs)
+        return statistics.median(float(b[key]) / float(a[key]) for a, b in pairs)
 
     names = [name for name, *_ in variants]
     others = [name for name in names if name != "this"]
@@ -169,10 +186,11 @@ def main():
     print("|" + "---|" * len(header))
     for level in levels:
         for profile in profiles:
-            runs = results[(level, profile, "this")]
-            row = [level.rsplit(".", 1)[0], runs[0]["tiles"], profile]
+            any_run = next((run for name in names for run in results.get((level, profile, name), {}).values()),
+                           {"tiles": "?"})
+            row = [level.rsplit(".", 1)[0], any_run["tiles"], profile]
             for name in names:
-                row += [f"{median_of(results[(level, profile, name)], key):.1f}"
+                row += [f"{median_of(results.get((level, profile, name), {}), key):.1f}"
                         for key in ("fps", "p95_ms", "cpu_ms")]
             row += [f"{ratio(level, profile, name, 'fps'):.2f}x" for name in others]
             row += [f"{ratio(level, profile, name, 'cpu_ms'):.2f}x" for name in others]

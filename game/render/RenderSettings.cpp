@@ -21,6 +21,7 @@ RenderSettings RenderSettings::forProfile(RendererProfile profile) {
     settings.heapThresholdsFixed = software;
     settings.skyAfterSolids = software;
     settings.solidsFrontToBack = software;
+    settings.trilinearFiltering = software;
     return settings;
 }
 
@@ -37,5 +38,6 @@ RenderSettings RenderSettings::none(RendererProfile profile) {
     settings.heapThresholdsFixed = false;
     settings.skyAfterSolids = false;
     settings.solidsFrontToBack = false;
+    settings.trilinearFiltering = false;
     return settings;
 }

@@ -48,6 +48,11 @@ struct RenderSettings {
     // The opaque surfaces drawn nearest first, so the depth test rejects what lies behind them
     // before it is shaded (DrawOrder). Software only.
     bool solidsFrontToBack = true;
+    // Textures filtered trilinearly instead of anisotropically. Unlike the others this one changes
+    // pixels (surfaces seen at a grazing angle come out blurrier), and it is here because the
+    // software rasteriser's anisotropic filtering now and then takes seconds over one frame: the
+    // samples it takes for a very stretched pixel run away. A graphics card keeps the anisotropy.
+    bool trilinearFiltering = true;
 
     // The speed-ups that pay on the given renderer.
     static RenderSettings forProfile(RendererProfile profile);

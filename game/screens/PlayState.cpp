@@ -38,8 +38,12 @@ PlayState::PlayState()
       level(Level::instance()),
       timerDisplay(TimerDisplay::instance()),
       messageDisplay(MessageDisplay::instance()) {
-    Ogre::MaterialManager::getSingleton().setDefaultTextureFiltering(Ogre::TFO_ANISOTROPIC);
-    Ogre::MaterialManager::getSingleton().setDefaultAnisotropy(anisotropy);
+    // The default sampler of every material; the software renderer's settings trade the anisotropy
+    // for frames that never stall (RenderSettings::trilinearFiltering).
+    const bool trilinear = scene->getSpeedUps().getSettings().trilinearFiltering;
+    Ogre::MaterialManager::getSingleton().setDefaultTextureFiltering(
+        trilinear ? Ogre::TFO_TRILINEAR : static_cast<Ogre::TextureFilterOptions>(textureFiltering));
+    Ogre::MaterialManager::getSingleton().setDefaultAnisotropy(trilinear ? 1 : anisotropy);
     timerDisplay->createOverlay();
     messageDisplay->createOverlay(ScreenOverlays::fitCaption);
     level->setupEnvironment();

@@ -219,6 +219,7 @@ RenderSettings changed(const RenderSettings& profile, const std::string& changes
         {"solidsFlushed", &RenderSettings::solidsFlushed},
         {"skyAfterSolids", &RenderSettings::skyAfterSolids},
         {"solidsFrontToBack", &RenderSettings::solidsFrontToBack},
+        {"trilinearFiltering", &RenderSettings::trilinearFiltering},
     };
     RenderSettings settings = profile;
     std::istringstream list(changes);

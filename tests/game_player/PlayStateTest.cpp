@@ -233,7 +233,6 @@ TEST_F(PlayScreen, TheScreenSetsUpTheSceneAroundThePlayer) {
     FollowCamera* camera = level->getCamera();
     EXPECT_EQ(camera->getCameraNode()->getParentSceneNode(), thePlayer()->getNode());
     EXPECT_TRUE(thePlayer()->getEntity()->getCastShadows());
-    EXPECT_EQ(Ogre::MaterialManager::getSingleton().getDefaultAnisotropy(), 8u);
     // The warm-up bird is gone from the scene.
     for (auto& entry : SceneContext::instance()->getSceneManager()->getMovableObjects("Entity"))
         EXPECT_NE(entry.first.rfind("weapon#", 0), 0u) << entry.first;
@@ -244,6 +243,28 @@ TEST_F(PlayScreen, TheScreenSetsUpTheSceneAroundThePlayer) {
     MessageDisplay::instance()->setText("old");
     frame(0.04f);
     EXPECT_EQ(MessageDisplay::instance()->getText(), "");
+}
+
+// Every material's default sampler: anisotropic 8x, or trilinear without anisotropy where the
+// renderer's settings ask for it (an anisotropy left above 1 would keep the driver sampling along
+// the stretch).
+TEST_F(PlayScreen, TheScreenFiltersTexturesAsTheRenderSettingsSay) {
+    SceneSpeedUps& speedUps = SceneContext::instance()->getSpeedUps();
+    const RenderSettings running = speedUps.getSettings();
+    const std::string path = writeLevel("course", Course, 3);
+    auto& materials = Ogre::MaterialManager::getSingleton();
+    for (bool trilinear : {true, false, running.trilinearFiltering}) {
+        RenderSettings settings = running;
+        settings.trilinearFiltering = trilinear;
+        speedUps.configure(settings);
+        screen.reset();
+        start(path);
+        EXPECT_EQ(materials.getDefaultAnisotropy(), trilinear ? 1u : 8u) << trilinear;
+        EXPECT_EQ(materials.getDefaultTextureFiltering(Ogre::FT_MIN),
+                  trilinear ? Ogre::FO_LINEAR : Ogre::FO_ANISOTROPIC) << trilinear;
+        EXPECT_EQ(materials.getDefaultTextureFiltering(Ogre::FT_MIP), Ogre::FO_LINEAR) << trilinear;
+        frame(0.04f);
+    }
 }
 
 TEST_F(PlayScreen, EscapeEndsPlayAndStillReachesThePlayer) {
