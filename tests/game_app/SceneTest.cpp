@@ -120,9 +120,10 @@ TEST(RendererChoice, SoftwareRasterisersAloneGetTheSoftwareProfile) {
     // and trilinear filtering.
     const RenderSettings software = RenderSettings::forProfile(RendererProfile::Software);
     const RenderSettings hardware = RenderSettings::forProfile(RendererProfile::Hardware);
-    for (bool RenderSettings::*on : {&RenderSettings::squareGroups, &RenderSettings::solidsFlushed,
-                                     &RenderSettings::heapThresholdsFixed, &RenderSettings::skyAfterSolids,
-                                     &RenderSettings::solidsFrontToBack, &RenderSettings::trilinearFiltering}) {
+    for (bool RenderSettings::*on :
+         {&RenderSettings::squareGroups, &RenderSettings::solidsFlushed, &RenderSettings::heapThresholdsFixed,
+          &RenderSettings::skyAfterSolids, &RenderSettings::solidsFrontToBack,
+          &RenderSettings::trilinearFiltering}) {
         EXPECT_TRUE(software.*on);
         EXPECT_FALSE(hardware.*on);
     }

@@ -261,7 +261,8 @@ TEST_F(PlayScreen, TheScreenFiltersTexturesAsTheRenderSettingsSay) {
         start(path);
         EXPECT_EQ(materials.getDefaultAnisotropy(), trilinear ? 1u : 8u) << trilinear;
         EXPECT_EQ(materials.getDefaultTextureFiltering(Ogre::FT_MIN),
-                  trilinear ? Ogre::FO_LINEAR : Ogre::FO_ANISOTROPIC) << trilinear;
+                  trilinear ? Ogre::FO_LINEAR : Ogre::FO_ANISOTROPIC)
+            << trilinear;
         EXPECT_EQ(materials.getDefaultTextureFiltering(Ogre::FT_MIP), Ogre::FO_LINEAR) << trilinear;
         frame(0.04f);
     }
