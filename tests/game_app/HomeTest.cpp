@@ -25,10 +25,12 @@ using namespace realgame;
 
 namespace {
 
-pid_t startProgram(const std::vector<std::string>& arguments, int keepOpen = -1) {
+// Starts a program with its output to `output` (nowhere by default), leaving open only `keepOpen`.
+pid_t startProgram(const std::vector<std::string>& arguments, int keepOpen = -1,
+                   const char* output = "/dev/null") {
     const pid_t pid = fork();
     if (pid == 0) {
-        const int quiet = open("/dev/null", O_WRONLY);
+        const int quiet = open(output, O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(quiet, 1);
         dup2(quiet, 2);
         std::vector<char*> argv;
@@ -115,11 +117,27 @@ const char* const WalkToThePortal =
 
 class Home : public ::testing::Test {
 protected:
-    // An X server (with GLX) and a window manager for the whole suite.
+    // An X server (with GLX) and a window manager for the whole suite. Once, on a busy machine,
+    // openbox did not come up at all: a try that fails is ended and the pair started again, and
+    // the last try's account is shown.
     static void SetUpTestSuite() {
         previousDisplay = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+        std::string failure;
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            failure = startDisplay();
+            if (failure.empty())
+                break;
+            failure = "try " + std::to_string(attempt) + ": " + failure;
+            stopProgram(windowManager);
+            stopProgram(xServer);
+        }
+        ASSERT_TRUE(failure.empty()) << failure;
+    }
+    // Starts Xvfb and openbox on it; says what went wrong, or nothing.
+    static std::string startDisplay() {
         int ends[2];
-        ASSERT_EQ(pipe(ends), 0);
+        if (pipe(ends) != 0)
+            return "no pipe";
         xServer = startProgram({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1280x1024x24",
                                 "+extension", "GLX", "-ac", "-nolisten", "tcp"},
                                ends[1]);
@@ -129,10 +147,30 @@ protected:
         while (read(ends[0], &c, 1) == 1 && c != '\n')
             number += c;
         close(ends[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        if (number.empty())
+            return "Xvfb did not start";
         setenv("DISPLAY", (":" + number).c_str(), 1);
-        windowManager = startProgram({"openbox"});
-        ASSERT_TRUE(waitUntil(windowManagerRuns, 30)) << "openbox did not start";
+
+        const std::string said = testing::TempDir() + "home-openbox-" + std::to_string(getpid()) + ".log";
+        windowManager = startProgram({"openbox"}, -1, said.c_str());
+        int status = 0;
+        bool exited = false;
+        waitUntil(
+            [&] {
+                exited = exited || waitpid(windowManager, &status, WNOHANG) == windowManager;
+                return exited || windowManagerRuns();
+            },
+            30);
+        if (!exited && windowManagerRuns())
+            return "";
+        if (exited)
+            windowManager = -1;
+        return "openbox " +
+               (!exited             ? std::string("not announced in 30 s")
+                : WIFEXITED(status) ? "exited with code " + std::to_string(WEXITSTATUS(status))
+                                    : "ended by signal " + std::to_string(WTERMSIG(status))) +
+               "; Xvfb on :" + number + (waitpid(xServer, nullptr, WNOHANG) == 0 ? " runs" : " ended") +
+               "; openbox said: " + readWholeFile(said);
     }
     static void TearDownTestSuite() {
         stopProgram(windowManager);
