@@ -1,9 +1,8 @@
 // A change of the level's blocks: blocks taken out, blocks put in, blocks moved and blocks given
-// other values in place. Blocks are
-// known by their number in the level's order, which a block made again keeps, so the change finds
-// them however often it is undone and done again. The record of a block that is out of the level
-// is kept in the change itself: the very list node moves between the level document and the
-// change, so nothing is copied and the record comes back unchanged.
+// other values in place. Blocks are known by their number in the level's order, which a block made
+// again keeps, so the change finds them however often it is undone and done again. The record of
+// a block that is out of the level is kept in the change itself: the very list node moves between
+// the level document and the change, so nothing is copied and the record comes back unchanged.
 #pragma once
 
 #include <cstdint>
