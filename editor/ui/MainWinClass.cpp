@@ -335,7 +335,9 @@ void MainWinClass::refreshState() {
         statusNote.clear();
 
     SelectionEnt* selection = editingEntity();
-    const bool canUndo = state->document.history().canUndo() || (selection && selection->isMoving());
+    // A drag under way lands and is undone; a floating paste is taken away.
+    const bool canUndo = state->document.history().canUndo() ||
+                         (selection && (selection->isMoving() || selection->isFloating()));
     const bool canRedo = state->document.history().canRedo();
     const bool selected = selection && selection->hasSelection();
     const int states = (canUndo ? 1 : 0) | (canRedo ? 2 : 0) | (selected ? 4 : 0);

@@ -638,8 +638,14 @@ public:
             const int side = troughSide();
             if (side != 0) {
                 PostMessageA(hwnd_, win32::UM_SCROLLBAR_PAGE, static_cast<WPARAM>(side), 0);
+                paging_ = true;
                 return 1;
             }
+        }
+        // The rest of a paging click is no drag of the knob.
+        if (paging_ && (event == FL_DRAG || event == FL_RELEASE)) {
+            paging_ = event != FL_RELEASE;
+            return 1;
         }
         return Fl_Scrollbar::handle(event);
     }
@@ -671,6 +677,7 @@ private:
     }
 
     HWND hwnd_;
+    bool paging_ = false;
 };
 
 // A scroll bar: FLTK's bar shows the core's range, page and position; a drag posts the new one.
