@@ -179,12 +179,20 @@ void SelectionEnt::blocksPutBack(const std::vector<PlacedBlock>& which) {
             touched.push_back(entry.order);
         touchedAny = true;
     }
+    // A dropped paste's blocks are shown by the block entities that showed it floating, in the
+    // same order; any other block gets a new one.
+    std::size_t adopted = 0;
+    const auto entityFor = [&](const PlacedBlock& entry) {
+        if (adopted < adopting.size() && adopting[adopted]->order == entry.order)
+            return adopting[adopted++];
+        return new MapBlock(entry);
+    };
     std::vector<MapBlock*> made;
     made.reserve(which.size());
     if (blocks.empty() || which.front().order > blocks.back()->order) {
         // Newer than every block (placing): appended, as the level's order has it.
         for (const PlacedBlock& entry : which) {
-            made.push_back(new MapBlock(entry));
+            made.push_back(entityFor(entry));
             blocks.push_back(made.back());
         }
     } else {
@@ -195,7 +203,7 @@ void SelectionEnt::blocksPutBack(const std::vector<PlacedBlock>& which) {
         for (const PlacedBlock& entry : which) {
             while (next < blocks.size() && blocks[next]->order < entry.order)
                 merged.push_back(blocks[next++]);
-            made.push_back(new MapBlock(entry));
+            made.push_back(entityFor(entry));
             merged.push_back(made.back());
         }
         merged.insert(merged.end(), blocks.begin() + static_cast<std::ptrdiff_t>(next), blocks.end());

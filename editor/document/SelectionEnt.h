@@ -206,6 +206,9 @@ private:
     bool floating = false;
     std::vector<MapBlock*> floatBlocks;
     BlockList floatRecords;
+    // While a paste is dropped: its block entities, in the order of their new numbers, for the
+    // level view to take for the blocks put in.
+    std::vector<MapBlock*> adopting;
     // While undo or redo runs: the blocks it puts back, moves or changes, and whether it touched
     // any block at all.
     bool collectTouched = false;

@@ -104,24 +104,19 @@ void SelectionEnt::dropFloating() {
             covered.insert(under);
             change->remove(placed(*under));
         }
+    // The floating blocks, their records and their markers become the level's as they are: the
+    // records move into the level with their addresses, and the level view takes the very block
+    // entities that show them (see blocksPutBack).
     change->reserveAdditions(floatBlocks.size());
-    std::vector<std::uint64_t> orders;
-    orders.reserve(floatBlocks.size());
     auto record = floatRecords.begin();
-    for (const MapBlock* block : floatBlocks) {
-        orders.push_back(document.takeOrder());
-        change->add(block->position.x, block->position.y, orders.back(), std::move(*record++));
+    for (MapBlock* block : floatBlocks) {
+        block->order = document.takeOrder();
+        change->add(block->position.x, block->position.y, block->order, floatRecords, record++);
     }
-    discardFloating();
+    adopting.swap(floatBlocks);
+    floating = false;
     document.run(std::move(change));
-    std::vector<MapBlock*> dropped;
-    dropped.reserve(orders.size());
-    for (std::uint64_t order : orders)
-        if (MapBlock* block = blockWithOrder(order))
-            dropped.push_back(block);
-    // Selected as they floated, in the order copied.
-    for (MapBlock* block : dropped)
-        select(block);
+    adopting.clear();
 }
 
 void SelectionEnt::discardFloating() {
