@@ -227,11 +227,17 @@ void MainWinClass::refreshScrollBars() {
     const int pageY = static_cast<int>(static_cast<float>(state->variables.get("sizeY")->value) / scale);
     // The bars span the level, from its origin to the far edge of its farthest block, and a
     // view beyond it on every side; and wherever the view is now.
+    std::vector<std::pair<float, float>> halfCells;  // of each block type's grid
+    for (std::uint32_t type = 0; type < state->brushSets.count(); ++type)
+        halfCells.emplace_back(static_cast<float>(MapBlock::gridOf(static_cast<int>(type), true)) / 2.0f,
+                               static_cast<float>(MapBlock::gridOf(static_cast<int>(type), false)) / 2.0f);
     float farX = 0.0f, farY = 0.0f;
     for (const PlacedBlock& block : state->document.blocks()) {
-        const int type = block.record->type;
-        farX = std::max(farX, block.x + static_cast<float>(MapBlock::gridOf(type, true)) / 2.0f);
-        farY = std::max(farY, block.y + static_cast<float>(MapBlock::gridOf(type, false)) / 2.0f);
+        const std::size_t type = static_cast<std::size_t>(block.record->type);
+        const std::pair<float, float> half =
+            type < halfCells.size() ? halfCells[type] : std::pair{0.0f, 0.0f};
+        farX = std::max(farX, block.x + half.first);
+        farY = std::max(farY, block.y + half.second);
     }
     const int cameraX = static_cast<int>(state->camera.x), cameraY = static_cast<int>(state->camera.y);
     const int firstX = std::min(-pageX, cameraX), firstY = std::min(-pageY, cameraY);

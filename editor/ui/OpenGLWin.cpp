@@ -155,9 +155,10 @@ void OpenGLWin::leftAction(SelectionEnt& selection, bool press) {
                 selection.beginMove();
             } else {
                 // Shift keeps the selection; Ctrl with Shift bands blocks of every type.
-                if (!SmartWin::shiftDown())
+                const bool shift = SmartWin::shiftDown();
+                if (!shift)
                     selection.clearSelection();
-                selection.beginRectSelect(SmartWin::ctrlDown());
+                selection.beginRectSelect(shift && SmartWin::ctrlDown());
             }
             break;
         default: break;
