@@ -5,6 +5,7 @@
 #include "game/core/PlayerFiles.h"
 #include "game/core/FileError.h"
 #include "game/core/RegularFile.h"
+#include "game/core/level/GapEdges.h"
 #include "game/core/level/LevelFileReader.h"
 #include "game/core/profile/KeptOptions.h"
 #include "game/level/LevelHooks.h"
@@ -63,7 +64,8 @@ void Level::load(const std::string& path, bool campaign) {
     medalTime = LevelFileReader::wholeValue(header.getFloat("medalTime"));
     movie = header.hasKey("movie") ? header.getString("movie") : std::string();
 
-    for (const BlockLine& line : LevelFileReader::readBlocks(file)) {
+    const std::vector<BlockLine> lines = LevelFileReader::readBlocks(file);
+    for (const BlockLine& line : lines) {
         switch (line.kind) {
             case 0: createBlock(line.column, line.row, line.objectClass); break;
             case 1: createCreature(line.column, line.row, line.objectClass, line.first, line.second); break;
@@ -88,6 +90,7 @@ void Level::load(const std::string& path, bool campaign) {
     std::vector<SceneryTile> scenery;
     for (Tile* tile : tiles)
         scenery.push_back({tile->getNode(), tile->getBlockKind()->role});
+    createGapEdges(GapEdges::of(lines), scenery);
     SceneContext::instance()->getSpeedUps().levelLoaded(scenery);
 
     player = LevelHooks::makePlayer(this);

@@ -20,6 +20,8 @@ class Player;
 class FollowCamera;
 class EnergyDisplay;
 class SoundManager;
+struct GapEdge;
+struct SceneryTile;
 
 // The level being played: reads a level file into tiles, creatures, pickups, signs and triggers,
 // owns them until clear(), dresses the scene (sky, rain, clouds, sun, shadows) and plays its music.
@@ -99,6 +101,9 @@ private:
     void createPickup(int column, int row, int objectClass);
     void createSign(int column, int row, int objectClass, int textId, int e);
     void createTrigger(int column, int row, int objectClass, int target, const std::string& musicName);
+    // The lip of each gap beside a walked-on cell, drawn as a pit's; the nodes join the static
+    // batch as the tiles' do.
+    void createGapEdges(const std::vector<GapEdge>& edges, std::vector<SceneryTile>& scenery);
     // The torch or exit light of a tile, from one of the two light files.
     void createTileLight(const std::string& configFile, const std::string& name, int column, int row);
 

@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MapInfo info;
     MapList::scanHeader(header, info, "", 0);
     std::istringstream blocks(text);
-    drawLevelPicture(LevelFileReader::readBlocks(blocks), 66, 48);
+    LevelPicture(LevelFileReader::readBlocks(blocks), 66, 48).draw();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,4 +54,16 @@ TEST(BlockKinds, MatchTheEditorsTileBrushesOneForOne) {
     }
     for (size_t i = kinds.size(); i < brushes.size(); ++i)
         ADD_FAILURE() << "brush " << i << " (" << brushes[i] << ") has no block kind";
+}
+
+// The kinds whose cells a gap's edge is drawn beside: what the player walks on and sees.
+TEST(BlockKinds, WalkedOnAreTheVisibleKindsThePlayerStandsOn) {
+    std::set<int> walked;
+    for (const BlockKind& kind : BlockKind::all())
+        if (kind.walkedOn())
+            walked.insert(kind.number);
+    // Start and save points, portals and gates, platforms up, ground, cracked platforms, jump
+    // platforms and the big pillar's capital; not walls, low walls, tornadoes, platforms turned
+    // over, nor the invisible platforms and blocker.
+    EXPECT_EQ(walked, (std::set<int>{0, 1, 2, 4, 5, 6, 7, 13, 16, 22, 23, 24}));
 }

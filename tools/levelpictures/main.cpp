@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
                 continue;
             }
             std::ifstream blocks(file.string(), std::ios::binary);
-            drawLevelPicture(LevelFileReader::readBlocks(blocks), Width, Height)
+            LevelPicture(LevelFileReader::readBlocks(blocks), Width, Height)
+                .draw()
                 .savePng((pictures / info.pictureFile).string());
         }
     } catch (const std::string& error) {
