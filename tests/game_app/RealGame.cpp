@@ -1,8 +1,5 @@
 #include "RealGame.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -70,65 +67,14 @@ bool acceptSettings(StartedProgram& game, int seconds) {
     return gone && game.running();
 }
 
-namespace {
-
-// The pixels of the window in a square beside a point (where the game draws its cursor's arrow),
-// or nothing when they cannot be read.
-std::vector<unsigned long> pixelsNear(unsigned long window, int x, int y) {
-    std::vector<unsigned long> pixels;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return pixels;
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, window, &attributes)) {
-        const int left = std::max(0, x - 4), top = std::max(0, y - 4);
-        const int width = std::min(24, attributes.width - left),
-                  height = std::min(24, attributes.height - top);
-        if (width > 0 && height > 0) {
-            if (XImage* image = XGetImage(display, window, left, top, static_cast<unsigned>(width),
-                                          static_cast<unsigned>(height), AllPlanes, ZPixmap)) {
-                for (int row = 0; row < height; ++row)
-                    for (int column = 0; column < width; ++column)
-                        pixels.push_back(XGetPixel(image, column, row));
-                XDestroyImage(image);
-            }
-        }
-    }
-    XCloseDisplay(display);
-    return pixels;
-}
-
-// Moves the pointer to a point of the window, then waits until the game has drawn a frame that
-// shows it moved: the pixels beside the point differ from what they were before the move.
-void moveAndWaitForAFrame(unsigned long window, int x, int y, const char* step) {
-    int rootX = 0, rootY = 0, windowX = -1, windowY = -1;
-    unsigned int buttons = 0;
-    ::Window rootWindow = 0, child = 0;
-    if (Display* display = XOpenDisplay(nullptr)) {
-        XQueryPointer(display, window, &rootWindow, &child, &rootX, &rootY, &windowX, &windowY, &buttons);
-        XCloseDisplay(display);
-    }
-    if (windowX == x && windowY == y)
-        return;  // already there, and drawn there by the frame the step before waited for
-    const std::vector<unsigned long> before = pixelsNear(window, x, y);
-    std::system(("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-                 std::to_string(y))
-                    .c_str());
-    if (!waitUntil([&] { return pixelsNear(window, x, y) != before; }, 60))
-        std::cerr << "clickInFrame: no frame of the game showed the pointer at " << x << "," << y << " "
-                  << step << " within 60 s; going on\n";
-}
-
-}  // namespace
-
 void clickInFrame(unsigned long window, int x, int y) {
     const std::pair<int, int> size = windowSize(window);
     const int left = (size.first - 800) / 2 + x;
     const int top = (size.second - 600) / 2 + y;
-    moveAndWaitForAFrame(window, left, top, "before the click");
+    pointAndWaitForAFrame(window, left, top);
     std::system("xdotool click 1");
     // A step aside, still on the button: the frame that shows it has handled the click before it.
-    moveAndWaitForAFrame(window, left + 3, top + 3, "after the click");
+    pointAndWaitForAFrame(window, left + 3, top + 3);
 }
 
 }  // namespace realgame
