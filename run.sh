@@ -97,8 +97,8 @@ follow() {
       fi
     else
       status=$?
+      partial+=$line                 # a line still being written, or the last one's end
       [ "$status" -le 128 ] && break # the end of the output
-      partial+=$line                 # a line still being written
     fi
     [ $((SECONDS - start)) -ge 15 ] && shown=1
     [ "$shown" -eq 1 ] || continue
