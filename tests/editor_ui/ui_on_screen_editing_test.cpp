@@ -153,9 +153,10 @@ TEST_F(EditingOnScreenTest, WheelTabArrowsAndMarkers) {
     // A tile with a pickup on it, selected; a tile at (1, 3) to watch the wheel by.
     clickCell(main, 4, 4, png);
     clickCell(main, 1, 3, png);
+    // The pickup is placed before the tab changes back: the panel acts at once, the view's click
+    // when the editor gets to it.
     clickScreen(main, panelX(main, 160), panelY(main, 48 + 11));
-    hoverCell(main, 4, 4);
-    xdo("click 1");
+    clickCell(main, 4, 4, png);
     clickScreen(main, panelX(main, 20), panelY(main, 48 + 11));
     clickScreen(main, panelX(main, 8), panelY(main, 12));  // Select
     hoverCell(main, 4, 4);
