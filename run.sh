@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
 # Korvanth and its level editor: install what is missing, build, then play or test.
 #   ./run.sh play            build the two programs and their media (no test) and start the game;
-#                            extra arguments go to the game, and its exit status is run.sh's. The
-#                            build's output goes to build/play-build.log, named when the build fails
+#                            extra arguments go to the game, and its exit status is run.sh's
 #   ./run.sh play editor     the same, then start the level editor (extra arguments go to the editor)
+#   ./run.sh test            build the suites in the same tree as play (build/, in Debian's games
+#                            layout with its hardened flags, which the install and package suites
+#                            check; play's objects are reused) and run the stages under a virtual X
+#                            display:
+#                              unit      every suite, then the play and picture suites once more
+#                                        with the hardware renderer profile
+#                              sanitize  the "sanitize" suites under ASan/UBSan (build-asan/)
+#                              fuzz      each fuzz target of the file readers for KORV_FUZZ_SECONDS
+#                                        (build-fuzz/, clang)
+#                              format    the format of the changed C++ files (tools/check-format.sh)
+#                                        and the order of the game's layers (tools/check-layers.sh)
+#                            KORV_STAGES="unit sanitize fuzz format" picks stages; extra arguments
+#                            go to the first ctest. A failed stage does not stop the ones after it:
+#                            the end lists each stage's build and test time and what failed, and
+#                            the exit status is 1 when anything failed.
 #   ./run.sh --help          print this usage
-#   ./run.sh test            build (in Debian's games layout with its hardened flags, which the
-#                            install and package suites check) and run every test under a virtual
-#                            X display: the suites (the play and picture suites once more with the
-#                            hardware renderer profile),
-#                            then the "sanitize" suites under ASan/UBSan (build-asan/), then each fuzz
-#                            target of the file readers for KORV_FUZZ_SECONDS (build-fuzz/, clang),
-#                            then the format of the changed C++ files (tools/check-format.sh) and
-#                            the order of the game's layers (tools/check-layers.sh).
-#                            KORV_STAGES="unit sanitize fuzz format" picks stages; extra arguments go
-#                            to the first ctest.
+# apt-get's and the builds' output go to logs (build/apt.log, <tree>/build.log); the terminal gets
+# a progress line, at least one a minute, with the time left where it can tell, and a failed step's
+# last log lines.
 # Packages are installed with apt-get as root or through sudo; without either, run.sh prints the
 # apt-get line to run and stops.
 set -euo pipefail
@@ -23,9 +30,10 @@ cd "$(dirname "$0")"
 ROOT=$PWD
 BUILD=$ROOT/build
 
-# What the two programs need to build and to run.
+# What the two programs need to build and to run (dpkg-dev for dpkg-buildflags: play builds with
+# the hardened flags of the test build, so that test reuses its objects).
 PLAY_PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config dpkg-dev
   libogre-1.12-dev libcegui-mk2-dev libcegui-mk2-data libois-dev
   libopenal-dev libalut-dev libvorbis-dev libboost-filesystem-dev
   libfreeimage-dev libfltk1.3-dev libglu1-mesa-dev libgl1-mesa-dri
@@ -40,9 +48,93 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick
   clang libclang-rt-14-dev clang-format
-  desktop-file-utils shared-mime-info groff-base dpkg-dev file lintian appstream
+  desktop-file-utils shared-mime-info groff-base file lintian appstream
   locales-all
 )
+
+
+# "1h02m", "3m05s", "42s".
+duration() {
+  local s=$1
+  if [ "$s" -ge 3600 ]; then
+    printf '%dh%02dm' $((s / 3600)) $((s % 3600 / 60))
+  elif [ "$s" -ge 60 ]; then
+    printf '%dm%02ds' $((s / 60)) $((s % 60))
+  else
+    printf '%ds' "$s"
+  fi
+}
+
+# Copies a step's output (standard input) into its log and shows its progress: make's own
+# percentage ("[ 45%]"), or for apt-get the packages fetched, unpacked and set up of those it named,
+# with the time left at the pace so far once a tenth is done. On a terminal one line is rewritten in
+# place; elsewhere (CI's log) a line is printed at each further tenth and at least once a minute.
+# Nothing shows until the step does real work (a build with nothing to do stays silent) or has
+# taken 15 s. Says how long the step took when it showed anything.
+follow() {
+  local label=$1 log=$2
+  local start=$SECONDS line partial="" status percent=0 total=0 steps=0 shown=0 printed=-100
+  local last=$SECONDS tty=0 text left
+  [ -t 1 ] && tty=1
+  : >"$log"
+  while :; do
+    if IFS= read -r -t 5 line; then
+      line=$partial$line
+      partial=""
+      printf '%s\n' "$line" >>"$log"
+      if [[ $line =~ ^\[\ *([0-9]+)%\]\ (Building|Linking|Generating) ]]; then
+        percent=${BASH_REMATCH[1]}
+        shown=1
+      elif [[ $line =~ ^\[\ *([0-9]+)%\] ]]; then
+        percent=${BASH_REMATCH[1]}
+      elif [[ $line =~ ([0-9]+)\ newly\ installed ]]; then
+        total=${BASH_REMATCH[1]}
+      elif [ "$total" -gt 0 ] && [[ $line =~ ^(Get:[0-9]+|Unpacking|Setting\ up)\  ]]; then
+        steps=$((steps + 1))
+        percent=$((steps * 100 / (3 * total)))
+        [ "$percent" -gt 99 ] && percent=99
+        shown=1
+      fi
+    else
+      status=$?
+      partial+=$line                 # a line still being written, or the last one's end
+      [ "$status" -le 128 ] && break # the end of the output
+    fi
+    [ $((SECONDS - start)) -ge 15 ] && shown=1
+    [ "$shown" -eq 1 ] || continue
+    if [ "$tty" -eq 1 ] && [ $SECONDS -eq $last ] && [ "$printed" -ge 0 ]; then
+      continue
+    fi
+    if [ "$tty" -eq 0 ] && [ "$percent" -lt $((printed + 10)) ] && [ $((SECONDS - last)) -lt 60 ]; then
+      continue
+    fi
+    text="run.sh: $label: $percent% after $(duration $((SECONDS - start)))"
+    if [ "$percent" -ge 10 ] && [ "$percent" -lt 100 ]; then
+      left=$(((SECONDS - start) * (100 - percent) / percent))
+      text+=", about $(duration "$left") left"
+    fi
+    if [ "$tty" -eq 1 ]; then
+      printf '\r%-78s' "$text"
+    else
+      printf '%s\n' "$text"
+    fi
+    printed=$percent
+    last=$SECONDS
+  done
+  [ -n "$partial" ] && printf '%s\n' "$partial" >>"$log"
+  if [ "$printed" -ge 0 ]; then
+    [ "$tty" -eq 1 ] && printf '\r%-78s\r' ""
+    echo "run.sh: $label: ended after $(duration $((SECONDS - start))) (output in ${log#"$ROOT"/})"
+  fi
+  return 0
+}
+
+# Tells a failed step: the last lines of its log and where the whole log is.
+failed_step() {
+  local what=$1 log=$2
+  echo "run.sh: $what failed; the last lines of ${log#"$ROOT"/}:" >&2
+  grep -vE '^\[ *[0-9]+%\] Built target' "$log" | tail -n 30 | sed 's/^/  /' >&2
+}
 
 install_missing() {
   local installed missing=()
@@ -61,14 +153,23 @@ install_missing() {
       exit 1
     fi
     sudo=(sudo)
+    sudo -v # a password prompt before the progress line, not inside it
   fi
-  echo "Installing: ${missing[*]}"
-  "${sudo[@]}" apt-get update
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  local log=$BUILD/apt.log
+  mkdir -p "$BUILD"
+  echo "run.sh: installing ${missing[*]}"
+  echo "run.sh: (with the packages they need; apt-get's output goes to ${log#"$ROOT"/})"
+  if ! { "${sudo[@]}" apt-get -q update &&
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q install -y --no-install-recommends \
+      "${missing[@]}"; } 2>&1 | follow "apt-get" "$log"; then
+    failed_step "apt-get" "$log"
+    exit 1
+  fi
 }
 
 # Configures the build folder when it has no configuration yet or a setting differs; otherwise the
 # build re-runs CMake itself when a CMake file changed, and a build with nothing to do is quick.
+# CMake's output goes to the folder's configure.log.
 configure() {
   local dir=$1
   shift
@@ -83,28 +184,28 @@ configure() {
     done
     [ $stale -eq 0 ] && return 0
   fi
-  cmake -S "$ROOT" -B "$dir" "${settings[@]}" >/dev/null
-}
-
-build() {
-  configure "$BUILD" "$@"
-  cmake --build "$BUILD" -j"$(nproc)"
-}
-
-# The build for play: its output goes to a log, and only a failure (or a build that did work) is
-# told on the terminal.
-quiet_build() {
-  local log=$BUILD/play-build.log
-  mkdir -p "$BUILD"
-  if ! build "$@" >"$log" 2>&1; then
-    tail -n 20 "$log" >&2
-    echo "run.sh: the build failed; its whole output is in $log" >&2
-    exit 1
-  fi
-  if grep -qE '^\[ *[0-9]+%\] (Building|Linking|Generating)' "$log"; then
-    echo "run.sh: built (output in $log)"
+  mkdir -p "$dir"
+  if ! cmake -S "$ROOT" -B "$dir" "${settings[@]}" >"$dir/configure.log" 2>&1; then
+    failed_step "configuring ${dir#"$ROOT"/}" "$dir/configure.log"
+    return 1
   fi
 }
+
+# Builds a target (all by default) of a configured tree, its output in the tree's build.log.
+build_target() {
+  local dir=$1 target=${2:-all}
+  if ! cmake --build "$dir" -j"$(nproc)" --target "$target" 2>&1 |
+    follow "building ${dir#"$ROOT"/}/ ($target)" "$dir/build.log"; then
+    failed_step "building ${dir#"$ROOT"/}/ ($target)" "$dir/build.log"
+    return 1
+  fi
+}
+
+# One tree and one set of flags for play and test: play configures it without the suites (so the
+# test libraries need not be there) and builds only the programs; test turns the suites on in the
+# same tree, whose program objects stay as they are. A tree that already has the suites keeps them.
+PLAY_SETTINGS=(-DKORV_DEBIAN_LAYOUT=ON)
+TEST_SETTINGS=(-DKORV_DEBIAN_LAYOUT=ON -DBUILD_TESTING=ON)
 
 usage() {
   sed -n '2,/^# Packages/p' "$0" | sed -e '$d' -e 's/^# \{0,1\}//'
@@ -118,39 +219,76 @@ XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX -noreset")
 # tuned to the software renderer switched off whatever renderer draws.
 HARDWARE_PROFILE_SUITES='^(game_level_scene|game_scene_tests|game_player_tests|game_creatures_tests|game_campaign_routes|game_campaign_jitter(_easy|_medium)?)$'
 
+# Each stage adds the seconds of its build and of its tests, and what failed.
+BUILD_SECONDS=0
+TEST_SECONDS=0
+FAILURES=()
+
+# Runs a command, adding the seconds it took to the named counter.
+timed() {
+  local counter=$1 start=$SECONDS status=0
+  shift
+  "$@" || status=$?
+  printf -v "$counter" '%d' $((${!counter} + SECONDS - start))
+  return $status
+}
+
+# ctest in a tree: run_ctest STAGE TREE [WRAPPER...] -- [CTEST ARGUMENTS...]. Each suite that
+# failed is added to FAILURES under the stage's name.
+run_ctest() {
+  local stage=$1 dir=$2 status=0 failed wrapper=()
+  shift 2
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    wrapper+=("$1")
+    shift
+  done
+  shift
+  "${wrapper[@]}" ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" "$@" || status=$?
+  if [ $status -ne 0 ]; then
+    failed=$(cut -d: -f2 "$dir/Testing/Temporary/LastTestsFailed.log" 2>/dev/null | tr '\n' ' ' || true)
+    FAILURES+=("$stage: ${failed:-ctest exited with $status}")
+  fi
+  return $status
+}
+
 test_unit() {
-  build -DBUILD_TESTING=ON -DKORV_DEBIAN_LAYOUT=ON
-  "${XVFB[@]}" ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "$@"
+  local status=0
+  timed BUILD_SECONDS configure "$BUILD" "${TEST_SETTINGS[@]}" || return 1
+  timed BUILD_SECONDS build_target "$BUILD" || return 1
+  timed TEST_SECONDS run_ctest unit "$BUILD" "${XVFB[@]}" -- "$@" || status=1
   # lintian's whole report on the two packages stays in the log when the package test passes too.
   echo "== lintian on the packages"
   awk '/^lintian \(status/ {on = 1} on && /^\[ / {on = 0} on' "$BUILD/Testing/Temporary/LastTest.log" || true
   echo "== the play and picture suites with the hardware renderer profile"
-  KORVANTH_RENDERER_PROFILE=hardware "${XVFB[@]}" ctest --test-dir "$BUILD" --output-on-failure \
-    -j"$(nproc)" -R "$HARDWARE_PROFILE_SUITES"
+  timed TEST_SECONDS run_ctest "unit (hardware profile)" "$BUILD" \
+    env KORVANTH_RENDERER_PROFILE=hardware "${XVFB[@]}" -- -R "$HARDWARE_PROFILE_SUITES" || status=1
+  return $status
 }
 
 test_sanitize() {
   local dir=$ROOT/build-asan
-  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=ON >/dev/null
-  ASAN_OPTIONS=detect_leaks=0 cmake --build "$dir" -j"$(nproc)" --target sanitize_tests
+  BUILD_TYPE=Debug timed BUILD_SECONDS configure "$dir" -DKORV_SANITIZE=ON || return 1
+  ASAN_OPTIONS=detect_leaks=0 timed BUILD_SECONDS build_target "$dir" sanitize_tests || return 1
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-  LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "${XVFB[@]}" ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" -L sanitize
-}
-
-test_format() {
-  "$ROOT/tools/check-format.sh"
-  "$ROOT/tools/check-layers.sh"
+    LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    timed TEST_SECONDS run_ctest sanitize "$dir" "${XVFB[@]}" -- -L sanitize
 }
 
 test_fuzz() {
   local dir=$ROOT/build-fuzz
-  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORV_FUZZ=ON \
-    -DKORV_FUZZ_SECONDS="${KORV_FUZZ_SECONDS:-30}" >/dev/null
-  ASAN_OPTIONS=detect_leaks=0 cmake --build "$dir" -j"$(nproc)" --target fuzzers
+  CC=clang CXX=clang++ timed BUILD_SECONDS configure "$dir" -DKORV_FUZZ=ON \
+    -DKORV_FUZZ_SECONDS="${KORV_FUZZ_SECONDS:-30}" || return 1
+  ASAN_OPTIONS=detect_leaks=0 timed BUILD_SECONDS build_target "$dir" fuzzers || return 1
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" -L fuzz
+    timed TEST_SECONDS run_ctest fuzz "$dir" -- -L fuzz
+}
+
+test_format() {
+  local status=0
+  timed TEST_SECONDS "$ROOT/tools/check-format.sh" || { status=1; FAILURES+=("format: tools/check-format.sh"); }
+  timed TEST_SECONDS "$ROOT/tools/check-layers.sh" || { status=1; FAILURES+=("format: tools/check-layers.sh"); }
+  return $status
 }
 
 cmd=${1:-play}
@@ -158,7 +296,12 @@ shift || true
 case "$cmd" in
   play)
     install_missing "${PLAY_PACKAGES[@]}"
-    quiet_build -DBUILD_TESTING=OFF
+    if [ -f "$BUILD/CMakeCache.txt" ]; then
+      configure "$BUILD" "${PLAY_SETTINGS[@]}" || exit 1
+    else
+      configure "$BUILD" "${PLAY_SETTINGS[@]}" -DBUILD_TESTING=OFF || exit 1
+    fi
+    build_target "$BUILD" programs || exit 1
     if [ "${1:-}" = editor ]; then
       shift
       # A level named relative to where run.sh was started; the editor finds its data itself.
@@ -171,10 +314,46 @@ case "$cmd" in
     install_missing "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     export ALSOFT_DRIVERS=null
     stages=${KORV_STAGES:-unit sanitize fuzz format}
+    summary=()
+    passed=0
+    failed=0
+    begun=$SECONDS
+    for stage in $stages; do
+      if ! declare -F "test_$stage" >/dev/null; then
+        echo "run.sh: no stage \"$stage\" (KORV_STAGES: unit sanitize fuzz format)" >&2
+        exit 2
+      fi
+    done
     for stage in $stages; do
       echo "== test stage: $stage"
-      if [ "$stage" = unit ]; then test_unit "$@"; else "test_$stage"; fi
+      BUILD_SECONDS=0
+      TEST_SECONDS=0
+      before=${#FAILURES[@]}
+      if [ "$stage" = unit ]; then
+        test_unit "$@" && result=passed || result=FAILED
+      else
+        "test_$stage" && result=passed || result=FAILED
+      fi
+      if [ "$result" = FAILED ]; then
+        failed=$((failed + 1))
+        # A build that failed, or a check that named nothing, is still named.
+        [ ${#FAILURES[@]} -eq "$before" ] && FAILURES+=("$stage: the stage's build or set-up (see above)")
+      else
+        passed=$((passed + 1))
+      fi
+      line=$(printf '%-9s build %7s  tests %7s  %s' "$stage" "$(duration $BUILD_SECONDS)" \
+        "$(duration $TEST_SECONDS)" "$result")
+      echo "== $line"
+      summary+=("$line")
     done
+    echo "== the stages ($(duration $((SECONDS - begun))) in all)"
+    printf '  %s\n' "${summary[@]}"
+    if [ ${#FAILURES[@]} -gt 0 ]; then
+      echo "== what failed"
+      printf '  %s\n' "${FAILURES[@]}"
+    fi
+    echo "stages: $passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
     ;;
   --help | -h | help)
     usage

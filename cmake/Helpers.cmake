@@ -48,6 +48,18 @@ function(korv_gtest name)
   endif()
 endfunction()
 
+# korv_test_library(NAME SOURCES... LIBS ...)
+# Support code that several suites share (fixtures, drivers of the real application), compiled once
+# into a static library rather than into each suite.
+function(korv_test_library name)
+  cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${K_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+    KORV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KORV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_link_libraries(${name} PUBLIC ${K_LIBS})
+endfunction()
+
 # korv_fuzzer(NAME SOURCES... LIBS ...)
 # A libFuzzer target for one reader of outside files: SOURCES define LLVMFuzzerTestOneInput and
 # tests/fuzz/corpus/NAME holds its seeds. With KORV_FUZZ it links libFuzzer and its CTest entry

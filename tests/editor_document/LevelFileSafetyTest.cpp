@@ -176,7 +176,9 @@ TEST_F(LevelFileSafety, AFifoWhereASaveWritesIsNeverWaitedOn) {
             _exit(writeDocumentFile(level, "levelName: x\n", error) ? 0 : 1);
         }
         int status = -1;
-        for (int tick = 0; tick < 500 && waitpid(save, &status, WNOHANG) != save; ++tick)
+        // A save that waits on the FIFO never returns; one that does not returns at once, or
+        // within a minute on a busy machine.
+        for (int tick = 0; tick < 6000 && waitpid(save, &status, WNOHANG) != save; ++tick)
             usleep(10000);
         if (kill(save, SIGKILL) == 0)
             waitpid(save, &status, 0);

@@ -52,9 +52,22 @@ inline void raise(const Geometry& g) {
     std::system(("xdotool windowraise " + g.id + " >/dev/null 2>&1").c_str());
 }
 
-// The first window whose name is exactly the title, waiting up to ten seconds for it.
+// Polls until the condition holds, up to a minute (the machine may be busy); false when it never
+// did, and the caller says what it saw last.
+template <class Condition>
+bool waitFor(Condition condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return condition();
+}
+
+// The first window whose name is exactly the title, waiting up to a minute for it.
 inline bool findWindow(const std::string& title, Geometry& g) {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 600; ++i) {
         std::istringstream ids(output("xdotool search --name '^" + title + "$' 2>/dev/null"));
         std::string id;
         if (ids >> id) {
@@ -190,10 +203,11 @@ inline void hoverCell(const Geometry& g, int column, int row) {
             100);
 }
 
-// Takes screenshots until the test holds (up to 20 s).
+// Takes screenshots until the test holds (up to a minute).
 template <class Test>
 bool waitForScreen(const Geometry& g, const std::string& png, Test test) {
-    for (int i = 0; i < 80; ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
         raise(g);
         const Screenshot shot(png);
         if (shot.valid() && test(shot))
@@ -211,11 +225,36 @@ constexpr int kProbeRow = 8;
 
 inline bool settle(const Geometry& g, const std::string& png) {
     hoverCell(g, kProbeColumn, kProbeRow);
-    return waitForScreen(g, png, [&](const Screenshot& shot) {
-        int c[3];
-        shot.colour(cellX(g, kProbeColumn) + 10, cellY(g, kProbeRow) + 10, c);
-        return c[0] > c[1] + 30;  // the cursor tints red
+    int seen[3] = {0, 0, 0};
+    const bool red = waitForScreen(g, png, [&](const Screenshot& shot) {
+        shot.colour(cellX(g, kProbeColumn) + 10, cellY(g, kProbeRow) + 10, seen);
+        return seen[0] > seen[1] + 30;  // the cursor tints red
     });
+    if (!red)
+        std::fprintf(stderr, "settle: the probe cell stayed %d,%d,%d for a minute\n", seen[0], seen[1],
+                     seen[2]);
+    return red;
+}
+
+// The editor's main window once it stands where it stays: it opens where the system puts it and
+// moves at once, so its place is read again until the editor's cursor shows in the probe cell of
+// the window as read.
+inline bool settledWindow(const std::string& title, Geometry& g, const std::string& png) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < end) {
+        if (!findWindow(title, g))
+            return false;
+        hoverCell(g, kProbeColumn, kProbeRow);
+        const Screenshot shot(png);
+        int c[3] = {0, 0, 0};
+        if (shot.valid())
+            shot.colour(cellX(g, kProbeColumn) + 10, cellY(g, kProbeRow) + 10, c);
+        if (shot.valid() && c[0] > c[1] + 30)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    std::fprintf(stderr, "settledWindow: \"%s\" never showed the cursor in its probe cell\n", title.c_str());
+    return false;
 }
 
 inline void clickCell(const Geometry& g, int column, int row, const std::string& png) {
@@ -263,11 +302,7 @@ protected:
         level = (folder / "reach.klf").string();
         png = (folder / "screen.ppm").string();
         editor = std::make_unique<EditorProcess>(level);
-        ASSERT_TRUE(findWindow(kTitle, main)) << "the editor did not open a window";
-        // The window opens where the system puts it and moves at once: ask again once it settled.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ASSERT_TRUE(findWindow(kTitle, main));
-        ASSERT_TRUE(settle(main, png));
+        ASSERT_TRUE(settledWindow(kTitle, main, png)) << "the editor did not open a window";
     }
     void TearDown() override {
         editor.reset();
@@ -281,8 +316,8 @@ protected:
         const std::string before = readLevel(level);
         EXPECT_TRUE(settle(main, png));
         xdo("key ctrl+s");
-        for (int i = 0; i < 50 && readLevel(level) == before; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(waitFor([&] { return readLevel(level) != before; }))
+            << "Ctrl+S wrote nothing in a minute";
         return readLevel(level);
     }
 

@@ -105,24 +105,18 @@ TEST_F(EditingOnScreenTest, TheCloseBoxAsksAsExitDoes) {
     // No keeps the level unsaved and closes: two buttons of 80 pixels 8 apart, centred along the
     // bottom.
     clickScreen(box, box.x + (box.width - 168) / 2 + 128, box.y + box.height - 28, 1000);
-    for (int i = 0; i < 50 && running(*editor); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(running(*editor)) << "No did not close the program";
+    EXPECT_TRUE(waitFor([&] { return !running(*editor); })) << "No did not close the program";
     EXPECT_FALSE(boost::filesystem::exists(level)) << "No saved the level";
 
     // Yes on a level that has its own file saves it there, asking nothing more, and closes.
     editor = std::make_unique<EditorProcess>(level);
-    ASSERT_TRUE(findWindow(kTitle, main));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(findWindow(kTitle, main));
-    ASSERT_TRUE(settle(main, png));
+    ASSERT_TRUE(settledWindow(kTitle, main, png));
     clickCell(main, 2, 1, png);
     clickCloseBox(main);
     ASSERT_TRUE(findWindow("Close", box));
     clickScreen(box, box.x + (box.width - 168) / 2 + 40, box.y + box.height - 28, 1000);
-    for (int i = 0; i < 50 && running(*editor); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(running(*editor)) << "Yes with a saved level did not close the program";
+    EXPECT_TRUE(waitFor([&] { return !running(*editor); }))
+        << "Yes with a saved level did not close the program";
     EXPECT_FALSE(findWindowNow("Save As"));
     EXPECT_TRUE(hasLine(readLevel(level), "0 2 1 4")) << readLevel(level);
 }
@@ -159,9 +153,10 @@ TEST_F(EditingOnScreenTest, WheelTabArrowsAndMarkers) {
     // A tile with a pickup on it, selected; a tile at (1, 7) to watch the wheel by.
     clickCell(main, 4, 4, png);
     clickCell(main, 1, 7, png);
+    // The pickup is placed before the tab changes back: the panel acts at once, the view's click
+    // when the editor gets to it.
     clickScreen(main, panelX(main, 160), panelY(main, 48 + 11));
-    hoverCell(main, 4, 4);
-    xdo("click 1");
+    clickCell(main, 4, 4, png);
     clickScreen(main, panelX(main, 20), panelY(main, 48 + 11));
     clickScreen(main, panelX(main, 8), panelY(main, 12));  // Select
     hoverCell(main, 4, 4);

@@ -61,9 +61,7 @@ TEST_F(LevelOnScreenTest, EscapeAtASaveItPromptKeepsTheLevelAndTheProgram) {
                 " key Escape");
         }
     }
-    for (int i = 0; i < 50 && running(*editor); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(running(*editor)) << "No on the Close prompt ends the program";
+    EXPECT_TRUE(waitFor([&] { return !running(*editor); })) << "No on the Close prompt ends the program";
 }
 
 // The tab row scrolls with its arrows to the music triggers (block type 4); the picture buttons
@@ -154,8 +152,7 @@ TEST_F(LevelOnScreenTest, TabInLevelPropertiesMovesTheFocusAndAChangedHeaderIsUn
     xdo("key Tab");
     xdo("type --delay 40 '7'");
     clickScreen(props, props.x + 25, props.y + props.height - 12);
-    for (int i = 0; i < 80 && findWindowNow("Level Properties"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_TRUE(waitFor([] { return !findWindowNow("Level Properties"); })) << "Level Properties stayed open";
 
     // Unsaved: New asks.
     clickScreen(main, main.x + 20, main.y + 9);
@@ -165,8 +162,7 @@ TEST_F(LevelOnScreenTest, TabInLevelPropertiesMovesTheFocusAndAChangedHeaderIsUn
     // Yes saves it to the level's own file, asking nothing more.
     const std::string before = readLevel(level);
     clickScreen(box, box.x + (box.width - 168) / 2 + 40, box.y + box.height - 28, 1000);
-    for (int i = 0; i < 50 && readLevel(level) == before; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(waitFor([&] { return readLevel(level) != before; })) << "Yes wrote nothing in a minute";
     EXPECT_FALSE(findWindowNow("Save As"));
     const std::string text = readLevel(level);
     // Lines end in CR LF.

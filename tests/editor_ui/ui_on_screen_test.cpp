@@ -30,13 +30,8 @@ TEST(EditorOnScreen, BlocksPlacedAndSavedWithCtrlSAreThereAfterARestart) {
     {
         EditorProcess editor(level);
         Geometry main;
-        ASSERT_TRUE(findWindow(title, main)) << "the editor did not open a window";
-        // The window opens where the system puts it and moves at once: ask again once it settled.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ASSERT_TRUE(findWindow(title, main));
-
         const std::string png = (folder / "screen.ppm").string();
-        ASSERT_TRUE(settle(main, png));
+        ASSERT_TRUE(settledWindow(title, main, png)) << "the editor did not open a window";
         // The tiles open on their default kind, "Ground" (4).
         clickCell(main, 1, 1, png);
         clickCell(main, 3, 1, png);
@@ -62,14 +57,13 @@ TEST(EditorOnScreen, BlocksPlacedAndSavedWithCtrlSAreThereAfterARestart) {
         xdo("mousemove " + std::to_string(props.x + 25) + " " + std::to_string(props.y + props.height - 12) +
             " click 1");
 
-        for (int i = 0; i < 80 && findWindowNow("Level Properties"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        EXPECT_TRUE(waitFor([] { return !findWindowNow("Level Properties"); }))
+            << "Level Properties stayed open";
         // Ctrl+S with the pointer over the view (the keyboard follows the pointer without a
         // window manager).
         ASSERT_TRUE(settle(main, png));
         xdo("key ctrl+s");
-        for (int i = 0; i < 50 && !fs::exists(level); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(waitFor([&] { return fs::exists(level); })) << "Ctrl+S wrote nothing in a minute";
     }
     ASSERT_TRUE(fs::exists(level));
     std::ifstream in(level);
@@ -82,12 +76,9 @@ TEST(EditorOnScreen, BlocksPlacedAndSavedWithCtrlSAreThereAfterARestart) {
     {
         EditorProcess editor(level);
         Geometry main;
-        ASSERT_TRUE(findWindow(title, main));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ASSERT_TRUE(findWindow(title, main));
         // The cursor waits in the probe cell, out of the way of the blocks.
         const std::string png = (folder / "reopened.ppm").string();
-        ASSERT_TRUE(settle(main, png));
+        ASSERT_TRUE(settledWindow(title, main, png));
         const Screenshot shot(png);
         ASSERT_TRUE(shot.valid());
         int empty[3];
@@ -120,16 +111,13 @@ TEST(EditorOnScreen, StartedElsewhereWithARelativeNameOpensAndSavesInPlace) {
     {
         EditorProcess editor("hand.klf", (folder / "levels").string());
         Geometry main;
-        ASSERT_TRUE(findWindow("hand.klf - Ostrelle Level Editor", main))
-            << "the editor did not open the level";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ASSERT_TRUE(findWindow("hand.klf - Ostrelle Level Editor", main));
-        EXPECT_FALSE(findWindowNow("Blarg")) << "an error box opened";
         const std::string png = (folder / "screen.ppm").string();
-        ASSERT_TRUE(settle(main, png));
+        ASSERT_TRUE(settledWindow("hand.klf - Ostrelle Level Editor", main, png))
+            << "the editor did not open the level";
+        EXPECT_FALSE(findWindowNow("Blarg")) << "an error box opened";
         xdo("key ctrl+s");
-        for (int i = 0; i < 50 && readLevel(level).find('\r') == std::string::npos; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(waitFor([&] { return readLevel(level).find('\r') != std::string::npos; }))
+            << "Ctrl+S wrote nothing in a minute";
     }
     const std::string text = readLevel(level);
     EXPECT_NE(text.find("levelName: Hand made\r\n"), std::string::npos) << text;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iostream>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -196,22 +197,18 @@ protected:
             sendCloseRequest(window);
         waitUntil([&] { return !game.running(); }, 60);
     }
-    // Opens the custom-map page and plays the level it selects (Return), once the page is there.
+    // Opens the custom-map page and plays the level it selects (Return), then takes the level's
+    // card away with a key (once it is gone, Return does nothing in play). The keys reach the
+    // game in order after the click, whenever its frames come.
     static bool playTheSelectedCustomLevel(unsigned long window, const std::string& ogreLog) {
+        const size_t caught = count(readWholeFile(ogreLog), "Pointer caught");
         clickInFrame(window, 160, 260);
-        const bool playing = waitUntil(
-            [&] {
-                std::system("xdotool key Return");
-                std::this_thread::sleep_for(std::chrono::seconds(2));
-                return readWholeFile(ogreLog).find("Pointer caught") != std::string::npos;
-            },
-            120);
-        if (!playing)
-            return false;
-        // The level opens under its card, which a key takes away (once it is gone, Return does
-        // nothing in play).
         std::system("xdotool key Return");
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (!waitUntil([&] { return count(readWholeFile(ogreLog), "Pointer caught") > caught; }, 120)) {
+            std::cerr << "no level started within 120 s of Custom Maps and Return\n";
+            return false;
+        }
+        std::system("xdotool key Return");
         return true;
     }
     static void activate(unsigned long window) {
@@ -320,19 +317,12 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
         ASSERT_NE(window, 0u);
         activate(window);
         clickInFrame(window, 160, 325);  // Options
-        // The options page comes at the next frame, which a busy machine may be slow to draw.
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                if (access(options.c_str(), F_OK) != 0)
-                    clickInFrame(window, 495, 170);  // shadows off
-                return access(options.c_str(), F_OK) == 0;
-            },
-            60))
+        clickInFrame(window, 495, 170);  // shadows off
+        EXPECT_TRUE(waitUntil([&] { return access(options.c_str(), F_OK) == 0; }, 60))
+            << "no " << options << " within 60 s of the click on shadows\n"
             << readWholeFile(output);
-        EXPECT_NE(readWholeFile(options).find("shadows: off"), std::string::npos);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        EXPECT_NE(readWholeFile(options).find("shadows: off"), std::string::npos) << readWholeFile(options);
         clickInFrame(window, 331, 456);  // back
-        std::this_thread::sleep_for(std::chrono::seconds(1));
         // The custom page lists the install's level, then the player's, which it selects.
         ASSERT_TRUE(playTheSelectedCustomLevel(window, ogreLog)) << readWholeFile(output);
         std::system("xdotool keydown w");
@@ -401,16 +391,21 @@ TEST_F(Home, ThePointerIsHeldOnlyWhileALevelIsPlayedInFocus) {
     ASSERT_TRUE(reachesMenu(game, ogreLog)) << readWholeFile(output);
     const unsigned long window = gameWindow();
     ASSERT_NE(window, 0u);
+    // A free pointer goes where it is sent and stays (the game would pull a held one back at its
+    // next frame, which the check for a held pointer waits for).
     const auto pointerCanLeave = [&] {
         std::system("xdotool mousemove 3 3");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         return pointer() == std::make_pair(3, 3);
+    };
+    const auto pointerIsHeld = [&] {
+        std::system("xdotool mousemove 3 3");
+        return waitUntil([&] { return pointer() != std::make_pair(3, 3); }, 60);
     };
 
     activate(window);
     EXPECT_TRUE(pointerCanLeave());  // free in the menu
     ASSERT_TRUE(playTheSelectedCustomLevel(window, ogreLog)) << readWholeFile(output);
-    EXPECT_FALSE(pointerCanLeave());  // held in play
+    EXPECT_TRUE(pointerIsHeld()) << "in play";
 
     // Another window takes the focus: the level pauses and the pointer is free.
     const pid_t other = startProgram({"xmessage", "-name", "other", "-title", "Another program", "Hello"});
@@ -423,16 +418,20 @@ TEST_F(Home, ThePointerIsHeldOnlyWhileALevelIsPlayedInFocus) {
         << readWholeFile(ogreLog);
     EXPECT_TRUE(pointerCanLeave());
 
-    // Back in the game, the pause screen still leaves the pointer free; Escape resumes and holds it.
+    // Back in the game, the pause screen still leaves the pointer free (the frame that saw the focus
+    // come back would have caught it); Escape resumes and holds it.
+    const size_t focused = count(readWholeFile(ogreLog), "The window has the focus");
     activate(window);
-    EXPECT_TRUE(waitUntil(
-        [&] { return readWholeFile(ogreLog).find("The window has the focus") != std::string::npos; }, 60));
+    EXPECT_TRUE(
+        waitUntil([&] { return count(readWholeFile(ogreLog), "The window has the focus") > focused; }, 60))
+        << readWholeFile(ogreLog);
+    EXPECT_EQ(count(readWholeFile(ogreLog), "Pointer caught"), 1u) << readWholeFile(ogreLog);
     EXPECT_TRUE(pointerCanLeave());
     activate(window);
     std::system("xdotool key Escape");
     EXPECT_TRUE(waitUntil([&] { return count(readWholeFile(ogreLog), "Pointer caught") == 2; }, 60))
         << readWholeFile(ogreLog);
-    EXPECT_FALSE(pointerCanLeave());
+    EXPECT_TRUE(pointerIsHeld()) << "after resuming";
 
     pid_t box = other;
     stopProgram(box);

@@ -1,7 +1,9 @@
 #include "RealGame.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -39,35 +41,40 @@ bool acceptSettings(StartedProgram& game, int seconds) {
     if (!waitUntil(
             [&] { return !(dialogs = windowsNamed("^Rendering Settings$")).empty() || !game.running(); },
             seconds) ||
-        !game.running())
+        !game.running()) {
+        std::cerr << "acceptSettings: " << (game.running() ? "no settings dialog showed" : "the game ended")
+                  << " within " << seconds << " s\n";
         return false;
-    // Clicked again until the dialog has gone: a dialog found by its name may not be shown yet.
+    }
+    // Clicked again until the dialog has gone: a dialog found by its name may not be shown yet,
+    // and a click before it is drawn goes nowhere. Each click waits a little for the dialog to go.
     const std::string click =
-        "xdotool mousemove --window " + std::to_string(dialogs.front()) + " 433 353 click 1";
-    return waitUntil(
-               [&] {
-                   if (!game.running())
-                       return true;
-                   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                   if (windowsNamed("^Rendering Settings$").empty())
-                       return true;
-                   std::system((click + " 2>/dev/null").c_str());
-                   return false;
-               },
-               seconds) &&
-           game.running();
+        "xdotool mousemove --window " + std::to_string(dialogs.front()) + " 433 353 click 1 2>/dev/null";
+    int clicks = 0;
+    const bool gone = waitUntil(
+        [&] {
+            if (!game.running() || windowsNamed("^Rendering Settings$").empty())
+                return true;
+            if (std::system(click.c_str()) == 0)
+                ++clicks;
+            return waitUntil([&] { return !game.running() || windowsNamed("^Rendering Settings$").empty(); },
+                             2);
+        },
+        seconds);
+    if (!gone || !game.running())
+        std::cerr << "acceptSettings: after " << clicks << " clicks on Accept in " << seconds
+                  << " s the dialog " << (gone ? "went but the game ended" : "is still there") << "\n";
+    return gone && game.running();
 }
 
 void clickInFrame(unsigned long window, int x, int y) {
     const std::pair<int, int> size = windowSize(window);
     const int left = (size.first - 800) / 2 + x;
     const int top = (size.second - 600) / 2 + y;
-    std::system(("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(left) + " " +
-                 std::to_string(top))
-                    .c_str());
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    pointAndWaitForAFrame(window, left, top);
     std::system("xdotool click 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // A step aside, still on the button: the frame that shows it has handled the click before it.
+    pointAndWaitForAFrame(window, left + 3, top + 3);
 }
 
 }  // namespace realgame

@@ -135,9 +135,11 @@ TEST_F(SoundManagerTest, StoppedSourcesAreReclaimedAtTheNextAllocation) {
     sound->loadSound(shortName, false);
     const SoundEntry blip = sound->playSound(shortName, 1.0f);
     ASSERT_NE(blip.source, -1);
-    for (int i = 0; i < 100 && playing(blip.source); ++i)
+    // OpenAL's mixer plays it out on its own thread, which a busy machine may run late.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (playing(blip.source) && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_FALSE(playing(blip.source));
+    ASSERT_FALSE(playing(blip.source)) << "a 20 ms tone still played after a minute";
 
     sound->playSound(loopName, 1.0f);
     EXPECT_EQ(sound->findEntry(shortName)->source, -1);

@@ -311,7 +311,11 @@ TEST_F(StagedInstall, StagedEditorOpensALevelWithItsInstalledData) {
     EXPECT_TRUE(
         waitUntil([&] { return !windowsNamed("^staged-level.klf - Ostrelle Level Editor$").empty(); }, 60))
         << editor.output();
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // an error box would be up by now
+    // The pointer over the level view: once the editor has drawn a frame for it, with the level's
+    // blocks, every picture and font it loads at start is loaded, and an error box would be up.
+    const std::vector<unsigned long> windows = windowsNamed("^staged-level.klf - Ostrelle Level Editor$");
+    ASSERT_FALSE(windows.empty());
+    EXPECT_TRUE(pointAndWaitForAFrame(windows.front(), 120, 150)) << editor.output();
     EXPECT_TRUE(windowsNamed("^Blarg$").empty()) << editor.output();
     EXPECT_TRUE(editor.running()) << editor.output();
     // The toolkit's preferences lie in the editor's XDG settings folder, not in ~/.fltk.

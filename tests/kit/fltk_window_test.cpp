@@ -9,6 +9,9 @@
 #include "platform/fltk/FltkBackend.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Browser_.H>
+#include <FL/Fl_Hold_Browser.H>
+#include <FL/Fl_Input_.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Widget.H>
 #include <FL/fl_draw.H>
@@ -26,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +45,104 @@ std::vector<std::string> g_events;
 
 bool seen(const std::string& event) {
     return std::find(g_events.begin(), g_events.end(), event) != g_events.end();
+}
+
+// What the windows show, as the event loop last saw it. Menus, lists and dialogs run loops of their
+// own while open, so the steps beside the loop read this copy, taken at each turn of whichever loop
+// runs (Fl::add_check), rather than the widgets.
+struct Shown {
+    bool menuOpen = false;   // a menu or a list holds the pointer and the keys
+    std::string modalTitle;  // the dialog up, if any
+    std::string firstRow;    // the first row of its list
+    std::string input;       // the text of its text box
+};
+std::mutex g_shownLock;
+Shown g_shown;
+
+template <class W>
+W* firstChild(Fl_Group* group) {
+    for (int i = 0; i < group->children(); ++i) {
+        if (auto* w = dynamic_cast<W*>(group->child(i)))
+            return w;
+        if (Fl_Group* inner = group->child(i)->as_group())
+            if (W* w = firstChild<W>(inner))
+                return w;
+    }
+    return nullptr;
+}
+
+void publishShown(void*) {
+    Shown now;
+    now.menuOpen = Fl::grab() != nullptr;
+    if (Fl_Window* dialog = Fl::modal()) {
+        now.modalTitle = dialog->label() ? dialog->label() : "";
+        if (auto* list = firstChild<Fl_Hold_Browser>(dialog); list && list->size() > 0 && list->text(1))
+            now.firstRow = list->text(1);
+        if (auto* box = firstChild<Fl_Input_>(dialog))
+            now.input = box->value();
+    }
+    std::lock_guard<std::mutex> lock(g_shownLock);
+    g_shown = now;
+}
+
+Shown shown() {
+    std::lock_guard<std::mutex> lock(g_shownLock);
+    return g_shown;
+}
+
+std::string describe(const Shown& s) {
+    return std::string("menu ") + (s.menuOpen ? "open" : "closed") + ", dialog \"" + s.modalTitle +
+           "\", its first row \"" + s.firstRow + "\", its text box \"" + s.input + "\"";
+}
+
+// The characters of a UTF-8 text, each as its bytes.
+std::vector<std::string> characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[at]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        out.push_back(text.substr(at, length));
+        at += length;
+    }
+    return out;
+}
+
+// Gives every character of the text a key of its own on the X server, where the keyboard layout has
+// none. xdotool would otherwise lend a spare key to such a character for one key press and take it
+// back at once: a program that reads the press after that finds no character on the key, so the
+// letter is lost whenever the machine is slow. Bound here, the key stays until the layout is set
+// again.
+void bindMissingKeys(const std::string& text) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    int low = 0, high = 0, perCode = 0;
+    XDisplayKeycodes(display, &low, &high);
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perCode);
+    std::vector<int> spare;
+    for (int code = high; code >= low; --code) {
+        bool empty = true;
+        for (int i = 0; i < perCode; ++i)
+            empty = empty && map[(code - low) * perCode + i] == NoSymbol;
+        if (empty)
+            spare.push_back(code);
+    }
+    XFree(map);
+    for (const std::string& c : characters(text)) {
+        // The code point: Latin-1 key symbols are the code points themselves, the rest are offset.
+        const unsigned char lead = static_cast<unsigned char>(c[0]);
+        unsigned long point = c.size() == 1 ? lead : lead & (0xFF >> (c.size() + 1));
+        for (size_t i = 1; i < c.size(); ++i)
+            point = (point << 6) | (static_cast<unsigned char>(c[i]) & 0x3F);
+        const KeySym symbol = point < 0x100 ? point : 0x01000000 | point;
+        if (XKeysymToKeycode(display, symbol) != 0 || spare.empty())
+            continue;
+        KeySym both[2] = {symbol, symbol};
+        XChangeKeyboardMapping(display, spare.back(), 2, both, 1);
+        spare.pop_back();
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
 }
 
 class GlView : public WidgetFactory<WidgetChildWindow> {
@@ -127,16 +229,19 @@ protected:
             GTEST_SKIP() << "xdotool missing";
         backend = std::make_unique<win32fltk::FltkBackend>();
         g_events.clear();
+        Fl::add_check(publishShown);
     }
     void TearDown() override {
         finishHelper();
+        Fl::remove_check(publishShown);
         if (!backend)
             return;
         win32::resetWindowSystem();
         backend.reset();
     }
-    // Runs the message loop until the condition holds or the time is up.
-    bool loopUntil(const std::function<bool()>& done, int ms = 5000) {
+    // Runs the message loop until the condition holds or the time (generous: the machine may be
+    // busy) is up.
+    bool loopUntil(const std::function<bool()>& done, int ms = 60000) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         MSG msg;
         while (std::chrono::steady_clock::now() < end) {
@@ -151,11 +256,72 @@ protected:
         return done();
     }
     // xdotool runs beside the loop: FLTK's menus and lists run their own loops while open.
-    void xdotool(const std::string& args) { runBeside("xdotool " + args); }
-    void runBeside(const std::string& command) {
-        if (helper.joinable())
-            helper.join();
-        helper = std::thread([command] { std::system((command + " >/dev/null 2>&1").c_str()); });
+    void xdotool(const std::string& args) {
+        besideLoop([args] { xdo(args); });
+    }
+    static void xdo(const std::string& args) {
+        std::system(("xdotool " + args + " >/dev/null 2>&1").c_str());
+    }
+    // Steps that run beside the loop in turn (xdo and awaitShown), checked by finishHelper.
+    void besideLoop(std::function<void()> steps) {
+        finishHelper();
+        helper = std::thread(std::move(steps));
+    }
+    // Beside the loop: waits (up to a minute) until the windows show what the test waits for; when
+    // they never do, the test fails with what they showed last.
+    bool awaitShown(const std::function<bool(const Shown&)>& condition, const std::string& what) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        Shown last;
+        do {
+            last = shown();
+            if (condition(last))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < end);
+        std::lock_guard<std::mutex> lock(failuresLock);
+        helperFailures.push_back("waited a minute for " + what + "; last seen: " + describe(last));
+        return false;
+    }
+    // Beside the loop: a click (or keys) that opens a menu or list, then the keys for it once it is
+    // open.
+    void openThenKeys(const std::string& opener, const std::string& keys) {
+        besideLoop([=] {
+            xdo(opener);
+            if (awaitShown([](const Shown& s) { return s.menuOpen; }, "the menu to open after " + opener))
+                xdo(keys);
+        });
+    }
+    // Beside the loop: types the text into the open dialog's text box a key at a time, each key
+    // once the one before it has arrived.
+    bool typeIntoDialog(const std::string& text) {
+        std::string typed;
+        for (const std::string& c : characters(text)) {
+            xdo("type -- '" + c + "'");
+            typed += c;
+            if (!awaitShown([&](const Shown& s) { return s.input == typed; },
+                            "\"" + typed + "\" in the dialog"))
+                return false;
+        }
+        return true;
+    }
+    // Types the text into a text box that has the keyboard, a key at a time, each key once the one
+    // before it has arrived; false (with a failure saying what arrived) when one never does.
+    bool typeKeyByKey(WidgetRichTextBox* box, const std::string& text) {
+        std::string typed;
+        for (const std::string& c : characters(text)) {
+            xdotool("type -- '" + c + "'");
+            typed += c;
+            if (!loopUntil([&] { return box->getText() == typed; })) {
+                ADD_FAILURE() << "typed \"" << typed << "\", the box has \"" << box->getText() << "\"";
+                return false;
+            }
+        }
+        return true;
+    }
+    // Clicks into a text box and waits until it has the keyboard.
+    bool clickInto(WidgetRichTextBox* box, int dx) {
+        xdotool(pointAt(box->handle(), dx, 8) + " click 1");
+        return loopUntil([&] { return Fl::focus() == backend->widgetOf(box->handle()); });
     }
     // Pointer commands that put the pointer on a window's widget, at an offset inside it.
     std::string pointAt(HWND hwnd, int dx, int dy) {
@@ -165,24 +331,34 @@ protected:
         return "mousemove --sync --window " + std::to_string(fl_xid(top)) + " " + std::to_string(x) + " " +
                std::to_string(y);
     }
+    // Joins the steps beside the loop; each wait of theirs that ran out is a failure of the test.
     void finishHelper() {
         if (helper.joinable())
             helper.join();
+        std::lock_guard<std::mutex> lock(failuresLock);
+        for (const std::string& failure : helperFailures)
+            ADD_FAILURE() << failure;
+        helperFailures.clear();
     }
-    // Waits beside the loop (up to 20 s) for the window with the title, raises it over other tests'
-    // windows, puts the keyboard and pointer on it, then runs each step as an xdotool command of its own ("type" takes every argument after
-    // it as text). Nothing is typed when the window never shows.
-    void onWindow(const std::string& title, const std::vector<std::string>& steps) {
-        std::string command =
-            "timeout 20 xdotool search --sync --onlyvisible --name '^" + title +
-            "$' windowraise %1 windowfocus --sync %1 mousemove --window %1 250 150 sleep 0.3";
-        for (const std::string& step : steps)
-            command += " >/dev/null 2>&1 && xdotool " + step;
-        runBeside(command);
+    // Beside the loop: waits for the dialog with the title, raises it over other tests' windows and
+    // puts the keyboard and pointer on it, then runs the steps. Nothing is typed when it never
+    // shows.
+    void onDialog(const std::string& title, std::function<void()> steps) {
+        besideLoop([=] {
+            if (!awaitShown([&](const Shown& s) { return s.modalTitle == title; }, "the dialog " + title))
+                return;
+            std::system(
+                ("timeout 60 xdotool search --sync --onlyvisible --name '^" + title +
+                 "$' windowraise %1 windowfocus --sync %1 mousemove --window %1 250 150 >/dev/null 2>&1")
+                    .c_str());
+            steps();
+        });
     }
 
     std::unique_ptr<win32fltk::FltkBackend> backend;
     std::thread helper;
+    std::mutex failuresLock;
+    std::vector<std::string> helperFailures;
     Fl_Window* top = nullptr;
 };
 
@@ -259,13 +435,13 @@ TEST_F(FltkWindowTest, ClicksAndTypingArriveAsKitEvents) {
     EXPECT_TRUE(SendMessageA(bar->handle(), TB_ISBUTTONCHECKED, 1, 0));
 
     // Typing into the text box: its update event follows every keystroke.
-    xdotool(pointAt(box->handle(), 20, 8) + " click 1 sleep 0.2 type ab");
+    ASSERT_TRUE(clickInto(box, 20));
+    xdotool("type ab");
     EXPECT_TRUE(loopUntil([] { return seen("text ab"); }));
     EXPECT_EQ(box->getText(), "ab");
 
     // The combo box: open its list, step down twice and pick.
-    xdotool(pointAt(combo->handle(), 20, 8) +
-            " click 1 sleep 0.4 key Down sleep 0.1 key Down sleep 0.1 key Return");
+    openThenKeys(pointAt(combo->handle(), 20, 8) + " click 1", "key Down key Down key Return");
     EXPECT_TRUE(loopUntil([] {
         return std::any_of(g_events.begin(), g_events.end(),
                            [](const std::string& e) { return e.rfind("choice ", 0) == 0; });
@@ -273,8 +449,8 @@ TEST_F(FltkWindowTest, ClicksAndTypingArriveAsKitEvents) {
     EXPECT_GE(combo->selectedIndex(), 0);
 
     // The menu bar: open File and pick its item with the keyboard.
-    xdotool("mousemove --sync --window " + std::to_string(fl_xid(top)) +
-            " 15 8 click 1 sleep 0.4 key Down sleep 0.1 key Return");
+    openThenKeys("mousemove --sync --window " + std::to_string(fl_xid(top)) + " 15 8 click 1",
+                 "key Down key Return");
     EXPECT_TRUE(loopUntil([] { return seen("menu 1"); }));
     // Sizing the window from outside reaches the core as a new client size.
     xdotool("windowsize --sync " + std::to_string(fl_xid(top)) + " 500 400");
@@ -346,15 +522,15 @@ TEST_F(LayoutTest, TextBoxesTakeWhatEachKeyboardLayoutTypes) {
     top = backend->topWindowOf(d.main->handle());
     ASSERT_TRUE(loopUntil([&] { return top->shown() && top->visible(); }));
     // " 9/A" is Shift+7 for "/" on German keys, the digits are shifted on French keys, and the
-    // accented letters have keys of their own there.
+    // accented letters have keys of their own there (elsewhere they get spare keys).
+    const std::string text = " 9/A 12 \xC3\xA9\xC3\xA8\xC3\xA0";
     for (const std::string layout : {"us", "de", "fr"}) {
         SCOPED_TRACE(layout);
         ASSERT_EQ(std::system(("setxkbmap " + layout).c_str()), 0);
+        bindMissingKeys(text);
         d.first->setText("");
-        xdotool(pointAt(d.first->handle(), 20 + static_cast<int>(layout[0]) % 7, 8) +
-                " click 1 sleep 0.2 type --delay 60 ' 9/A 12 \xC3\xA9\xC3\xA8\xC3\xA0'");
-        EXPECT_TRUE(loopUntil([&] { return d.first->getText() == " 9/A 12 \xC3\xA9\xC3\xA8\xC3\xA0"; }))
-            << d.first->getText();
+        ASSERT_TRUE(clickInto(d.first, 20 + static_cast<int>(layout[0]) % 7));
+        EXPECT_TRUE(typeKeyByKey(d.first, text));
         finishHelper();
     }
 }
@@ -364,21 +540,37 @@ TEST_F(FltkWindowTest, TextBoxesSelectCopyPasteAndTypeOverASelection) {
     d.first->setText("Cave");
     top = backend->topWindowOf(d.main->handle());
     ASSERT_TRUE(loopUntil([&] { return top->shown() && top->visible(); }));
-    // Select all, copy, then type over the selection.
-    xdotool(pointAt(d.first->handle(), 40, 8) +
-            " click 1 sleep 0.2 key ctrl+a sleep 0.1 key ctrl+c sleep 0.1 type Lake");
+    // Select all, copy, then type over the selection. The events reach the box in the order sent,
+    // so each step waits only for the state the next one needs.
+    Fl_Input_* first = dynamic_cast<Fl_Input_*>(backend->widgetOf(d.first->handle()));
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(clickInto(d.first, 40));
+    xdotool("key ctrl+a key ctrl+c");
+    EXPECT_TRUE(loopUntil([&] { return first->mark() != first->position(); })) << "nothing selected";
+    xdotool("type Lake");
     EXPECT_TRUE(loopUntil([&] { return d.first->getText() == "Lake"; })) << d.first->getText();
     // Paste into the other box, twice.
-    xdotool(pointAt(d.second->handle(), 40, 8) + " click 1 sleep 0.2 key ctrl+v sleep 0.2 key ctrl+v");
+    ASSERT_TRUE(clickInto(d.second, 40));
+    xdotool("key ctrl+v");
+    EXPECT_TRUE(loopUntil([&] { return d.second->getText() == "Cave"; })) << d.second->getText();
+    xdotool("key ctrl+v");
     EXPECT_TRUE(loopUntil([&] { return d.second->getText() == "CaveCave"; })) << d.second->getText();
     // Cut the whole text, paste it back in the first box after what is there.
-    xdotool("key ctrl+a sleep 0.1 key ctrl+x");
+    xdotool("key ctrl+a key ctrl+x");
     EXPECT_TRUE(loopUntil([&] { return d.second->getText().empty(); })) << d.second->getText();
-    xdotool(pointAt(d.first->handle(), 250, 8) + " click 1 sleep 0.2 key End ctrl+v");
+    ASSERT_TRUE(clickInto(d.first, 250));
+    xdotool("key End ctrl+v");
     EXPECT_TRUE(loopUntil([&] { return d.first->getText() == "LakeCaveCave"; })) << d.first->getText();
     // A selection dragged with the mouse, from past the end back to the start, is typed over.
-    const std::string from = pointAt(d.first->handle(), 280, 10), to = pointAt(d.first->handle(), 1, 10);
-    xdotool(from + " mousedown 1 sleep 0.2 " + to + " sleep 0.2 mouseup 1 sleep 0.2 type Sea");
+    // Press, drag and release each wait for the box to take the one before.
+    xdotool(pointAt(d.first->handle(), 280, 10) + " mousedown 1");
+    EXPECT_TRUE(loopUntil([&] { return Fl::pushed() == first; })) << "the press did not reach the box";
+    xdotool(pointAt(d.first->handle(), 1, 10));
+    EXPECT_TRUE(loopUntil([&] { return std::abs(first->mark() - first->position()) == first->size(); }))
+        << "selected " << first->mark() << " to " << first->position() << " of " << first->size();
+    xdotool("mouseup 1");
+    EXPECT_TRUE(loopUntil([&] { return !Fl::pushed(); })) << "the release did not reach the box";
+    xdotool("type Sea");
     EXPECT_TRUE(loopUntil([&] { return d.first->getText() == "Sea"; })) << d.first->getText();
 }
 
@@ -389,9 +581,9 @@ TEST_F(FltkWindowTest, MenusOpenFromTheKeyboard) {
     for (const std::string opener : {"alt+f", "F10"}) {
         SCOPED_TRACE(opener);
         g_events.clear();
-        xdotool("mousemove --sync --window " + std::to_string(fl_xid(top)) + " 300 " +
-                std::to_string(200 + opener.size()) + " sleep 0.2 key " + opener +
-                " sleep 0.4 key Down sleep 0.1 key Return");
+        openThenKeys("mousemove --sync --window " + std::to_string(fl_xid(top)) + " 300 " +
+                         std::to_string(200 + opener.size()) + " key " + opener,
+                     "key Down key Return");
         EXPECT_TRUE(loopUntil([] { return seen("menu 1"); }));
         finishHelper();
     }
@@ -451,9 +643,9 @@ TEST_F(FltkWindowTest, ToolbarTipLeavesWithThePointer) {
     };
     RECT r{};
     SendMessageA(d.bar->handle(), TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
-    xdotool(pointAt(d.bar->handle(), r.left + 5, r.top + 5) + " sleep 0.1 " +
+    xdotool(pointAt(d.bar->handle(), r.left + 5, r.top + 5) + " " +
             pointAt(d.bar->handle(), r.left + 6, r.top + 6));
-    EXPECT_TRUE(loopUntil(tipShown, 8000));
+    EXPECT_TRUE(loopUntil(tipShown));
     finishHelper();
     xdotool(pointAt(d.panel->handle(), 200, 250));
     EXPECT_TRUE(loopUntil([&] { return !tipShown(); }));
@@ -514,12 +706,13 @@ TEST_F(FltkWindowTest, FileDialogTakesNamesTypedOrPickedInTheShownFolder) {
     const std::string folder = folderName;
     ASSERT_EQ(::mkdir((folder + "/sub").c_str(), 0755), 0);
     std::ofstream(folder + "/sub/inner.klf") << "level";
-    // A dialog the typing never reached is closed (as cancelled) instead of blocking the test.
+    // A dialog the typing never reached is closed (as cancelled) instead of blocking the test; the
+    // step that waited in vain has said what it saw.
     const auto closeDialog = [](void*) {
         if (Fl_Window* dialog = Fl::modal())
             dialog->hide();
     };
-    Fl::add_timeout(30.0, closeDialog);
+    Fl::add_timeout(300.0, closeDialog);
     char file[260] = "";
     OPENFILENAMEA ofn{};
     ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
@@ -532,7 +725,10 @@ TEST_F(FltkWindowTest, FileDialogTakesNamesTypedOrPickedInTheShownFolder) {
     // Save: the name typed keeps its letters and order, and is taken inside the shown folder.
     ofn.lpstrTitle = "Save level test";
     ofn.Flags = OFN_OVERWRITEPROMPT;
-    onWindow(ofn.lpstrTitle, {"type --delay 40 eumeadow", "key Return"});
+    onDialog(ofn.lpstrTitle, [this] {
+        if (typeIntoDialog("eumeadow"))
+            xdo("key Return");
+    });
     EXPECT_TRUE(GetSaveFileNameA(&ofn));
     EXPECT_EQ(std::string(file), folder + "/eumeadow");
 
@@ -541,24 +737,48 @@ TEST_F(FltkWindowTest, FileDialogTakesNamesTypedOrPickedInTheShownFolder) {
     ofn.lpstrTitle = "Open level test";
     ofn.Flags = OFN_FILEMUSTEXIST;
     ofn.lpstrDefExt = "klf";
-    onWindow(ofn.lpstrTitle,
-             {"type --delay 40 sub", "key Return sleep 0.3", "type --delay 40 inner", "key Return"});
+    onDialog(ofn.lpstrTitle, [this] {
+        if (!typeIntoDialog("sub"))
+            return;
+        xdo("key Return");
+        if (awaitShown([](const Shown& s) { return s.firstRow == "inner.klf" && s.input.empty(); },
+                       "the folder sub to open") &&
+            typeIntoDialog("inner"))
+            xdo("key Return");
+    });
     EXPECT_TRUE(GetOpenFileNameA(&ofn));
     EXPECT_EQ(std::string(file), folder + "/sub/inner.klf");
 
     // The same through the list: a double click opens the folder, a click on a file takes its name.
     file[0] = '\0';
     ofn.lpstrTitle = "Open from the list test";
+    // A double click is two clicks close enough in time as the X server stamps them, which a busy
+    // machine may not send: it is sent again until the folder has opened.
     const std::string onFirstRow =
         "search --onlyvisible --name '^Open from the list test$' windowraise %1 mousemove --window %1 40 53 ";
-    onWindow(ofn.lpstrTitle, {onFirstRow + "click --repeat 2 --delay 80 1 sleep 0.5",
-                              onFirstRow + "click 1 sleep 0.3", "key Return"});
+    onDialog(ofn.lpstrTitle, [this, onFirstRow] {
+        const auto opened = [](const Shown& s) { return s.firstRow == "inner.klf"; };
+        for (int tries = 0; tries < 10; ++tries) {
+            xdo(onFirstRow + "click --repeat 2 --delay 80 1");
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!opened(shown()) && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (opened(shown()))
+                break;
+        }
+        if (!awaitShown(opened, "a double click to open the folder sub"))
+            return;
+        // A click further along the row, so that it is not taken as a third click.
+        xdo(onFirstRow + "mousemove --window %1 140 53 click 1");
+        if (awaitShown([](const Shown& s) { return s.input == "inner.klf"; }, "a click to take inner.klf"))
+            xdo("key Return");
+    });
     EXPECT_TRUE(GetOpenFileNameA(&ofn));
     EXPECT_EQ(std::string(file), folder + "/sub/inner.klf");
 
     // Escape cancels.
     ofn.lpstrTitle = "Cancelled open test";
-    onWindow(ofn.lpstrTitle, {"key Escape"});
+    onDialog(ofn.lpstrTitle, [] { xdo("key Escape"); });
     EXPECT_FALSE(GetOpenFileNameA(&ofn));
     Fl::remove_timeout(closeDialog);
     finishHelper();

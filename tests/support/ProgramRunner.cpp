@@ -1,10 +1,15 @@
 #include "tests/support/ProgramRunner.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <iostream>
 #include <grp.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -127,4 +132,54 @@ std::vector<unsigned long> windowsNamed(const std::string& pattern) {
     while (ids >> id)
         found.push_back(id);
     return found;
+}
+
+namespace {
+
+// The pixels of the window in a square beside a point, or nothing when they cannot be read.
+std::vector<unsigned long> pixelsNear(unsigned long window, int x, int y) {
+    std::vector<unsigned long> pixels;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return pixels;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes)) {
+        const int left = std::max(0, x - 4), top = std::max(0, y - 4);
+        const int width = std::min(24, attributes.width - left),
+                  height = std::min(24, attributes.height - top);
+        if (width > 0 && height > 0) {
+            if (XImage* image = XGetImage(display, window, left, top, static_cast<unsigned>(width),
+                                          static_cast<unsigned>(height), AllPlanes, ZPixmap)) {
+                for (int row = 0; row < height; ++row)
+                    for (int column = 0; column < width; ++column)
+                        pixels.push_back(XGetPixel(image, column, row));
+                XDestroyImage(image);
+            }
+        }
+    }
+    XCloseDisplay(display);
+    return pixels;
+}
+
+}  // namespace
+
+bool pointAndWaitForAFrame(unsigned long window, int x, int y, int seconds) {
+    int rootX = 0, rootY = 0, windowX = -1, windowY = -1;
+    unsigned int buttons = 0;
+    Window root = 0, child = 0;
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XQueryPointer(display, window, &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons);
+        XCloseDisplay(display);
+    }
+    if (windowX == x && windowY == y)
+        return true;
+    const std::vector<unsigned long> before = pixelsNear(window, x, y);
+    std::system(("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+                 std::to_string(y))
+                    .c_str());
+    if (waitUntil([&] { return pixelsNear(window, x, y) != before; }, seconds))
+        return true;
+    std::cerr << "no frame of window " << window << " showed the pointer at " << x << "," << y << " within "
+              << seconds << " s\n";
+    return false;
 }

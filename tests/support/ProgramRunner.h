@@ -49,6 +49,12 @@ private:
 // The X windows whose name matches the extended regular expression.
 std::vector<unsigned long> windowsNamed(const std::string& pattern);
 
+// Moves the pointer to a point of a window, then waits (up to `seconds`) until the program has
+// drawn a frame that took the move: the pixels just below and right of the point (where a program
+// draws its cursor or a hover mark) differ from what they were before. True at once when the
+// pointer is there already; false, with a line on standard error, when no frame came.
+bool pointAndWaitForAFrame(unsigned long window, int x, int y, int seconds = 60);
+
 // Polls until the condition holds or the seconds run out; the machine may be busy.
 template <typename Condition>
 bool waitUntil(Condition condition, int seconds) {
