@@ -40,7 +40,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick
   clang libclang-rt-14-dev clang-format
-  desktop-file-utils shared-mime-info groff-base dpkg-dev file lintian appstream
+  desktop-file-utils shared-mime-info groff-base dpkg-dev debhelper file lintian appstream
   locales-all
 )
 
