@@ -28,7 +28,8 @@ build() {
   mkdir -p "$folder"
   git clone -q --no-local --no-checkout "$repo" "$folder/korvanth"
   git -C "$folder/korvanth" checkout -q "$commit"
-  git -C "$folder/korvanth" archive --prefix="korvanth-$upstream/" "$commit" | xz -T1 >"$folder/korvanth_$upstream.orig.tar.xz"
+  # The upstream tarball, as a release is made: the tree without debian/.
+  git -C "$folder/korvanth" archive --prefix="korvanth-$upstream/" "$commit" ":!debian" | xz -T1 >"$folder/korvanth_$upstream.orig.tar.xz"
   (cd "$folder/korvanth" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc) >"$folder/build.log" 2>&1
 }
 pids=()
