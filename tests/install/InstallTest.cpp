@@ -85,8 +85,9 @@ TEST_F(StagedInstall, LaysOutProgramsAndDataUnderThePrefixAndNothingOfTheTests) 
           "mime/packages/korvanth.xml", "man/man6/korvanth.6.gz", "man/man1/korvanth-editor.1.gz"})
         EXPECT_TRUE(fs::exists(shared(file))) << file;
     // The game's fonts are the system's DejaVu faces, linked under the names its font definitions use.
-    for (const auto& [name, face] : {std::pair<std::string, std::string>{"bluehigh.ttf", "DejaVuSans-Bold.ttf"},
-                                     {"solo5.ttf", "DejaVuSans.ttf"}}) {
+    for (const auto& [name, face] :
+         {std::pair<std::string, std::string>{"bluehigh.ttf", "DejaVuSans-Bold.ttf"},
+          {"solo5.ttf", "DejaVuSans.ttf"}}) {
         const fs::path font = share("korvanth/data/fonts/" + name);
         EXPECT_TRUE(fs::is_symlink(font)) << font;
         EXPECT_EQ(fs::read_symlink(font), fs::path("/usr/share/fonts/truetype/dejavu") / face) << font;
@@ -162,7 +163,8 @@ TEST_F(StagedInstall, DesktopEntriesValidateAndTheEditorOwnsTheLevelFilesMimeTyp
     // Software centres read one AppStream file per program, named after its id; the whole tree
     // validates with the pedantic hints too (file names, desktop entries and icons of each id).
     for (const char* id : {KORV_GAME_ID, KORV_EDITOR_ID}) {
-        const std::string metainfo = readWholeFile(shared(std::string("metainfo/") + id + ".metainfo.xml").string());
+        const std::string metainfo =
+            readWholeFile(shared(std::string("metainfo/") + id + ".metainfo.xml").string());
         EXPECT_NE(metainfo.find(std::string("<id>") + id + "</id>"), std::string::npos) << id;
         EXPECT_NE(metainfo.find("<url type=\"homepage\">" KORV_HOMEPAGE "</url>"), std::string::npos) << id;
     }
@@ -225,25 +227,14 @@ TEST_F(StagedInstall, TheDebianLayoutKeepsEveryFileWhereDebiansGamesKeepThem) {
             it.disable_recursion_pending();
     }
     std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries, (std::vector<std::string>{"games",
-                                                 "games/korvanth",
-                                                 "games/korvanth-editor",
-                                                 "share",
-                                                 "share/applications",
-                                                 "share/applications/korvanth-editor.desktop",
-                                                 "share/applications/korvanth.desktop",
-                                                 "share/games",
-                                                 "share/games/korvanth",
-                                                 "share/icons",
-                                                 "share/icons/hicolor",
-                                                 "share/man",
-                                                 "share/man/man1",
-                                                 "share/man/man6",
-                                                 "share/metainfo",
-                                                 "share/metainfo/" KORV_EDITOR_ID ".metainfo.xml",
-                                                 "share/metainfo/" KORV_GAME_ID ".metainfo.xml",
-                                                 "share/mime",
-                                                 "share/mime/packages"}));
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{
+                  "games", "games/korvanth", "games/korvanth-editor", "share", "share/applications",
+                  "share/applications/korvanth-editor.desktop", "share/applications/korvanth.desktop",
+                  "share/games", "share/games/korvanth", "share/icons", "share/icons/hicolor", "share/man",
+                  "share/man/man1", "share/man/man6", "share/metainfo",
+                  "share/metainfo/" KORV_EDITOR_ID ".metainfo.xml",
+                  "share/metainfo/" KORV_GAME_ID ".metainfo.xml", "share/mime", "share/mime/packages"}));
     std::vector<std::string> root;
     for (const fs::directory_entry& entry : fs::directory_iterator(staged("share/games/korvanth")))
         root.push_back(entry.path().filename().string());

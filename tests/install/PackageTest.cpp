@@ -37,21 +37,29 @@ protected:
             return;
         // dh's own list of the binary sequence, with the configure, build and test steps left out and
         // its install step done by this build tree's install rules.
-        const CommandResult sequence = runCommand({"/bin/sh", "-c", "cd '" + source.string() + "' && dh binary --no-act"});
+        const CommandResult sequence =
+            runCommand({"/bin/sh", "-c", "cd '" + source.string() + "' && dh binary --no-act"});
         log() = sequence;
         std::istringstream steps(sequence.out);
         std::string step;
-        const std::regex skipped("dh_(testdir|update_autotools_config|autoreconf|auto_configure|auto_build|auto_test)|"
-                                 "override_dh_auto_(configure|build|test)|create-stamp");
+        const std::regex skipped(
+            "dh_(testdir|update_autotools_config|autoreconf|auto_configure|auto_build|auto_test)|"
+            "override_dh_auto_(configure|build|test)|create-stamp");
         while (log().status == 0 && std::getline(steps, step)) {
             step = std::regex_replace(step, std::regex("^\\s+|\\s+$"), "");
             if (step.empty() || std::regex_search(step, skipped))
                 continue;
             if (step == "dh_auto_install" || step == "debian/rules override_dh_auto_install")
-                step = "DESTDIR=\"$PWD/debian/tmp\" '" CMAKE_COMMAND "' --install '" KORV_BINARY_DIR "' --prefix /usr";
+                step = "DESTDIR=\"$PWD/debian/tmp\" '" CMAKE_COMMAND "' --install '" KORV_BINARY_DIR
+                       "' --prefix /usr";
+            // The fastest compression: the packages' contents are what is checked, and squeezing the
+            // debug symbols hard costs minutes on a busy machine.
+            if (step.rfind("dh_builddeb", 0) == 0)
+                step += " -- -z1";
             // As dpkg-buildpackage runs them for a package that needs no root (Rules-Requires-Root: no).
-            const CommandResult done = runCommand({"/bin/sh", "-c", "cd '" + source.string() + "' && " + step},
-                                                  {{"DEB_RULES_REQUIRES_ROOT", "no"}});
+            const CommandResult done =
+                runCommand({"/bin/sh", "-c", "cd '" + source.string() + "' && " + step},
+                           {{"DEB_RULES_REQUIRES_ROOT", "no"}});
             log().out += "$ " + step + "\n" + done.out + done.err;
             log().status = done.status;
         }
@@ -109,7 +117,8 @@ protected:
 // each file in exactly one of them, under /usr, and each package with its copyright and changelog.
 // The game's fonts are links to fonts-dejavu-core's faces, which the data package depends on.
 TEST_F(DebianPackage, SplitsTheProgramsFromTheirDataUnderUsr) {
-    const std::map<std::string, std::string> programs = contents("korvanth"), data = contents("korvanth-data");
+    const std::map<std::string, std::string> programs = contents("korvanth"),
+                                             data = contents("korvanth-data");
     for (const std::map<std::string, std::string>* files : {&programs, &data})
         for (const auto& [path, target] : *files) {
             EXPECT_EQ(path.rfind("./usr/", 0), 0u) << path;
@@ -142,11 +151,13 @@ TEST_F(DebianPackage, SplitsTheProgramsFromTheirDataUnderUsr) {
           std::string("./usr/share/doc/korvanth-data/changelog.Debian.gz")})
         EXPECT_EQ(data.count(file), 1u) << file;
     // Relative, as Debian's policy wants links within /usr.
-    for (const auto& [name, face] : {std::pair<std::string, std::string>{"bluehigh.ttf", "DejaVuSans-Bold.ttf"},
-                                     {"solo5.ttf", "DejaVuSans.ttf"}}) {
+    for (const auto& [name, face] :
+         {std::pair<std::string, std::string>{"bluehigh.ttf", "DejaVuSans-Bold.ttf"},
+          {"solo5.ttf", "DejaVuSans.ttf"}}) {
         const auto font = data.find(Root + "data/fonts/" + name);
         ASSERT_NE(font, data.end()) << name;
-        EXPECT_TRUE(std::regex_match(font->second, std::regex("(\\.\\./)+share/fonts/truetype/dejavu/" + face)))
+        EXPECT_TRUE(
+            std::regex_match(font->second, std::regex("(\\.\\./)+share/fonts/truetype/dejavu/" + face)))
             << name << " -> " << font->second;
     }
 }
@@ -187,8 +198,8 @@ TEST_F(DebianPackage, LintianFindsNoErrorOrWarning) {
         << "Debian's games are packaged in its games layout (KORV_DEBIAN_LAYOUT, as run.sh test builds)";
 #endif
     const CommandResult lintian =
-        runCommand({"/usr/bin/lintian", "--display-info", "--show-overrides", "--allow-root", debs()["korvanth"],
-                    debs()["korvanth-data"], debs()["korvanth-dbgsym"]});
+        runCommand({"/usr/bin/lintian", "--display-info", "--show-overrides", "--allow-root",
+                    debs()["korvanth"], debs()["korvanth-data"], debs()["korvanth-dbgsym"]});
     std::cout << "lintian (status " << lintian.status << "):\n" << lintian.out << lintian.err << std::flush;
     std::istringstream lines(lintian.out);
     std::string line;
@@ -203,7 +214,8 @@ TEST_F(DebianPackage, DebianFilesRepeatTheProjectsMaintainerAndHomepage) {
     const std::string control = sourceFile("debian/control"), copyright = sourceFile("debian/copyright");
     EXPECT_NE(control.find("\nMaintainer: " KORV_MAINTAINER "\n"), std::string::npos) << "debian/control";
     EXPECT_NE(control.find("\nHomepage: " KORV_HOMEPAGE "\n"), std::string::npos) << "debian/control";
-    EXPECT_NE(copyright.find("\nUpstream-Contact: " KORV_MAINTAINER "\n"), std::string::npos) << "debian/copyright";
+    EXPECT_NE(copyright.find("\nUpstream-Contact: " KORV_MAINTAINER "\n"), std::string::npos)
+        << "debian/copyright";
     EXPECT_NE(copyright.find("\nSource: " KORV_HOMEPAGE "\n"), std::string::npos) << "debian/copyright";
     EXPECT_NE(sourceFile("debian/watch").find("\n" KORV_HOMEPAGE), std::string::npos) << "debian/watch";
     EXPECT_EQ(field("korvanth", "Maintainer"), KORV_MAINTAINER);
