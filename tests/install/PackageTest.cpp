@@ -156,8 +156,9 @@ TEST_F(DebianPackage, SplitsTheProgramsFromTheirDataUnderUsr) {
           {"solo5.ttf", "DejaVuSans.ttf"}}) {
         const auto font = data.find(Root + "data/fonts/" + name);
         ASSERT_NE(font, data.end()) << name;
-        EXPECT_TRUE(
-            std::regex_match(font->second, std::regex("(\\.\\./)+share/fonts/truetype/dejavu/" + face)))
+        EXPECT_EQ(font->second.rfind("../", 0), 0u) << name << " -> " << font->second;
+        EXPECT_EQ((fs::path(font->first).parent_path() / font->second).lexically_normal(),
+                  fs::path("./usr/share/fonts/truetype/dejavu/" + face).lexically_normal())
             << name << " -> " << font->second;
     }
 }
