@@ -114,20 +114,23 @@ protected:
 };
 
 // The programs, built for the machine, and the data, the same on every machine, in two packages;
-// each file in exactly one of them, under /usr, and each package with its copyright and changelog.
+// each file in exactly one of them, under /usr, and each package with its copyright, changelog and
+// lintian overrides.
 // The game's fonts are links to fonts-dejavu-core's faces, which the data package depends on.
 TEST_F(DebianPackage, SplitsTheProgramsFromTheirDataUnderUsr) {
     const std::map<std::string, std::string> programs = contents("korvanth"),
                                              data = contents("korvanth-data");
     for (const std::map<std::string, std::string>* files : {&programs, &data})
         for (const auto& [path, target] : *files) {
-            EXPECT_EQ(path.rfind("./usr/", 0), 0u) << path;
+            EXPECT_TRUE(path == "./" || path.rfind("./usr/", 0) == 0) << path;
             EXPECT_EQ(path.find("fixtures"), std::string::npos) << path;
             EXPECT_EQ(path.find(".keep"), std::string::npos) << path;
             EXPECT_EQ(path.find(".ttf") != std::string::npos, !target.empty()) << path << " -> " << target;
             if (path.back() != '/') {
+                // Besides its data, each package has its own copyright, changelog and lintian overrides.
                 EXPECT_EQ(files == &data,
-                          path.rfind(Root, 0) == 0 || path.find("doc/korvanth-data/") != std::string::npos)
+                          path.rfind(Root, 0) == 0 ||
+                              std::regex_search(path, std::regex("/(doc|overrides)/korvanth-data")))
                     << path;
             }
         }
