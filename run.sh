@@ -48,7 +48,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick
   clang libclang-rt-14-dev clang-format
-  desktop-file-utils shared-mime-info groff-base file lintian appstream
+  desktop-file-utils shared-mime-info groff-base debhelper file lintian appstream
   locales-all
 )
 

@@ -7,8 +7,8 @@
 #   P/DATADIR/korvanth/plugins.cfg, resources.cfg
 #   P/DATADIR/korvanth/editor/        the editor's attrs.xml, bitmap font and images
 #   desktop entries, hicolor icons, the level files' MIME type and the AppStream metainfo under
-#   P/DATAROOTDIR (where desktops look whatever DATADIR is), the man pages under MANDIR and the
-#   copyright and changelog of each package under P/DATAROOTDIR/doc.
+#   P/DATAROOTDIR (where desktops look whatever DATADIR is), the man pages under MANDIR.
+# The packages' copyright and changelog are debian/'s, installed by debhelper.
 # Two components, which the Debian packages follow: "programs" (everything that is built for the
 # machine, and the desktop files) and "data" (the game's and the editor's data, the same on every
 # architecture).
@@ -49,10 +49,15 @@ install(DIRECTORY ${KORV_BIN_DIR}/images DESTINATION ${KORV_SHARE_DIR}/editor CO
 # MIME type, icons drawn at build time by tools/icongen.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvanth.desktop ${CMAKE_SOURCE_DIR}/packaging/korvanth-editor.desktop
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications COMPONENT programs)
-foreach(program korvanth korvanth-editor)
+# Each metainfo file is named after its AppStream id, as software centres look it up.
+include(${CMAKE_SOURCE_DIR}/packaging/project.cmake)
+foreach(program korvanth:${KORV_GAME_ID} korvanth-editor:${KORV_EDITOR_ID})
+  string(REPLACE ":" ";" program ${program})
+  list(GET program 1 KORV_APPSTREAM_ID)
+  list(GET program 0 program)
   configure_file(${CMAKE_SOURCE_DIR}/packaging/${program}.metainfo.xml
-    ${CMAKE_BINARY_DIR}/installed/${program}.metainfo.xml @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/installed/${program}.metainfo.xml
+    ${CMAKE_BINARY_DIR}/installed/${KORV_APPSTREAM_ID}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/installed/${KORV_APPSTREAM_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo COMPONENT programs)
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvanth.xml
@@ -70,17 +75,6 @@ foreach(page korvanth.6 korvanth-editor.1)
   install(FILES ${CMAKE_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section}
     COMPONENT programs)
   list(APPEND compressed ${page})
-endforeach()
-
-# Each package's copyright and changelog (the changelog compressed, as Debian keeps it).
-configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/man/changelog @ONLY)
-list(APPEND compressed changelog)
-foreach(package korvanth:programs korvanth-data:data)
-  string(REPLACE ":" ";" package ${package})
-  list(GET package 0 name)
-  list(GET package 1 component)
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/man/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name} COMPONENT ${component})
 endforeach()
 
 set(compressed_files)

@@ -81,11 +81,18 @@ TEST_F(StagedInstall, LaysOutProgramsAndDataUnderThePrefixAndNothingOfTheTests) 
         EXPECT_TRUE(fs::exists(share(file))) << file;
     for (const char* file :
          {"applications/korvanth.desktop", "applications/korvanth-editor.desktop",
-          "metainfo/korvanth.metainfo.xml", "metainfo/korvanth-editor.metainfo.xml",
-          "mime/packages/korvanth.xml", "man/man6/korvanth.6.gz", "man/man1/korvanth-editor.1.gz",
-          "doc/korvanth/copyright", "doc/korvanth/changelog.gz", "doc/korvanth-data/copyright",
-          "doc/korvanth-data/changelog.gz"})
+          "metainfo/" KORV_GAME_ID ".metainfo.xml", "metainfo/" KORV_EDITOR_ID ".metainfo.xml",
+          "mime/packages/korvanth.xml", "man/man6/korvanth.6.gz", "man/man1/korvanth-editor.1.gz"})
         EXPECT_TRUE(fs::exists(shared(file))) << file;
+    // The game's fonts are the system's DejaVu faces, linked under the names its font definitions use.
+    for (const auto& [name, face] :
+         {std::pair<std::string, std::string>{"bluehigh.ttf", "DejaVuSans-Bold.ttf"},
+          {"solo5.ttf", "DejaVuSans.ttf"}}) {
+        const fs::path font = share("korvanth/data/fonts/" + name);
+        EXPECT_TRUE(fs::is_symlink(font)) << font;
+        EXPECT_EQ(fs::read_symlink(font), fs::path("/usr/share/fonts/truetype/dejavu") / face) << font;
+        EXPECT_TRUE(fs::is_regular_file(font)) << font << " does not lead to an installed font";
+    }
     EXPECT_TRUE(fs::is_directory(share("korvanth/UserCreated")));
     EXPECT_FALSE(fs::exists(share("korvanth/data/levels/fixtures")));
 
@@ -153,13 +160,19 @@ TEST_F(StagedInstall, DesktopEntriesValidateAndTheEditorOwnsTheLevelFilesMimeTyp
     EXPECT_NE(editor.find("\nExec=korvanth-editor %f\n"), std::string::npos);
     EXPECT_NE(editor.find("\nMimeType=application/x-korvanth-level;\n"), std::string::npos);
 
-    // Software centres read one AppStream file per program.
-    for (const char* program : {"korvanth", "korvanth-editor"}) {
-        const CommandResult check =
-            runCommand({"/usr/bin/appstreamcli", "validate", "--no-net",
-                        shared(std::string("metainfo/") + program + ".metainfo.xml").string()});
-        EXPECT_EQ(check.status, 0) << program << check.out << check.err;
+    // Software centres read one AppStream file per program, named after its id; the whole tree
+    // validates with the pedantic hints too (file names, desktop entries and icons of each id).
+    for (const char* id : {KORV_GAME_ID, KORV_EDITOR_ID}) {
+        const std::string metainfo =
+            readWholeFile(shared(std::string("metainfo/") + id + ".metainfo.xml").string());
+        EXPECT_NE(metainfo.find(std::string("<id>") + id + "</id>"), std::string::npos) << id;
+        EXPECT_NE(metainfo.find("<url type=\"homepage\">" KORV_HOMEPAGE "</url>"), std::string::npos) << id;
     }
+    const CommandResult tree = runCommand(
+        {"/usr/bin/appstreamcli", "validate-tree", "--pedantic", "--no-net", (stage() / Prefix).string()});
+    EXPECT_EQ(tree.status, 0) << tree.out << tree.err;
+    const std::regex issue("(^|\n)[EWIP]: ");
+    EXPECT_FALSE(std::regex_search(tree.out + tree.err, issue)) << tree.out << tree.err;
 
     // The MIME database built from the staged package file maps *.klf to the editor's type.
     const fs::path mime = stage() / "mime-check";
@@ -214,28 +227,14 @@ TEST_F(StagedInstall, TheDebianLayoutKeepsEveryFileWhereDebiansGamesKeepThem) {
             it.disable_recursion_pending();
     }
     std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries, (std::vector<std::string>{"games",
-                                                 "games/korvanth",
-                                                 "games/korvanth-editor",
-                                                 "share",
-                                                 "share/applications",
-                                                 "share/applications/korvanth-editor.desktop",
-                                                 "share/applications/korvanth.desktop",
-                                                 "share/doc",
-                                                 "share/doc/korvanth",
-                                                 "share/doc/korvanth-data",
-                                                 "share/games",
-                                                 "share/games/korvanth",
-                                                 "share/icons",
-                                                 "share/icons/hicolor",
-                                                 "share/man",
-                                                 "share/man/man1",
-                                                 "share/man/man6",
-                                                 "share/metainfo",
-                                                 "share/metainfo/korvanth-editor.metainfo.xml",
-                                                 "share/metainfo/korvanth.metainfo.xml",
-                                                 "share/mime",
-                                                 "share/mime/packages"}));
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{
+                  "games", "games/korvanth", "games/korvanth-editor", "share", "share/applications",
+                  "share/applications/korvanth-editor.desktop", "share/applications/korvanth.desktop",
+                  "share/games", "share/games/korvanth", "share/icons", "share/icons/hicolor", "share/man",
+                  "share/man/man1", "share/man/man6", "share/metainfo",
+                  "share/metainfo/" KORV_EDITOR_ID ".metainfo.xml",
+                  "share/metainfo/" KORV_GAME_ID ".metainfo.xml", "share/mime", "share/mime/packages"}));
     std::vector<std::string> root;
     for (const fs::directory_entry& entry : fs::directory_iterator(staged("share/games/korvanth")))
         root.push_back(entry.path().filename().string());

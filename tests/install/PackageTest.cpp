@@ -1,7 +1,9 @@
-// The Debian packages, as `cpack -G DEB` makes them from the install rules: their files are the
-// staged layout under /usr, split into the programs and their architecture-independent data, their
-// dependencies are the runtime packages the programs load, never a development, test or build tool
-// package, and lintian finds nothing wrong with them.
+// The Debian packages as debian/ makes them: debhelper's binary sequence (`dh binary`, as
+// dpkg-buildpackage runs it) on this build tree's install, in a scratch copy of debian/. Their files
+// are the staged layout under /usr, split into the programs and their architecture-independent
+// data, the programs' debug symbols go to -dbgsym, their dependencies are the runtime packages the
+// programs load, never a development, test or build tool package, and lintian finds no error and no
+// warning. Debian's files that cannot be generated repeat the project's identity: they agree with it.
 #include "tests/support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
@@ -21,22 +23,53 @@ namespace {
 // The install layout's folders under /usr, as the build was configured.
 const std::string Bin = "./usr/" KORV_INSTALL_BINDIR "/";
 const std::string Root = "./usr/" KORV_INSTALL_DATADIR "/korvanth/";
+const std::string Version = KORV_VERSION "-1";
 
 class DebianPackage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         const fs::path folder = fs::path(KORV_BINARY_DIR) / "install-test" / "package";
+        const fs::path source = folder / "korvanth";
         fs::remove_all(folder);
-        fs::create_directories(folder);
-        cpack() = runCommand({CPACK_COMMAND, "-G", "DEB", "--config", KORV_BINARY_DIR "/CPackConfig.cmake",
-                              "-B", folder.string()});
+        fs::create_directories(source);
+        log() = runCommand({"/bin/cp", "-a", KORV_SOURCE_DIR "/debian", source.string()});
+        if (log().status != 0)
+            return;
+        // dh's own list of the binary sequence, with the configure, build and test steps left out and
+        // its install step done by this build tree's install rules.
+        const CommandResult sequence =
+            runCommand({"/bin/sh", "-c", "cd '" + source.string() + "' && dh binary --no-act"});
+        log() = sequence;
+        std::istringstream steps(sequence.out);
+        std::string step;
+        const std::regex skipped(
+            "dh_(testdir|update_autotools_config|autoreconf|auto_configure|auto_build|auto_test)|"
+            "override_dh_auto_(configure|build|test)|create-stamp");
+        while (log().status == 0 && std::getline(steps, step)) {
+            step = std::regex_replace(step, std::regex("^\\s+|\\s+$"), "");
+            if (step.empty() || std::regex_search(step, skipped))
+                continue;
+            if (step == "dh_auto_install" || step == "debian/rules override_dh_auto_install")
+                step = "DESTDIR=\"$PWD/debian/tmp\" '" CMAKE_COMMAND "' --install '" KORV_BINARY_DIR
+                       "' --prefix /usr";
+            // The fastest compression: the packages' contents are what is checked, and squeezing the
+            // debug symbols hard costs minutes on a busy machine.
+            if (step.rfind("dh_builddeb", 0) == 0)
+                step += " -- -z1";
+            // As dpkg-buildpackage runs them for a package that needs no root (Rules-Requires-Root: no).
+            const CommandResult done =
+                runCommand({"/bin/sh", "-c", "cd '" + source.string() + "' && " + step},
+                           {{"DEB_RULES_REQUIRES_ROOT", "no"}});
+            log().out += "$ " + step + "\n" + done.out + done.err;
+            log().status = done.status;
+        }
         for (const fs::directory_entry& entry : fs::directory_iterator(folder))
             if (entry.path().extension() == ".deb") {
                 const std::string name = entry.path().filename().string();
                 debs()[name.substr(0, name.find('_'))] = entry.path().string();
             }
     }
-    static CommandResult& cpack() {
+    static CommandResult& log() {
         static CommandResult result;
         return result;
     }
@@ -47,9 +80,10 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_EQ(debs().size(), 2u) << cpack().out << cpack().err;
-        ASSERT_EQ(debs().count("korvanth"), 1u);
-        ASSERT_EQ(debs().count("korvanth-data"), 1u);
+        ASSERT_EQ(log().status, 0) << log().out << log().err;
+        ASSERT_EQ(debs().size(), 3u) << log().out;
+        for (const char* package : {"korvanth", "korvanth-data", "korvanth-dbgsym"})
+            ASSERT_EQ(debs().count(package), 1u) << package;
     }
 
     static std::string field(const std::string& package, const std::string& name) {
@@ -59,63 +93,89 @@ protected:
         return value;
     }
 
-    static std::set<std::string> contents(const std::string& package) {
+    // Each path in the package, and for a link where it leads.
+    static std::map<std::string, std::string> contents(const std::string& package) {
         const CommandResult list = runCommand({"/usr/bin/dpkg-deb", "--contents", debs()[package]});
         EXPECT_EQ(list.status, 0) << list.err;
-        std::set<std::string> files;
+        std::map<std::string, std::string> files;
         std::istringstream lines(list.out);
         std::string line;
         while (std::getline(lines, line)) {
             const std::string path = line.substr(line.find("./"));
-            files.insert(path.substr(0, path.find(" -> ")));
+            const size_t arrow = path.find(" -> ");
+            files[path.substr(0, arrow)] = arrow == std::string::npos ? "" : path.substr(arrow + 4);
         }
         return files;
+    }
+
+    static std::string sourceFile(const std::string& relative) {
+        return readWholeFile(KORV_SOURCE_DIR "/" + relative);
     }
 };
 
 // The programs, built for the machine, and the data, the same on every machine, in two packages;
-// each file in exactly one of them, under /usr, and each package with its copyright and changelog.
+// each file in exactly one of them, under /usr, and each package with its copyright, changelog and
+// lintian overrides.
+// The game's fonts are links to fonts-dejavu-core's faces, which the data package depends on.
 TEST_F(DebianPackage, SplitsTheProgramsFromTheirDataUnderUsr) {
-    const std::set<std::string> programs = contents("korvanth"), data = contents("korvanth-data");
-    for (const std::set<std::string>* files : {&programs, &data})
-        for (const std::string& path : *files) {
-            EXPECT_EQ(path.rfind("./usr/", 0), 0u) << path;
+    const std::map<std::string, std::string> programs = contents("korvanth"),
+                                             data = contents("korvanth-data");
+    for (const std::map<std::string, std::string>* files : {&programs, &data})
+        for (const auto& [path, target] : *files) {
+            EXPECT_TRUE(path == "./" || path.rfind("./usr/", 0) == 0) << path;
             EXPECT_EQ(path.find("fixtures"), std::string::npos) << path;
             EXPECT_EQ(path.find(".keep"), std::string::npos) << path;
+            EXPECT_EQ(path.find(".ttf") != std::string::npos, !target.empty()) << path << " -> " << target;
             if (path.back() != '/') {
+                // Besides its data, each package has its own copyright, changelog and lintian overrides.
                 EXPECT_EQ(files == &data,
-                          path.rfind(Root, 0) == 0 || path.find("doc/korvanth-data/") != std::string::npos)
+                          path.rfind(Root, 0) == 0 ||
+                              std::regex_search(path, std::regex("/(doc|overrides)/korvanth-data")))
                     << path;
             }
         }
     for (const std::string& file :
          {Bin + "korvanth", Bin + "korvanth-editor", std::string("./usr/share/applications/korvanth.desktop"),
           std::string("./usr/share/applications/korvanth-editor.desktop"),
-          std::string("./usr/share/metainfo/korvanth.metainfo.xml"),
-          std::string("./usr/share/metainfo/korvanth-editor.metainfo.xml"),
+          std::string("./usr/share/metainfo/" KORV_GAME_ID ".metainfo.xml"),
+          std::string("./usr/share/metainfo/" KORV_EDITOR_ID ".metainfo.xml"),
           std::string("./usr/share/mime/packages/korvanth.xml"),
           std::string("./usr/share/icons/hicolor/256x256/apps/korvanth.png"),
           std::string("./usr/share/icons/hicolor/48x48/mimetypes/application-x-korvanth-level.png"),
           std::string("./usr/share/man/man6/korvanth.6.gz"),
           std::string("./usr/share/man/man1/korvanth-editor.1.gz"),
           std::string("./usr/share/doc/korvanth/copyright"),
-          std::string("./usr/share/doc/korvanth/changelog.gz")})
+          std::string("./usr/share/doc/korvanth/changelog.Debian.gz")})
         EXPECT_EQ(programs.count(file), 1u) << file;
     for (const std::string& file :
          {Root + "data/levels/Campaign/campaign.maps", Root + "data/sound/", Root + "data/meshes/",
-          Root + "data/fonts/bluehigh.ttf", Root + "UserCreated/", Root + "plugins.cfg",
-          Root + "resources.cfg", Root + "editor/attrs.xml", Root + "editor/font3.txt",
-          std::string("./usr/share/doc/korvanth-data/copyright"),
-          std::string("./usr/share/doc/korvanth-data/changelog.gz")})
+          Root + "UserCreated/", Root + "plugins.cfg", Root + "resources.cfg", Root + "editor/attrs.xml",
+          Root + "editor/font3.txt", std::string("./usr/share/doc/korvanth-data/copyright"),
+          std::string("./usr/share/doc/korvanth-data/changelog.Debian.gz")})
         EXPECT_EQ(data.count(file), 1u) << file;
+    // Relative, as Debian's policy wants links within /usr.
+    for (const auto& [name, face] :
+         {std::pair<std::string, std::string>{"bluehigh.ttf", "DejaVuSans-Bold.ttf"},
+          {"solo5.ttf", "DejaVuSans.ttf"}}) {
+        const auto font = data.find(Root + "data/fonts/" + name);
+        ASSERT_NE(font, data.end()) << name;
+        EXPECT_EQ(font->second.rfind("../", 0), 0u) << name << " -> " << font->second;
+        EXPECT_EQ((fs::path(font->first).parent_path() / font->second).lexically_normal(),
+                  fs::path("./usr/share/fonts/truetype/dejavu/" + face).lexically_normal())
+            << name << " -> " << font->second;
+    }
 }
 
 TEST_F(DebianPackage, DependsOnTheRuntimePackagesOnly) {
-    EXPECT_EQ(field("korvanth", "Version"), KORV_VERSION);
-    EXPECT_EQ(field("korvanth-data", "Version"), KORV_VERSION);
+    for (const char* package : {"korvanth", "korvanth-data", "korvanth-dbgsym"}) {
+        EXPECT_EQ(field(package, "Version"), Version) << package;
+        EXPECT_EQ(field(package, "Source"), package == std::string("korvanth") ? "" : "korvanth") << package;
+    }
     EXPECT_EQ(field("korvanth", "Section"), "games");
     EXPECT_EQ(field("korvanth-data", "Section"), "games");
-    EXPECT_EQ(field("korvanth", "Architecture"), shellOutput("dpkg --print-architecture | tr -d '\\n'"));
+    const std::string machine = shellOutput("dpkg --print-architecture | tr -d '\\n'");
+    EXPECT_EQ(field("korvanth", "Architecture"), machine);
+    EXPECT_EQ(field("korvanth-dbgsym", "Architecture"), machine);
     EXPECT_EQ(field("korvanth-data", "Architecture"), "all");
     EXPECT_NE(field("korvanth", "Description").find("medals; the level editor"), std::string::npos);
     const std::string depends = field("korvanth", "Depends");
@@ -126,28 +186,44 @@ TEST_F(DebianPackage, DependsOnTheRuntimePackagesOnly) {
                                 "libfreeimage3", "libfltk-gl1.3", "libglu1-mesa", "libx11-6"})
         EXPECT_TRUE(std::regex_search(depends, std::regex(std::string("(^|, )") + package + "( |,|$)")))
             << package << " missing from " << depends;
-    EXPECT_NE(depends.find("korvanth-data (= " KORV_VERSION ")"), std::string::npos) << depends;
+    EXPECT_NE(depends.find("korvanth-data (= " + Version + ")"), std::string::npos) << depends;
     for (const char* tool : {"-dev", "gtest", "gmock", "benchmark", "clang", "xvfb", "xdotool", "imagemagick",
                              "cmake", "g\\+\\+"})
         EXPECT_FALSE(std::regex_search(depends, std::regex(tool))) << tool << " in " << depends;
-    EXPECT_EQ(field("korvanth-data", "Depends"), "");
+    EXPECT_EQ(field("korvanth-data", "Depends"), "fonts-dejavu-core");
 }
 
-// Debian's own check of the packages: no error and no warning. Its whole report (the info tags,
-// each judged in docs/installing.md, among them) goes to the test's output, which CI's log keeps.
+// Debian's own check of the packages: no error and no warning. Its whole report (the info tags and
+// the overridden ones, each with its reason in debian/*.lintian-overrides) goes to the test's output,
+// which CI's log keeps.
 TEST_F(DebianPackage, LintianFindsNoErrorOrWarning) {
 #ifndef KORV_DEBIAN_LAYOUT
     GTEST_SKIP()
         << "Debian's games are packaged in its games layout (KORV_DEBIAN_LAYOUT, as run.sh test builds)";
 #endif
-    const CommandResult lintian = runCommand(
-        {"/usr/bin/lintian", "--display-info", "--allow-root", debs()["korvanth"], debs()["korvanth-data"]});
+    const CommandResult lintian =
+        runCommand({"/usr/bin/lintian", "--display-info", "--show-overrides", "--allow-root",
+                    debs()["korvanth"], debs()["korvanth-data"], debs()["korvanth-dbgsym"]});
     std::cout << "lintian (status " << lintian.status << "):\n" << lintian.out << lintian.err << std::flush;
     std::istringstream lines(lintian.out);
     std::string line;
     while (std::getline(lines, line))
         EXPECT_TRUE(line.rfind("E:", 0) != 0 && line.rfind("W:", 0) != 0) << line;
     EXPECT_EQ(lintian.err.find("E:"), std::string::npos) << lintian.err;
+}
+
+// The maintainer and the homepage are set in packaging/project.cmake; the Debian files that its
+// tools read before any build repeat them and must say the same.
+TEST_F(DebianPackage, DebianFilesRepeatTheProjectsMaintainerAndHomepage) {
+    const std::string control = sourceFile("debian/control"), copyright = sourceFile("debian/copyright");
+    EXPECT_NE(control.find("\nMaintainer: " KORV_MAINTAINER "\n"), std::string::npos) << "debian/control";
+    EXPECT_NE(control.find("\nHomepage: " KORV_HOMEPAGE "\n"), std::string::npos) << "debian/control";
+    EXPECT_NE(copyright.find("\nUpstream-Contact: " KORV_MAINTAINER "\n"), std::string::npos)
+        << "debian/copyright";
+    EXPECT_NE(copyright.find("\nSource: " KORV_HOMEPAGE "\n"), std::string::npos) << "debian/copyright";
+    EXPECT_NE(sourceFile("debian/watch").find("\n" KORV_HOMEPAGE), std::string::npos) << "debian/watch";
+    EXPECT_EQ(field("korvanth", "Maintainer"), KORV_MAINTAINER);
+    EXPECT_EQ(field("korvanth", "Homepage"), KORV_HOMEPAGE);
 }
 
 }  // namespace
