@@ -22,6 +22,8 @@ RenderSettings RenderSettings::forProfile(RendererProfile profile) {
     settings.skyAfterSolids = software;
     settings.solidsFrontToBack = software;
     settings.trilinearFiltering = software;
+    settings.skyFullSizeOnly = software;
+    settings.colourClearSkipped = software;
     return settings;
 }
 
@@ -39,5 +41,7 @@ RenderSettings RenderSettings::none(RendererProfile profile) {
     settings.skyAfterSolids = false;
     settings.solidsFrontToBack = false;
     settings.trilinearFiltering = false;
+    settings.skyFullSizeOnly = false;
+    settings.colourClearSkipped = false;
     return settings;
 }

@@ -53,6 +53,11 @@ struct RenderSettings {
     // software rasteriser's anisotropic filtering now and then takes seconds over one frame: the
     // samples it takes for a very stretched pixel run away. A graphics card keeps the anisotropy.
     bool trilinearFiltering = true;
+    // The sky box's cube textures read from their full-size level only, and the window's colour not
+    // cleared while the sky box covers what nothing else does (SkyFill). Neither changes a pixel.
+    // Software only: the rasteriser does the work a graphics card does for nothing.
+    bool skyFullSizeOnly = true;
+    bool colourClearSkipped = true;
 
     // The speed-ups that pay on the given renderer.
     static RenderSettings forProfile(RendererProfile profile);

@@ -2,6 +2,7 @@
 
 #include "game/render/TileEffects.h"
 
+#include <OgreCamera.h>
 #include <OgreRenderSystem.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
@@ -54,6 +55,7 @@ void SceneSpeedUps::configure(const RenderSettings& next) {
         return;
     drawOrder.setSkyLate(settings.skyAfterSolids);
     drawOrder.setFrontToBack(settings.solidsFrontToBack);
+    skyFill.configure(settings.skyFullSizeOnly, settings.colourClearSkipped);
     TileEffects::configure(scene, settings.fixedEffectBounds, settings.hiddenEffectsFrozen);
     scenery->setGrouped(settings.squareGroups);
     scenery->unbuild();
@@ -67,6 +69,8 @@ void SceneSpeedUps::configure(const RenderSettings& next) {
 void SceneSpeedUps::setCamera(const Ogre::Camera* camera) {
     if (scenery)
         scenery->setCamera(camera);
+    skyFill.watch(camera ? camera->getViewport() : nullptr);
+    skyFill.configure(settings.skyFullSizeOnly, settings.colourClearSkipped);
 }
 
 void SceneSpeedUps::levelLoaded(const std::vector<SceneryTile>& levelTiles) {
