@@ -22,8 +22,11 @@ struct RenderSettings {
     // batch per square of 8 x 8 cells (LevelScenery).
     bool staticBatch = true;
     // Every 2 x 2 squares also batched as one, drawn in their place while the view takes in all four.
-    // Halves a big level's draw calls for twice the batches' memory: software only.
+    // Halves a big level's draw calls for twice the batches' memory: software only, and only on a
+    // level of at least squareGroupsFromTiles tiles. On a smaller one a group seldom has all four
+    // squares in view, and the memory buys nothing.
     bool squareGroups = true;
+    int squareGroupsFromTiles = 0;
     // Tile effects keep bounds that hold every particle they can emit (TileEffects).
     bool fixedEffectBounds = true;
     // A tile effect out of view for half a second stops simulating until it is seen again.

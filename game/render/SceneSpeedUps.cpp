@@ -57,7 +57,7 @@ void SceneSpeedUps::configure(const RenderSettings& next) {
     drawOrder.setFrontToBack(settings.solidsFrontToBack);
     skyFill.configure(settings.skyFullSizeOnly, settings.colourClearSkipped);
     TileEffects::configure(scene, settings.fixedEffectBounds, settings.hiddenEffectsFrozen);
-    scenery->setGrouped(settings.squareGroups);
+    applyGrouping();
     scenery->unbuild();
     if (settings.staticBatch) {
         scenery->queue(tiles);
@@ -75,6 +75,7 @@ void SceneSpeedUps::setCamera(const Ogre::Camera* camera) {
 
 void SceneSpeedUps::levelLoaded(const std::vector<SceneryTile>& levelTiles) {
     tiles = levelTiles;
+    applyGrouping();
     if (scenery && settings.staticBatch)
         scenery->queue(tiles);
     applyFlush();
@@ -85,6 +86,12 @@ void SceneSpeedUps::levelCleared() {
         scenery->forget();
     tiles.clear();
     applyFlush();
+}
+
+void SceneSpeedUps::applyGrouping() {
+    if (scenery)
+        scenery->setGrouped(settings.squareGroups &&
+                            tiles.size() >= static_cast<size_t>(std::max(0, settings.squareGroupsFromTiles)));
 }
 
 void SceneSpeedUps::applyFlush() {

@@ -51,7 +51,9 @@ public:
     const SolidsFlush& getSolidsFlush() const { return solidsFlush; }
 
 private:
+    // The speed-ups that pay only from a level size, for the level loaded.
     void applyFlush();
+    void applyGrouping();
 
     RenderSettings settings;
     Ogre::SceneManager* scene = nullptr;

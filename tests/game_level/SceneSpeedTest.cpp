@@ -400,8 +400,12 @@ TEST(SceneSpeed, GroupsOfSquaresDrawInTheirPlaceWhileWhollyInView) {
         return column >= 8 && row >= 8 ? 2 : mix[(column * 5 + row * 3) % 11];
     });
     DefaultEffects restore;
-    // The groups are the software renderer's: switched on for whichever renderer runs the test.
-    switchSpeedUps([](RenderSettings& s) { s.squareGroups = true; });
+    // The groups are the software renderer's, and pay only on a big level: switched on for whichever
+    // renderer runs the test, on this small one.
+    switchSpeedUps([](RenderSettings& s) {
+        s.squareGroups = true;
+        s.squareGroupsFromTiles = 0;
+    });
     Level* level = loadForPictures(path);
     LevelScenery& scenery = leveltest::scenery();
     const std::vector<Tile*> tiles = level->getTiles();
@@ -456,6 +460,14 @@ TEST(SceneSpeed, GroupsOfSquaresDrawInTheirPlaceWhileWhollyInView) {
     playFrame(tiles, 0.1f);
     EXPECT_EQ(scenery.groupAt(0, 0), nullptr);
     switchSpeedUps([](RenderSettings& s) { s.squareGroups = true; });
+    EXPECT_NE(groupBuiltAt(0, 0), nullptr);
+
+    // On a level smaller than their threshold there are none: the squares draw.
+    const int tileCount = static_cast<int>(tiles.size());
+    switchSpeedUps([tileCount](RenderSettings& s) { s.squareGroupsFromTiles = tileCount + 1; });
+    EXPECT_EQ(groupBuiltAt(0, 0), nullptr);
+    EXPECT_TRUE(scenery.batchAt(0, 0)->isVisible());
+    switchSpeedUps([tileCount](RenderSettings& s) { s.squareGroupsFromTiles = tileCount; });
     EXPECT_NE(groupBuiltAt(0, 0), nullptr);
 }
 

@@ -14,7 +14,8 @@
 // static batches); the run ends sooner when the player steps into the portal. `settings` changes the
 // profile's own: `off` switches every speed-up of the scene off but the heap's thresholds, which are
 // process-wide and stay as set-up left them; otherwise a comma-separated list of `name=value` of
-// RenderSettings' switches (staticBatch=0, solidsFlushFromTiles=0, ...), for finding a threshold.
+// RenderSettings' switches (staticBatch=0, solidsFlushFromTiles=0, squareGroupsFromTiles=0, ...), for
+// finding a threshold.
 // The window is 1024 x 768, without vsync. One line of results goes to standard output: the frames
 // per second, the median and 95th percentile of the frame times, the longest frame (one that stalls
 // for seconds decides the frames per second of its run alone), the processor time per frame and the
@@ -258,6 +259,10 @@ RenderSettings changed(const RenderSettings& profile, const std::string& changes
             }
         if (name == "solidsFlushFromTiles") {
             settings.solidsFlushFromTiles = value;
+            known = true;
+        }
+        if (name == "squareGroupsFromTiles") {
+            settings.squareGroupsFromTiles = value;
             known = true;
         }
         if (!known)
