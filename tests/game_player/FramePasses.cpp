@@ -9,8 +9,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <dlfcn.h>
-#include <map>
-#include <memory>
 #include <utility>
 
 namespace {

@@ -108,12 +108,12 @@ RenderSettings changed(const RenderSettings& profile, const std::string& changes
 class PlayBenchApp : public GameApplication {
 public:
     PlayBenchApp(std::string levelPath, Route route, long playMs, std::string changes, bool passesMeasured)
-        : levelPath(std::move(levelPath)),
+        : passes(pixelCuts(changes)),
+          levelPath(std::move(levelPath)),
           route(std::move(route)),
           playMs(playMs),
           changes(std::move(changes)),
-          passesMeasured(passesMeasured),
-          passes(pixelCuts(this->changes)) {
+          passesMeasured(passesMeasured) {
         setConfigDialog(&dialog);
     }
 
@@ -124,6 +124,8 @@ public:
     double cpuSeconds = 0;
     size_t tiles = 0;
     bool reachedPortal = false;
+    // With --passes, where the held frames' pixels cost.
+    FramePasses passes;
 
     unsigned long flushes() {
 #ifdef KORV_SPEED_UPS_IN_SCENE
@@ -213,11 +215,6 @@ private:
     long endMs = 0;
     std::string changes;
     bool passesMeasured;
-
-public:
-    FramePasses passes;
-
-private:
     PlayState* screen = nullptr;
     size_t next = 0;
     long clockMs = 0;
@@ -281,7 +278,7 @@ FramePasses::Cuts pixelCuts(const std::string& changes) {
 #else
     return [changes](bool on) {
         SceneSpeedUps& speedUps = SceneContext::instance()->getSpeedUps();
-        RenderSettings settings = changed(speedUps.getSettings(), changes.empty() ? "" : changes);
+        RenderSettings settings = changed(speedUps.getSettings(), changes);
         const RenderSettings profile = RenderSettings::forProfile(settings.profile);
         settings.skyFullSizeOnly = on && profile.skyFullSizeOnly;
         settings.colourClearSkipped = on && profile.colourClearSkipped;
