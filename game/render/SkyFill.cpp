@@ -5,19 +5,27 @@
 #include <OgreSceneManager.h>
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
-#include <OgreViewport.h>
 
 SkyFill::~SkyFill() {
-    if (viewport)
-        viewport->getTarget()->removeListener(this);
+    watch(nullptr);
 }
 
 void SkyFill::watch(Ogre::Viewport* shown) {
-    if (viewport)
+    if (viewport) {
         viewport->getTarget()->removeListener(this);
+        viewport->removeListener(this);
+    }
     viewport = shown;
-    if (viewport)
+    if (viewport) {
         viewport->getTarget()->addListener(this);
+        viewport->addListener(this);
+    }
+}
+
+void SkyFill::viewportDestroyed(Ogre::Viewport* gone) {
+    // Its target removes its listeners itself as it goes.
+    if (gone == viewport)
+        viewport = nullptr;
 }
 
 void SkyFill::configure(bool fullSize, bool skipClear) {
@@ -25,12 +33,8 @@ void SkyFill::configure(bool fullSize, bool skipClear) {
     if (viewport && !clearSkipped)
         viewport->setClearEveryFrame(true, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL);
 
-    for (auto& entry : fullSizeOnly)
-        entry.first->setSampler(entry.second);
-    fullSizeOnly.clear();
-    if (!fullSize)
-        return;
     Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
+    std::map<const Ogre::Sampler*, std::pair<Ogre::SamplerPtr, Ogre::SamplerPtr>> given;
     for (auto it = Ogre::MaterialManager::getSingleton().getResourceIterator(); it.hasMoreElements();) {
         auto* material = static_cast<Ogre::Material*>(it.getNext().get());
         for (Ogre::Technique* technique : material->getTechniques())
@@ -38,15 +42,21 @@ void SkyFill::configure(bool fullSize, bool skipClear) {
                 for (Ogre::TextureUnitState* unit : pass->getTextureUnitStates()) {
                     if (unit->getTextureType() != Ogre::TEX_TYPE_CUBE_MAP)
                         continue;
-                    const Ogre::SamplerPtr& before = unit->getSampler();
+                    const auto ours = fullSizeOnly.find(unit->getSampler().get());
+                    if (ours != fullSizeOnly.end())
+                        unit->setSampler(ours->second.second);  // as it was
+                    if (!fullSize)
+                        continue;
+                    const Ogre::SamplerPtr before = unit->getSampler();
                     Ogre::SamplerPtr sampler = textures.createSampler();
                     *sampler = *before;
                     sampler->setFiltering(before->getFiltering(Ogre::FT_MIN),
                                           before->getFiltering(Ogre::FT_MAG), Ogre::FO_NONE);
-                    fullSizeOnly.emplace(unit, before);
                     unit->setSampler(sampler);
+                    given[sampler.get()] = {sampler, before};
                 }
     }
+    fullSizeOnly.swap(given);
 }
 
 void SkyFill::preViewportUpdate(const Ogre::RenderTargetViewportEvent& evt) {
