@@ -66,7 +66,7 @@ def bench_for_other(this_build, other_build):
     libraries = [os.path.join(other_build, "game", name) for name in ("libkorvanth_game.a", "libkorvanth_core.a")]
     command = (["c++"] + shlex.split(flags["CXX_FLAGS"]) + shlex.split(flags["CXX_DEFINES"]) +
                ["-I" + other_source, "-I" + SOURCE] + includes +
-               [os.path.join(SOURCE, "tests/game_player", name) for name in ("PlayBench.cpp", "RouteFile.cpp")] +
+               [os.path.join(SOURCE, "tests/game_player", name) for name in ("PlayBench.cpp", "FramePasses.cpp", "RouteFile.cpp")] +
                ["-o", bench + ".new"] + libraries + shared)
     print("compiling the bench for", other_build, file=sys.stderr)
     subprocess.run(command, check=True)
@@ -75,13 +75,34 @@ def bench_for_other(this_build, other_build):
     return bench
 
 
-def run_once(build, bench, level, profile, seconds, settings, threads, home):
+def sky_and_ground(level, folder):
+    """The level reduced to its sky and ground: the same header, and of its blocks only the start pad
+    and the ground tiles (block kind 0, tile kinds 0 and 4). Written into the folder; returns its path."""
+    kept = []
+    with open(os.path.join(SOURCE, "data/levels/Campaign", level), encoding="latin-1") as source:
+        in_blocks = False
+        for line in source:
+            if in_blocks:
+                words = line.split()
+                if len(words) < 4 or words[0] != "0" or words[3] not in ("0", "4"):
+                    continue
+            elif line.rstrip("\r\n") == "blocks:":
+                in_blocks = True
+            kept.append(line)
+    path = os.path.join(folder, level)
+    with open(path, "w", encoding="latin-1") as reduced:
+        reduced.writelines(kept)
+    return path
+
+
+def run_once(build, bench, level, profile, seconds, settings, threads, home, level_file=None):
     """One run's figures, or None when the run failed or outlived its time-out (a frame that stalls
-    for minutes does that); the failure is printed and the round goes on without it."""
+    for minutes does that); the failure is printed and the round goes on without it. The route is
+    the level's own, also when another level file (its sky-and-ground scene) is played."""
     env = dict(os.environ, ALSOFT_DRIVERS="null", LP_NUM_THREADS=str(threads),
                KORVANTH_RENDERER_PROFILE=profile, XDG_CONFIG_HOME=home + "/config",
                XDG_DATA_HOME=home + "/data", XDG_STATE_HOME=home + "/state")
-    command = [bench, os.path.join(SOURCE, "data/levels/Campaign", level),
+    command = [bench, level_file or os.path.join(SOURCE, "data/levels/Campaign", level),
                os.path.join(SOURCE, "tests/game_player/routes", level.rsplit(".", 1)[0] + ".route"),
                str(seconds)] + ([settings] if settings else [])
     try:
@@ -109,6 +130,9 @@ def main():
     parser.add_argument("--threads", type=int, default=2, help="LP_NUM_THREADS for every run")
     parser.add_argument("--variant", action="append", default=[], metavar="NAME=SETTINGS",
                         help="also this build with changed settings, e.g. flush0=solidsFlushFromTiles=0")
+    parser.add_argument("--base", action="store_true",
+                        help="also this build on each level's sky-and-ground scene (its header, start pad "
+                             "and ground tiles only), played by the level's route")
     args = parser.parse_args()
 
     build = os.path.abspath(args.build)
@@ -122,6 +146,8 @@ def main():
     profiles = args.profiles.split(",")
 
     variants = [("this", build, bench, "")]
+    if args.base:
+        variants.append(("base", build, bench, ""))
     if not args.no_off:
         variants.append(("off", build, bench, "off"))
     for variant in args.variant:
@@ -135,6 +161,10 @@ def main():
     results = {}  # (level, profile, variant) -> {round: run}
     failures = []
     with tempfile.TemporaryDirectory(prefix="korvanth-play-bench-") as home:
+        base_files = {}
+        if args.base:
+            os.makedirs(home + "/base")
+            base_files = {level: sky_and_ground(level, home + "/base") for level in levels}
         for round_index in range(args.rounds):
             for level_index, level in enumerate(levels):
                 for profile_index, profile in enumerate(profiles):
@@ -143,14 +173,16 @@ def main():
                     turn = round_index + level_index + profile_index
                     order = variants if turn % 2 == 0 else list(reversed(variants))
                     for name, folder, program, settings in order:
-                        run = run_once(folder, program, level, profile, args.seconds, settings, args.threads, home)
+                        run = run_once(folder, program, level, profile, args.seconds, settings, args.threads, home,
+                                       base_files[level] if name == "base" else None)
                         if run is None:
                             failures.append(f"round {round_index + 1} {level} {profile} {name}")
                             continue
                         results.setdefault((level, profile, name), {})[round_index] = run
                         print(f"round {round_index + 1} {level} {profile} {name}: {run['fps']} fps, "
                               f"p95 {run['p95_ms']} ms, longest {run.get('longest_ms', '?')} ms, "
-                              f"cpu {run['cpu_ms']} ms/frame, {run['flushes']} flushes",
+                              f"cpu {run['cpu_ms']} ms/frame, peak {run.get('peak_mb', '?')} MB, "
+                              f"{run['flushes']} flushes",
                               flush=True)
     print(f"load average at the end: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
 
@@ -176,7 +208,7 @@ def main():
     others = [name for name in names if name != "this"]
     header = ["level", "tiles", "profile"]
     for name in names:
-        header += [f"{name} fps", f"{name} p95 ms", f"{name} cpu ms"]
+        header += [f"{name} fps", f"{name} p95 ms", f"{name} cpu ms", f"{name} peak MB"]
     # The median frame's ratio too: a single frame that stalls for seconds (the software rasteriser does
     # that now and then, in any build) decides its run's frames per second but leaves the median be.
     header += [f"this / {name} fps" for name in others] + [f"this / {name} cpu" for name in others]
@@ -191,7 +223,7 @@ def main():
             row = [level.rsplit(".", 1)[0], any_run["tiles"], profile]
             for name in names:
                 row += [f"{median_of(results.get((level, profile, name), {}), key):.1f}"
-                        for key in ("fps", "p95_ms", "cpu_ms")]
+                        for key in ("fps", "p95_ms", "cpu_ms", "peak_mb")]
             row += [f"{ratio(level, profile, name, 'fps'):.2f}x" for name in others]
             row += [f"{ratio(level, profile, name, 'cpu_ms'):.2f}x" for name in others]
             row += [f"{ratio(level, profile, name, 'median_ms'):.2f}x" for name in others]

@@ -5,6 +5,10 @@ namespace {
 // benchmark: below it the flush made the follow camera's frames slower; in real play, measured with
 // game_play_bench, the campaign's levels of 67 to 338 tiles were no faster with it).
 const int FlushFromTiles = 500;
+// The level size from which the groups of squares pay (measured with the level benchmark: with the
+// follow camera they paid on no level, seen whole only from 64 x 64 dense levels of 4 096 tiles on;
+// the campaign's levels, 67 to 338 tiles, are far below).
+const int GroupsFromTiles = 4000;
 }  // namespace
 
 const char* nameOf(RendererProfile profile) {
@@ -16,12 +20,15 @@ RenderSettings RenderSettings::forProfile(RendererProfile profile) {
     settings.profile = profile;
     const bool software = profile == RendererProfile::Software;
     settings.squareGroups = software;
+    settings.squareGroupsFromTiles = GroupsFromTiles;
     settings.solidsFlushed = software;
     settings.solidsFlushFromTiles = FlushFromTiles;
     settings.heapThresholdsFixed = software;
     settings.skyAfterSolids = software;
     settings.solidsFrontToBack = software;
     settings.trilinearFiltering = software;
+    settings.skyFullSizeOnly = software;
+    settings.colourClearSkipped = software;
     return settings;
 }
 
@@ -39,5 +46,7 @@ RenderSettings RenderSettings::none(RendererProfile profile) {
     settings.skyAfterSolids = false;
     settings.solidsFrontToBack = false;
     settings.trilinearFiltering = false;
+    settings.skyFullSizeOnly = false;
+    settings.colourClearSkipped = false;
     return settings;
 }

@@ -22,8 +22,11 @@ struct RenderSettings {
     // batch per square of 8 x 8 cells (LevelScenery).
     bool staticBatch = true;
     // Every 2 x 2 squares also batched as one, drawn in their place while the view takes in all four.
-    // Halves a big level's draw calls for twice the batches' memory: software only.
+    // Halves a big level's draw calls for twice the batches' memory: software only, and only on a
+    // level of at least squareGroupsFromTiles tiles. On a smaller one a group seldom has all four
+    // squares in view, and the memory buys nothing.
     bool squareGroups = true;
+    int squareGroupsFromTiles = 0;
     // Tile effects keep bounds that hold every particle they can emit (TileEffects).
     bool fixedEffectBounds = true;
     // A tile effect out of view for half a second stops simulating until it is seen again.
@@ -53,6 +56,11 @@ struct RenderSettings {
     // software rasteriser's anisotropic filtering now and then takes seconds over one frame: the
     // samples it takes for a very stretched pixel run away. A graphics card keeps the anisotropy.
     bool trilinearFiltering = true;
+    // The sky box's cube textures read from their full-size level only, and the window's colour not
+    // cleared while the sky box covers what nothing else does (SkyFill). Neither changes a pixel.
+    // Software only: the rasteriser does the work a graphics card does for nothing.
+    bool skyFullSizeOnly = true;
+    bool colourClearSkipped = true;
 
     // The speed-ups that pay on the given renderer.
     static RenderSettings forProfile(RendererProfile profile);

@@ -2,6 +2,7 @@
 
 #include "game/render/TileEffects.h"
 
+#include <OgreCamera.h>
 #include <OgreRenderSystem.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
@@ -54,8 +55,9 @@ void SceneSpeedUps::configure(const RenderSettings& next) {
         return;
     drawOrder.setSkyLate(settings.skyAfterSolids);
     drawOrder.setFrontToBack(settings.solidsFrontToBack);
+    skyFill.configure(settings.skyFullSizeOnly, settings.colourClearSkipped);
     TileEffects::configure(scene, settings.fixedEffectBounds, settings.hiddenEffectsFrozen);
-    scenery->setGrouped(settings.squareGroups);
+    applyGrouping();
     scenery->unbuild();
     if (settings.staticBatch) {
         scenery->queue(tiles);
@@ -67,10 +69,13 @@ void SceneSpeedUps::configure(const RenderSettings& next) {
 void SceneSpeedUps::setCamera(const Ogre::Camera* camera) {
     if (scenery)
         scenery->setCamera(camera);
+    skyFill.watch(camera ? camera->getViewport() : nullptr);
+    skyFill.configure(settings.skyFullSizeOnly, settings.colourClearSkipped);
 }
 
 void SceneSpeedUps::levelLoaded(const std::vector<SceneryTile>& levelTiles) {
     tiles = levelTiles;
+    applyGrouping();
     if (scenery && settings.staticBatch)
         scenery->queue(tiles);
     applyFlush();
@@ -81,6 +86,12 @@ void SceneSpeedUps::levelCleared() {
         scenery->forget();
     tiles.clear();
     applyFlush();
+}
+
+void SceneSpeedUps::applyGrouping() {
+    if (scenery)
+        scenery->setGrouped(settings.squareGroups &&
+                            tiles.size() >= static_cast<size_t>(std::max(0, settings.squareGroupsFromTiles)));
 }
 
 void SceneSpeedUps::applyFlush() {

@@ -4,6 +4,7 @@
 #include "game/render/LevelScenery.h"
 #include "game/render/ParticleEffect.h"
 #include "game/render/RenderSettings.h"
+#include "game/render/SkyFill.h"
 #include "game/render/SolidsFlush.h"
 #include "game/render/TileEntity.h"
 
@@ -17,7 +18,7 @@ class SceneManager;
 
 // The one boundary of the scene's speed-ups (game/render): the static batch and its lighting, the
 // tile-entity and particle-effect kinds, the tile effects' bounds and freezing, the solids flush,
-// the draw order and the heap's thresholds, all configured by one RenderSettings. The scene hands
+// the draw order, the sky's fill and the heap's thresholds, all configured by one RenderSettings. The scene hands
 // the settings over once at set-up; the level only says when a level was loaded and when it is
 // gone. The level benchmark and the tests switch the speed-ups by handing a changed copy to
 // configure().
@@ -37,7 +38,7 @@ public:
     void configure(const RenderSettings& settings);
     const RenderSettings& getSettings() const { return settings; }
 
-    // The camera the levels are seen through, once it is made.
+    // The camera the levels are seen through, once it and its viewport are made.
     void setCamera(const Ogre::Camera* camera);
     // A level was loaded: its tiles, with what the static batch may do with each. The static batch
     // queues them for the frames after the load, and the speed-ups that pay only on a big level
@@ -50,7 +51,9 @@ public:
     const SolidsFlush& getSolidsFlush() const { return solidsFlush; }
 
 private:
+    // The speed-ups that pay only from a level size, for the level loaded.
     void applyFlush();
+    void applyGrouping();
 
     RenderSettings settings;
     Ogre::SceneManager* scene = nullptr;
@@ -59,6 +62,7 @@ private:
     ParticleEffectFactory particleEffects;
     SolidsFlush solidsFlush;
     DrawOrder drawOrder;
+    SkyFill skyFill;
     std::unique_ptr<LevelScenery> scenery;
     // The loaded level's tiles.
     std::vector<SceneryTile> tiles;

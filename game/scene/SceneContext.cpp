@@ -16,8 +16,8 @@ void SceneContext::setup(Ogre::Root* ogreRoot, Ogre::RenderWindow* window, const
     chooseSceneManager();
     speedUps.setup(root, sceneManager, settings);
     createCamera();
-    speedUps.setCamera(camera);
     createViewports();
+    speedUps.setCamera(camera);
     Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
     loadResources();
 }

@@ -116,14 +116,14 @@ TEST(RendererChoice, SoftwareRasterisersAloneGetTheSoftwareProfile) {
         EXPECT_NE(std::string(error.what()).find("\"fast\""), std::string::npos) << error.what();
     }
 
-    // Software only: the groups of squares, the solids flush, the heap's thresholds, the draw order
-    // and trilinear filtering.
+    // Software only: the groups of squares, the solids flush, the heap's thresholds, the draw order,
+    // trilinear filtering and the sky's fill.
     const RenderSettings software = RenderSettings::forProfile(RendererProfile::Software);
     const RenderSettings hardware = RenderSettings::forProfile(RendererProfile::Hardware);
-    for (bool RenderSettings::*on :
-         {&RenderSettings::squareGroups, &RenderSettings::solidsFlushed, &RenderSettings::heapThresholdsFixed,
-          &RenderSettings::skyAfterSolids, &RenderSettings::solidsFrontToBack,
-          &RenderSettings::trilinearFiltering}) {
+    for (bool RenderSettings::*on : {&RenderSettings::squareGroups, &RenderSettings::solidsFlushed,
+                                     &RenderSettings::heapThresholdsFixed, &RenderSettings::skyAfterSolids,
+                                     &RenderSettings::solidsFrontToBack, &RenderSettings::trilinearFiltering,
+                                     &RenderSettings::skyFullSizeOnly, &RenderSettings::colourClearSkipped}) {
         EXPECT_TRUE(software.*on);
         EXPECT_FALSE(hardware.*on);
     }

@@ -95,6 +95,7 @@ RenderSettings settingsOf(const Variant& v) {
         return profileSettings;
     RenderSettings settings = RenderSettings::none(profileSettings.profile);
     settings.solidsFlushFromTiles = profileSettings.solidsFlushFromTiles;
+    settings.squareGroupsFromTiles = profileSettings.squareGroupsFromTiles;
     for (bool RenderSettings::*on : v.on)
         settings.*on = true;
     return settings;

@@ -26,6 +26,7 @@
 #include <OgreManualObject.h>
 #include <OgrePass.h>
 #include <OgreStringConverter.h>
+#include <OgreViewport.h>
 
 #include <gtest/gtest.h>
 
@@ -399,8 +400,12 @@ TEST(SceneSpeed, GroupsOfSquaresDrawInTheirPlaceWhileWhollyInView) {
         return column >= 8 && row >= 8 ? 2 : mix[(column * 5 + row * 3) % 11];
     });
     DefaultEffects restore;
-    // The groups are the software renderer's: switched on for whichever renderer runs the test.
-    switchSpeedUps([](RenderSettings& s) { s.squareGroups = true; });
+    // The groups are the software renderer's, and pay only on a big level: switched on for whichever
+    // renderer runs the test, on this small one.
+    switchSpeedUps([](RenderSettings& s) {
+        s.squareGroups = true;
+        s.squareGroupsFromTiles = 0;
+    });
     Level* level = loadForPictures(path);
     LevelScenery& scenery = leveltest::scenery();
     const std::vector<Tile*> tiles = level->getTiles();
@@ -455,6 +460,14 @@ TEST(SceneSpeed, GroupsOfSquaresDrawInTheirPlaceWhileWhollyInView) {
     playFrame(tiles, 0.1f);
     EXPECT_EQ(scenery.groupAt(0, 0), nullptr);
     switchSpeedUps([](RenderSettings& s) { s.squareGroups = true; });
+    EXPECT_NE(groupBuiltAt(0, 0), nullptr);
+
+    // On a level smaller than their threshold there are none: the squares draw.
+    const int tileCount = static_cast<int>(tiles.size());
+    switchSpeedUps([tileCount](RenderSettings& s) { s.squareGroupsFromTiles = tileCount + 1; });
+    EXPECT_EQ(groupBuiltAt(0, 0), nullptr);
+    EXPECT_TRUE(scenery.batchAt(0, 0)->isVisible());
+    switchSpeedUps([tileCount](RenderSettings& s) { s.squareGroupsFromTiles = tileCount; });
     EXPECT_NE(groupBuiltAt(0, 0), nullptr);
 }
 
@@ -822,4 +835,52 @@ TEST(SceneSpeed, DrawOrderLeavesThePictureAsItWas) {
         EXPECT_TRUE(before == leveltest::windowPixels()) << "and the solids nearest first";
     }
     scene()->destroyEntity(caster);
+}
+
+// The sky's fill (its cube textures read from their full-size level only, the window's colour left
+// uncleared under a sky box) changes no pixel: from above, where the clouds blend over the sky, and
+// from low down, where the sky fills most of the window, with and without the sky after the solids.
+// Without a sky box the window's colour is cleared again: a frame drawn over a garish picture shows
+// none of it.
+TEST(SceneSpeed, SkyFillLeavesThePictureAsItWas) {
+    const std::string path = writeLevel(
+        "sky_fill", 12, 12, [](int column, int row) { return (column * 3 + row) % 5 == 0 ? -1 : 4; });
+    DefaultEffects restore;
+    loadForPictures(path);
+    HeldClock held;
+    korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
+    const Ogre::Vector3 middle(90, 0, 90);
+    for (bool skyLate : {true, false})
+        for (const Ogre::Vector3& eye : {Ogre::Vector3(90, 300, 400), Ogre::Vector3(-50, 10, -50)}) {
+            SCOPED_TRACE(std::string(skyLate ? "sky late, " : "sky first, ") + "from " +
+                         Ogre::StringConverter::toString(eye));
+            lookFrom(eye, middle);
+            switchSpeedUps([skyLate](RenderSettings& s) {
+                s.skyAfterSolids = skyLate;
+                s.skyFullSizeOnly = false;
+                s.colourClearSkipped = false;
+            });
+            ogre.renderFrames(1);
+            const std::vector<std::uint8_t> before = leveltest::windowPixels();
+            switchSpeedUps([](RenderSettings& s) { s.skyFullSizeOnly = true; });
+            ogre.renderFrames(1);
+            EXPECT_TRUE(before == leveltest::windowPixels()) << "the sky from its full-size level";
+            switchSpeedUps([](RenderSettings& s) { s.colourClearSkipped = true; });
+            ogre.renderFrames(1);
+            EXPECT_TRUE(before == leveltest::windowPixels()) << "and the colour left uncleared";
+        }
+
+    // No sky box: the viewport's background colour shows where nothing is drawn, every frame.
+    Ogre::Viewport* viewport = SceneContext::instance()->getCamera()->getViewport();
+    scene()->setSkyBox(false, "");
+    lookFrom(Ogre::Vector3(-400, 2000, -400), Ogre::Vector3(-800, 2000, -800));  // nothing in view
+    viewport->setBackgroundColour(Ogre::ColourValue(1, 0, 1));
+    ogre.renderFrames(1);
+    viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0));
+    ogre.renderFrames(1);
+    const std::vector<std::uint8_t> cleared = leveltest::windowPixels();
+    size_t garish = 0;
+    for (size_t i = 0; i + 2 < cleared.size(); i += 4)
+        garish += cleared[i] > 128 || cleared[i + 2] > 128;
+    EXPECT_EQ(garish, 0u) << "pixels of the frame before";
 }

@@ -6,7 +6,7 @@
 //
 //   cd build/bin
 //   ALSOFT_DRIVERS=null LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX"
-//       ../tests/game_play_bench <level file> <route file> [seconds [settings]]
+//       ../tests/game_play_bench [--passes] <level file> <route file> [seconds [settings]]
 //
 // (one command line).
 //
@@ -14,10 +14,14 @@
 // static batches); the run ends sooner when the player steps into the portal. `settings` changes the
 // profile's own: `off` switches every speed-up of the scene off but the heap's thresholds, which are
 // process-wide and stay as set-up left them; otherwise a comma-separated list of `name=value` of
-// RenderSettings' switches (staticBatch=0, solidsFlushFromTiles=0, ...), for finding a threshold.
+// RenderSettings' switches (staticBatch=0, solidsFlushFromTiles=0, squareGroupsFromTiles=0, ...), for
+// finding a threshold.
 // The window is 1024 x 768, without vsync. One line of results goes to standard output: the frames
 // per second, the median and 95th percentile of the frame times, the longest frame (one that stalls
-// for seconds decides the frames per second of its run alone) and the processor time per frame.
+// for seconds decides the frames per second of its run alone), the processor time per frame and the
+// process's peak resident memory. With --passes the frame on screen is held still at three moments of
+// the timed play and drawn pass by pass (FramePasses); the table of where its pixels cost follows the
+// line (the frames per second of such a run mean nothing).
 //
 // The same source also builds against a tree from before the scene's speed-ups had one boundary
 // (their flush under game/scene), which has no switch for them: the tool compiles it there to
@@ -28,6 +32,7 @@
 #include "game/level/Level.h"
 #include "game/scene/SceneContext.h"
 #include "game/screens/PlayState.h"
+#include "tests/game_player/FramePasses.h"
 #include "tests/game_player/Route.h"
 
 #if __has_include("game/scene/SolidsFlush.h")
@@ -94,17 +99,21 @@ OIS::MouseEvent mouseEvent(int dx) {
     return OIS::MouseEvent(nullptr, state);
 }
 
+FramePasses::Cuts pixelCuts(const std::string& changes);
+
 #ifndef KORV_SPEED_UPS_IN_SCENE
 RenderSettings changed(const RenderSettings& profile, const std::string& changes);
 #endif
 
 class PlayBenchApp : public GameApplication {
 public:
-    PlayBenchApp(std::string levelPath, Route route, long playMs, std::string changes)
-        : levelPath(std::move(levelPath)),
+    PlayBenchApp(std::string levelPath, Route route, long playMs, std::string changes, bool passesMeasured)
+        : passes(pixelCuts(changes)),
+          levelPath(std::move(levelPath)),
           route(std::move(route)),
           playMs(playMs),
-          changes(std::move(changes)) {
+          changes(std::move(changes)),
+          passesMeasured(passesMeasured) {
         setConfigDialog(&dialog);
     }
 
@@ -115,6 +124,8 @@ public:
     double cpuSeconds = 0;
     size_t tiles = 0;
     bool reachedPortal = false;
+    // With --passes, where the held frames' pixels cost.
+    FramePasses passes;
 
     unsigned long flushes() {
 #ifdef KORV_SPEED_UPS_IN_SCENE
@@ -171,6 +182,12 @@ protected:
             cpuSeconds = processorSeconds() - cpuFrom;
             screen->requestQuit();
         }
+        if (passesMeasured && timedFrom != Clock::time_point() && passes.frames() < 3 &&
+            clockMs >= endMs - playMs + passes.frames() * playMs / 3) {
+            passes.measure(getWindow(), 11);
+            // The held frame's seconds are not play: the next frame starts from a zero-length one.
+            getRoot()->clearEventTimes();
+        }
         while (next < route.inputs.size() && route.inputs[next].timeMs <= clockMs)
             give(route.inputs[next++]);
         clockMs += std::lround(evt.timeSinceLastFrame * 1000);
@@ -197,6 +214,7 @@ private:
     long playMs;
     long endMs = 0;
     std::string changes;
+    bool passesMeasured;
     PlayState* screen = nullptr;
     size_t next = 0;
     long clockMs = 0;
@@ -220,6 +238,8 @@ RenderSettings changed(const RenderSettings& profile, const std::string& changes
         {"skyAfterSolids", &RenderSettings::skyAfterSolids},
         {"solidsFrontToBack", &RenderSettings::solidsFrontToBack},
         {"trilinearFiltering", &RenderSettings::trilinearFiltering},
+        {"skyFullSizeOnly", &RenderSettings::skyFullSizeOnly},
+        {"colourClearSkipped", &RenderSettings::colourClearSkipped},
     };
     RenderSettings settings = profile;
     std::istringstream list(changes);
@@ -238,12 +258,41 @@ RenderSettings changed(const RenderSettings& profile, const std::string& changes
             settings.solidsFlushFromTiles = value;
             known = true;
         }
+        if (name == "squareGroupsFromTiles") {
+            settings.squareGroupsFromTiles = value;
+            known = true;
+        }
         if (!known)
             throw std::string("no speed-up called \"" + name + "\"");
     }
     return settings;
 }
 #endif
+
+// The frame with and without the cuts of the pixels' cost that change no pixel (the sky's fill), on
+// top of the run's own settings; none in a build from before the boundary.
+FramePasses::Cuts pixelCuts(const std::string& changes) {
+#ifdef KORV_SPEED_UPS_IN_SCENE
+    (void)changes;
+    return nullptr;
+#else
+    return [changes](bool on) {
+        SceneSpeedUps& speedUps = SceneContext::instance()->getSpeedUps();
+        RenderSettings settings = changed(speedUps.getSettings(), changes);
+        const RenderSettings profile = RenderSettings::forProfile(settings.profile);
+        settings.skyFullSizeOnly = on && profile.skyFullSizeOnly;
+        settings.colourClearSkipped = on && profile.colourClearSkipped;
+        speedUps.configure(settings);
+    };
+#endif
+}
+
+// The most memory the process held at once (resident, in MB of 2^20 bytes).
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
 
 double percentile(std::vector<double> values, double share) {
     if (values.empty())
@@ -256,8 +305,13 @@ double percentile(std::vector<double> values, double share) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool passesMeasured = argc > 1 && std::string(argv[1]) == "--passes";
+    if (passesMeasured) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::cerr << "Usage: game_play_bench <level file> <route file> [seconds [settings]]\n";
+        std::cerr << "Usage: game_play_bench [--passes] <level file> <route file> [seconds [settings]]\n";
         return 2;
     }
     std::ifstream routeFile(argv[2]);
@@ -291,7 +345,7 @@ int main(int argc, char** argv) {
 #endif
     // An error is reported on standard error only: no box waits for a click.
     setErrorBoxHandler([](const std::string&) {});
-    PlayBenchApp app(argv[1], route, std::lround(seconds * 1000), changes);
+    PlayBenchApp app(argv[1], route, std::lround(seconds * 1000), changes, passesMeasured);
     const int status = runApplication(app);
     if (status != 0 || app.frameMs.empty()) {
         std::cerr << "game_play_bench: the run ended without timed frames (status " << status << ")\n";
@@ -300,11 +354,12 @@ int main(int argc, char** argv) {
     const double median = percentile(app.frameMs, 0.5);
     std::printf(
         "level=%s tiles=%zu frames=%zu seconds=%.3f fps=%.2f median_ms=%.2f p95_ms=%.2f longest_ms=%.1f "
-        "cpu_ms=%.2f flushes=%lu portal=%d settings=\"%s\"\n",
+        "cpu_ms=%.2f peak_mb=%.1f flushes=%lu portal=%d settings=\"%s\"\n",
         argv[1], app.tiles, app.frameMs.size(), app.timedSeconds, app.frameMs.size() / app.timedSeconds,
         median, percentile(app.frameMs, 0.95), *std::max_element(app.frameMs.begin(), app.frameMs.end()),
-        1000 * app.cpuSeconds / app.frameMs.size(), app.flushes(), app.reachedPortal ? 1 : 0,
+        1000 * app.cpuSeconds / app.frameMs.size(), peakMegabytes(), app.flushes(), app.reachedPortal ? 1 : 0,
         app.settingsName().c_str());
+    std::fputs(app.passes.table().c_str(), stdout);
     std::fflush(stdout);
     // Ogre, the sound device and the GL driver are left to the process's end.
     std::_Exit(0);
