@@ -39,7 +39,8 @@ BrushSetList DocumentTest::smallCatalogue() {
         int snapX, snapY;
         bool number, text;
     };
-    for (Type t : {Type{50, 50, false, false}, Type{10, 10, true, false}, Type{100, 50, true, true}}) {
+    for (Type t : {Type{50, 50, false, false}, Type{10, 10, true, false}, Type{100, 50, false, false},
+                   Type{100, 50, false, false}, Type{100, 50, true, true}}) {
         BrushSet set;
         set.snapX = t.snapX;
         set.snapY = t.snapY;

@@ -21,8 +21,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Type 0: one choice list (cells 50 x 50); type 1: a choice list and a printed number
-    // (10 x 10); type 2: a choice list, a number and a text (100 x 50).
+    // Shaped as the level file's families (the type is the family): type 0 one choice list (cells
+    // 50 x 50); type 1 a choice list and a printed number (10 x 10); types 2 and 3 one choice list
+    // (100 x 50); type 4 a choice list, a number and a text (100 x 50), as a trigger's class, target
+    // and music.
     static BrushSetList smallCatalogue();
     // Makes the type current as the tool panel does: brush values from the definitions, snaps set.
     void selectType(std::uint32_t type);

@@ -1,6 +1,6 @@
 #include "tools/levelpictures/LevelPicture.h"
 
-#include "game/core/BlockKinds.h"
+#include "game/core/BlockFamilies.h"
 
 #include <algorithm>
 #include <climits>
@@ -81,8 +81,12 @@ Image drawLevelPicture(const std::vector<BlockLine>& blocks, int width, int heig
             image.at(x, y) = mix(rgb(24, 30, 56), rgb(52, 70, 110), float(y) / height);
 
     int minCol = INT_MAX, maxCol = INT_MIN, minRow = INT_MAX, maxRow = INT_MIN;
+    const auto isFamily = [](const BlockLine& b, BlockFamily::Id id) {
+        const BlockFamily* family = BlockFamily::find(b.family);
+        return family && family->id == id;
+    };
     for (const BlockLine& b : blocks)
-        if (b.kind == 0) {
+        if (isFamily(b, BlockFamily::Id::Tile)) {
             minCol = std::min(minCol, b.column);
             maxCol = std::max(maxCol, b.column);
             minRow = std::min(minRow, b.row);
@@ -104,7 +108,7 @@ Image drawLevelPicture(const std::vector<BlockLine>& blocks, int width, int heig
     const float gap = std::max(0.5f, cell * 0.06f);
 
     for (const BlockLine& b : blocks) {
-        if (b.kind != 0)
+        if (!isFamily(b, BlockFamily::Id::Tile))
             continue;
         const TileLook look = lookOf(b.objectClass);
         const float x0 = px(b.column), y0 = py(b.row);
@@ -117,10 +121,10 @@ Image drawLevelPicture(const std::vector<BlockLine>& blocks, int width, int heig
     }
     // Creatures stand on cells; pickups on a grid of tenths of a cell.
     for (const BlockLine& b : blocks) {
-        if (b.kind == 1)
+        if (isFamily(b, BlockFamily::Id::Creature))
             fillDot(image, px(b.column) + cell / 2, py(b.row) + cell / 2, std::max(1.5f, cell * 0.3f),
                     rgb(210, 40, 40));
-        else if (b.kind == 2)
+        else if (isFamily(b, BlockFamily::Id::Pickup))
             fillDot(image, px(b.column * 0.1 + 0.5), py(b.row * 0.1 + 0.5), std::max(1.2f, cell * 0.18f),
                     rgb(250, 220, 60));
     }

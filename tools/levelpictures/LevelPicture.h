@@ -2,7 +2,7 @@
 // A level's picture for the menu pages: its tiles seen from above, with the creatures and pickups
 // marked, fitted into the picture.
 
-#include "game/core/level/LevelFileReader.h"
+#include "game/core/level/LevelFile.h"
 #include "tools/meshgen/Png.h"
 
 #include <vector>
