@@ -12,7 +12,7 @@
 #                            then the "sanitize" suites under ASan/UBSan (build-asan/), then each fuzz
 #                            target of the file readers for KORV_FUZZ_SECONDS (build-fuzz/, clang),
 #                            then the format of the changed C++ files (tools/check-format.sh) and
-#                            the order of the game's layers (tools/check-layers.sh).
+#                            the layers of the whole tree (tools/check-layers.sh).
 #                            KORV_STAGES="unit sanitize fuzz format" picks stages; extra arguments go
 #                            to the first ctest.
 # Packages are installed with apt-get as root or through sudo; without either, run.sh prints the
