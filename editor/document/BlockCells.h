@@ -8,6 +8,7 @@
 // type is built on first use and built again when it is asked about on another grid.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -19,7 +20,15 @@ public:
     // The blocks indexed are those of the given list (the editing entity's block list).
     explicit BlockCells(const std::vector<MapBlock*>& blocks) : all(blocks) {}
 
-    static int cellOf(float coordinate, int snap) { return static_cast<int>(coordinate) / snap; }
+    // Left of or above the level's origin (where the view may reach) the cells count on below 0.
+    static int cellOf(float coordinate, int snap) {
+        return coordinate >= 0.0f ? static_cast<int>(coordinate) / snap
+                                  : static_cast<int>(std::floor(coordinate / static_cast<float>(snap)));
+    }
+    // The way from `from` to `to` in whole cells of the grid, the nearest whole number of them.
+    static float wholeCells(float from, float to, int grid) {
+        return std::round((to - from) / static_cast<float>(grid)) * static_cast<float>(grid);
+    }
     static std::uint64_t key(int column, int row) {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32) |
                static_cast<std::uint32_t>(row);

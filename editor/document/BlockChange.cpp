@@ -10,6 +10,11 @@ void BlockChange::add(float x, float y, std::uint64_t order, BlockRecord record)
     added.push_back(PlacedBlock{order, x, y, records.insert(records.end(), std::move(record))});
 }
 
+void BlockChange::add(float x, float y, std::uint64_t order, BlockList& from, BlockList::iterator record) {
+    records.splice(records.end(), from, record);
+    added.push_back(PlacedBlock{order, x, y, record});
+}
+
 void BlockChange::move(std::uint64_t order, const BlockPlace& from, const BlockPlace& to) {
     if (!(from == to))
         moves.push_back(BlockMove{order, from, to});

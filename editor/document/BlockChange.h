@@ -26,6 +26,9 @@ public:
     void reserveAdditions(std::size_t count) { added.reserve(added.size() + count); }
     // A new block with this record at (x, y), numbered `order` in the level's order.
     void add(float x, float y, std::uint64_t order, BlockRecord record);
+    // The same with the record that is the node `record` of the list `from`: the node itself moves
+    // into the change, and into the level with it, so the record keeps its address.
+    void add(float x, float y, std::uint64_t order, BlockList& from, BlockList::iterator record);
     void move(std::uint64_t order, const BlockPlace& from, const BlockPlace& to);
     // The block's value of the attribute becomes `value`; the block keeps its place, its number
     // and its other values.

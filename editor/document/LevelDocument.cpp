@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <boost/filesystem.hpp>
+
 #include "editor/document/LevelFile.h"
 #include "editor/document/LevelFileSafety.h"
 #include "editor/document/LevelValueCheck.h"
@@ -161,6 +163,25 @@ void LevelDocument::open(std::vector<LevelInfoItem> header, std::vector<BlockAt>
     }
     items = std::move(header);
     replaced();
+}
+
+bool LevelDocument::nameAfterFile(const std::string& path) {
+    for (LevelInfoItem& item : items) {
+        if (item.name != "levelName")
+            continue;
+        if (item.value.find_first_not_of(" \t") != std::string::npos)
+            return false;
+        // One line of the header: a control character of the file name becomes a blank.
+        std::string name = boost::filesystem::path(path).stem().string();
+        for (char& c : name)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                c = ' ';
+        if (name.empty())
+            return false;
+        item.value = name;
+        return true;
+    }
+    return false;
 }
 
 FileOutcome LevelDocument::save(const std::string& path, const BrushSetList& catalogue) const {

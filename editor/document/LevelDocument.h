@@ -106,6 +106,10 @@ public:
     // given); no steps, counted as saved.
     void open(std::vector<LevelInfoItem> header, std::vector<BlockAt> blocks);
 
+    // A level without a name (its "levelName" blank) takes the name of the file it is saved to, less
+    // the extension: the game lists it by that name, and the designer may change it in Level
+    // Properties. It is the level's own from then on, outside the history. True when it was named.
+    bool nameAfterFile(const std::string& path);
     // Writes the level to the path in the format its name asks for (".klf" or ".oed").
     FileOutcome save(const std::string& path, const BrushSetList& catalogue) const;
     // Reads a level file in place of the current level; a failed read leaves the level as it was.

@@ -28,6 +28,7 @@ SelectionEnt::~SelectionEnt() {
     if (cursor)
         world->removeEntity(cursor);
     cursor = nullptr;
+    discardFloating();
     forgetSelection();
     for (std::size_t i = blocks.size(); i-- > 0;) {
         blocks[i]->detach();
@@ -49,6 +50,16 @@ void SelectionEnt::cellOf(float x, float y, int& column, int& row) const {
     row = BlockCells::cellOf(y, snapY());
 }
 
+void SelectionEnt::gridOf(int type, int& sx, int& sy) const {
+    if (type == currentType()) {
+        sx = snapX();
+        sy = snapY();
+    } else {
+        sx = MapBlock::gridOf(type, true);
+        sy = MapBlock::gridOf(type, false);
+    }
+}
+
 const PlacedBlock& SelectionEnt::placed(const MapBlock& block) const {
     // Every block entity draws a block of the document.
     return *document.find(block.order);
@@ -64,7 +75,9 @@ void SelectionEnt::drawLevel() {
 
 MapBlock* SelectionEnt::blockIn(int type, int column, int row, bool oldest, bool unselectedOnly,
                                 const std::unordered_set<const MapBlock*>* skip) {
-    const std::vector<MapBlock*>* here = cells.at(type, snapX(), snapY(), column, row);
+    int sx, sy;
+    gridOf(type, sx, sy);
+    const std::vector<MapBlock*>* here = cells.at(type, sx, sy, column, row);
     if (!here)
         return nullptr;
     MapBlock* found = nullptr;
@@ -102,6 +115,10 @@ MapBlock* SelectionEnt::blockWithOrder(std::uint64_t order) const {
 }
 
 void SelectionEnt::blockMoved(const PlacedBlock& moved) {
+    if (collectTouched) {
+        touched.push_back(moved.order);
+        touchedAny = true;
+    }
     MapBlock* block = blockWithOrder(moved.order);
     if (!block || (block->position.x == moved.x && block->position.y == moved.y))
         return;
@@ -111,6 +128,10 @@ void SelectionEnt::blockMoved(const PlacedBlock& moved) {
 }
 
 void SelectionEnt::blocksRevalued(const std::vector<std::uint64_t>& orders) {
+    if (collectTouched) {
+        touched.insert(touched.end(), orders.begin(), orders.end());
+        touchedAny = true;
+    }
     std::vector<const MapBlock*> resized;
     for (std::uint64_t order : orders)
         if (MapBlock* block = blockWithOrder(order)) {
@@ -123,16 +144,16 @@ void SelectionEnt::blocksRevalued(const std::vector<std::uint64_t>& orders) {
     // A selected block's marker covers the block as it is drawn now.
     ++version;
     std::sort(resized.begin(), resized.end());
-    const int sx = snapX(), sy = snapY();
     for (std::size_t i = 0; i < selected.size(); ++i)
         if (std::binary_search(resized.begin(), resized.end(), selected[i])) {
             float width, height;
-            markerSize(selected[i], sx, sy, width, height);
+            markerSize(selected[i], width, height);
             markers[i]->resize(width, height);
         }
 }
 
 void SelectionEnt::blocksTakenOut(const std::vector<std::uint64_t>& orders) {
+    touchedAny = touchedAny || collectTouched;
     std::vector<MapBlock*> doomed;
     doomed.reserve(orders.size());
     std::vector<const MapBlock*> unselected;
@@ -153,12 +174,25 @@ void SelectionEnt::blocksTakenOut(const std::vector<std::uint64_t>& orders) {
 void SelectionEnt::blocksPutBack(const std::vector<PlacedBlock>& which) {
     if (which.empty())
         return;
+    if (collectTouched) {
+        for (const PlacedBlock& entry : which)
+            touched.push_back(entry.order);
+        touchedAny = true;
+    }
+    // A dropped paste's blocks are shown by the block entities that showed it floating, in the
+    // same order; any other block gets a new one.
+    std::size_t adopted = 0;
+    const auto entityFor = [&](const PlacedBlock& entry) {
+        if (adopted < adopting.size() && adopting[adopted]->order == entry.order)
+            return adopting[adopted++];
+        return new MapBlock(entry);
+    };
     std::vector<MapBlock*> made;
     made.reserve(which.size());
     if (blocks.empty() || which.front().order > blocks.back()->order) {
         // Newer than every block (placing): appended, as the level's order has it.
         for (const PlacedBlock& entry : which) {
-            made.push_back(new MapBlock(entry));
+            made.push_back(entityFor(entry));
             blocks.push_back(made.back());
         }
     } else {
@@ -169,7 +203,7 @@ void SelectionEnt::blocksPutBack(const std::vector<PlacedBlock>& which) {
         for (const PlacedBlock& entry : which) {
             while (next < blocks.size() && blocks[next]->order < entry.order)
                 merged.push_back(blocks[next++]);
-            made.push_back(new MapBlock(entry));
+            made.push_back(entityFor(entry));
             merged.push_back(made.back());
         }
         merged.insert(merged.end(), blocks.begin() + static_cast<std::ptrdiff_t>(next), blocks.end());
@@ -180,9 +214,10 @@ void SelectionEnt::blocksPutBack(const std::vector<PlacedBlock>& which) {
 }
 
 void SelectionEnt::levelReplaced() {
-    // Whatever the selection held is gone, and so is any drag of it.
+    // Whatever the selection held is gone, and so is any drag of it or paste over it.
+    discardFloating();
     forgetSelection();
-    rectSelecting = moving = moved = false;
+    rectSelecting = moving = false;
     dragStep = 0;
     for (std::size_t i = blocks.size(); i-- > 0;) {
         blocks[i]->detach();
@@ -198,8 +233,9 @@ void SelectionEnt::followMouse() {
     const float sy = static_cast<float>(snapY());
     float x = static_cast<float>(state->variables.get("mouseX")->value) + state->camera.x;
     float y = static_cast<float>(state->variables.get("mouseY")->value) + state->camera.y;
-    x = sx * std::trunc(x / sx) + sx / 2.0f;
-    y = sy * std::trunc(y / sy) + sy / 2.0f;
+    // Left of or above the level (where the view may reach) the cells count on below 0.
+    x = sx * std::floor(x / sx) + sx / 2.0f;
+    y = sy * std::floor(y / sy) + sy / 2.0f;
     setPosition(x, y, 20.0f);
 
     if (cursor) {
@@ -212,14 +248,10 @@ void SelectionEnt::followMouse() {
 
 void SelectionEnt::update() {
     followMouse();
-    if (rectSelecting && !CEngineState::isKeyDown(VK_LBUTTON)) {
-        rectSelecting = false;
-        selectRect();
-    }
-    if (moving && !CEngineState::isKeyDown(VK_LBUTTON)) {
-        moving = false;
-        moveSelection();
-    }
+    // The level view ends a band or a move when the button goes up; a release it never saw (let
+    // go outside the window) ends them here.
+    if ((rectSelecting || moving) && !CEngineState::isKeyDown(VK_LBUTTON))
+        release();
     // A paste follows the pointer, cell by cell, until it is dropped.
     if (floating)
         moveSelection();
@@ -297,8 +329,9 @@ MapBlock* SelectionEnt::blockToErase() {
 }
 
 void SelectionEnt::placeBlock() {
-    // Without a catalogue there is no block type to place.
-    if (state->brushSets.count() == 0)
+    // Without a catalogue there is no block type to place; left of or above the level there is
+    // no cell to place in.
+    if (state->brushSets.count() == 0 || position.x < 0.0f || position.y < 0.0f)
         return;
     auto change = std::make_unique<BlockChange>(document);
     // Placing replaces the block of the current type that the cursor is on.
@@ -324,9 +357,9 @@ void SelectionEnt::strokeFrom(float fromX, float fromY, bool erasing) {
     const float toY = static_cast<float>(state->variables.get("mouseY")->value) + state->camera.y;
     // Walks the cells the segment passes through, one cell edge at a time, in the order the
     // pointer crossed them (a corner crossed exactly takes the horizontal neighbour first).
-    int column = static_cast<int>(std::trunc(fromX / sx)), row = static_cast<int>(std::trunc(fromY / sy));
-    const int lastColumn = static_cast<int>(std::trunc(toX / sx)),
-              lastRow = static_cast<int>(std::trunc(toY / sy));
+    int column = static_cast<int>(std::floor(fromX / sx)), row = static_cast<int>(std::floor(fromY / sy));
+    const int lastColumn = static_cast<int>(std::floor(toX / sx)),
+              lastRow = static_cast<int>(std::floor(toY / sy));
     const float dx = toX - fromX, dy = toY - fromY;
     const int stepX = dx > 0 ? 1 : -1, stepY = dy > 0 ? 1 : -1;
     // The fraction of the segment at which the next column or row edge is crossed.
@@ -365,11 +398,39 @@ void SelectionEnt::endStroke() {
 }
 
 bool SelectionEnt::undo() {
-    clearSelection();
-    return document.history().undo();
+    return stepHistory(false);
 }
 
 bool SelectionEnt::redo() {
-    clearSelection();
-    return document.history().redo();
+    return stepHistory(true);
+}
+
+bool SelectionEnt::stepHistory(bool forward) {
+    // A paste not yet dropped is the newest thing done, outside the history.
+    if (floating) {
+        discardFloating();
+        if (!forward)
+            return true;
+    }
+    // A drag under way lands first: it is the step an undo takes back.
+    if (rectSelecting || moving)
+        release();
+    touched.clear();
+    touchedAny = false;
+    collectTouched = true;
+    const bool stepped = forward ? document.history().redo() : document.history().undo();
+    collectTouched = false;
+    // A step of the header's alone leaves the selection as it is.
+    if (!touchedAny)
+        return stepped;
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    std::vector<MapBlock*> chosen;
+    chosen.reserve(touched.size());
+    for (std::uint64_t order : touched)
+        if (MapBlock* block = blockWithOrder(order))
+            chosen.push_back(block);
+    selectOnly(std::move(chosen));
+    touched.clear();
+    return stepped;
 }

@@ -5,9 +5,10 @@
 // go and move, and owns every block entity and selection marker. It registers itself as
 // "selection".
 //
-// A selection's moves are commands as the mouse makes them; they and the drop that ends them
-// (taking out what the selection landed on) are one step of the history, unless another step
-// came between.
+// A selection's moves are commands as the mouse makes them; they and the drop that ends them when
+// the button is let go (taking out what the selection landed on) are one step of the history. A
+// paste floats under the pointer outside the level until a click drops it (one step) or Escape
+// takes it away (nothing recorded).
 #pragma once
 
 #include <cstdint>
@@ -51,10 +52,18 @@ public:
     void endStroke();
 
     void selectAt(float x, float y);
-    void beginRectSelect();
+    // Starts a rubber band at the cursor: over the blocks of the current type, or of every type.
+    void beginRectSelect(bool everyType = false);
+    // Ends it: of the current type the newest block of each cell it covers; of every type, every
+    // block it covers.
     void selectRect();
-    // Selects every block of the current type (the newest where a cell holds more).
+    // Selects every block of the current type (each one where a cell holds more).
     void selectAll();
+    // Selects every block of every type, so that a built section moves, copies and deletes whole.
+    void selectAllTypes();
+    // Selects every block of the current type whose values are those the selected blocks of the
+    // type share (the brush's when none is selected); a value they do not share is not compared.
+    void selectSimilar();
     bool hasSelection() const { return !markers.empty(); }
     // How many blocks are selected and how many cells of the current grid they span.
     struct Extent {
@@ -63,40 +72,49 @@ public:
     };
     Extent selectionExtent() const;
     bool isMoving() const { return moving; }
+    // Starts moving the selection with the cursor: the moves and their drop make a new step.
     void beginMove();
-    // Moves the selection by the cursor's way since the last move (no marker leaving the first
-    // column or row): a move command, joined to the step of the moves before it.
+    // Moves the selection by the cursor's way since the last move, in whole cells of the coarsest
+    // grid of its blocks' types, no block leaving the first column or row: a move command, joined
+    // to the step of the moves before it. A floating paste just follows.
     void moveSelection();
-    // Ends a move: each selected block of the current type takes out the newest unselected block
-    // it landed on, in the step of the moves.
+    // Ends a move: each selected block takes out the newest unselected block of its own type in
+    // its cell, in the step of the moves. A move that changed nothing still counts as an edit.
     void dropSelection();
-    void removeUnselectedAt(float x, float y, int type);
+    // The left button is let go: a rubber band selects what it covers, a move lands.
+    void release();
+    // Lands a move under way, takes a floating paste away, and empties the selection.
     void clearSelection();
+    // Takes the selected blocks out of the level (one step); a floating paste is only taken away.
     void deleteSelected();
     bool findBlock();
 
     // The selected blocks as a level file's block list, in the level's order ("" when none).
     std::string selectionText() const;
-    // Reads a block list as copied (see blockListText) and puts its blocks in the level with the
-    // top-left one in the cursor's cell (on the coarsest grid of the blocks' types), selected and
-    // following the pointer until dropped: the paste, its moves and its drop are one step. False
-    // when the text holds no block.
+    // Reads a block list as copied (see blockListText) and shows its blocks with the top-left one
+    // in the cursor's cell (on the coarsest grid of the blocks' types), selected and following
+    // the pointer, outside the level until dropped. False when the text holds no block.
     bool pasteBlocks(const std::string& text);
     bool isFloating() const { return floating; }
-    // Lands a floating paste where it is, as a moved selection's drop does.
+    // Puts a floating paste into the level where it is, as one step: each of its blocks takes
+    // out the newest block of its own type in its cell. The pasted blocks stay selected.
     void dropFloating();
+    // Takes a floating paste away: nothing of it reaches the level and no step is kept.
+    void discardFloating();
     // The values of the selected blocks of the current type, one per attribute of the type: the
     // value they share, or none where they differ; empty when no block of the type is selected.
     std::vector<std::optional<AttrValue>> selectedValues() const;
     // Gives every selected block of the current type this value of the attribute as one change,
     // joined to `step` when that is still the newest step of the history; the step it joined or
-    // made (`step` when nothing changed). The blocks stay selected.
+    // made (`step` when nothing changed). The blocks stay selected. A floating paste's blocks
+    // change where they float, outside the history.
     EditHistory::StepId setSelectedValue(std::size_t attribute, const AttrValue& value,
                                          EditHistory::StepId step);
     // Counts every change of the selection's set of blocks, so that the panels can follow it.
     unsigned selectionVersion() const { return version; }
 
-    // Undo or redo one step; the selection is cleared, as the blocks it held may be gone.
+    // Undo or redo one step; the blocks the step put back, moved or changed are then the
+    // selection. A floating paste is taken away first, which is all an undo then does.
     bool undo();
     bool redo();
 
@@ -117,7 +135,6 @@ public:
     float anchor[2] = {0.0f, 0.0f};
     bool rectSelecting = false;
     bool moving = false;
-    bool moved = false;
 
 private:
     void blocksTakenOut(const std::vector<std::uint64_t>& orders) override;
@@ -132,28 +149,47 @@ private:
     int snapX() const;
     int snapY() const;
     void cellOf(float x, float y, int& column, int& row) const;
+    int currentType() const { return static_cast<int>(state->brushSets.currentIndex()); }
+    // The grid of a block type: the current grid ("snapX", "snapY") for the current type, else
+    // the type's own.
+    void gridOf(int type, int& sx, int& sy) const;
+    // The coarsest grid of the selected blocks' types (the current grid when none is selected).
+    void selectionGrid(int& sx, int& sy) const;
     bool isSelected(const MapBlock* block) const { return selectedCount.count(block) != 0; }
     // A change of the moved selection: part of the step of its moves so far.
     void runInDrag(std::unique_ptr<DocumentCommand> change);
     // The block placing or erasing at the cursor takes out; null when there is none.
     MapBlock* blockToErase();
-    // The newest (or, with oldest, the first placed) block of the type in the cell of the
-    // current grid, leaving out selected blocks when asked and any block in `skip`; null when
-    // there is none.
+    // The newest (or, with oldest, the first placed) block of the type in the cell of the type's
+    // grid, leaving out selected blocks when asked and any block in `skip`; null when there is
+    // none.
     MapBlock* blockIn(int type, int column, int row, bool oldest, bool unselectedOnly,
                       const std::unordered_set<const MapBlock*>* skip = nullptr);
-    void select(MapBlock* block, float x, float y);
-    // The size of the marker over a selected block: its cell on the current grid, or the whole
+    // The newest unselected block of the block's type in its cell, on the type's grid, leaving
+    // out those in `skip`: what the block covers when it lands.
+    MapBlock* blockUnder(const MapBlock& block, const std::unordered_set<const MapBlock*>& skip);
+    // Adds the block to the selection, its marker over it.
+    void select(MapBlock* block);
+    // Empties the selection (dropping nothing) and selects these blocks, column after column and
+    // down each column, the newest first where a cell holds more.
+    void selectOnly(std::vector<MapBlock*> chosen);
+    // The size of the marker over a selected block: its cell on its type's grid, or the whole
     // block where it is drawn larger (a pickup or a sign on its fine grid), so every selected
     // block shows.
-    void markerSize(const MapBlock* block, int sx, int sy, float& width, float& height) const;
+    void markerSize(const MapBlock* block, float& width, float& height) const;
     // Takes entry i out of the selection with its marker.
     void unselectAt(std::size_t i);
     // Takes every entry of these blocks out of the selection with its marker.
     void unselect(const std::unordered_set<const MapBlock*>& gone);
     // Empties the selection and its markers, dropping nothing.
     void forgetSelection();
-    bool markerIn(int column, int row);
+    // Whether a selected block of the type stands in the cell of the current grid.
+    bool selectedIn(int type, int column, int row);
+    // Blocks of every type in the rectangle of whole cells of the current grid from the anchor's
+    // cell to the cursor's.
+    void selectEveryTypeInRect();
+    // Undo (forward false) or redo, the blocks it touches selected after it.
+    bool stepHistory(bool forward);
     // Takes the block entities, in the level's order, out of `blocks` and the cell index,
     // detached and deleted.
     void destroyBlocks(const std::vector<MapBlock*>& doomed);
@@ -161,14 +197,22 @@ private:
     BlockCells cells{blocks};
     // How often each block stands in `selected`, so membership is one lookup.
     std::unordered_map<const MapBlock*, unsigned> selectedCount;
-    // How many markers stand in each cell of the grid they were counted on; counted again when
-    // markers move or leave, or the grid changes.
-    std::unordered_map<std::uint64_t, unsigned> markerCells;
-    int markerSnapX = 0, markerSnapY = 0;
-    bool markerCellsStale = true;
-    // The step of the history that holds the selection's moves not yet dropped; 0 when none.
+    // The step of the history that holds the moves of the drag under way; 0 when none.
     EditHistory::StepId dragStep = 0;
-    // A paste that follows the pointer until a click drops it.
+    // The rubber band under way takes blocks of every type.
+    bool bandOfEveryType = false;
+    // A paste that follows the pointer until a click drops it: its blocks, drawn and selected
+    // but not in the level, and their records.
     bool floating = false;
+    std::vector<MapBlock*> floatBlocks;
+    BlockList floatRecords;
+    // While a paste is dropped: its block entities, in the order of their new numbers, for the
+    // level view to take for the blocks put in.
+    std::vector<MapBlock*> adopting;
+    // While undo or redo runs: the blocks it puts back, moves or changes, and whether it touched
+    // any block at all.
+    bool collectTouched = false;
+    bool touchedAny = false;
+    std::vector<std::uint64_t> touched;
     unsigned version = 0;
 };

@@ -1,5 +1,6 @@
 // The editing entity: copying the selection as level-file lines, pasting them as a floating
-// selection, and changing the values of the selected blocks in place.
+// selection, changing the values of the selected blocks in place, and selecting blocks by their
+// values.
 #include <algorithm>
 #include <cmath>
 
@@ -12,11 +13,6 @@ namespace {
 
 bool sameValue(const AttrValue& a, const AttrValue& b) {
     return a.choice == b.choice && a.number == b.number && a.isText == b.isText && a.text == b.text;
-}
-
-// The offset that puts `from` on `to`, in whole cells of the grid.
-float wholeCells(float from, float to, int grid) {
-    return std::round((to - from) / static_cast<float>(grid)) * static_cast<float>(grid);
 }
 
 }  // namespace
@@ -65,16 +61,19 @@ bool SelectionEnt::pasteBlocks(const std::string& text) {
         pasted.push_back({x, y, &line});
     }
     // The top-left block in the cursor's cell, never left of or above the level's edge.
-    float dx = wholeCells(left, position.x, gridX), dy = wholeCells(top, position.y, gridY);
+    float dx = BlockCells::wholeCells(left, position.x, gridX),
+          dy = BlockCells::wholeCells(top, position.y, gridY);
     while (left + dx < 0.0f)
         dx += static_cast<float>(gridX);
     while (top + dy < 0.0f)
         dy += static_cast<float>(gridY);
 
-    auto change = std::make_unique<BlockChange>(document);
-    change->reserveAdditions(pasted.size());
-    std::vector<std::uint64_t> orders;
-    orders.reserve(pasted.size());
+    // The blocks are drawn and selected, but the level holds none of them until the drop. They
+    // are numbered in the order copied, so a copy of the floating paste keeps it.
+    floatBlocks.reserve(pasted.size());
+    selected.reserve(pasted.size());
+    markers.reserve(pasted.size());
+    std::uint64_t number = 0;
     for (const Pasted& p : pasted) {
         const int type = static_cast<int>(p.line->type);
         const BlockPlace at = MapBlock::placeOf(type, p.x + dx, p.y + dy);
@@ -83,16 +82,11 @@ bool SelectionEnt::pasteBlocks(const std::string& text) {
         record.gx = at.gx;
         record.gy = at.gy;
         record.values() = std::move(p.line->values);
-        orders.push_back(document.takeOrder());
-        change->add(at.x, at.y, orders.back(), std::move(record));
+        const auto listed = floatRecords.insert(floatRecords.end(), std::move(record));
+        floatBlocks.push_back(new MapBlock(PlacedBlock{++number, at.x, at.y, listed}));
+        select(floatBlocks.back());
     }
-    dragStep = 0;
-    runInDrag(std::move(change));
-    for (std::uint64_t order : orders)
-        if (MapBlock* block = blockWithOrder(order))
-            select(block, block->position.x, block->position.y);
     floating = true;
-    moved = true;
     anchor[0] = position.x;
     anchor[1] = position.y;
     return true;
@@ -101,15 +95,48 @@ bool SelectionEnt::pasteBlocks(const std::string& text) {
 void SelectionEnt::dropFloating() {
     if (!floating)
         return;
+    // Each pasted block takes out the newest block of its type in its cell (each block once) and
+    // comes into the level after every block there: one step.
+    auto change = std::make_unique<BlockChange>(document);
+    std::unordered_set<const MapBlock*> covered;
+    for (const MapBlock* block : floatBlocks)
+        if (MapBlock* under = blockUnder(*block, covered)) {
+            covered.insert(under);
+            change->remove(placed(*under));
+        }
+    // The floating blocks, their records and their markers become the level's as they are: the
+    // records move into the level with their addresses, and the level view takes the very block
+    // entities that show them (see blocksPutBack).
+    change->reserveAdditions(floatBlocks.size());
+    auto record = floatRecords.begin();
+    for (MapBlock* block : floatBlocks) {
+        block->order = document.takeOrder();
+        change->add(block->position.x, block->position.y, block->order, floatRecords, record++);
+    }
+    adopting.swap(floatBlocks);
     floating = false;
-    dropSelection();
+    document.run(std::move(change));
+    adopting.clear();
+}
+
+void SelectionEnt::discardFloating() {
+    if (!floating)
+        return;
+    floating = false;
+    forgetSelection();
+    for (MapBlock* block : floatBlocks) {
+        block->detach();
+        delete block;
+    }
+    floatBlocks.clear();
+    floatRecords.clear();
 }
 
 std::vector<std::optional<AttrValue>> SelectionEnt::selectedValues() const {
     std::vector<std::optional<AttrValue>> shared;
     if (state->brushSets.count() == 0)
         return shared;
-    const int current = static_cast<int>(state->brushSets.currentIndex());
+    const int current = currentType();
     bool first = true;
     for (const auto& entry : selectedCount) {
         const MapBlock* block = entry.first;
@@ -132,7 +159,25 @@ EditHistory::StepId SelectionEnt::setSelectedValue(std::size_t attribute, const 
                                                    EditHistory::StepId step) {
     if (state->brushSets.count() == 0)
         return step;
-    const int current = static_cast<int>(state->brushSets.currentIndex());
+    const int current = currentType();
+    if (floating) {
+        // Not in the level yet: the records change where they float, and so do the blocks' looks.
+        auto record = floatRecords.begin();
+        for (MapBlock* block : floatBlocks) {
+            BlockRecord& r = *record++;
+            if (block->type != current || attribute >= r.values().size() ||
+                sameValue(r.values()[attribute], value))
+                continue;
+            r.values()[attribute] = value;
+            block->restyle();
+        }
+        for (std::size_t i = 0; i < selected.size(); ++i) {
+            float width, height;
+            markerSize(selected[i], width, height);
+            markers[i]->resize(width, height);
+        }
+        return step;
+    }
     // Each changed block keeps its entity, its place in the level's order and in the selection.
     auto change = std::make_unique<BlockChange>(document);
     for (const auto& entry : selectedCount) {
@@ -146,4 +191,24 @@ EditHistory::StepId SelectionEnt::setSelectedValue(std::size_t attribute, const 
     if (change->changesNothing())
         return step;
     return document.runJoined(std::move(change), step);
+}
+
+void SelectionEnt::selectSimilar() {
+    std::vector<std::optional<AttrValue>> wanted = selectedValues();
+    if (wanted.empty())
+        wanted.assign(state->brush.values().begin(), state->brush.values().end());
+    clearSelection();
+    const int type = currentType();
+    std::vector<MapBlock*> chosen;
+    for (MapBlock* block : blocks) {
+        if (block->type != type || !block->record)
+            continue;
+        const std::vector<AttrValue>& values = block->record->values();
+        bool alike = true;
+        for (std::size_t a = 0; a < wanted.size() && alike; ++a)
+            alike = !wanted[a] || (a < values.size() && sameValue(*wanted[a], values[a]));
+        if (alike)
+            chosen.push_back(block);
+    }
+    selectOnly(std::move(chosen));
 }

@@ -24,9 +24,21 @@ int firstPointIn(float origin, int snap, int count, int cell) {
     return cellAt(low) == cell ? low : -1;
 }
 
+// Column after column and down each column, as a rectangle over the whole level selects; the
+// newest first where a cell holds more.
+bool selectionOrder(const MapBlock* a, const MapBlock* b) {
+    if (a->position.x != b->position.x)
+        return a->position.x < b->position.x;
+    if (a->position.y != b->position.y)
+        return a->position.y < b->position.y;
+    return a->order > b->order;
+}
+
 }  // namespace
 
-void SelectionEnt::markerSize(const MapBlock* block, int sx, int sy, float& width, float& height) const {
+void SelectionEnt::markerSize(const MapBlock* block, float& width, float& height) const {
+    int sx, sy;
+    gridOf(block->type, sx, sy);
     width = static_cast<float>(sx);
     height = static_cast<float>(sy);
     SpriteQuad drawn;
@@ -36,16 +48,22 @@ void SelectionEnt::markerSize(const MapBlock* block, int sx, int sy, float& widt
     }
 }
 
-void SelectionEnt::select(MapBlock* block, float x, float y) {
+void SelectionEnt::select(MapBlock* block) {
     ++version;
     selected.push_back(block);
-    const int sx = snapX(), sy = snapY();
     float width, height;
-    markerSize(block, sx, sy, width, height);
-    markers.push_back(std::make_unique<SelectBlock>(x, y, width, height));
+    markerSize(block, width, height);
+    markers.push_back(std::make_unique<SelectBlock>(block->position.x, block->position.y, width, height));
     ++selectedCount[block];
-    if (!markerCellsStale && markerSnapX == sx && markerSnapY == sy)
-        ++markerCells[BlockCells::key(BlockCells::cellOf(x, sx), BlockCells::cellOf(y, sy))];
+}
+
+void SelectionEnt::selectOnly(std::vector<MapBlock*> chosen) {
+    forgetSelection();
+    std::sort(chosen.begin(), chosen.end(), selectionOrder);
+    selected.reserve(chosen.size());
+    markers.reserve(chosen.size());
+    for (MapBlock* block : chosen)
+        select(block);
 }
 
 void SelectionEnt::unselectAt(std::size_t i) {
@@ -56,7 +74,6 @@ void SelectionEnt::unselectAt(std::size_t i) {
     selected.erase(selected.begin() + static_cast<std::ptrdiff_t>(i));
     markers[i]->releaseSprite();
     markers.erase(markers.begin() + static_cast<std::ptrdiff_t>(i));
-    markerCellsStale = true;
 }
 
 void SelectionEnt::unselect(const std::unordered_set<const MapBlock*>& gone) {
@@ -75,47 +92,39 @@ void SelectionEnt::unselect(const std::unordered_set<const MapBlock*>& gone) {
     }
     selected.resize(kept);
     markers.resize(kept);
-    markerCellsStale = true;
 }
 
-bool SelectionEnt::markerIn(int column, int row) {
-    if (markerCellsStale || markerSnapX != snapX() || markerSnapY != snapY()) {
-        markerSnapX = snapX();
-        markerSnapY = snapY();
-        markerCells.clear();
-        for (const auto& marker : markers) {
-            int c, r;
-            cellOf(marker->position.x, marker->position.y, c, r);
-            ++markerCells[BlockCells::key(c, r)];
-        }
-        markerCellsStale = false;
-    }
-    return markerCells.count(BlockCells::key(column, row)) != 0;
+bool SelectionEnt::selectedIn(int type, int column, int row) {
+    const std::vector<MapBlock*>* here = cells.at(type, snapX(), snapY(), column, row);
+    return here && std::any_of(here->begin(), here->end(), [&](const MapBlock* b) { return isSelected(b); });
 }
 
 void SelectionEnt::selectAt(float x, float y) {
     int column, row;
     cellOf(x, y, column, row);
-    if (markerIn(column, row))
+    const int type = currentType();
+    if (selectedIn(type, column, row))
         return;
-    if (MapBlock* block =
-            blockIn(static_cast<int>(state->brushSets.currentIndex()), column, row, false, false))
-        select(block, x, y);
+    if (MapBlock* block = blockIn(type, column, row, false, false))
+        select(block);
 }
 
-void SelectionEnt::beginRectSelect() {
+void SelectionEnt::beginRectSelect(bool everyType) {
     if (rectSelecting)
         return;
     rectSelecting = true;
+    bandOfEveryType = everyType;
     anchor[0] = position.x;
     anchor[1] = position.y;
-    if (moved)
-        dropSelection();
 }
 
 void SelectionEnt::selectRect() {
-    if (moved)
-        dropSelection();
+    if (bandOfEveryType) {
+        selectEveryTypeInRect();
+        anchor[0] = anchor[1] = 0.0f;
+        rectSelecting = bandOfEveryType = false;
+        return;
+    }
     const int sx = snapX();
     const int sy = snapY();
     const float w = std::fabs(anchor[0] - position.x);
@@ -132,7 +141,7 @@ void SelectionEnt::selectRect() {
         int i, j;
     };
     std::vector<Point> points;
-    cells.forEachCellIn(static_cast<int>(state->brushSets.currentIndex()), sx, sy, BlockCells::cellOf(x0, sx),
+    cells.forEachCellIn(currentType(), sx, sy, BlockCells::cellOf(x0, sx),
                         BlockCells::cellOf(x0 + static_cast<float>(columns * sx), sx),
                         BlockCells::cellOf(y0, sy),
                         BlockCells::cellOf(y0 + static_cast<float>(rows * sy), sy),
@@ -150,29 +159,39 @@ void SelectionEnt::selectRect() {
     rectSelecting = false;
 }
 
+void SelectionEnt::selectEveryTypeInRect() {
+    // The band covers whole cells of the current grid; a block of any type whose place lies in
+    // them is taken, however many share a cell.
+    const float sx = static_cast<float>(snapX()), sy = static_cast<float>(snapY());
+    int c0, r0, c1, r1;
+    cellOf(std::min(anchor[0], position.x), std::min(anchor[1], position.y), c0, r0);
+    cellOf(std::max(anchor[0], position.x), std::max(anchor[1], position.y), c1, r1);
+    const float left = static_cast<float>(c0) * sx, right = static_cast<float>(c1 + 1) * sx;
+    const float top = static_cast<float>(r0) * sy, bottom = static_cast<float>(r1 + 1) * sy;
+    // Added to what was selected before (Shift keeps it), in the order selectOnly takes.
+    std::vector<MapBlock*> added;
+    for (MapBlock* block : blocks)
+        if (block->position.x >= left && block->position.x < right && block->position.y >= top &&
+            block->position.y < bottom && !isSelected(block))
+            added.push_back(block);
+    std::sort(added.begin(), added.end(), selectionOrder);
+    for (MapBlock* block : added)
+        select(block);
+}
+
 void SelectionEnt::selectAll() {
     clearSelection();
-    // Column after column, each row down, as a rectangle over the whole level selects; every
-    // block of the type, however many share a cell (a level file may hold such cells).
-    struct Cell {
-        int column, row;
-        const std::vector<MapBlock*>* blocks;
-    };
-    std::vector<Cell> occupied;
-    cells.forEachCell(static_cast<int>(state->brushSets.currentIndex()), snapX(), snapY(),
-                      [&](int column, int row, const std::vector<MapBlock*>& here) {
-                          occupied.push_back({column, row, &here});
-                      });
-    std::sort(occupied.begin(), occupied.end(), [](const Cell& a, const Cell& b) {
-        return a.column != b.column ? a.column < b.column : a.row < b.row;
-    });
-    for (const Cell& cell : occupied) {
-        std::vector<MapBlock*> here = *cell.blocks;
-        std::sort(here.begin(), here.end(),
-                  [](const MapBlock* a, const MapBlock* b) { return a->order > b->order; });
-        for (MapBlock* block : here)
-            select(block, block->position.x, block->position.y);
-    }
+    const int type = currentType();
+    std::vector<MapBlock*> chosen;
+    for (MapBlock* block : blocks)
+        if (block->type == type)
+            chosen.push_back(block);
+    selectOnly(std::move(chosen));
+}
+
+void SelectionEnt::selectAllTypes() {
+    clearSelection();
+    selectOnly(blocks);
 }
 
 SelectionEnt::Extent SelectionEnt::selectionExtent() const {
@@ -200,35 +219,66 @@ void SelectionEnt::beginMove() {
     if (moving)
         return;
     moving = true;
-    moved = false;
+    dragStep = 0;
     anchor[0] = position.x;
     anchor[1] = position.y;
+}
+
+void SelectionEnt::selectionGrid(int& sx, int& sy) const {
+    sx = snapX();
+    sy = snapY();
+    bool first = true;
+    std::unordered_set<int> types;
+    for (const MapBlock* block : selected) {
+        if (!types.insert(block->type).second)
+            continue;
+        int gx, gy;
+        gridOf(block->type, gx, gy);
+        sx = first ? gx : std::max(sx, gx);
+        sy = first ? gy : std::max(sy, gy);
+        first = false;
+    }
 }
 
 void SelectionEnt::moveSelection() {
     if (markers.empty())
         return;
-    float dx = position.x - anchor[0];
-    float dy = position.y - anchor[1];
+    // Whole cells of the coarsest grid keep every block on its own grid.
+    int gx, gy;
+    selectionGrid(gx, gy);
+    const float travelX = BlockCells::wholeCells(anchor[0], position.x, gx);
+    const float travelY = BlockCells::wholeCells(anchor[1], position.y, gy);
+    anchor[0] += travelX;
+    anchor[1] += travelY;
+    float dx = travelX, dy = travelY;
     float mx = markers[0]->position.x;
     float my = markers[0]->position.y;
     for (const auto& marker : markers) {
         mx = std::min(mx, marker->position.x);
         my = std::min(my, marker->position.y);
     }
-    // No marker may leave the first column or row.
+    // No block may leave the first column or row: the way is cut by whole cells.
     if (mx + dx < 0.0f)
-        dx = static_cast<float>(snapX()) / 2.0f - mx;
+        dx += std::ceil(-(mx + dx) / static_cast<float>(gx)) * static_cast<float>(gx);
     if (my + dy < 0.0f)
-        dy = static_cast<float>(snapY()) / 2.0f - my;
-    for (const auto& marker : markers)
-        marker->move(dx, dy);
-    markerCellsStale = true;
-    moved = true;
-    anchor[0] = position.x;
-    anchor[1] = position.y;
+        dy += std::ceil(-(my + dy) / static_cast<float>(gy)) * static_cast<float>(gy);
     if (dx == 0.0f && dy == 0.0f)
         return;
+    for (const auto& marker : markers)
+        marker->move(dx, dy);
+    if (floating) {
+        // Outside the level: the blocks follow, and their records keep the cells they are in.
+        auto record = floatRecords.begin();
+        for (MapBlock* block : floatBlocks) {
+            const BlockPlace at =
+                MapBlock::placeOf(block->type, block->position.x + dx, block->position.y + dy);
+            block->moveTo(at.x, at.y);
+            record->gx = at.gx;
+            record->gy = at.gy;
+            ++record;
+        }
+        return;
+    }
     // Each selected block once, however often the selection holds it.
     auto change = std::make_unique<BlockChange>(document);
     std::unordered_set<const MapBlock*> seen;
@@ -245,68 +295,73 @@ void SelectionEnt::runInDrag(std::unique_ptr<DocumentCommand> change) {
     dragStep = document.runJoined(std::move(change), dragStep);
 }
 
+MapBlock* SelectionEnt::blockUnder(const MapBlock& block, const std::unordered_set<const MapBlock*>& skip) {
+    int sx, sy;
+    gridOf(block.type, sx, sy);
+    return blockIn(block.type, BlockCells::cellOf(block.position.x, sx),
+                   BlockCells::cellOf(block.position.y, sy), false, true, &skip);
+}
+
 void SelectionEnt::dropSelection() {
+    const bool wasMoving = moving;
+    moving = false;
     if (markers.empty())
         return;
-    moving = false;
-    const int current = static_cast<int>(state->brushSets.currentIndex());
-    // Each selected block of the current type takes out the newest unselected block of its cell,
-    // each covered block taken once.
+    // Each selected block takes out the newest unselected block of its type in its cell, each
+    // covered block taken once.
     auto change = std::make_unique<BlockChange>(document);
     std::unordered_set<const MapBlock*> covered;
-    for (std::size_t i = selected.size(); i-- > 0;) {
-        if (selected[i]->type != current)
-            continue;
-        int column, row;
-        cellOf(selected[i]->position.x, selected[i]->position.y, column, row);
-        if (MapBlock* block = blockIn(current, column, row, false, true, &covered)) {
+    for (std::size_t i = selected.size(); i-- > 0;)
+        if (MapBlock* block = blockUnder(*selected[i], covered)) {
             covered.insert(block);
             change->remove(placed(*block));
         }
-    }
-    moved = false;
-    // A drop that covers nothing changes nothing: the moves are recorded already.
     if (!change->changesNothing())
         runInDrag(std::move(change));
+    else if (wasMoving && dragStep == 0)
+        document.run(std::move(change));  // a drag that changed nothing is still an edit
     dragStep = 0;
 }
 
-void SelectionEnt::removeUnselectedAt(float x, float y, int type) {
-    int column, row;
-    cellOf(x, y, column, row);
-    if (MapBlock* block = blockIn(type, column, row, false, true)) {
-        auto change = std::make_unique<BlockChange>(document);
-        change->remove(placed(*block));
-        document.run(std::move(change));
+void SelectionEnt::release() {
+    if (rectSelecting)
+        selectRect();
+    if (moving) {
+        moveSelection();
+        dropSelection();
     }
 }
 
 void SelectionEnt::clearSelection() {
-    if (moved)
+    if (moving) {
+        moveSelection();
         dropSelection();
+    }
+    discardFloating();
     forgetSelection();
 }
 
 void SelectionEnt::forgetSelection() {
     ++version;
-    floating = false;
     for (std::size_t i = markers.size(); i-- > 0;)
         markers[i]->releaseSprite();
     markers.clear();
     selected.clear();
     selectedCount.clear();
-    markerCellsStale = true;
 }
 
 void SelectionEnt::deleteSelected() {
-    // A selection moved and not yet dropped goes from where it was moved to, and covers nothing:
-    // the moves and the deletion are one step.
+    if (floating) {
+        discardFloating();
+        return;
+    }
+    // A selection being moved goes from where it was moved to, and covers nothing: the moves
+    // and the deletion are one step.
     auto change = std::make_unique<BlockChange>(document);
     change->reserveRemovals(selectedCount.size());
     for (const auto& entry : selectedCount)  // each selected block once
         change->remove(placed(*entry.first));
     moving = false;
-    moved = false;
     runInDrag(std::move(change));  // takes the blocks out with their markers
     dragStep = 0;
     clearSelection();

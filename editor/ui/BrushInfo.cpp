@@ -147,17 +147,21 @@ void BrushInfo::showSelection() {
     showing = false;
 }
 
-void BrushInfo::apply(std::size_t attribute, const AttrValue& value, TextBox* typedIn) {
+bool BrushInfo::apply(std::size_t attribute, const AttrValue& value, TextBox* typedIn) {
+    SelectionEnt* selection = editingEntity(state);
+    if (selection && !selection->selectedValues().empty()) {
+        // The panel shows the selected blocks: the change is theirs alone, the brush keeps its
+        // values for the next block placed.
+        const EditHistory::StepId joined = typedIn && typedIn == typing ? typingStep : 0;
+        typingStep = selection->setSelectedValue(attribute, value, joined);
+        typing = typedIn;
+        // The panel's own change: the selection is the same blocks, made again.
+        shownVersion = selection->selectionVersion();
+        return false;
+    }
     if (attribute < state->brush.values().size())
         state->brush.values()[attribute] = value;
-    SelectionEnt* selection = editingEntity(state);
-    if (!selection)
-        return;
-    const EditHistory::StepId joined = typedIn && typedIn == typing ? typingStep : 0;
-    typingStep = selection->setSelectedValue(attribute, value, joined);
-    typing = typedIn;
-    // The panel's own change: the selection is the same blocks, made again.
-    shownVersion = selection->selectionVersion();
+    return true;
 }
 
 void BrushInfo::refreshCursor() {
@@ -253,12 +257,19 @@ void BrushInfo::buildListMode() {
     SmartWin::WidgetButton* similar = createButton();
     similar->setText("Select similar");
     similar->setBounds(2, rowTop(count) + 10, 70, 16, true);
+    similar->setClickedHandler(&BrushInfo::onSelectSimilar);
+}
+
+void BrushInfo::onSelectSimilar(SmartWin::WidgetButton*) {
+    SetFocus(GetAncestor(handle(), GA_ROOT));
+    if (SelectionEnt* selection = editingEntity(state))
+        selection->selectSimilar();
 }
 
 void BrushInfo::onBrushButton(Toolbar*, unsigned commandId) {
     SetFocus(GetAncestor(handle(), GA_ROOT));
-    if (!state->brush.values().empty())
-        apply(0, choiceValue(static_cast<int>(commandId)));
+    if (state->brush.values().empty() || !apply(0, choiceValue(static_cast<int>(commandId))))
+        return;
     state->brushSets.currentSet().setChoice(0, commandId);
     refreshCursor();
 }
@@ -270,9 +281,7 @@ void BrushInfo::onChoiceChanged(ComboBox* comboBox) {
         if (rows[i].comboBox != comboBox)
             continue;
         const int selected = comboBox->selectedIndex();
-        if (i < state->brush.values().size() && selected >= 0)
-            apply(i, choiceValue(selected));
-        if (selected >= 0)
+        if (i < state->brush.values().size() && selected >= 0 && apply(i, choiceValue(selected)))
             state->brushSets.currentSet().setChoice(static_cast<std::uint32_t>(i),
                                                     static_cast<std::uint32_t>(selected));
         break;
@@ -294,6 +303,7 @@ void BrushInfo::onValueChanged(TextBox* textBox) {
             textBox->setText(text);  // a pasted line break: the box shows what the brush holds
         if (i >= state->brush.values().size() || showing)
             return;
+        // The brush's value gives the kind (text or number); only the text or number changes.
         AttrValue value = state->brush.values()[i];
         if (value.isText)
             value.text = text;

@@ -1,9 +1,10 @@
 // The brush panel: the lower part of the tool panel, showing the current block type and setting
 // the values the next placed block receives (the engine state's brush). While blocks of the type
-// are selected it shows their values instead (a list or box left empty where they differ), and a
-// change goes to all of them as one step of the history, and to the brush. Image mode shows one
-// 50 x 50 picture button per choice of the first attribute; list mode one row per attribute
-// (label plus number box, text box or drop-down list) and a "Select similar" button.
+// are selected it shows the values they share instead (a list or box left empty where they
+// differ), and a change goes to all of them as one step of the history, the brush kept as it was.
+// Image mode shows one 50 x 50 picture button per choice of the first attribute; list mode one row
+// per attribute (label plus number box, text box or drop-down list) and a "Select similar" button,
+// which selects the blocks of the type with the values shown.
 #pragma once
 
 #include "editor/document/EditHistory.h"
@@ -40,6 +41,7 @@ public:
     // the view never changes the closed list.
     void onChoiceClosed(ComboBox* comboBox);
     void onValueChanged(TextBox* textBox);
+    void onSelectSimilar(SmartWin::WidgetButton* button);
     bool numberCharFilter(TextBox* textBox, int character);
     bool textCharFilter(TextBox* textBox, int character);
     void onSized(const SmartWin::SizeEventInfo& size);
@@ -57,9 +59,10 @@ private:
     void buildImageMode();
     void buildListMode();
     void refreshCursor();
-    // The value goes to the brush, and to the selected blocks of the type as one step; a box typed
-    // in makes one step of all its keys.
-    void apply(std::size_t attribute, const AttrValue& value, TextBox* typedIn = nullptr);
+    // The value goes to the selected blocks of the type as one step (a box typed in makes one
+    // step of all its keys), or to the brush when none of the type is selected; true when it went
+    // to the brush.
+    bool apply(std::size_t attribute, const AttrValue& value, TextBox* typedIn = nullptr);
 
     SmartWin::WidgetStatic* separator = nullptr;
     CEngineState* state;

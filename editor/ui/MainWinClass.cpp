@@ -1,7 +1,9 @@
 #include "editor/ui/MainWinClass.h"
 
+#include "editor/document/BlockCells.h"
 #include "editor/document/LevelCheck.h"
 #include "editor/document/LevelFile.h"
+#include "editor/document/MapBlock.h"
 #include "editor/document/SelectionEnt.h"
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
@@ -108,6 +110,7 @@ void MainWinClass::createWindow() {
     editMenu->appendItem(kRedo, "Redo\tCtrl+Y", &MainWinClass::onRedo);
     editMenu->appendItem(kDelete, "Delete\tDel", &MainWinClass::onDelete);
     editMenu->appendItem(kSelectAll, "Select All\tCtrl+A", &MainWinClass::onSelectAll);
+    editMenu->appendItem(kSelectAllTypes, "Select All Kinds\tCtrl+Shift+A", &MainWinClass::onSelectAllTypes);
     editMenu->appendItem(kLevelProperties, "Level Properties", &MainWinClass::onLevelProperties);
     editMenu->appendSeparatorItem();
     editMenu->appendItem(kCut, "Cut\tCtrl+X", &MainWinClass::onCut);
@@ -138,6 +141,8 @@ void MainWinClass::createWindow() {
     upright.style |= SBS_VERT;
     down = createScrollBar(upright);
     down->setScrolledHandler(&MainWinClass::onScrolled);
+    // Along the whole window's bottom, where its fields have room for their texts.
+    statusBar = createStatusBar();
 
     setSizedHandler(&MainWinClass::onSized);
     setKeyPressedHandler(&MainWinClass::onKeyPressed);
@@ -153,7 +158,13 @@ void MainWinClass::layout() {
     RECT client{};
     GetClientRect(handle(), &client);
     const int w = client.right - client.left;
-    const int h = client.bottom - client.top;
+    int h = client.bottom - client.top;
+    if (statusBar) {
+        statusBar->refreshPosition();
+        RECT status{};
+        GetWindowRect(statusBar->handle(), &status);
+        h = std::max(0, h - (status.bottom - status.top));
+    }
     // The panel's own visibility, whatever the main window's state (minimised, not yet shown).
     const bool panel = toolWin && (GetWindowLongA(toolWin->handle(), GWL_STYLE) & WS_VISIBLE);
     const int viewWidth = panel ? w - kToolPanelWidth : w;
@@ -181,7 +192,7 @@ bool MainWinClass::onKeyPressed(int virtualKey) {
             case 'S': onSave(menuBar, 0); return true;
             case 'Z': shift ? onRedo(menuBar, 0) : onUndo(menuBar, 0); return true;
             case 'Y': onRedo(menuBar, 0); return true;
-            case 'A': onSelectAll(menuBar, 0); return true;
+            case 'A': shift ? onSelectAllTypes(menuBar, 0) : onSelectAll(menuBar, 0); return true;
             case 'X': onCut(menuBar, 0); return true;
             case 'C': onCopy(menuBar, 0); return true;
             case 'V': onPaste(menuBar, 0); return true;
@@ -214,22 +225,30 @@ void MainWinClass::refreshScrollBars() {
     const float scale = static_cast<float>(glWin->zoomPercent()) / 100.0f;
     const int pageX = static_cast<int>(static_cast<float>(state->variables.get("sizeX")->value) / scale);
     const int pageY = static_cast<int>(static_cast<float>(state->variables.get("sizeY")->value) / scale);
-    // The level reaches as far as its farthest block; the bars reach a view's size beyond it, and
-    // beyond wherever the view is now.
+    // The bars span the level, from its origin to the far edge of its farthest block, and a
+    // view beyond it on every side; and wherever the view is now.
+    std::vector<std::pair<float, float>> halfCells;  // of each block type's grid
+    for (std::uint32_t type = 0; type < state->brushSets.count(); ++type)
+        halfCells.emplace_back(static_cast<float>(MapBlock::gridOf(static_cast<int>(type), true)) / 2.0f,
+                               static_cast<float>(MapBlock::gridOf(static_cast<int>(type), false)) / 2.0f);
     float farX = 0.0f, farY = 0.0f;
     for (const PlacedBlock& block : state->document.blocks()) {
-        farX = std::max(farX, block.x);
-        farY = std::max(farY, block.y);
+        const std::size_t type = static_cast<std::size_t>(block.record->type);
+        const std::pair<float, float> half =
+            type < halfCells.size() ? halfCells[type] : std::pair{0.0f, 0.0f};
+        farX = std::max(farX, block.x + half.first);
+        farY = std::max(farY, block.y + half.second);
     }
     const int cameraX = static_cast<int>(state->camera.x), cameraY = static_cast<int>(state->camera.y);
-    const int lastX = std::max(static_cast<int>(farX) + pageX, cameraX + pageX);
-    const int lastY = std::max(static_cast<int>(farY) + pageY, cameraY + pageY);
-    const int shown[6] = {lastX, pageX, cameraX, lastY, pageY, cameraY};
+    const int firstX = std::min(-pageX, cameraX), firstY = std::min(-pageY, cameraY);
+    const int lastX = std::max(static_cast<int>(std::ceil(farX)) + pageX, cameraX + pageX) - 1;
+    const int lastY = std::max(static_cast<int>(std::ceil(farY)) + pageY, cameraY + pageY) - 1;
+    const int shown[8] = {firstX, lastX, pageX, cameraX, firstY, lastY, pageY, cameraY};
     if (std::equal(std::begin(shown), std::end(shown), std::begin(shownScroll)))
         return;
     std::copy(std::begin(shown), std::end(shown), std::begin(shownScroll));
-    across->setRange(0, lastX, pageX, cameraX);
-    down->setRange(0, lastY, pageY, cameraY);
+    across->setRange(firstX, lastX, pageX, cameraX);
+    down->setRange(firstY, lastY, pageY, cameraY);
 }
 
 void MainWinClass::onFocus() {
@@ -271,6 +290,32 @@ void MainWinClass::nowEditing(const std::string& path) {
     rebuildRecentMenu();
 }
 
+namespace {
+// A file name as a menu shows it: "&" would underline the next letter.
+std::string menuText(const std::string& text) {
+    std::string shown;
+    for (const char c : text) {
+        shown += c;
+        if (c == '&')
+            shown += '&';
+    }
+    return shown;
+}
+}  // namespace
+
+std::string recentLevelText(const std::vector<std::string>& paths, std::size_t index) {
+    const std::string name = fileNamePart(paths[index]);
+    std::string text = std::to_string(index + 1) + " " + name;
+    // Two levels of one name are told apart by their folders.
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (i != index && fileNamePart(paths[i]) == name) {
+            const boost::filesystem::path folder = boost::filesystem::path(paths[index]).parent_path();
+            text += "  (" + folder.string() + ")";
+            break;
+        }
+    return menuText(text);
+}
+
 void MainWinClass::rebuildRecentMenu() {
     recentMenu->removeItem(kRecentNone);
     for (unsigned i = 0; i < RecentLevels::kKept; ++i)
@@ -281,8 +326,7 @@ void MainWinClass::rebuildRecentMenu() {
         recentMenu->enableItem(kRecentNone, false);
     }
     for (unsigned i = 0; i < paths.size(); ++i)
-        recentMenu->appendItem(kRecentFirst + i, std::to_string(i + 1) + " " + paths[i],
-                               &MainWinClass::onRecent);
+        recentMenu->appendItem(kRecentFirst + i, recentLevelText(paths, i), &MainWinClass::onRecent);
 }
 
 void MainWinClass::refreshState() {
@@ -297,7 +341,9 @@ void MainWinClass::refreshState() {
         statusNote.clear();
 
     SelectionEnt* selection = editingEntity();
-    const bool canUndo = state->document.history().canUndo() || (selection && selection->isMoving());
+    // A drag under way lands and is undone; a floating paste is taken away.
+    const bool canUndo = state->document.history().canUndo() ||
+                         (selection && (selection->isMoving() || selection->isFloating()));
     const bool canRedo = state->document.history().canRedo();
     const bool selected = selection && selection->hasSelection();
     const int states = (canUndo ? 1 : 0) | (canRedo ? 2 : 0) | (selected ? 4 : 0);
@@ -317,29 +363,37 @@ void MainWinClass::refreshState() {
     }
 
     refreshScrollBars();
-    if (toolWin) {
-        const std::string status = statusText();
-        if (status != shownStatus) {
-            shownStatus = status;
-            toolWin->setStatus(status);
+    if (statusBar) {
+        const std::string text = statusText();
+        if (text != shownStatus) {
+            shownStatus = text;
+            statusBar->setText(text);
         }
     }
+}
+
+std::string MainWinClass::status() const {
+    return statusBar ? statusBar->getText() : std::string();
 }
 
 std::string MainWinClass::statusText() const {
     if (!statusNote.empty())
         return statusNote;
+    // One field each (a tab between them): the cell under the pointer, while it is over the level,
+    // the scale, and the selection's size.
     std::string text;
     if (glWin && glWin->pointerInside()) {
-        const int snapX = std::max(1, state->variables.get("snapX")->value);
-        const int snapY = std::max(1, state->variables.get("snapY")->value);
-        text += "Cell " + std::to_string(static_cast<int>(glWin->pointerLevelX()) / snapX) + ", " +
-                std::to_string(static_cast<int>(glWin->pointerLevelY()) / snapY) + "   ";
+        const int column =
+            BlockCells::cellOf(glWin->pointerLevelX(), std::max(1, state->variables.get("snapX")->value));
+        const int row =
+            BlockCells::cellOf(glWin->pointerLevelY(), std::max(1, state->variables.get("snapY")->value));
+        if (column >= 0 && row >= 0)
+            text += "Cell " + std::to_string(column) + ", " + std::to_string(row) + "\t";
     }
     text += std::to_string(glWin ? glWin->zoomPercent() : viewzoom::kActualSize) + "%";
     if (SelectionEnt* selection = editingEntity(); selection && selection->hasSelection()) {
         const SelectionEnt::Extent extent = selection->selectionExtent();
-        text += "   " + std::to_string(extent.blocks) + " selected (" + std::to_string(extent.columns) +
+        text += "\t" + std::to_string(extent.blocks) + " selected (" + std::to_string(extent.columns) +
                 " x " + std::to_string(extent.rows) + ")";
     }
     return text;
@@ -379,6 +433,8 @@ bool MainWinClass::saveWithDialog() {
 bool MainWinClass::saveTo(const std::string& path) {
     // A failed write is reported here; the level stays unsaved under its old name.
     const auto write = [&] {
+        if (levelFormatOf(path) == LevelFormat::Level)
+            state->document.nameAfterFile(path);
         const FileOutcome written = state->document.save(path, state->brushSets);
         if (!written.done)
             showError(written.message);
@@ -556,6 +612,13 @@ void MainWinClass::onSelectAll(MenuPtr, unsigned) {
         glWin->repaint();
 }
 
+void MainWinClass::onSelectAllTypes(MenuPtr, unsigned) {
+    if (SelectionEnt* selection = editingEntity())
+        selection->selectAllTypes();
+    if (glWin)
+        glWin->repaint();
+}
+
 // The clipboard holds copied blocks as a level file's block list, so that they paste into another
 // editor window, or into a text editor as text.
 void MainWinClass::onCopy(MenuPtr, unsigned) {
@@ -630,8 +693,7 @@ void MainWinClass::onZoomOut(MenuPtr, unsigned) {
 
 void MainWinClass::onActualSize(MenuPtr, unsigned) {
     if (glWin)
-        glWin->zoomTo(viewzoom::kActualSize, state->variables.get("sizeX")->value / 2,
-                      state->variables.get("sizeY")->value / 2);
+        glWin->actualSize();
 }
 
 void MainWinClass::onFindBlock(MenuPtr, unsigned) {

@@ -1,6 +1,6 @@
 // The main window: title, icon and menu bar; hosts the level view on the left and the 200-pixel
-// tool panel on the right, lays them out, hands keys on to the view and carries out every menu
-// command (File, Edit, View, Help).
+// tool panel on the right with the status bar below both, lays them out, hands keys on to the
+// view and carries out every menu command (File, Edit, View, Help).
 #pragma once
 
 #include "editor/document/LevelFileSafety.h"
@@ -9,6 +9,7 @@
 #include "editor/ui/kit/WidgetFactory.h"
 
 #include <string>
+#include <vector>
 
 class CEngineState;
 class CWorld;
@@ -25,6 +26,9 @@ extern MapProperties* levelPropertiesWindow;
 std::string levelSavePath(const std::string& chosen);
 // The file-name part of a path: what follows its last separator ('\\' or '/').
 std::string fileNamePart(const std::string& path);
+// The text of the item of File > Recent Levels for paths[index]: its number and its file name,
+// and its folder after the name when another of the paths has that name too.
+std::string recentLevelText(const std::vector<std::string>& paths, std::size_t index);
 
 class MainWinClass : public SmartWin::WidgetFactory<SmartWin::WidgetWindow> {
 public:
@@ -61,6 +65,7 @@ public:
     void onRedo(MenuPtr menu, unsigned id);
     void onDelete(MenuPtr menu, unsigned id);
     void onSelectAll(MenuPtr menu, unsigned id);
+    void onSelectAllTypes(MenuPtr menu, unsigned id);
     void onCut(MenuPtr menu, unsigned id);
     void onCopy(MenuPtr menu, unsigned id);
     void onPaste(MenuPtr menu, unsigned id);
@@ -82,6 +87,8 @@ public:
     const RecentLevels& recentLevels() const { return recent; }
     SmartWin::WidgetScrollBar* acrossBar() const { return across; }
     SmartWin::WidgetScrollBar* downBar() const { return down; }
+    // The status bar's text: its fields with a tab between each two.
+    std::string status() const;
 
     // Brings what shows the document's state up to date: the title's "*" while unsaved, the Edit
     // commands that can do nothing greyed out, the status bar. Cheap when nothing changed; the
@@ -114,6 +121,7 @@ public:
         kZoomIn = 22,
         kZoomOut = 23,
         kActualSize = 24,
+        kSelectAllTypes = 25,
         kRecentNone = 39,
         kRecentFirst = 40
     };
@@ -153,12 +161,14 @@ private:
     CEngineState* state;
     OpenGLWin* glWin = nullptr;
     LevelFileGuard fileGuard;
-    // The scroll bars show where the view is in the level (its blocks, and a view's size beyond).
+    // The scroll bars show where the view is in the level (its blocks, and a view's size beyond
+    // them on every side).
     void refreshScrollBars();
 
     SmartWin::WidgetScrollBar* across = nullptr;
     SmartWin::WidgetScrollBar* down = nullptr;
-    int shownScroll[6] = {-1, -1, -1, -1, -1, -1};
+    int shownScroll[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    SmartWin::WidgetStatusBar* statusBar = nullptr;
     std::shared_ptr<SmartWin::WidgetMenu> editMenu;
     std::shared_ptr<SmartWin::WidgetMenu> viewMenu;
     std::shared_ptr<SmartWin::WidgetMenu> recentMenu;

@@ -33,7 +33,7 @@ void OpenGLWin::build() {
     setRightMouseDownHandler(&OpenGLWin::onRightDown);
     setMiddleMouseDownHandler(&OpenGLWin::onMiddleDown);
     setMiddleMouseUpHandler(&OpenGLWin::onMiddleUp);
-    setLeftMouseUpHandler(&OpenGLWin::onButtonUp);
+    setLeftMouseUpHandler(&OpenGLWin::onLeftUp);
     setRightMouseUpHandler(&OpenGLWin::onButtonUp);
     setMouseWheelHandler(&OpenGLWin::onWheel);
     setMouseLeaveHandler(&OpenGLWin::onMouseLeave);
@@ -70,15 +70,22 @@ int OpenGLWin::zoomPercent() const {
 }
 
 void OpenGLWin::settleCamera() {
-    state->camera.x = std::max(0.0f, std::round(state->camera.x));
-    state->camera.y = std::max(0.0f, std::round(state->camera.y));
+    // Up to a view beyond the level's left and top edges, so any point of the level can be zoomed
+    // about and brought to any place of the view.
+    const float s = scale();
+    const float leftmost = -std::floor(static_cast<float>(state->variables.get("sizeX")->value) / s);
+    const float topmost = -std::floor(static_cast<float>(state->variables.get("sizeY")->value) / s);
+    state->camera.x = std::max(leftmost, std::round(state->camera.x));
+    state->camera.y = std::max(topmost, std::round(state->camera.y));
 }
 
 void OpenGLWin::showCursor() {
     SelectionEnt* selection = editingEntity();
     if (!selection || !selection->cursor)
         return;
-    const bool show = inside && state->variables.get("mode")->value != 2;
+    // Nothing can be placed left of or above the level.
+    const bool show = inside && state->variables.get("mode")->value != 2 && selection->position.x >= 0.0f &&
+                      selection->position.y >= 0.0f;
     if (selection->cursor->visible != show) {
         selection->cursor->visible = show;
         renderFrame();
@@ -137,20 +144,23 @@ void OpenGLWin::pointAt(const SmartWin::MouseEventInfo& mouse, SelectionEnt* sel
     showCursor();
 }
 
-void OpenGLWin::leftAction(SelectionEnt& selection) {
+void OpenGLWin::leftAction(SelectionEnt& selection, bool press) {
     switch (state->variables.get("mode")->value) {
         case 0: selection.placeBlock(); break;
         case 1: selection.eraseBlock(); break;
         case 2:
-            if (selection.hasSelection() && SmartWin::ctrlDown()) {
+            if (!press) {
+                // A drag goes on as it began: a band follows the cursor, a move moves.
                 if (selection.isMoving())
                     selection.moveSelection();
-                else
-                    selection.beginMove();
+            } else if (selection.hasSelection() && SmartWin::ctrlDown() && !SmartWin::shiftDown()) {
+                selection.beginMove();
             } else {
-                if (!SmartWin::shiftDown())
+                // Shift keeps the selection; Ctrl with Shift bands blocks of every type.
+                const bool shift = SmartWin::shiftDown();
+                if (!shift)
                     selection.clearSelection();
-                selection.beginRectSelect();
+                selection.beginRectSelect(shift && SmartWin::ctrlDown());
             }
             break;
         default: break;
@@ -177,7 +187,7 @@ void OpenGLWin::onLeftDown(const SmartWin::MouseEventInfo& mouse) {
         selection->dropFloating();
     } else if (selection) {
         selection->beginStroke();
-        leftAction(*selection);
+        leftAction(*selection, true);
     }
     renderFrame();
 }
@@ -186,9 +196,29 @@ void OpenGLWin::onRightDown(const SmartWin::MouseEventInfo& mouse) {
     focusMainWindow();
     SelectionEnt* selection = editingEntity();
     pointAt(mouse, selection);
-    if (selection) {
+    if (selection && selection->isFloating()) {
+        // The paste is taken away; it does nothing else.
+        selection->discardFloating();
+    } else if (selection) {
         selection->beginStroke();
         rightAction(*selection);
+    }
+    renderFrame();
+}
+
+// The band selects and the move lands as the button goes up, and the frame drawn now shows it.
+void OpenGLWin::onLeftUp(const SmartWin::MouseEventInfo& mouse) {
+    if (SelectionEnt* selection = editingEntity()) {
+        if (selection->rectSelecting || selection->isMoving()) {
+            // Let go over the view, the drag ends where the button went up; elsewhere, in the
+            // cell the pointer last showed.
+            RECT client{};
+            GetClientRect(handle(), &client);
+            if (mouse.x >= 0 && mouse.y >= 0 && mouse.x < client.right && mouse.y < client.bottom)
+                pointAt(mouse, selection);
+            selection->release();
+        }
+        selection->endStroke();
     }
     renderFrame();
 }
@@ -228,7 +258,7 @@ void OpenGLWin::onMouseMove(const SmartWin::MouseEventInfo& mouse) {
             if (mode == 0 || mode == 1)
                 selection->strokeFrom(fromX, fromY, mode == 1);
             else
-                leftAction(*selection);
+                leftAction(*selection, false);
         } else if (mouse.button == SmartWin::MouseButton::right) {
             if (mode == 0)
                 selection->strokeFrom(fromX, fromY, true);
@@ -257,8 +287,9 @@ void OpenGLWin::onMouseLeave() {
     showCursor();
 }
 
-// The wheel scrolls the view a cell a notch, up and down, sideways with Shift (or a sideways
-// wheel); with Ctrl it zooms about the pointer.
+// The wheel scrolls the view the same way on the screen at every scale (three cells a notch at
+// the actual size), up and down, sideways with Shift (or a sideways wheel); with Ctrl it zooms
+// about the pointer.
 void OpenGLWin::onWheel(const SmartWin::WheelEventInfo& wheel) {
     const int notches = wheel.delta / WHEEL_DELTA;
     if (notches == 0)
@@ -267,12 +298,14 @@ void OpenGLWin::onWheel(const SmartWin::WheelEventInfo& wheel) {
         zoomStep(notches);
         return;
     }
+    const float way = static_cast<float>(notches) * kWheelNotch / scale();
     if (wheel.sideways)
-        moveByCells(notches, 0);
+        state->camera.x += way;
     else if (wheel.shift)
-        moveByCells(-notches, 0);
+        state->camera.x -= way;
     else
-        moveByCells(0, -notches);
+        state->camera.y -= way;
+    settleCamera();
 }
 
 void OpenGLWin::moveByCells(int columns, int rows) {
@@ -297,11 +330,37 @@ void OpenGLWin::zoomTo(int percent, int x, int y) {
     state->camera.x = levelX - static_cast<float>(x) / after;
     state->camera.y = levelY - static_cast<float>(y) / after;
     settleCamera();
-    if (SelectionEnt* selection = editingEntity(); selection && inside) {
-        // The cursor stays on the cell now under the pointer.
-        pointAt(SmartWin::MouseEventInfo(0, MAKELPARAM(clientX, clientY)), selection);
-    }
+    followCamera();
     repaint();
+}
+
+void OpenGLWin::actualSize() {
+    const int x = inside ? clientX : state->variables.get("sizeX")->value / 2;
+    const int y = inside ? clientY : state->variables.get("sizeY")->value / 2;
+    const float s = scale();
+    const float levelX = std::floor(state->camera.x * s) / s + static_cast<float>(x) / s;
+    const float levelY = std::floor(state->camera.y * s) / s + static_cast<float>(y) / s;
+    zoomTo(viewzoom::kActualSize, x, y);
+    // The camera on the cells' edges, the cell about which it zoomed still under the point: of
+    // the cells' edges one lies within a cell's width of any place.
+    const auto onEdge = [](float level, int client) {
+        const float cell = std::floor(level / kCell) * kCell;
+        return std::ceil((cell - static_cast<float>(client)) / kCell) * kCell;
+    };
+    state->camera.x = onEdge(levelX, x);
+    state->camera.y = onEdge(levelY, y);
+    settleCamera();
+    followCamera();
+    repaint();
+}
+
+void OpenGLWin::followCamera() {
+    // The cursor, the status bar and a drag go on from the cell now under the pointer.
+    if (SelectionEnt* selection = editingEntity(); selection && inside)
+        pointAt(SmartWin::MouseEventInfo(0, MAKELPARAM(clientX, clientY)), selection);
+    shownCameraX = state->camera.x;
+    shownCameraY = state->camera.y;
+    shownZoom = state->variables.get("zoom")->value;
 }
 
 void OpenGLWin::zoomStep(int direction) {
@@ -322,8 +381,8 @@ void OpenGLWin::scrollTo(float x, float y) {
 
 void OpenGLWin::centreOn(float x, float y) {
     const float s = scale();
-    state->camera.x = x - static_cast<float>(state->variables.get("sizeX")->value) * 0.5f / s;
-    state->camera.y = y - static_cast<float>(state->variables.get("sizeY")->value) * 0.5f / s;
+    state->camera.x = std::max(0.0f, x - static_cast<float>(state->variables.get("sizeX")->value) * 0.5f / s);
+    state->camera.y = std::max(0.0f, y - static_cast<float>(state->variables.get("sizeY")->value) * 0.5f / s);
     settleCamera();
 }
 
@@ -331,6 +390,13 @@ bool OpenGLWin::onKeyPressed(int virtualKey) {
     bool handled = true;
     switch (virtualKey) {
         case VK_ESCAPE:
+            // Escape takes a floating paste away; without one it goes home as Home does.
+            if (SelectionEnt* selection = editingEntity(); selection && selection->isFloating()) {
+                selection->discardFloating();
+                renderFrame();
+                break;
+            }
+            [[fallthrough]];
         case VK_HOME:
             state->camera.x = 0;
             state->camera.y = 0;
@@ -355,6 +421,11 @@ void OpenGLWin::tick() {
     // A picture the level needed and could not load (a block's, the cursor's) is said between
     // messages, never in the middle of an edit.
     showReportedErrors();
+    // However the view moved (keys, wheel, bars, a pan, Find block, New), what the pointer is over
+    // follows before the state is shown.
+    if (state->camera.x != shownCameraX || state->camera.y != shownCameraY ||
+        state->variables.get("zoom")->value != shownZoom)
+        followCamera();
     showCursor();
     mainWindow->refreshState();
     const std::int32_t x = static_cast<std::int32_t>(state->camera.x);

@@ -1,9 +1,10 @@
 // The level view: the child window on the left of the main window in which the level is drawn
 // with OpenGL and edited with the mouse. It owns the frame driver, turns mouse presses into calls
 // of the editing entity by the current tool ("mode") at the pointer's own position, pans with the
-// middle button, the wheel and the arrow keys (by whole cells), zooms in steps (Ctrl with the
-// wheel, about the pointer), and is the heartbeat of the message loop: each pass renders a frame
-// when the camera moved.
+// middle button, the wheel (the same way on the screen at every scale) and the arrow keys (by
+// whole cells), zooms in steps (Ctrl with the wheel, about the pointer; the view may go up to a
+// view beyond the level's left and top edges), and is the heartbeat of the message loop: each pass
+// renders a frame when the camera moved.
 #pragma once
 
 #include "editor/ui/kit/Application.h"
@@ -36,6 +37,7 @@ public:
     void onRightDown(const SmartWin::MouseEventInfo& mouse);
     void onMiddleDown(const SmartWin::MouseEventInfo& mouse);
     void onMiddleUp(const SmartWin::MouseEventInfo& mouse);
+    void onLeftUp(const SmartWin::MouseEventInfo& mouse);
     void onButtonUp(const SmartWin::MouseEventInfo& mouse);
     void onWheel(const SmartWin::WheelEventInfo& wheel);
     void onMouseLeave();
@@ -49,8 +51,12 @@ public:
     // Steps in (direction > 0) or out about the pointer, or about the middle of the view while
     // the pointer is elsewhere.
     void zoomStep(int direction);
+    // The actual size about the pointer (the middle of the view while the pointer is elsewhere),
+    // the camera on the cells' edges.
+    void actualSize();
     int zoomPercent() const;
-    // Puts the level point in the middle of the view, as near as the level's edge allows.
+    // Puts the level point in the middle of the view, as near as the level's left and top edges
+    // allow.
     void centreOn(float x, float y);
     // Puts the view's top-left corner at the level point (the scroll bars).
     void scrollTo(float x, float y);
@@ -78,21 +84,25 @@ public:
     std::int32_t panAnchorX = 0;
     std::int32_t panAnchorY = 0;
 
-    // What one notch of the wheel or one arrow key moves by, in level units: a tile's cell, the
-    // level's own grid.
+    // What one arrow key moves by, in level units: a tile's cell, the level's own grid.
     static constexpr float kCell = 50.0f;
+    // What one notch of the wheel moves by, in pixels of the screen: three cells at the actual size.
+    static constexpr float kWheelNotch = 3.0f * kCell;
 
 private:
     void renderFrame();
     // Takes the event's position as the mouse's and puts the cursor under it.
     void pointAt(const SmartWin::MouseEventInfo& mouse, SelectionEnt* selection);
-    // What the left and right buttons do where the cursor is.
-    void leftAction(SelectionEnt& selection);
+    // What the left button does where the cursor is: on its press, or as it enters another cell.
+    void leftAction(SelectionEnt& selection, bool press);
     void rightAction(SelectionEnt& selection);
     void focusMainWindow();
     float scale() const;
-    // Whole level units, never left of or above the level's origin.
+    // Whole level units, at most a view left of or above the level's origin.
     void settleCamera();
+    // Puts the cursor and the pointer's level point under the pointer again after the camera or
+    // the scale changed.
+    void followCamera();
     // The cursor shows while the pointer is over the view, and not in Select mode, where the
     // pointer is the plain arrow.
     void showCursor();
@@ -108,6 +118,10 @@ private:
     // Where a middle-button pan started: the camera then, in level units.
     float panStartX = 0.0f;
     float panStartY = 0.0f;
+    // The camera and the scale the pointer's level point was last worked out for.
+    float shownCameraX = 0.0f;
+    float shownCameraY = 0.0f;
+    std::int32_t shownZoom = 0;
     TarvelGame* frameDriver = nullptr;
     CEngineState* state;
     CWorld* world;

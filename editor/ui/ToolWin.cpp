@@ -37,7 +37,6 @@ ToolWin::ToolWin(SmartWin::Widget* parent, MainWinClass* owner)
 void ToolWin::build() {
     createWindow(defaultSettings());
     setClientEdge(true);
-    statusBar = createStatusBar();
     setSizedHandler(&ToolWin::onSized);
     brushPanel = nullptr;
 
@@ -92,15 +91,6 @@ void ToolWin::focusView() {
     SetFocus(mainWindow->handle());
 }
 
-void ToolWin::setStatus(const std::string& text) {
-    if (statusBar)
-        statusBar->setText(text);
-}
-
-std::string ToolWin::status() const {
-    return statusBar ? statusBar->getText() : std::string();
-}
-
 void ToolWin::onTabChanged(SmartWin::WidgetTabSheet* tabs) {
     const int index = tabs->selectedIndex();
     // Without block types there is nothing to choose: no brush panel, the default cell size.
@@ -126,17 +116,11 @@ void ToolWin::placeBrushPanel() {
         return;
     RECT client{};
     GetClientRect(handle(), &client);
-    // The panel ends above the status bar, which is taller than the 20 pixels left below it.
-    RECT status{};
-    GetWindowRect(statusBar->handle(), &status);
-    const int statusHeight = status.bottom - status.top;
-    const int bottomGap = std::max(20, statusHeight);
-    brushPanel->setBounds(0, 70, client.right - client.left, client.bottom - client.top - 70 - bottomGap,
-                          true);
+    brushPanel->setBounds(0, 70, client.right - client.left,
+                          std::max(0, static_cast<int>(client.bottom - client.top) - 70), true);
 }
 
 void ToolWin::onSized(const SmartWin::SizeEventInfo&) {
-    statusBar->refreshPosition();
     toolbar->refreshPosition();
     placeBrushPanel();
 }

@@ -1,6 +1,6 @@
 // The tool panel: the 200-pixel child window on the right of the main window. From the top: the
 // Select, Erase and Draw buttons (they set the view's tool, "mode"), a separator, one tab per
-// block type of attrs.xml, the brush panel of the selected type, and a status bar.
+// block type of attrs.xml, and the brush panel of the selected type.
 #pragma once
 
 #include "editor/ui/kit/Application.h"
@@ -24,9 +24,6 @@ public:
     void onTabChanged(SmartWin::WidgetTabSheet* tabs);
     void onSized(const SmartWin::SizeEventInfo& size);
 
-    // The status bar's text.
-    void setStatus(const std::string& text);
-    std::string status() const;
     // The keys go to the level again after a click in the panel.
     void focusView();
 
@@ -38,7 +35,6 @@ private:
     void loadBrushSets();
     void placeBrushPanel();
 
-    SmartWin::WidgetStatusBar* statusBar = nullptr;
     BrushInfo* brushPanel = nullptr;
     SmartWin::WidgetTabSheet* tabSheet = nullptr;
     SmartWin::WidgetToolbar* toolbar = nullptr;

@@ -54,6 +54,28 @@ void BlockKind::tintFactors(Tint tint, float& red, float& green, float& blue) {
     }
 }
 
+bool BlockKind::walkedOn() const {
+    if (role == Role::Hidden)
+        return false;
+    switch (tileClass) {
+        case Class::SavePoint:
+        case Class::Gate:
+        case Class::Ground:
+        case Class::CrackedPlatform:
+        case Class::JumpPlatform:
+        case Class::BigPillar: return true;
+        // Side B up is a pit already, ringed by its own lip.
+        case Class::FlipPlatform:
+        case Class::LinkedFlipPlatform:
+        case Class::PlainFlipPlatform: return variant == 0;
+        case Class::Wall:
+        case Class::LowWall:
+        case Class::Tornado:
+        case Class::Pillar: return false;
+    }
+    return false;
+}
+
 const BlockKind* BlockKind::find(int number) {
     const std::vector<BlockKind>& kinds = all();
     if (number < 0 || static_cast<std::size_t>(number) >= kinds.size())

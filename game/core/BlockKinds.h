@@ -71,6 +71,11 @@ struct BlockKind {
     const char* picture;
     Tint tint;
 
+    // Whether the player walks on it where it is seen: a cell beside it with no tile is a drop, whose
+    // edge is drawn as a pit's lip. Not walls, low walls, tornadoes and turned-over platforms, nor
+    // the kinds that show nothing (an invisible way stays unmarked).
+    bool walkedOn() const;
+
     // Every kind, by number from 0 with none left out.
     static const std::vector<BlockKind>& all();
     // The kind of that number, or null when there is none (a level line naming it places nothing).

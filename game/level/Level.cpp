@@ -6,6 +6,7 @@
 #include "game/core/PlayerFiles.h"
 #include "game/core/FileError.h"
 #include "game/core/RegularFile.h"
+#include "game/core/level/GapEdges.h"
 #include "game/core/level/LevelFileReader.h"
 #include "game/core/profile/KeptOptions.h"
 #include "game/level/LevelHooks.h"
@@ -115,6 +116,7 @@ void Level::load(const std::string& path, const LevelFile& file, bool campaign) 
     std::vector<SceneryTile> scenery;
     for (Tile* tile : tiles)
         scenery.push_back({tile->getNode(), tile->getBlockKind()->role});
+    createGapEdges(GapEdges::of(file.blocks), scenery);
     SceneContext::instance()->getSpeedUps().levelLoaded(scenery);
 
     player = LevelHooks::makePlayer(this);

@@ -21,6 +21,8 @@ class Player;
 class FollowCamera;
 class EnergyDisplay;
 class SoundManager;
+struct GapEdge;
+struct SceneryTile;
 
 // The level being played: reads a level file into tiles, creatures, pickups, signs and triggers,
 // owns them until clear(), dresses the scene (sky, rain, clouds, sun, shadows) and plays its music.
@@ -109,6 +111,9 @@ private:
     // a FileError naming the key and the level file.
     float requiredNumber(const char* key) const;
     std::string requiredWord(const char* key) const;
+    // The lip of each gap beside a walked-on cell, drawn as a pit's; the nodes join the static
+    // batch as the tiles' do.
+    void createGapEdges(const std::vector<GapEdge>& edges, std::vector<SceneryTile>& scenery);
     // The torch or exit light of a tile, from one of the two light files.
     void createTileLight(const std::string& configFile, const std::string& name, int column, int row);
 

@@ -5,10 +5,13 @@
 #include "game/core/BlockFamilies.h"
 #include "game/core/ConfigReader.h"
 #include "game/core/GamePaths.h"
+#include "game/core/Grid.h"
+#include "game/core/level/GapEdges.h"
 #include "game/creatures/Creature.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
 #include "game/scene/SceneNames.h"
+#include "game/render/LevelScenery.h"
 #include "game/render/TileEntity.h"
 #include "game/tiles/CrackedPlatformTile.h"
 #include "game/tiles/FlipPlatformTile.h"
@@ -34,6 +37,8 @@
 namespace {
 const char* StalactiteBase = "platform_ground_stalaktit_base.mesh";
 const char* StalactiteAlpha = "platform_ground_stalaktit_alpha.mesh";
+// Lies on the +x side of its cell.
+const char* GapEdgeMesh = "gap_edge.mesh";
 
 Tile* makeTile(const BlockKind& kind) {
     switch (kind.tileClass) {
@@ -109,6 +114,28 @@ void Level::createBlock(int column, int row, int number) {
     else if (kind->light == BlockKind::Light::Exit)
         createTileLight(GamePaths::data("config/exitlightconfig.txt"),
                         SceneNames::numbered(SceneNames::Kind::ExitLight, tileCounter), column, row);
+}
+
+void Level::createGapEdges(const std::vector<GapEdge>& edges, std::vector<SceneryTile>& scenery) {
+    if (edges.empty())
+        return;
+    prepareMesh(GapEdgeMesh);
+    // The turn from +x to each side about the upward axis: seen from above, +z lies a quarter turn
+    // clockwise of +x.
+    const float yawDegrees[4] = {0, 180, -90, 90};
+    // Two lips on sides of a gap that meet at a corner overlap there: those along the rows lie
+    // lower, so that the same one shows whatever the order they are drawn in.
+    const float drop[4] = {0, 0, 0.04f, 0.04f};
+    for (const GapEdge& edge : edges) {
+        const std::string name = SceneNames::next(SceneNames::Kind::GapEdge);
+        Ogre::Entity* entity = TileEntity::create(sceneManager, name, GapEdgeMesh);
+        entity->setCastShadows(false);
+        Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode(
+            name, Ogre::Vector3(Grid::centreOf(edge.column), -drop[edge.side], Grid::centreOf(edge.row)),
+            Ogre::Quaternion(Ogre::Degree(yawDegrees[edge.side]), Ogre::Vector3::UNIT_Y));
+        node->attachObject(entity);
+        scenery.push_back({node, BlockKind::Role::Scenery});
+    }
 }
 
 void Level::createTileLight(const std::string& configFile, const std::string& name, int column, int row) {

@@ -36,6 +36,7 @@ const char* const Words[static_cast<int>(Kind::Count)] = {
     "portalParticles",
     "portalParticles2",
     "EnergyBar",
+    "GapEdge",
 };
 }  // namespace
 

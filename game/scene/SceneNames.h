@@ -42,6 +42,7 @@ enum class Kind {
     GatePortal,
     PortalFlash,
     EnergyIcon,
+    GapEdge,
     Count
 };
 

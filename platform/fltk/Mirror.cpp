@@ -626,6 +626,60 @@ private:
     EditBox* edit_;
 };
 
+// FLTK's scroll bar, whose click beside the knob asks the core for a page instead of paging
+// itself again and again while the button is held (on a loaded machine the release comes late,
+// and the view ran to the end of the range).
+class PagingScrollbar : public Fl_Scrollbar {
+public:
+    PagingScrollbar(HWND hwnd) : Fl_Scrollbar(0, 0, 1, 1), hwnd_(hwnd) {}
+
+    int handle(int event) override {
+        if (event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE) {
+            const int side = troughSide();
+            if (side != 0) {
+                PostMessageA(hwnd_, win32::UM_SCROLLBAR_PAGE, static_cast<WPARAM>(side), 0);
+                paging_ = true;
+                return 1;
+            }
+        }
+        // The rest of a paging click is no drag of the knob.
+        if (paging_ && (event == FL_DRAG || event == FL_RELEASE)) {
+            paging_ = event != FL_RELEASE;
+            return 1;
+        }
+        return Fl_Scrollbar::handle(event);
+    }
+
+private:
+    // -1 or 1 when the pointer is in the trough before or after the knob, else 0 (the knob, the
+    // arrows), as FLTK's bar lays itself out.
+    int troughSide() const {
+        const bool across = horizontal();
+        int start = across ? x() : y();
+        int length = across ? w() : h();
+        const int thickness = across ? h() : w();
+        if (length >= 3 * thickness) {  // the arrows take a square at each end
+            start += thickness;
+            length -= 2 * thickness;
+        }
+        const int at = (across ? Fl::event_x() : Fl::event_y()) - start;
+        if (at < 0 || at >= length)
+            return 0;
+        const int knob = std::max(static_cast<int>(slider_size() * length + 0.5), thickness / 2 + 1);
+        const double span = maximum() - minimum();
+        const double fraction = span != 0.0 ? (value() - minimum()) / span : 0.5;
+        const int knobStart = fraction >= 1.0   ? length - knob
+                              : fraction <= 0.0 ? 0
+                                                : static_cast<int>(fraction * (length - knob) + 0.5);
+        if (at < knobStart)
+            return -1;
+        return at >= knobStart + knob ? 1 : 0;
+    }
+
+    HWND hwnd_;
+    bool paging_ = false;
+};
+
 // A scroll bar: FLTK's bar shows the core's range, page and position; a drag posts the new one.
 class ScrollMirror : public Mirror {
 public:
@@ -634,8 +688,10 @@ public:
         bar->clear_visible_focus();
         bar->callback(
             [](Fl_Widget* w, void* data) {
-                PostMessageA(static_cast<HWND>(data), win32::UM_SCROLLBAR_SET,
-                             static_cast<WPARAM>(static_cast<Fl_Scrollbar*>(w)->value()), 0);
+                // Through int: the range may start below 0.
+                const int position = static_cast<int>(static_cast<Fl_Scrollbar*>(w)->value());
+                PostMessageA(static_cast<HWND>(data), win32::UM_SCROLLBAR_SET, static_cast<WPARAM>(position),
+                             0);
             },
             hwnd);
     }
@@ -648,7 +704,7 @@ protected:
         SendMessageA(hwnd(), SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
         const int page = std::max(1, static_cast<int>(info.nPage));
         bar_->value(info.nPos, page, info.nMin, std::max(page, info.nMax - info.nMin + 1));
-        // An arrow or a click beside the knob moves a tenth of a page.
+        // An arrow moves a tenth of a page.
         bar_->linesize(std::max(1, page / 10));
     }
 
@@ -656,18 +712,55 @@ private:
     Fl_Scrollbar* bar_;
 };
 
-class StatusMirror : public Mirror {
+// A status bar's text is a row of fields with a tab between each two; each is drawn in a sunken box
+// of its own, as wide as its text.
+class StatusFields : public Fl_Widget {
 public:
-    StatusMirror(HWND hwnd, Fl_Box* b) : Mirror(hwnd, b), box_(b) {
-        b->box(FL_THIN_DOWN_BOX);
-        b->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    StatusFields() : Fl_Widget(0, 0, 1, 1) {
+        labelfont(FL_HELVETICA);
+        labelsize(12);
+    }
+
+    void setText(const std::string& text) {
+        if (text == text_)
+            return;
+        text_ = text;
+        redraw();
     }
 
 protected:
-    void refreshContent() override { box_->copy_label(textOf(hwnd()).c_str()); }
+    void draw() override {
+        fl_draw_box(FL_FLAT_BOX, x(), y(), w(), h(), FL_BACKGROUND_COLOR);
+        fl_font(labelfont(), labelsize());
+        constexpr int kPadding = 6, kGap = 2;
+        int left = x();
+        std::size_t begin = 0;
+        while (begin <= text_.size() && left < x() + w()) {
+            const std::size_t end = std::min(text_.find('\t', begin), text_.size());
+            const std::string field = text_.substr(begin, end - begin);
+            const int width = static_cast<int>(fl_width(field.c_str())) + 2 * kPadding;
+            fl_draw_box(FL_THIN_DOWN_BOX, left, y() + 1, width, h() - 2, FL_BACKGROUND_COLOR);
+            fl_color(active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
+            fl_draw(field.c_str(), left + kPadding, y(), width - 2 * kPadding, h(), FL_ALIGN_LEFT, nullptr,
+                    0);
+            left += width + kGap;
+            begin = end + 1;
+        }
+    }
 
 private:
-    Fl_Box* box_;
+    std::string text_;
+};
+
+class StatusMirror : public Mirror {
+public:
+    StatusMirror(HWND hwnd, StatusFields* fields) : Mirror(hwnd, fields), fields_(fields) {}
+
+protected:
+    void refreshContent() override { fields_->setText(textOf(hwnd())); }
+
+private:
+    StatusFields* fields_;
 };
 
 }  // namespace
@@ -899,9 +992,9 @@ Mirror* Mirror::create(HWND hwnd) {
     else if (cls == "toolbarwindow32")
         m = new Mirror(hwnd, new ToolRow(hwnd));
     else if (cls == "scrollbar")
-        m = new ScrollMirror(hwnd, new Fl_Scrollbar(0, 0, 1, 1));
+        m = new ScrollMirror(hwnd, new PagingScrollbar(hwnd));
     else if (cls == "msctls_statusbar32")
-        m = new StatusMirror(hwnd, new Fl_Box(0, 0, 1, 1));
+        m = new StatusMirror(hwnd, new StatusFields());
     else
         m = new PlainMirror(hwnd, new PlainArea(hwnd));
     top->end();

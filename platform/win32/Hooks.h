@@ -190,6 +190,9 @@ constexpr UINT UM_TOOLBAR_TIP = WM_APP + 0x103;
 constexpr UINT UM_EDIT_USER_TEXT = WM_APP + 0x104;
 // Scroll bar: the user dragged it to position wParam.
 constexpr UINT UM_SCROLLBAR_SET = WM_APP + 0x106;
+// Scroll bar: the user clicked its trough beside the knob, (int)wParam pages on (back when
+// negative).
+constexpr UINT UM_SCROLLBAR_PAGE = WM_APP + 0x107;
 // The text a paste asked for is in clipboardText().
 constexpr UINT UM_CLIPBOARD_TEXT = WM_APP + 0x105;
 // Tab control or toolbar whose items do not all fit: it shows a pair of scroll arrows. This asks

@@ -532,6 +532,10 @@ constexpr UINT SIF_RANGE = 0x0001;
 constexpr UINT SIF_PAGE = 0x0002;
 constexpr UINT SIF_POS = 0x0004;
 constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS;
+constexpr WORD SB_PAGELEFT = 2;
+constexpr WORD SB_PAGERIGHT = 3;
+constexpr WORD SB_PAGEUP = 2;
+constexpr WORD SB_PAGEDOWN = 3;
 constexpr WORD SB_THUMBPOSITION = 4;
 
 // Status bar.

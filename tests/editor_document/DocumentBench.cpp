@@ -3,8 +3,9 @@
 // sign grid (256 x 256 units), selecting every block, dropping a moved selection onto blocks,
 // deleting the selection, opening and saving, copying the whole level as level-file lines, pasting
 // them (into an empty level and dropping them there), giving every selected block a new value in
-// place; and the undo and the redo of each action that changes the level (placing, the move with
-// its drop, deleting, pasting). The baseline, measured in the
+// place; on a level of every block type, selecting every block of every type, copying them and
+// pasting them with their drop; and the undo and the redo of each action that changes the level
+// (placing, the move with its drop, deleting, pasting). The baseline, measured in the
 // same run, makes and removes the same number of block entities directly, with no editing entity:
 // the floor under opening, deleting and undoing.
 // Run from build/bin:   ../tests/editor_document_bench
@@ -200,6 +201,61 @@ void paste(benchmark::State& run) {
     }
 }
 
+// A level of every block type laid over one another, as a built section holds them: six tenths
+// tiles, a tenth creatures, a fifth pickups, a twentieth each signs and triggers. Tiles current.
+void fillEveryType(BenchLevel& level, int n) {
+    const int tiles = n * 6 / 10, creatures = n / 10, pickups = n / 5, signs = n / 20;
+    level.fill(0, tiles, kTile);
+    level.fill(level.typeNamed("Creatures"), creatures, kTile);
+    level.fill(level.typeNamed("Pickups"), pickups, 25);
+    level.fill(level.typeNamed("Signs"), signs, 8);
+    level.fill(level.typeNamed("Triggers"), n - tiles - creatures - pickups - signs, 35);
+    selectBlockType(*level.state, 0);
+}
+
+void selectEveryType(benchmark::State& run) {
+    BenchLevel level;
+    fillEveryType(level, static_cast<int>(run.range(0)));
+    for (auto _ : run) {
+        level.sel->selectAllTypes();
+        run.PauseTiming();
+        run.counters["selected"] = static_cast<double>(level.sel->selected.size());
+        level.sel->clearSelection();
+        run.ResumeTiming();
+    }
+}
+
+void copyEveryType(benchmark::State& run) {
+    BenchLevel level;
+    fillEveryType(level, static_cast<int>(run.range(0)));
+    level.sel->selectAllTypes();
+    std::size_t bytes = 0;
+    for (auto _ : run)
+        bytes = level.sel->selectionText().size();
+    run.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// The copy pasted into an empty level at the origin, floating, then dropped there.
+void pasteEveryType(benchmark::State& run) {
+    const int n = static_cast<int>(run.range(0));
+    BenchLevel level;
+    fillEveryType(level, n);
+    level.sel->selectAllTypes();
+    const std::string copied = level.sel->selectionText();
+    for (auto _ : run) {
+        run.PauseTiming();
+        level.state->document.reset();
+        level.sel->position.x = 25;
+        level.sel->position.y = 25;
+        run.ResumeTiming();
+        level.sel->pasteBlocks(copied);
+        level.sel->dropFloating();
+        run.PauseTiming();
+        run.counters["blocks"] = static_cast<double>(level.sel->blocks.size());
+        run.ResumeTiming();
+    }
+}
+
 // Every block selected, each given another tile kind: one step.
 void editInPlace(benchmark::State& run) {
     BenchLevel level;
@@ -292,6 +348,9 @@ BENCHMARK_CAPTURE(undoRedo, paste_redo, &pasteWhole, true)->Apply(sizes)->Iterat
 BENCHMARK(copyAll)->Apply(sizes)->Iterations(5);
 BENCHMARK(paste)->Apply(sizes)->Iterations(3);
 BENCHMARK(editInPlace)->Apply(sizes)->Iterations(3);
+BENCHMARK(selectEveryType)->Apply(sizes)->Iterations(5);
+BENCHMARK(copyEveryType)->Apply(sizes)->Iterations(5);
+BENCHMARK(pasteEveryType)->Apply(sizes)->Iterations(3);
 BENCHMARK(open)->Apply(sizes)->Iterations(3);
 BENCHMARK(save)->Apply(sizes)->Iterations(5);
 

@@ -173,6 +173,7 @@ TEST_F(EditingTest, MoveIsClampedAndDropRemovesCoveredBlocks) {
     sel->selectAt(75, 25);
 
     // Leftward past the edge: clamped to no move at all.
+    win32::setKeyDown(VK_LBUTTON, true);
     pointAt(125, 25);
     sel->beginMove();
     pointAt(25, 25);
@@ -183,12 +184,16 @@ TEST_F(EditingTest, MoveIsClampedAndDropRemovesCoveredBlocks) {
     state->variables.get("saved")->value = 1;
     pointAt(75, 25);
     sel->moveSelection();  // one cell right: the blocks now stand at 75 and 125
-    EXPECT_TRUE(sel->moved);
+    EXPECT_TRUE(sel->isMoving());
     EXPECT_EQ(variable("saved"), 0);  // a move is a step of the history as it is made
     EXPECT_EQ(sel->blocks.size(), 4u);
-    sel->clearSelection();
-    EXPECT_EQ(variable("saved"), 0);
+    // The button goes up: the selection lands, in the same step.
+    win32::setKeyDown(VK_LBUTTON, false);
+    pointAt(75, 25);
+    EXPECT_FALSE(sel->isMoving());
+    EXPECT_EQ(state->document.history().stepCount(), 5u);
     ASSERT_EQ(sel->blocks.size(), 3u);  // the unselected block that stood at 125 is gone
+    EXPECT_TRUE(sel->hasSelection());
     EXPECT_EQ(cellsOf(state->document.records()), (Cells{{1, 0}, {2, 0}, {1, 0}}));
     EXPECT_EQ(sel->blocks[2]->type, 2);
 }
@@ -423,8 +428,7 @@ TEST_F(EditingTest, CellsFollowMovesDeletesAndGridChanges) {
     sel->selectAt(25, 25);
     pointAt(25, 25);
     sel->beginMove();
-    pointAt(125, 25);
-    sel->moveSelection();
+    pointAt(125, 25);  // the button is up: the move lands at once
     sel->clearSelection();
     sel->selectAt(25, 25);  // nothing stands there any more
     EXPECT_FALSE(sel->hasSelection());
@@ -456,10 +460,13 @@ TEST_F(EditingTest, DropTakesTheNewestCoveredBlockForEachLandedBlock) {
     click(75, 25);
     for (int landing : {75, 25}) {
         sel->selectAt(static_cast<float>(landing), 25);
+        win32::setKeyDown(VK_LBUTTON, true);
         pointAt(landing, 25);
         sel->beginMove();
         pointAt(125, 25);
         sel->moveSelection();
+        win32::setKeyDown(VK_LBUTTON, false);
+        sel->release();
         sel->clearSelection();
     }
     // Each drop took the newest covered block still there; the landed blocks stay.

@@ -60,11 +60,17 @@ protected:
             sel->selectAt(x, y);
     }
 
+    // Ctrl+drags the selection with the button held; letGo ends it.
     void drag(int fromX, int fromY, int toX, int toY) {
+        win32::setKeyDown(VK_LBUTTON, true);
         pointAt(fromX, fromY);
         sel->beginMove();
         pointAt(toX, toY);
         sel->moveSelection();
+    }
+    void letGo() {
+        win32::setKeyDown(VK_LBUTTON, false);
+        sel->release();
     }
 };
 
@@ -107,8 +113,8 @@ TEST_F(UndoTest, EachKindOfChangeUndoesAndRedoesToTheSameBytes) {
          [&] {
              selectCells({{25, 25}, {75, 25}});
              drag(25, 25, 75, 75);
-             drag(75, 75, 125, 75);  // a second drag before the drop: still one step
-             sel->clearSelection();
+             drag(75, 75, 125, 75);  // on in the same drag
+             letGo();
          }},
         {"a move of blocks of two types",
          [&] {
@@ -117,18 +123,19 @@ TEST_F(UndoTest, EachKindOfChangeUndoesAndRedoesToTheSameBytes) {
              selectCells({{35, 45}});
              selectType(0);
              drag(25, 25, 225, 175);
-             sel->clearSelection();
+             letGo();
          }},
         {"deleting the selection",
          [&] {
              selectCells({{75, 25}, {125, 75}, {25, 25}});
              sel->deleteSelected();
          }},
-        {"deleting a moved selection",
+        {"deleting a selection while it is moved",
          [&] {
              selectCells({{75, 25}});
              drag(75, 25, 125, 25);
              sel->deleteSelected();
+             letGo();
          }},
         {"select all and delete",
          [&] {
@@ -166,18 +173,46 @@ TEST_F(UndoTest, EachKindOfChangeUndoesAndRedoesToTheSameBytes) {
     }
 }
 
-// A drag not yet dropped lands when anything else is recorded, undone or saved.
-TEST_F(UndoTest, AMoveNotYetDroppedLandsBeforeUndo) {
+// A move lands when the button goes up, taking out what it covers in the same step: one undo puts
+// back the moved and the covered blocks exactly, and selects them; a drag back to where it began
+// is an edit that changes nothing. An undo while the button is still held lands the drag first.
+TEST_F(UndoTest, AMoveLandsWhenTheButtonGoesUp) {
     buildLevel();
     const std::string before = saved("before.klf");
     selectCells({{25, 25}});
     drag(25, 25, 75, 25);
-    EXPECT_TRUE(sel->moved);
-    EXPECT_TRUE(sel->undo());
-    EXPECT_FALSE(sel->hasSelection());
-    EXPECT_EQ(saved("undone.klf"), before);
-    EXPECT_TRUE(sel->redo());
+    EXPECT_TRUE(sel->isMoving());
+    letGo();
+    EXPECT_FALSE(sel->isMoving());
     EXPECT_EQ(sel->blocks.size(), 5u);  // the block at (75, 25) was covered
+    const std::string after = saved("after.klf");
+    EXPECT_TRUE(sel->undo());
+    EXPECT_EQ(saved("undone.klf"), before);
+    EXPECT_EQ(sel->selected.size(), 2u);  // the moved block and the one it had covered
+    EXPECT_TRUE(sel->redo());
+    EXPECT_EQ(saved("redone.klf"), after);
+    EXPECT_EQ(sel->selected.size(), 1u);
+
+    state->document.history().markSaved();
+    drag(75, 25, 125, 25);
+    drag(125, 25, 75, 25);
+    letGo();
+    EXPECT_EQ(variable("saved"), 0);
+    EXPECT_EQ(saved("back.klf"), after);
+
+    drag(75, 25, 175, 75);
+    EXPECT_TRUE(sel->undo());
+    EXPECT_FALSE(sel->isMoving());
+    EXPECT_EQ(saved("undone again.klf"), after);
+    win32::setKeyDown(VK_LBUTTON, false);
+
+    // A press with Ctrl that moves nothing still counts as an edit, and keeps no step.
+    state->document.history().markSaved();
+    const std::size_t steps = state->document.history().stepCount();
+    drag(75, 25, 75, 25);
+    letGo();
+    EXPECT_EQ(variable("saved"), 0);
+    EXPECT_EQ(state->document.history().stepCount(), steps);
 }
 
 TEST_F(UndoTest, UndoingBackToTheSavedStateCountsAsSaved) {

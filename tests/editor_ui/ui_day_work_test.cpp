@@ -21,7 +21,7 @@ protected:
         pump();
     }
     bool enabled(UINT id) { return !(GetMenuState(GetMenu(mainHandle), id, MF_BYCOMMAND) & MF_GRAYED); }
-    std::string status() { return mainWindow->toolPanel()->status(); }
+    std::string status() { return mainWindow->status(); }
     // The Creatures tab in its list form; its first row's list is the class.
     SmartWin::WidgetComboBox* creatureClassBox() {
         selectTab(1);
@@ -111,7 +111,7 @@ TEST_F(DayWorkTest, ZoomKeepsTheCellUnderThePointer) {
     hover(310, 220);
     const float cellX = selection()->position.x, cellY = selection()->position.y;
     EXPECT_EQ(status(), "Cell " + std::to_string(static_cast<int>(cellX) / 50) + ", " +
-                            std::to_string(static_cast<int>(cellY) / 50) + "   100%");
+                            std::to_string(static_cast<int>(cellY) / 50) + "\t100%");
     struct Step {
         std::function<void()> action;
         int percent;
@@ -134,7 +134,7 @@ TEST_F(DayWorkTest, ZoomKeepsTheCellUnderThePointer) {
         hover(310, 220);
         EXPECT_EQ(selection()->position.x, cellX);
         EXPECT_EQ(selection()->position.y, cellY);
-        EXPECT_NE(status().find("   " + std::to_string(step.percent) + "%"), std::string::npos) << status();
+        EXPECT_NE(status().find("\t" + std::to_string(step.percent) + "%"), std::string::npos) << status();
     }
     // Ctrl+0: the actual size again.
     ctrlKey('0');
@@ -146,9 +146,10 @@ TEST_F(DayWorkTest, ZoomKeepsTheCellUnderThePointer) {
     EXPECT_EQ(selection()->blocks.back()->position.x, selection()->position.x);
 }
 
-// The scroll bars show where the view is: their range reaches a view beyond the farthest block,
-// their page is the view's size at the scale, and dragging one moves the view.
-TEST_F(DayWorkTest, ScrollBarsFollowAndMoveTheView) {
+// The scroll bars show where the view is: their range spans the level (to the far edge of its
+// farthest block) and a view beyond it on every side, their page is the view's size at the scale;
+// dragging one moves the view, and a click in a trough moves it by one view, to the range's ends.
+TEST_F(DayWorkTest, ScrollBarsSpanTheLevelWithAViewAroundAndPageByAView) {
     const HWND bars[2] = {mainWindow->acrossBar()->handle(), mainWindow->downBar()->handle()};
     EXPECT_TRUE(GetWindowLongA(bars[1], GWL_STYLE) & SBS_VERT);
     const auto info = [](HWND bar) {
@@ -162,36 +163,56 @@ TEST_F(DayWorkTest, ScrollBarsFollowAndMoveTheView) {
     state->camera.x = 2000;
     state->camera.y = 3000;
     hover(25, 25);
-    click(25, 25);  // a block at (2025, 3025)
+    click(25, 25);  // a tile at (2025, 3025): the level ends at (2050, 3050)
     const SIZE size = clientOf(view->handle());
     EXPECT_EQ(info(bars[0]).nPos, 2000);
     EXPECT_EQ(info(bars[1]).nPos, 3000);
     EXPECT_EQ(info(bars[0]).nPage, static_cast<UINT>(size.cx));
-    EXPECT_EQ(info(bars[0]).nMax, 2025 + size.cx);
+    EXPECT_EQ(info(bars[0]).nMin, -size.cx);
+    EXPECT_EQ(info(bars[0]).nMax, 2050 + size.cx - 1);
+    EXPECT_EQ(info(bars[1]).nMin, -size.cy);
+    EXPECT_EQ(info(bars[1]).nMax, 3050 + size.cy - 1);
     menu(MainWinClass::kOverview);
     EXPECT_EQ(info(bars[1]).nPage, static_cast<UINT>(size.cy * 4));
+    menu(MainWinClass::kOverview);
 
     // The user drags the bars.
     PostMessageA(bars[0], win32::UM_SCROLLBAR_SET, 500, 0);
-    PostMessageA(bars[1], win32::UM_SCROLLBAR_SET, 0, 0);
+    PostMessageA(bars[1], win32::UM_SCROLLBAR_SET, static_cast<WPARAM>(-100), 0);
     pump();
     EXPECT_EQ(state->camera.x, 500.0f);
+    EXPECT_EQ(state->camera.y, -100.0f);
+
+    // Clicks in the troughs: a view on, up to where the view starts at the level's far edge, and
+    // back, down to a view before its origin.
+    const auto page = [&](HWND bar, int pages) {
+        PostMessageA(bar, win32::UM_SCROLLBAR_PAGE, static_cast<WPARAM>(pages), 0);
+        pump();
+    };
+    page(bars[0], 1);
+    EXPECT_EQ(state->camera.x, 500.0f + size.cx);
+    for (int i = 0; i < 10; ++i)
+        page(bars[0], 1);
+    EXPECT_EQ(state->camera.x, 2050.0f);
+    page(bars[1], -1);
+    EXPECT_EQ(state->camera.y, -static_cast<float>(size.cy));
+    page(bars[1], 1);
     EXPECT_EQ(state->camera.y, 0.0f);
 }
 
 // The status bar: the cell under the pointer, the scale, and the selection's size.
 TEST_F(DayWorkTest, TheStatusBarShowsCellScaleAndSelection) {
     hover(125, 75);
-    EXPECT_EQ(status(), "Cell 2, 1   100%");
+    EXPECT_EQ(status(), "Cell 2, 1\t100%");
     click(25, 25);
     click(75, 75);
     click(125, 125);
     ctrlKey('A');
     hover(125, 75);
-    EXPECT_EQ(status(), "Cell 2, 1   100%   3 selected (3 x 3)");
+    EXPECT_EQ(status(), "Cell 2, 1\t100%\t3 selected (3 x 3)");
     win32::mouseLeave(view->handle());
     pump();
-    EXPECT_EQ(status(), "100%   3 selected (3 x 3)");
+    EXPECT_EQ(status(), "100%\t3 selected (3 x 3)");
 }
 
 // The levels saved and opened last are listed newest first under File > Recent Levels, kept in the
@@ -214,9 +235,9 @@ TEST_F(DayWorkTest, TheRecentListSurvivesARestart) {
     ASSERT_EQ(GetMenuItemCount(recentMenu), 2);
     char text[512];
     GetMenuStringA(recentMenu, 0, text, sizeof text, MF_BYPOSITION);
-    EXPECT_EQ(std::string(text), "1 " + path("first.klf"));
+    EXPECT_EQ(std::string(text), "1 first.klf");
     GetMenuStringA(recentMenu, 1, text, sizeof text, MF_BYPOSITION);
-    EXPECT_EQ(std::string(text), "2 " + path("second.klf"));
+    EXPECT_EQ(std::string(text), "2 second.klf");
     menu(MainWinClass::kRecentFirst + 1);
     EXPECT_EQ(var("filePath")->text, path("second.klf"));
     EXPECT_EQ(title(), "second.klf - Ostrelle Level Editor");

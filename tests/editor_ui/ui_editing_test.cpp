@@ -148,37 +148,37 @@ TEST_F(EditingTest, SelectAllTakesEveryBlockOfTheCurrentType) {
     EXPECT_EQ(state->document.records().size(), 4u);
 }
 
-// The wheel scrolls the view a cell a notch: down shows the rows below, Shift or a sideways wheel
-// the columns to the right; a cell at every scale; never past the level's edge.
-TEST_F(EditingTest, TheWheelScrollsTheViewByWholeCells) {
-    const float cell = OpenGLWin::kCell;
-    win32::mouseWheel(view->handle(), 100, 100, -2 * WHEEL_DELTA);
-    pump();
-    EXPECT_EQ(state->camera.y, 2 * cell);
-    win32::mouseWheel(view->handle(), 100, 100, WHEEL_DELTA);
-    pump();
-    EXPECT_EQ(state->camera.y, cell);
+// The wheel scrolls the view 150 pixels of the screen a notch (three cells at the actual size): down
+// shows the rows below, Shift or a sideways wheel the columns to the right; the same on the screen
+// at every scale; a view beyond the level's edge at most.
+TEST_F(EditingTest, TheWheelScrollsTheViewTheSameWayOnTheScreenAtEveryScale) {
+    const auto wheel = [&](int notches, bool sideways = false) {
+        win32::mouseWheel(view->handle(), 100, 100, notches * WHEEL_DELTA, sideways);
+        pump();
+    };
+    wheel(-2);
+    EXPECT_EQ(state->camera.y, 300.0f);
+    wheel(1);
+    EXPECT_EQ(state->camera.y, 150.0f);
     win32::key(VK_SHIFT, true);
-    win32::mouseWheel(view->handle(), 100, 100, -WHEEL_DELTA);
+    wheel(-1);
     win32::key(VK_SHIFT, false);
     pump();
-    EXPECT_EQ(state->camera.x, cell);
-    win32::mouseWheel(view->handle(), 100, 100, WHEEL_DELTA, true);
-    pump();
-    EXPECT_EQ(state->camera.x, 2 * cell);
-    win32::mouseWheel(view->handle(), 100, 100, 10 * WHEEL_DELTA);
-    pump();
-    EXPECT_EQ(state->camera.y, 0.0f);
-    // From between two cells' edges a notch goes to the next edge.
-    state->camera.y = 70;
-    win32::mouseWheel(view->handle(), 100, 100, -WHEEL_DELTA);
-    pump();
-    EXPECT_EQ(state->camera.y, 2 * cell);
-    menu(MainWinClass::kOverview);
-    state->camera.y = 2 * cell;
-    win32::mouseWheel(view->handle(), 100, 100, -WHEEL_DELTA);
-    pump();
-    EXPECT_EQ(state->camera.y, 3 * cell);
+    EXPECT_EQ(state->camera.x, 150.0f);
+    wheel(1, true);
+    EXPECT_EQ(state->camera.x, 300.0f);
+    wheel(10);
+    EXPECT_EQ(state->camera.y, -static_cast<float>(clientOf(view->handle()).cy));
+    struct Case {
+        int percent;
+        float way;
+    };
+    for (const Case c : {Case{25, 600}, Case{50, 300}, Case{200, 75}, Case{300, 50}}) {
+        var("zoom")->value = c.percent;
+        state->camera.y = 1000;
+        wheel(-1);
+        EXPECT_EQ(state->camera.y, 1000 + c.way) << c.percent;
+    }
     // The view's wheel leaves the brush panel's buttons where they were.
     RECT first{};
     SendMessageA(brushPanel()->imageButtons()->handle(), TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));

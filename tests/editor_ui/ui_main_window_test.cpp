@@ -41,17 +41,26 @@ TEST_F(EditorTest, StartsUntitledAndCleanWithTheFirstBlockTypeCurrent) {
     EXPECT_EQ(widthOf(outer), 720);
     EXPECT_EQ(heightOf(outer), 564);
 
-    // The view with its scroll bars and the tool panel share the client area; the size reached
-    // the renderer.
+    // The view with its scroll bars and the tool panel share the client area above the status
+    // bar, which spans the window's width; the size reached the renderer.
     const SIZE client = clientOf(mainHandle);
     const RECT viewBounds = boundsOf(view->handle());
     const RECT toolBounds = boundsOf(mainWindow->toolPanel()->handle());
+    RECT status{};
+    for (SmartWin::Widget* w : SmartWin::Application::instance().widgets())
+        if (dynamic_cast<SmartWin::WidgetStatusBar*>(w))
+            status = boundsOf(w->handle());
+    EXPECT_EQ(status.left, 0);
+    EXPECT_EQ(status.bottom, client.cy);
+    EXPECT_EQ(widthOf(status), client.cx);
+    const int above = client.cy - heightOf(status);
     const int bar = MainWinClass::kScrollBarSize;
     EXPECT_EQ(viewBounds.left, 0);
     EXPECT_EQ(widthOf(viewBounds), client.cx - 200 - bar);
-    EXPECT_EQ(heightOf(viewBounds), client.cy - bar);
+    EXPECT_EQ(heightOf(viewBounds), above - bar);
     EXPECT_EQ(toolBounds.left, client.cx - 200);
     EXPECT_EQ(widthOf(toolBounds), 200);
+    EXPECT_EQ(heightOf(toolBounds), above);
     EXPECT_EQ(var("sizeX")->value, clientOf(view->handle()).cx);
     EXPECT_EQ(var("sizeY")->value, clientOf(view->handle()).cy);
 }
@@ -85,6 +94,7 @@ TEST_F(EditorTest, TheMenuBarHoldsExactlyTheCommandsInOrder) {
           {"Redo\tCtrl+Y", 15, false},
           {"Delete\tDel", 6, false},
           {"Select All\tCtrl+A", 16, false},
+          {"Select All Kinds\tCtrl+Shift+A", 25, false},
           {"Level Properties", 7, false},
           {"", 0, false},
           {"Cut\tCtrl+X", 18, false},
@@ -384,7 +394,7 @@ TEST_F(EditorTest, FindBlockCentresTheLastStartBlockOrSaysThereIsNone) {
     EXPECT_FLOAT_EQ(state->camera.x, std::round(blockX - client.cx * 0.5f));
     EXPECT_FLOAT_EQ(state->camera.y, std::round(blockY - client.cy * 0.5f));
 
-    // Near the origin the camera stops at 0; in the overview the half sizes count five times.
+    // Near the origin the camera stops at 0, the level's edge.
     state->camera.x = 0;
     state->camera.y = 0;
     click(10, 10);
@@ -393,19 +403,25 @@ TEST_F(EditorTest, FindBlockCentresTheLastStartBlockOrSaysThereIsNone) {
     EXPECT_EQ(state->camera.y, 0.0f);
 }
 
-TEST_F(EditorTest, ViewKeysPanAndResetTheCameraAndNeverGoBelowZero) {
+TEST_F(EditorTest, ViewKeysPanAndResetTheCameraAndGoAViewBeyondTheOriginAtMost) {
     struct Case {
         int key;
         float startX, startY, x, y;
         bool handled;
     };
-    // The arrows move by a whole cell onto the cells' edges.
+    // The arrows move by a whole cell onto the cells' edges, left of and above the level too, a
+    // view's width or height at most.
+    const SIZE size = clientOf(view->handle());
+    const float leftmost = -static_cast<float>(size.cx), topmost = -static_cast<float>(size.cy);
     const Case cases[] = {
-        {VK_LEFT, 4, 0, 0, 0, true},    {VK_LEFT, 120, 0, 100, 0, true}, {VK_RIGHT, 0, 0, 50, 0, true},
-        {VK_RIGHT, 20, 0, 50, 0, true}, {VK_DOWN, 0, 0, 0, 50, true},    {VK_UP, 0, 150, 0, 100, true},
-        {VK_UP, 0, 0, 0, 0, true},      {VK_ESCAPE, 40, 40, 0, 0, true}, {VK_HOME, 40, 40, 0, 0, true},
-        {'A', 5, 5, 5, 5, true},        {VK_F1, 5, 5, 5, 5, false},      {VK_CONTROL, 5, 5, 5, 5, false},
-        {VK_SHIFT, 5, 5, 5, 5, false},
+        {VK_LEFT, 4, 0, 0, 0, true},     {VK_LEFT, 120, 0, 100, 0, true},
+        {VK_LEFT, 0, 0, -50, 0, true},   {VK_LEFT, leftmost + 10, 0, leftmost, 0, true},
+        {VK_RIGHT, 0, 0, 50, 0, true},   {VK_RIGHT, 20, 0, 50, 0, true},
+        {VK_DOWN, 0, 0, 0, 50, true},    {VK_UP, 0, 150, 0, 100, true},
+        {VK_UP, 0, 0, 0, -50, true},     {VK_UP, 0, topmost, 0, topmost, true},
+        {VK_ESCAPE, 40, 40, 0, 0, true}, {VK_HOME, 40, 40, 0, 0, true},
+        {'A', 5, 5, 5, 5, true},         {VK_F1, 5, 5, 5, 5, false},
+        {VK_CONTROL, 5, 5, 5, 5, false}, {VK_SHIFT, 5, 5, 5, 5, false},
     };
     for (const Case& c : cases) {
         state->camera.x = c.startX;
@@ -432,11 +448,11 @@ TEST_F(EditorTest, MousePositionAndMiddlePanCountFourTimesInTheOverview) {
     win32::mouseMove(view->handle(), 90, 40);
     pump();
     EXPECT_EQ(state->camera.x, 40.0f);
-    // Dragging towards the bottom-right at the origin keeps the camera at 0.
+    // Dragging towards the bottom-right at the origin takes the view beyond the level's edges.
     win32::mouseMove(view->handle(), 120, 60);
     pump();
-    EXPECT_EQ(state->camera.x, 0.0f);
-    EXPECT_EQ(state->camera.y, 0.0f);
+    EXPECT_EQ(state->camera.x, -80.0f);
+    EXPECT_EQ(state->camera.y, -80.0f);
     win32::mouseButton(view->handle(), 120, 60, VK_MBUTTON, false);
     pump();
     EXPECT_EQ(view->panAnchorX, 0);

@@ -153,12 +153,12 @@ TEST_F(EditingOnScreenTest, KeysAfterATabClickAndCopyPasteThroughTheClipboard) {
     EXPECT_TRUE(hasLine(text, "0 4 4 4")) << "the paste did not land under the pointer: " << text;
 }
 
-// The wheel scrolls the view, not the brush panel; the tab row's arrows leave the panel of the
-// tab reached drawn; a tile selected under a pickup shows its marker's frame.
+// The wheel scrolls the view, not the brush panel, three cells a notch; the tab row's arrows leave
+// the panel of the tab reached drawn; a tile selected under a pickup shows its marker's frame.
 TEST_F(EditingOnScreenTest, WheelTabArrowsAndMarkers) {
-    // A tile with a pickup on it, selected; a tile at (1, 3) to watch the wheel by.
+    // A tile with a pickup on it, selected; a tile at (1, 7) to watch the wheel by.
     clickCell(main, 4, 4, png);
-    clickCell(main, 1, 3, png);
+    clickCell(main, 1, 7, png);
     clickScreen(main, panelX(main, 160), panelY(main, 48 + 11));
     hoverCell(main, 4, 4);
     xdo("click 1");
@@ -174,11 +174,11 @@ TEST_F(EditingOnScreenTest, WheelTabArrowsAndMarkers) {
     {
         const Screenshot shot(png);
         ASSERT_TRUE(shot.valid());
-        EXPECT_FALSE(greenish(shot, cellX(main, 1) - 22, cellY(main, 3))) << "a marker on an unselected tile";
+        EXPECT_FALSE(greenish(shot, cellX(main, 1) - 22, cellY(main, 7))) << "a marker on an unselected tile";
     }
     clickScreen(main, panelX(main, 64), panelY(main, 12));  // Draw, whose cursor the steps wait for
 
-    // Two notches down: the tile of row 3 shows two cells higher, in row 1.
+    // Two notches down: the tile of row 7 shows six cells higher, in row 1.
     hoverCell(main, 6, 6);
     xdo("click 5", 300);
     xdo("click 5", 300);
@@ -189,7 +189,7 @@ TEST_F(EditingOnScreenTest, WheelTabArrowsAndMarkers) {
         shot.colour(cellX(main, 5) + 10, cellY(main, 5) + 10, empty);
         EXPECT_GT(shot.difference(cellX(main, 1), cellY(main, 1) + 4, empty), 20)
             << "the view did not scroll";
-        EXPECT_LT(shot.difference(cellX(main, 1), cellY(main, 3), empty), 8) << "the view did not scroll";
+        EXPECT_LT(shot.difference(cellX(main, 1), cellY(main, 7), empty), 8) << "the view did not scroll";
     }
 
     // Along the tab row to the triggers, which show their rows, and back with the other arrow:

@@ -141,9 +141,9 @@ TEST_F(LevelOnScreenTest, TheWholeViewTakesThePointerWithToolsHiddenAndThePanelC
 // Tab in Level Properties moves to the next box and types nothing; OK with a changed value leaves
 // the level unsaved, so New asks first, and Yes saves it in place.
 TEST_F(LevelOnScreenTest, TabInLevelPropertiesMovesTheFocusAndAChangedHeaderIsUnsaved) {
-    // Edit > Level Properties, below Undo, Redo, Delete and Select All.
+    // Edit > Level Properties, below Undo, Redo, Delete, Select All and Select All Kinds.
     clickScreen(main, main.x + 56, main.y + 9);
-    clickScreen(main, main.x + 91, main.y + kMenuBar + 86);
+    clickScreen(main, main.x + 91, main.y + kMenuBar + 105);
     Geometry props;
     ASSERT_TRUE(findWindow("Level Properties", props));
     clickScreen(props, props.x + 200, props.y + 30);

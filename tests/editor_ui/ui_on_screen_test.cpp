@@ -45,10 +45,10 @@ TEST(EditorOnScreen, BlocksPlacedAndSavedWithCtrlSAreThereAfterARestart) {
         xdo("mousemove " + std::to_string(main.x + 566) + " " + std::to_string(main.y + 122) + " click 1");
         clickCell(main, 2, 3, png);
 
-        // Level Properties from the Edit menu; the first box is the level's name.
+        // Level Properties from the Edit menu, its sixth item; the first box is the level's name.
         raise(main);
         xdo("mousemove " + std::to_string(main.x + 56) + " " + std::to_string(main.y + 8) + " click 1");
-        xdo("mousemove " + std::to_string(main.x + 91) + " " + std::to_string(main.y + kMenuBar + 86) +
+        xdo("mousemove " + std::to_string(main.x + 91) + " " + std::to_string(main.y + kMenuBar + 105) +
             " click 1");
         Geometry props;
         ASSERT_TRUE(findWindow("Level Properties", props));

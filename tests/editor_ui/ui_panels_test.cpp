@@ -54,12 +54,12 @@ TEST_F(EditorTest, ATabChangeMakesItsTypeCurrentAndRebuildsThePanel) {
     EXPECT_EQ(state->brush.type, 1);
     EXPECT_EQ(GetFocus(), mainHandle);
 
-    // The panel spans the tool panel's width from y 70 down to the 22-pixel status bar.
+    // The panel spans the tool panel's width from y 70 down to its bottom.
     const SIZE tools = clientOf(mainWindow->toolPanel()->handle());
     const RECT bounds = boundsOf(brushPanel()->handle());
     EXPECT_EQ(bounds.top, 70);
     EXPECT_EQ(widthOf(bounds), tools.cx);
-    EXPECT_EQ(heightOf(bounds), tools.cy - 70 - 22);
+    EXPECT_EQ(heightOf(bounds), tools.cy - 70);
 
     // Erase tool button.
     PostMessageA(mainWindow->toolPanel()->tools()->handle(), win32::UM_TOOLBAR_CLICK, 1, 0);

@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const LevelFile level = LevelFileReader::read(text);
     LevelFileReader::isSafeRelativeName(level.header.text(LevelKey::Image));
-    drawLevelPicture(level.blocks, 66, 48);
+    LevelPicture(level.blocks, 66, 48).draw();
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,4 +47,16 @@ TEST(BlockKinds, FamiliesBeginWithTheirClass) {
     EXPECT_EQ(BlockFamily::of(BlockFamily::Id::Tile).iconName(4), "tile_04");
     EXPECT_EQ(BlockFamily::of(BlockFamily::Id::Creature).iconName(4), "creature_4");
     EXPECT_EQ(BlockFamily::of(BlockFamily::Id::Trigger).number, 4);
+}
+
+// The kinds whose cells a gap's edge is drawn beside: what the player walks on and sees.
+TEST(BlockKinds, WalkedOnAreTheVisibleKindsThePlayerStandsOn) {
+    std::set<int> walked;
+    for (const BlockKind& kind : BlockKind::all())
+        if (kind.walkedOn())
+            walked.insert(kind.number);
+    // Start and save points, portals and gates, platforms up, ground, cracked platforms, jump
+    // platforms and the big pillar's capital; not walls, low walls, tornadoes, platforms turned
+    // over, nor the invisible platforms and blocker.
+    EXPECT_EQ(walked, (std::set<int>{0, 1, 2, 4, 5, 6, 7, 13, 16, 22, 23, 24}));
 }

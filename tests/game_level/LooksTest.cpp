@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 
 using leveltest::emptyLevel;
 
@@ -75,6 +76,18 @@ public:
         const Ogre::Vector3 p = camera->getProjectionMatrix() * (camera->getViewMatrix() * world);
         return around(static_cast<int>((p.x + 1) / 2 * width), static_cast<int>((1 - p.y) / 2 * height),
                       half);
+    }
+
+    // The share of the pixels on the line between two points of the world that are thorn red.
+    double redShare(const Ogre::Vector3& from, const Ogre::Vector3& to) const {
+        const int samples = 48;
+        int red = 0;
+        for (int i = 0; i < samples; ++i) {
+            const Colour c = at(from + (to - from) * (i / (samples - 1.0)), 0);
+            if (c.r > 90 && c.r > 2 * c.g && c.r > 2 * c.b)
+                ++red;
+        }
+        return double(red) / samples;
     }
 
 private:
@@ -147,6 +160,47 @@ TEST(Looks, ATurnedOverPlatformLooksLikeAHoleNotLikeGround) {
         EXPECT_GT(contrast(luminance(floor), luminance(hole)), 3.0) << beside;
     }
     EXPECT_LT(luminance(hole), 0.02) << "dark as a pit";
+}
+
+// A cell with no tile beside the ground is a hole to the player, as a turned-over platform is: its
+// edge wears the pit's red thorns on every side that meets ground, while the gap itself stays open
+// and an edge between two grounds stays unmarked.
+TEST(Looks, AGapsEdgeIsMarkedAsAPitsLipIs) {
+    // Row 2: ground, the pit of a turned-over platform (column 1), ground, a gap (column 3), ground.
+    const std::string blocks = "0 1 0 0\r\n" + ground(0, 4, 1, 1) + ground(0, 4, 3, 3) +
+                               "0 0 2 4\r\n0 1 2 3\r\n0 2 2 4\r\n0 4 2 4\r\n";
+    show(writeLevel("gap", "EarthDay", blocks));
+    leveltest::lookFrom({40, 60, -10}, {40, 0, 32});
+    const Picture picture;
+    korvtest::OgreTestHarness::instance().window()->writeContentsToFile(
+        korvtest::OgreTestHarness::scratchDir() + "/looks_gap.png");
+    // A line along a cell's side, half a unit in from the rim: the pit's rim is its plate's edge
+    // (7.8 from its centre), a gap's the edges of the ground round it (8.2 from its centre).
+    const auto alongSide = [](const Ogre::Vector3& centre, float rim, int side) {
+        const Ogre::Vector3 out = side == 0   ? Ogre::Vector3::UNIT_X
+                                  : side == 1 ? Ogre::Vector3::NEGATIVE_UNIT_X
+                                  : side == 2 ? Ogre::Vector3::UNIT_Z
+                                              : Ogre::Vector3::NEGATIVE_UNIT_Z;
+        const Ogre::Vector3 across(out.z, 0, out.x);
+        const Ogre::Vector3 middle = centre + out * (rim - 0.5f);
+        return std::make_pair(middle - across * 6, middle + across * 6);
+    };
+    const Ogre::Vector3 pit(16, 0.8f, 32), gap(48, 0, 32);
+    for (int side = 0; side < 4; ++side) {
+        const auto pitLip = alongSide(pit, 7.8f, side);
+        const auto gapLip = alongSide(gap, 8.2f, side);
+        const double pitRed = picture.redShare(pitLip.first, pitLip.second);
+        const double gapRed = picture.redShare(gapLip.first, gapLip.second);
+        std::cout << "side " << side << ": red along the pit's lip " << pitRed << ", along the gap's edge "
+                  << gapRed << "\n";
+        EXPECT_GT(pitRed, 0.5) << "side " << side;
+        EXPECT_GT(gapRed, 0.5) << "side " << side << ": the gap's edge wears the pit's thorns";
+    }
+    const auto seam = alongSide({32, 0, 48}, 8.2f, 3);  // ground (2, 3) beside ground (2, 2)
+    EXPECT_EQ(picture.redShare(seam.first, seam.second), 0) << "ground beside ground is no edge";
+    EXPECT_EQ(picture.redShare(gap + Ogre::Vector3(-4, 0, 0), gap + Ogre::Vector3(4, 0, 0)), 0)
+        << "the gap stays open";
+    EXPECT_GT(distance(picture.at(gap, 2), picture.at(pit, 2)), 120) << "the gap shows what lies below";
 }
 
 // An energy drop stands out against each sky: the middle of the drop and the sky behind it (the

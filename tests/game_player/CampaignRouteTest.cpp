@@ -25,8 +25,10 @@ namespace {
 const long FrameMs = 40;
 // A sign's text must be on screen long enough to be read before what it warns of.
 const double ReadingSeconds = 1.5;
-// A fall costs at most this much of the way: the route touches a save point at least this often.
+// A fall costs at most this much of the way: the route touches a save point at least this often;
+// on the first level, where a newcomer falls most, twice as often.
 const double SecondsBetweenSaves = 20;
+const double SecondsBetweenSavesOnTheFirstLevel = 10;
 
 class CampaignRoute : public LevelFixture, public ::testing::WithParamInterface<std::string> {
 protected:
@@ -59,7 +61,8 @@ TEST_P(CampaignRoute, TheScriptedRouteFinishesTheLevelOnHardWithinItsMedalTime) 
     EXPECT_LT(time, level->getMedalTime()) << "the route earns the time medal";
     EXPECT_LE(level->getMedalTime(), time * 1.3f + 3) << "the medal is only just within reach";
 
-    EXPECT_LE(run.longestStretchSinceSave(), SecondsBetweenSaves)
+    const bool first = name == campaignLevels().front();
+    EXPECT_LE(run.longestStretchSinceSave(), first ? SecondsBetweenSavesOnTheFirstLevel : SecondsBetweenSaves)
         << "a fall here loses too much: the route passes too long without a save point";
 
     const std::vector<double> reading = run.signReadingTimes();

@@ -62,7 +62,8 @@ TEST_F(Pickups, FactoriesPlaceEachKindWithItsMesh) {
     EXPECT_FLOAT_EQ(corn->getZ(), 0.0f);
     EXPECT_FLOAT_EQ(sign->getX(), 0.0f);
     EXPECT_EQ(level->getKeyItemCount(), 1);
-    EXPECT_EQ(sign->getText(), "Press Space to jump. Hold W while jumping to reach far platforms.");
+    EXPECT_EQ(sign->getText(),
+              "A red edge is a drop. Run and jump: keep W held\nand press Space just before the edge.");
 }
 
 TEST_F(Pickups, APickupOnACellEdgeLiesOnBothTiles) {

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
                           << picture << "\"); none drawn\n";
                 continue;
             }
-            drawLevelPicture(level.blocks, Width, Height).savePng((pictures / picture).string());
+            LevelPicture(level.blocks, Width, Height).draw().savePng((pictures / picture).string());
         }
     } catch (const std::string& error) {
         std::cerr << "levelpictures: " << error << "\n";

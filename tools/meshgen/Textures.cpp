@@ -11,13 +11,18 @@
 namespace {
 const int N = 256;
 
+void paint(const MediaOutput& out, const std::string& name, int width, int height,
+           const std::function<Rgba(float, float)>& f) {
+    Image img(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            img.at(x, y) = f((x + 0.5f) / width, (y + 0.5f) / height);
+    img.savePng(out.textureDir + "/" + name);
+}
+
 void paint(const MediaOutput& out, const std::string& name, int size,
            const std::function<Rgba(float, float)>& f) {
-    Image img(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            img.at(x, y) = f((x + 0.5f) / size, (y + 0.5f) / size);
-    img.savePng(out.textureDir + "/" + name);
+    paint(out, name, size, size, f);
 }
 
 float smooth(float e0, float e1, float x) {
@@ -70,6 +75,23 @@ Rgba rune(float u, float v) {
     return mix(base, Rgba{0.45f, 0.85f, 1.0f, 1}, glow);
 }
 
+// A pit's lip: red thorns pointing into the hole, 8 to a cell's side and up to ThornDepth of a cell
+// long. `along` runs along the rim (0..1 over a cell's side), `lip` is the distance from the rim in
+// cells. A turned-over platform and a gap's edge wear the same thorns, so both read as holes.
+const float ThornDepth = 0.13f;
+const Rgba ThornRed{0.7f, 0.1f, 0.06f, 1};
+
+bool onThorn(float along, float lip) {
+    float tooth = std::fabs(std::fmod(along * 8, 1.0f) - 0.5f) * 2;
+    return lip < ThornDepth * (1 - tooth);
+}
+
+// A pit's shaft: lit stone at the rim fading into the dark below.
+Rgba shaft(float lip, float noise) {
+    return mix(Rgba{0.16f + 0.05f * noise, 0.12f, 0.1f, 1}, Rgba{0.01f, 0.01f, 0.012f, 1},
+               smooth(0.04f, 0.3f, lip));
+}
+
 // Left half: the walkable face (sandstone); right half: the underside, drawn as what it is to the
 // player, a hole: a black shaft whose walls fade into the dark, ringed by red thorns at its lip.
 Rgba flipAtlas(float u, float v, Rgba top) {
@@ -82,11 +104,18 @@ Rgba flipAtlas(float u, float v, Rgba top) {
     float lip = std::min(std::min(uu, 1 - uu), std::min(v, 1 - v));  // 0 at the rim, 0.5 at the middle
     // Along the nearest rim, teeth pointing inward.
     float along = std::min(uu, 1 - uu) < std::min(v, 1 - v) ? v : uu;
-    float tooth = std::fabs(std::fmod(along * 8, 1.0f) - 0.5f) * 2;
-    float n = fractalNoise(uu * 8, v * 8, 8, 5, 3);
-    Rgba shaft =
-        mix(Rgba{0.16f + 0.05f * n, 0.12f, 0.1f, 1}, Rgba{0.01f, 0.01f, 0.012f, 1}, smooth(0.04f, 0.3f, lip));
-    return lip < 0.13f * (1 - tooth) ? mix(shaft, Rgba{0.7f, 0.1f, 0.06f, 1}, 0.85f) : shaft;
+    Rgba below = shaft(lip, fractalNoise(uu * 8, v * 8, 8, 5, 3));
+    return onThorn(along, lip) ? mix(below, ThornRed, 0.85f) : below;
+}
+
+// The lip of a gap beside a walked-on cell (gap_edge.mesh): the pit's thorns alone, u along the rim,
+// v from the rim (0) to the thorns' tips (1). The gap shows through between them; the clear texels
+// keep the thorns' colour, so that filtering does not darken their edges.
+Rgba gapEdge(float u, float v) {
+    const float lip = v * ThornDepth;
+    Rgba thorn = mix(shaft(lip, fractalNoise(u * 8, v, 8, 5, 3)), ThornRed, 0.85f);
+    thorn.a = onThorn(u, lip) ? 1.0f : 0.0f;
+    return thorn;
 }
 
 Rgba cracked(float u, float v) {
@@ -148,6 +177,9 @@ void all(const MediaOutput& out) {
     paint(out, "rune.png", N, rune);
     paint(out, "flip.png", N, [](float u, float v) { return flipAtlas(u, v, {0.85f, 0.74f, 0.55f, 1}); });
     paint(out, "linked.png", N, [](float u, float v) { return flipAtlas(u, v, {0.55f, 0.62f, 0.8f, 1}); });
+    // As long as the strip it covers (16 by about 2 units): far off, where the smaller levels blur
+    // the thorns into a band, the band keeps the thorns' share of the strip.
+    paint(out, "gap_edge.png", 128, 16, gapEdge);
     paint(out, "cracked.png", N, cracked);
     paint(out, "jump.png", N, jump);
     paint(out, "tornado.png", N, tornado);

@@ -256,6 +256,20 @@ void walls(const MediaOutput& out) {
     }
 }
 
+// The lip of a gap on the +x side of a walked-on cell: thorns lying flat a hair below the walking
+// surface (below a big pillar's capital too, which may reach over the gap), reaching as far into
+// the gap as a pit's reach into the pit, and the same thorns hanging down the cell's side a hair in
+// front of it, where the gap's far wall faces the player. The level turns it to each side that
+// faces a cell with no tile.
+void gapEdge(const MediaOutput& out) {
+    MeshBuilder m("gap_edge.mesh");
+    m.material("Tiles/GapEdge");
+    const float y = -0.05f, reach = 0.13f * 16, face = H + 0.03f;
+    m.quad({H + reach, y, H}, {H + reach, y, -H}, {H, y, -H}, {H, y, H});
+    m.quad({face, y - reach, H}, {face, y - reach, -H}, {face, y, -H}, {face, y, H});
+    m.save(out.meshDir);
+}
+
 void signpost(const MediaOutput& out) {
     MeshBuilder m("tutorial.mesh");
     m.material("Tiles/Wood");
@@ -287,6 +301,7 @@ void all(const MediaOutput& out) {
     ground(out);
     pillars(out);
     walls(out);
+    gapEdge(out);
     signpost(out);
     cloud(out);
 }

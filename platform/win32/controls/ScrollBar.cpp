@@ -1,7 +1,8 @@
 // "ScrollBar": a bar along one side of a view (SBS_VERT for an upright one). The program sets its
 // range, page and position (SBM_SETSCROLLINFO); the user's drag (UM_SCROLLBAR_SET from a backend)
 // moves the position and tells the parent: WM_HSCROLL or WM_VSCROLL with SB_THUMBPOSITION and the
-// position in wParam, the bar in lParam.
+// position in wParam, the bar in lParam. A click in the trough (UM_SCROLLBAR_PAGE) moves it a page
+// and tells the parent the same way with SB_PAGELEFT or SB_PAGERIGHT (SB_PAGEUP, SB_PAGEDOWN).
 #include "platform/win32/controls/Controls.h"
 
 #include <algorithm>
@@ -52,12 +53,17 @@ LRESULT scrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             info->nPos = info->nTrackPos = s->pos;
             return TRUE;
         }
-        case UM_SCROLLBAR_SET: {
-            s->pos = clamped(*s, static_cast<int>(wParam));
+        case UM_SCROLLBAR_SET:
+        case UM_SCROLLBAR_PAGE: {
+            // A position, or a number of pages; either may be below 0.
+            const int value = static_cast<int>(wParam);
+            const bool paging = msg == UM_SCROLLBAR_PAGE;
+            s->pos = clamped(*s, paging ? s->pos + value * std::max(s->page, 1) : value);
             backendWindowChanged(hwnd);
             const bool vertical = (static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & SBS_VERT) != 0;
+            const WORD code = !paging ? SB_THUMBPOSITION : value < 0 ? SB_PAGELEFT : SB_PAGERIGHT;
             SendMessageA(GetParent(hwnd), vertical ? WM_VSCROLL : WM_HSCROLL,
-                         MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(std::min(s->pos, 0xFFFF))),
+                         MAKEWPARAM(code, static_cast<WORD>(std::clamp(s->pos, 0, 0xFFFF))),
                          reinterpret_cast<LPARAM>(hwnd));
             return 0;
         }

@@ -1,0 +1,247 @@
+// A designer's second day on the real editor, with xdotool: a rubber band's selection shows as the
+// button goes up; a Ctrl+drag lands as the button goes up and one Ctrl+Z takes it back; Escape
+// takes a floating paste away; blocks of every type are copied and pasted whole; the status bar
+// shows the cell under the pointer right after Shift+wheel, Home and a click in a scroll bar.
+#include "OnScreen.h"
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace onscreen;
+
+bool greenish(const Screenshot& shot, int x, int y) {
+    int c[3];
+    shot.colour(x, y, c);
+    return c[1] > c[0] + 40 && c[1] > c[2] + 40;
+}
+
+// The block lines of a saved level, in its order.
+std::vector<std::string> blockLines(const std::string& level) {
+    std::vector<std::string> lines;
+    const std::size_t start = level.find("blocks:");
+    if (start == std::string::npos)
+        return lines;
+    std::istringstream in(level.substr(start));
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line))
+        if (!line.empty() && line != "\r")
+            lines.push_back(line);
+    return lines;
+}
+
+class SecondDayOnScreenTest : public LevelOnScreenTest {
+protected:
+    void tool(int x) { clickScreen(main, panelX(main, x), panelY(main, 12)); }
+    void selectTool() { tool(8); }
+    // Draw, whose cell cursor the steps wait for.
+    void drawTool() { tool(64); }
+    // A press in one cell, the pointer to another in small steps, and the release, with the keys
+    // (xdotool's names) held.
+    void drag(int fromColumn, int fromRow, int toColumn, int toRow, const std::string& held = "") {
+        hoverCell(main, fromColumn, fromRow);
+        if (!held.empty())
+            xdo("keydown " + held, 200);
+        xdo("mousedown 1", 300);
+        for (int step = 1; step <= 4; ++step)
+            xdo("mousemove " +
+                    std::to_string(cellX(main, fromColumn) +
+                                   (cellX(main, toColumn) - cellX(main, fromColumn)) * step / 4) +
+                    " " +
+                    std::to_string(cellY(main, fromRow) +
+                                   (cellY(main, toRow) - cellY(main, fromRow)) * step / 4),
+                150);
+        xdo("mouseup 1", 300);
+        if (!held.empty())
+            xdo("keyup " + held, 200);
+    }
+    // Keys with the pointer over the view, where the keyboard goes.
+    void keys(const std::string& combination) {
+        hoverCell(main, kProbeColumn, kProbeRow);
+        xdo("key " + combination);
+    }
+    // Ctrl+S, waiting for the file to hold other bytes than `was`.
+    std::string saveChanged(const std::string& was) {
+        EXPECT_TRUE(settle(main, png));
+        xdo("key ctrl+s");
+        for (int i = 0; i < 100 && readLevel(level) == was; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return readLevel(level);
+    }
+
+    // The status bar's pixels: the left part of the 22-pixel row along the window's bottom.
+    std::string statusPixels(const Screenshot& shot) const {
+        std::string pixels;
+        for (int y = main.y + main.height - 20; y < main.y + main.height - 2; ++y)
+            for (int x = main.x + 2; x < main.x + 320; ++x) {
+                int c[3];
+                shot.colour(x, y, c);
+                pixels.append({static_cast<char>(c[0]), static_cast<char>(c[1]), static_cast<char>(c[2])});
+            }
+        return pixels;
+    }
+    // Waits until the status bar differs from `was`; what it shows then.
+    std::string statusOtherThan(const std::string& was) {
+        std::string now;
+        EXPECT_TRUE(waitForScreen(main, png, [&](const Screenshot& shot) {
+            now = statusPixels(shot);
+            return now != was;
+        })) << "the status bar did not change";
+        return now;
+    }
+    // Waits until the status bar shows `wanted`.
+    bool statusShows(const std::string& wanted) {
+        return waitForScreen(main, png, [&](const Screenshot& shot) { return statusPixels(shot) == wanted; });
+    }
+    // What the status bar shows once the pointer went to the next cell and came back: worked out
+    // from the mouse, as every editor shows it.
+    std::string statusAfterAMouseMove(const std::string& was, int x, int y) {
+        xdo("mousemove " + std::to_string(x + kCell) + " " + std::to_string(y), 300);
+        const std::string away = statusOtherThan(was);
+        xdo("mousemove " + std::to_string(x) + " " + std::to_string(y), 300);
+        return statusOtherThan(away);
+    }
+    std::string statusNow() {
+        raise(main);
+        return statusPixels(Screenshot(png));
+    }
+};
+
+// A rubber band's markers show as the button goes up, the pointer resting; three tiles Ctrl+dragged
+// so that one lands on a tile: the saved file holds one tile there, Ctrl+Z then Ctrl+S the bytes
+// of before, Shift+Ctrl+Z then Ctrl+S those of after. A paste taken away by Escape is not saved.
+TEST_F(SecondDayOnScreenTest, AMoveLandsOnReleaseOneUndoTakesItBackAndEscapeTakesAPasteAway) {
+    for (int column = 1; column <= 3; ++column)
+        clickCell(main, column, 1, png);
+    clickCell(main, 4, 2, png);
+    const std::string before = save();
+    ASSERT_EQ(blockLines(before).size(), 4u) << before;
+
+    selectTool();
+    drag(1, 1, 3, 1);
+    EXPECT_TRUE(waitForScreen(main, png, [&](const Screenshot& shot) {
+        return greenish(shot, cellX(main, 1) - 22, cellY(main, 1)) &&
+               greenish(shot, cellX(main, 3) - 22, cellY(main, 1));
+    })) << "the selection did not show after the release";
+
+    drag(2, 1, 3, 2, "ctrl");
+    drawTool();
+    const std::string after = saveChanged(before);
+    const std::vector<std::string> moved = blockLines(after);
+    EXPECT_EQ(moved.size(), 3u) << after;
+    EXPECT_EQ(std::count_if(moved.begin(), moved.end(),
+                            [](const std::string& l) { return l.rfind("0 4 2 ", 0) == 0; }),
+              1)
+        << after;
+
+    keys("ctrl+z");
+    EXPECT_EQ(saveChanged(after), before);
+    keys("shift+ctrl+z");
+    EXPECT_EQ(saveChanged(before), after);
+
+    // Copied and pasted, then Escape: a tile placed after it is the only change saved.
+    selectTool();
+    keys("ctrl+a");
+    keys("ctrl+c");
+    hoverCell(main, 6, 5);
+    xdo("key ctrl+v", 800);
+    xdo("key Escape", 500);
+    drawTool();
+    clickCell(main, 8, 1, png);
+    const std::string escaped = saveChanged(after);
+    std::vector<std::string> expected = blockLines(after);
+    expected.push_back("0 8 1 4 \r");
+    EXPECT_EQ(blockLines(escaped), expected) << escaped;
+}
+
+// Blocks of every type (tiles and a pickup) selected with Ctrl+Shift+A, copied and pasted four
+// cells right and down: saved shifted by the drop's offset on each type's grid; one Ctrl+Z brings
+// the bytes back.
+TEST_F(SecondDayOnScreenTest, BlocksOfEveryTypeAreCopiedAndPastedWhole) {
+    clickCell(main, 1, 1, png);
+    clickCell(main, 2, 1, png);
+    clickCell(main, 1, 2, png);
+    clickScreen(main, panelX(main, 160), panelY(main, 48 + 11));  // Pickups
+    hoverCell(main, 2, 2);
+    xdo("click 1");
+    clickScreen(main, panelX(main, 20), panelY(main, 48 + 11));  // Tiles
+    const std::string before = save();
+    const std::vector<std::string> lines = blockLines(before);
+    ASSERT_EQ(lines.size(), 4u) << before;
+
+    keys("ctrl+shift+a");
+    keys("ctrl+c");
+    hoverCell(main, 5, 5);
+    xdo("key ctrl+v", 800);
+    xdo("click 1", 500);
+    const std::string pasted = saveChanged(before);
+    std::vector<std::string> expected = lines;
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        int type, x, y;
+        in >> type >> x >> y;
+        const int cells = type == 2 ? 40 : 4;  // a pickup's grid is a tenth of a tile's
+        std::string rest;
+        std::getline(in, rest);
+        expected.push_back(std::to_string(type) + " " + std::to_string(x + cells) + " " +
+                           std::to_string(y + cells) + rest);
+    }
+    EXPECT_EQ(blockLines(pasted), expected) << pasted;
+    keys("ctrl+z");
+    EXPECT_EQ(saveChanged(pasted), before);
+}
+
+// The status bar's cell follows the view at once after Shift+wheel and Home, the pointer resting:
+// what it shows then is what a move of the pointer shows. A click in the scroll bar's trough pages
+// on by one view: a tile just past the first view is then under the pointer where it should be.
+TEST_F(SecondDayOnScreenTest, TheStatusCellFollowsTheWheelAndHomeAndTheTroughPagesByAView) {
+    // The view's width in cells of the level at the actual size: the window's less the tool
+    // panel, the upright bar and the view's sunken edge.
+    const int page = main.width - kPanel - 16 - 4;
+    const int tileColumn = page / kCell + 1;  // past the first view
+    ASSERT_GE(tileColumn - 9, 0);
+    const auto caughtUp = [&](int column, int row) {
+        return waitForScreen(main, png, [&](const Screenshot& s) {
+            int c[3];
+            s.colour(cellX(main, column) + 10, cellY(main, row) + 10, c);
+            return c[0] > c[1] + 30;  // the red cell cursor under the pointer
+        });
+    };
+
+    hoverCell(main, 2, 1);
+    ASSERT_TRUE(caughtUp(2, 1));
+    const std::string before = statusNow();
+    xdo("keydown shift", 200);
+    for (int i = 0; i < 3; ++i)
+        xdo("click 5", 200);  // Shift+wheel down: nine cells right
+    xdo("keyup shift", 200);
+    const std::string wheeled = statusOtherThan(before);
+    EXPECT_EQ(wheeled, statusAfterAMouseMove(wheeled, cellX(main, 2), cellY(main, 1)))
+        << "the status bar kept an old cell";
+
+    // A tile in the level's column tileColumn, now under screen column tileColumn - 9.
+    clickCell(main, tileColumn - 9, 1, png);
+    hoverCell(main, tileColumn - 9, 1);
+    ASSERT_TRUE(caughtUp(tileColumn - 9, 1));
+    const std::string onTile = statusNow();
+    xdo("key Home", 300);
+    const std::string home = statusOtherThan(onTile);
+    EXPECT_EQ(home, statusAfterAMouseMove(home, cellX(main, tileColumn - 9), cellY(main, 1)))
+        << "the status bar kept an old cell";
+
+    // The horizontal bar along the view's bottom, near the end of its trough, right of the knob.
+    clickScreen(main, main.x + (main.width - kPanel) - 16 - 24, main.y + main.height - 22 - 8, 500);
+    const int tileX = tileColumn * kCell + kCell / 2 - page;  // where the tile is after one page
+    raise(main);
+    for (int step = 2; step >= 0; --step)
+        xdo("mousemove " + std::to_string(viewX(main, tileX) - 3 * step) + " " +
+                std::to_string(cellY(main, 1)),
+            150);
+    EXPECT_TRUE(statusShows(onTile)) << "the trough did not page by one view";
+}
+
+}  // namespace
