@@ -13,7 +13,7 @@
 #                              fuzz      each fuzz target of the file readers for KORV_FUZZ_SECONDS
 #                                        (build-fuzz/, clang)
 #                              format    the format of the changed C++ files (tools/check-format.sh)
-#                                        and the order of the game's layers (tools/check-layers.sh)
+#                                        and the layers of the whole tree (tools/check-layers.sh)
 #                            KORV_STAGES="unit sanitize fuzz format" picks stages; extra arguments
 #                            go to the first ctest. A failed stage does not stop the ones after it:
 #                            the end lists each stage's build and test time and what failed, and

@@ -1,6 +1,6 @@
 #include "editor/document/LevelCheck.h"
 
-#include "game/core/BlockKinds.h"
+#include "game/core/BlockFamilies.h"
 #include "game/core/level/LevelFileReader.h"
 
 #include <set>
@@ -8,12 +8,10 @@
 
 namespace {
 
-// The level file's block families, and the pickup class the game counts as corn; what a tile
-// class means comes from the game's table of block kinds.
-constexpr std::int32_t kTile = 0;
-constexpr std::int32_t kCreature = 1;
-constexpr std::int32_t kPickup = 2;
-constexpr std::int32_t kCorn = 1;
+bool isFamily(const BlockRecord& block, BlockFamily::Id id) {
+    const BlockFamily* family = BlockFamily::find(block.type);
+    return family && family->id == id;
+}
 
 std::int32_t classOf(const BlockRecord& block) {
     return block.values().empty() ? -1 : block.values()[0].choice;
@@ -30,13 +28,15 @@ std::vector<std::string> levelProblems(const BlockList& blocks) {
     int starts = 0, exits = 0, corn = 0;
     std::set<std::pair<std::int32_t, std::int32_t>> tiles;
     for (const BlockRecord& block : blocks) {
-        if (block.type == kTile) {
+        if (isFamily(block, BlockFamily::Id::Tile)) {
             tiles.emplace(block.gx, block.gy);
             const BlockKind* kind = BlockKind::find(classOf(block));
             starts += kind && kind->look == BlockKind::Look::Start;
             exits += kind && kind->tileClass == BlockKind::Class::Gate;
         }
-        corn += block.type == kPickup && classOf(block) == kCorn;
+        const PickupClass* pickup =
+            isFamily(block, BlockFamily::Id::Pickup) ? PickupClass::find(classOf(block)) : nullptr;
+        corn += pickup && pickup->kind == PickupClass::Kind::Corn;
     }
     if (starts == 0)
         problems.push_back("No start save point: the player has nowhere to begin.");
@@ -47,7 +47,7 @@ std::vector<std::string> levelProblems(const BlockList& blocks) {
     if (corn == 0)
         problems.push_back("No corn: the level has nothing to collect before the exit.");
     for (const BlockRecord& block : blocks) {
-        if (block.type == kCreature && !tiles.count({block.gx, block.gy}))
+        if (isFamily(block, BlockFamily::Id::Creature) && !tiles.count({block.gx, block.gy}))
             problems.push_back("A creature at " + cellName(block) + " stands on no tile.");
         if (block.gx < 0 || block.gy < 0 || block.gx > LevelFileReader::MaxCell ||
             block.gy > LevelFileReader::MaxCell)

@@ -19,6 +19,11 @@ std::size_t LevelDocument::indexOf(std::uint64_t order) const {
                                                     : placed.size();
 }
 
+BlockRecord& LevelDocument::writable(BlockList::const_iterator record) {
+    // Erasing nothing gives back the same position, writable: the list is the document's own.
+    return *recordList.erase(record, record);
+}
+
 const PlacedBlock* LevelDocument::find(std::uint64_t order) const {
     const std::size_t i = indexOf(order);
     return i < placed.size() ? &placed[i] : nullptr;
@@ -92,8 +97,9 @@ void LevelDocument::move(std::uint64_t order, float x, float y, std::int32_t gx,
     PlacedBlock& block = placed[i];
     block.x = x;
     block.y = y;
-    block.record->gx = gx;
-    block.record->gy = gy;
+    BlockRecord& record = writable(block.record);
+    record.gx = gx;
+    record.gy = gy;
     for (DocumentListener* listener : listeners)
         listener->blockMoved(block);
 }
@@ -107,7 +113,7 @@ void LevelDocument::revalue(const std::vector<ValueEdit>& edits, bool undoing) {
         const std::size_t i = indexOf(edit.order);
         if (i == placed.size())
             continue;
-        std::vector<AttrValue>& values = placed[i].record->values();
+        std::vector<AttrValue>& values = writable(placed[i].record).values();
         if (edit.attribute >= values.size())
             continue;
         values[edit.attribute] = undoing ? edit.before : edit.after;

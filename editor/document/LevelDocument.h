@@ -17,11 +17,12 @@
 struct LevelReadReport;
 
 // A block as the document knows it: its number in the level's order (a block made again keeps
-// it), where it stands (the centre of its cell, in level units) and its record.
+// it), where it stands (the centre of its cell, in level units) and its record, which only the
+// document's commands change.
 struct PlacedBlock {
     std::uint64_t order = 0;
     float x = 0.0f, y = 0.0f;
-    BlockList::iterator record;
+    BlockList::const_iterator record;
 };
 
 // Where a block stands and its cell on its own type's grid.
@@ -132,6 +133,8 @@ private:
     void setHeaderValues(const std::vector<std::string>& values);
     // Index into `placed` of the block with this order; placed.size() when there is none.
     std::size_t indexOf(std::uint64_t order) const;
+    // The listed record to change, for the commands' moves and new values.
+    BlockRecord& writable(BlockList::const_iterator record);
     void replaced();
 
     BlockList recordList;

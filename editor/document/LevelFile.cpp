@@ -1,7 +1,9 @@
 #include "editor/document/LevelFile.h"
 
 #include "editor/document/LevelFileSafety.h"
+#include "game/core/BlockFamilies.h"
 #include "game/core/level/LevelFileReader.h"
+#include "game/core/level/LevelFileWriter.h"
 #include "platform/win32/AsciiCase.h"
 
 #include <algorithm>
@@ -25,54 +27,12 @@ bool containsNoCase(const std::string& text, const std::string& lowerNeedle) {
     return AsciiCase::lower(text).find(lowerNeedle) != std::string::npos;
 }
 
-// A single-line value may never carry a line break into the file: it would start a new line
-// that the readers take for a key or a block line.
-std::string singleLine(std::string value) {
-    for (char& c : value)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return value;
-}
-
-// A header value as its line holds it. The reader drops the blanks before a value, so they are
-// not written either: a value read back then saves to the same bytes again (a leading CR would
-// otherwise turn into a blank on one save and vanish on the next).
-std::string headerLine(const std::string& value) {
-    std::string line = singleLine(value);
-    line.erase(0, line.find_first_not_of(' '));
-    return line;
-}
-
-// The LF count written before a multiline value must match the lines that follow it. The readers
-// end a line at LF, at CR LF and at a CR alone, so each of these becomes one LF first.
-std::string multiline(const std::string& value) {
-    std::string out;
-    out.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '\r') {
-            if (i + 1 < value.size() && value[i + 1] == '\n')
-                ++i;
-            out += '\n';
-            continue;
-        }
-        out += value[i];
-    }
-    return out;
-}
-
-std::size_t lineFeeds(const std::string& value) {
-    std::size_t n = 0;
-    for (char c : value)
-        n += c == '\n';
-    return n;
-}
-
 void appendValues(std::string& out, const BlockRecord& record) {
     for (const AttrValue& v : record.values()) {
         if (v.choice >= 0)
             out += std::to_string(v.choice);
         else if (v.isText)
-            out += singleLine(v.text) + '\0';
+            out += LevelFileWriter::singleLine(v.text) + '\0';
         else
             out += formatNumber(v.number);
         out += ' ';
@@ -83,71 +43,74 @@ std::string cell(std::int32_t n) {
     return std::to_string(static_cast<std::uint32_t>(n));
 }
 
-// Splits text into lines at LF, CR LF or a CR alone (a file saved with old Mac line ends reads
-// whole, as the game reads it). A final line without a line end counts.
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+// A value as a whole number of a block line.
+int wholeOf(const AttrValue& value) {
+    if (value.choice >= 0)
+        return value.choice;
+    if (value.isText)
+        return LevelFileReader::leadingWholeValue(value.text);
+    return LevelFileReader::wholeValue(value.number);
+}
+
+// A value as the word of a block line.
+std::string wordOf(const AttrValue& value) {
+    if (value.isText)
+        return value.text;
+    return std::to_string(wholeOf(value));
+}
+
+// A record as a line of the level file: its values in its family's columns, in order.
+BlockLine fileLine(const BlockRecord& record) {
+    BlockLine line;
+    line.family = record.type;
+    line.familyRead = true;
+    line.column = record.gx;
+    line.row = record.gy;
+    const std::vector<AttrValue>& values = record.values();
+    const BlockFamily* family = BlockFamily::find(record.type);
+    if (!family) {
+        if (!values.empty())
+            line.objectClass = wholeOf(values[0]);
+        return line;
     }
+    std::size_t whole = 0;
+    for (std::size_t a = 0; a < family->columns.size() && a < values.size(); ++a) {
+        if (family->columns[a].isWhole())
+            line.setWhole(whole++, wholeOf(values[a]));
+        else
+            line.word = wordOf(values[a]);
+    }
+    return line;
+}
+
+std::vector<BlockLine> fileLines(const BlockList& blocks) {
+    std::vector<BlockLine> lines;
+    lines.reserve(blocks.size());
+    for (const BlockRecord& record : blocks)
+        lines.push_back(fileLine(record));
     return lines;
 }
 
-std::int64_t bounded(long long value, std::int64_t low, std::int64_t high) {
-    return value < low ? low : value > high ? high : value;
+// The values of a block of the family from a read line, the attributes' defaults for those past
+// its columns; false when a choice list would have to hold a negative number.
+bool readValues(const BlockFamily& family, const BlockLine& line, std::vector<AttrValue>& values) {
+    std::size_t whole = 0;
+    for (std::size_t a = 0; a < family.columns.size() && a < values.size(); ++a) {
+        const bool isWhole = family.columns[a].isWhole();
+        const int number = isWhole ? line.whole(whole++) : LevelFileReader::leadingWholeValue(line.word);
+        AttrValue& value = values[a];
+        if (value.choice >= 0) {
+            if (number < 0)
+                return false;
+            value.choice = number;
+        } else if (value.isText) {
+            value.text = isWhole ? std::to_string(number) : line.word;
+        } else {
+            value.number = static_cast<float>(number);
+        }
+    }
+    return true;
 }
-
-// Reads the items of one block line the way a text stream reads them: once a read fails, every
-// later number reads as 0. One reader serves every line of a list: making a stream and its
-// locale for each of thousands of lines cost more than reading them.
-class LineReader {
-public:
-    LineReader() { m_in.imbue(std::locale::classic()); }
-
-    void start(const std::string& line) {
-        m_in.clear();
-        m_in.str(line);
-    }
-
-    // False when no whole number could be read; v is then 0. Out-of-range numbers saturate.
-    bool whole(long long& v) {
-        v = 0;
-        if (m_in >> v)
-            return true;
-        if (v == std::numeric_limits<long long>::max() || v == std::numeric_limits<long long>::min())
-            return true;
-        v = 0;
-        return false;
-    }
-
-    long long whole() {
-        long long v = 0;
-        whole(v);
-        return v;
-    }
-
-    float number() {
-        double v = 0;
-        if (!(m_in >> v) || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
-            return 0.0f;
-        return static_cast<float>(v);
-    }
-
-    // Up to the next NUL (consumed) or the end of the line, less the separating blank.
-    std::string text() {
-        std::string s;
-        std::getline(m_in, s, '\0');
-        return s.empty() ? s : s.substr(1);
-    }
-
-private:
-    std::istringstream m_in;
-};
 
 }  // namespace
 
@@ -167,40 +130,25 @@ std::string formatNumber(float value) {
 }
 
 std::string levelFileText(const std::vector<LevelInfoItem>& header, const BlockList& blocks) {
-    std::string out;
-    for (const LevelInfoItem& item : header) {
-        if (item.kind == LevelInfoItem::Multiline) {
-            std::string value = multiline(item.value);
-            out += item.name + ": " + std::to_string(lineFeeds(value)) + '\n' + value + '\n';
-        } else {
-            out += item.name + ": " + headerLine(item.value) + '\n';
-        }
-    }
-    out += '\n';
-    return out + blockListText(blocks);
-}
-
-std::string blockLine(const BlockRecord& record) {
-    std::string out = cell(record.type) + ' ' + cell(record.gx) + ' ' + cell(record.gy) + ' ';
-    appendValues(out, record);
-    return out + '\n';
+    LevelFile level;
+    for (const LevelInfoItem& item : header)
+        level.header.entries.push_back(HeaderEntry{item.name, item.value});
+    level.blocks = fileLines(blocks);
+    return LevelFileWriter::text(level);
 }
 
 std::string blockListText(const BlockList& blocks) {
-    std::string out = "blocks:\n";
-    for (const BlockRecord& record : blocks)
-        out += blockLine(record);
-    return out;
+    return LevelFileWriter::blockListText(fileLines(blocks));
 }
 
 std::string exportText(const std::vector<LevelInfoItem>& header, const BlockList& blocks) {
     std::string out;
     for (const LevelInfoItem& item : header) {
         if (item.kind == LevelInfoItem::Multiline) {
-            std::string value = multiline(item.value);
-            out += std::to_string(lineFeeds(value)) + '\n' + value + '\n';
+            const std::string value = LevelFileWriter::lines(item.value);
+            out += std::to_string(LevelFileWriter::lineBreaks(value)) + '\n' + value + '\n';
         } else {
-            out += singleLine(item.value) + '\n';
+            out += LevelFileWriter::singleLine(item.value) + '\n';
         }
     }
     out += '\n';
@@ -376,8 +324,12 @@ void noteOnce(std::vector<std::string>& list, const std::string& word) {
 }
 
 // A header line as a message quotes it: its outer blanks dropped, a long one cut short.
-std::string shownLine(const std::string& line, std::size_t begin) {
-    const std::size_t end = line.find_last_not_of(" \t\r\v\f") + 1;
+std::string shownLine(const std::string& line) {
+    const char* const blanks = " \t\r\v\f";
+    const std::size_t begin = line.find_first_not_of(blanks);
+    if (begin == std::string::npos)
+        return std::string();
+    const std::size_t end = line.find_last_not_of(blanks) + 1;
     const std::size_t longest = 40;
     return end - begin > longest ? line.substr(begin, longest) + "..." : line.substr(begin, end - begin);
 }
@@ -409,7 +361,7 @@ std::string LevelReadReport::notUnderstood() const {
     if (!unknownLines.empty())
         out += "- header lines this editor has no property for were left out: " + listed(unknownLines) + "\n";
     if (!repeatedKeys.empty())
-        out += "- header keys given more than once, of which only the last value was read: " +
+        out += "- header keys given more than once, of which only the first value was read: " +
                listed(repeatedKeys) + "\n";
     if (unknownTypes > 0)
         out += "- " + counted(unknownTypes, "block line", "block lines") +
@@ -418,115 +370,69 @@ std::string LevelReadReport::notUnderstood() const {
         out += "- " + counted(unreadableBlockLines, "block line", "block lines") +
                " not starting with a block type " + (unreadableBlockLines == 1 ? "was" : "were") +
                " skipped\n";
-    if (linesAfterBlockList > 0)
-        out += "- " + counted(linesAfterBlockList, "line", "lines") +
-               " after the empty line that ends the block list " +
-               (linesAfterBlockList == 1 ? "was" : "were") + " not read\n";
+    if (negativeChoiceLines > 0)
+        out += "- " + counted(negativeChoiceLines, "block line", "block lines") +
+               " with a negative kind, class, direction or target " +
+               (negativeChoiceLines == 1 ? "was" : "were") + " skipped\n";
+    if (partlyReadLines > 0)
+        out += "- " + counted(partlyReadLines, "block line", "block lines") +
+               " held more than the game reads (a fraction, a second word, more values than the block "
+               "takes): only what the game reads was kept\n";
     return out;
 }
 
 std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogue,
                            std::vector<LevelInfoItem>& header, std::vector<LevelBlockLine>& blocks,
                            LevelReadReport* report) {
+    const LevelFile level = LevelFileReader::read(text);
     LevelReadReport read;
-    // A byte-order mark some text editors put first is no part of the first line.
-    const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    const std::vector<std::string> lines = splitLines(bom ? text.substr(3) : text);
-    std::size_t next = 0;
-    auto more = [&]() { return next < lines.size(); };
-    const char* const blanks = " \t\r\v\f";
+    read.blockListFound = level.blockListFound;
 
-    // Header: up to the line "blocks:", which never counts inside a description's lines: the
-    // game's rules, so both programs read every file alike.
     std::vector<std::string> keysRead;
-    while (more()) {
-        const std::string& line = lines[next++];
-        if (LevelFileReader::isBlockListStart(line)) {
-            read.blockListFound = true;
-            break;
+    for (const HeaderEntry& entry : level.header.entries) {
+        LevelInfoItem* item = nullptr;
+        for (LevelInfoItem& candidate : header)
+            if (entry.namesKey && candidate.name == entry.key)
+                item = &candidate;
+        if (!item) {
+            noteOnce(
+                read.unknownLines,
+                shownLine(entry.namesKey ? entry.key + ": " + entry.value.substr(0, entry.value.find('\n'))
+                                         : entry.value));
+        } else if (std::find(keysRead.begin(), keysRead.end(), entry.key) != keysRead.end()) {
+            noteOnce(read.repeatedKeys, entry.key + ":");
+        } else {
+            keysRead.push_back(entry.key);
+            item->value = entry.value;
         }
-        std::size_t begin = line.find_first_not_of(blanks);
-        if (begin == std::string::npos)
-            continue;
-        std::size_t end = line.find_first_of(blanks, begin);
-        const std::string word =
-            line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-        const std::string rest = end == std::string::npos ? std::string() : line.substr(end);
-        bool known = false;
-        for (LevelInfoItem& item : header) {
-            if (item.name + ":" != word)
-                continue;
-            known = true;
-            if (item.kind == LevelInfoItem::Multiline) {
-                // The lines taken are bounded by the file's end, whatever the count says.
-                const long long n = LevelFileReader::descriptionLines(rest);
-                std::string value;
-                for (long long i = 0; i < n && more(); ++i) {
-                    if (i > 0)
-                        value += '\n';
-                    value += lines[next++];
-                }
-                item.value = value;
-            } else {
-                std::size_t first = rest.find_first_not_of(' ');
-                item.value = first == std::string::npos ? std::string() : rest.substr(first);
-            }
-        }
-        if (!known)
-            noteOnce(read.unknownLines, shownLine(line, begin));
-        else if (std::find(keysRead.begin(), keysRead.end(), word) != keysRead.end())
-            noteOnce(read.repeatedKeys, word);
-        else
-            keysRead.push_back(word);
     }
 
-    if (read.blockListFound) {
-        const std::vector<std::vector<AttrValue>> defaults = defaultBlockValues(catalogue);
-        blocks.reserve(blocks.size() + (lines.size() - next));
-        LineReader in;
-        while (more()) {
-            const std::string& line = lines[next++];
-            if (line.empty())
-                break;
-            // A line of blanks holds nothing to lose.
-            if (line.find_first_not_of(blanks) == std::string::npos)
-                continue;
-            in.start(line);
-            long long type = 0;
-            // The game builds nothing from such a line; a block of type 0 made up here would
-            // become a real one at the next save.
-            if (!in.whole(type)) {
-                ++read.unreadableBlockLines;
-                continue;
-            }
-            in.whole();  // the cells, read as the game reads them below
-            in.whole();
-            // A type the catalogue does not know has no attributes to read and no tab to show it in.
-            if (type < 0 || type >= static_cast<long long>(defaults.size())) {
-                ++read.unknownTypes;
-                continue;
-            }
-            LevelBlockLine block;
-            block.type = static_cast<std::uint32_t>(type);
-            const BlockLine cells = LevelFileReader::parseBlockLine(line);
-            block.gx = cells.column;
-            block.gy = cells.row;
-            block.values = defaults[block.type];
-            for (AttrValue& v : block.values) {
-                if (v.choice >= 0)
-                    v.choice = static_cast<std::int32_t>(
-                        bounded(in.whole(), 0, std::numeric_limits<std::int32_t>::max()));
-                else if (v.isText)
-                    v.text = in.text();
-                else
-                    v.number = in.number();
-            }
-            blocks.push_back(std::move(block));
+    const std::vector<std::vector<AttrValue>> defaults = defaultBlockValues(catalogue);
+    blocks.reserve(blocks.size() + level.blocks.size());
+    for (const BlockLine& line : level.blocks) {
+        // A line of blanks holds nothing to lose; one starting with something else the game builds
+        // nothing from, and a block of type 0 made up here would become a real one at the next save.
+        if (!line.familyRead) {
+            read.unreadableBlockLines += line.leftOver;
+            continue;
         }
-        // The block list ends at its first empty line; whatever follows is not read.
-        while (more())
-            if (lines[next++].find_first_not_of(blanks) != std::string::npos)
-                ++read.linesAfterBlockList;
+        // A type the catalogue does not know has no attributes to read and no tab to show it in.
+        const BlockFamily* family = BlockFamily::find(line.family);
+        if (!family || static_cast<std::size_t>(line.family) >= defaults.size()) {
+            ++read.unknownTypes;
+            continue;
+        }
+        LevelBlockLine block;
+        block.type = static_cast<std::uint32_t>(line.family);
+        block.gx = line.column;
+        block.gy = line.row;
+        block.values = defaults[block.type];
+        if (!readValues(*family, line, block.values)) {
+            ++read.negativeChoiceLines;
+            continue;
+        }
+        read.partlyReadLines += line.leftOver;
+        blocks.push_back(std::move(block));
     }
     if (report)
         *report = read;

@@ -1,8 +1,8 @@
-// The level file and its export text: building their bytes from the level document, reading a
-// level file back, and writing a file whole.
+// The level file and its export text: the document's header items and block records as a level
+// file (LevelFile, written by the level format's one writer and read by its one reader, which the
+// game shares), the export text, and writing a file whole.
 //
-// Texts are built with LF line ends; writeDocumentFile turns each LF into CR LF on disk. Reading
-// accepts LF, CR LF and a CR alone as line ends, as the game's readers do.
+// Texts are built with LF line ends; writeDocumentFile turns each LF into CR LF on disk.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +21,13 @@ LevelFormat levelFormatOf(const std::string& path);
 // A float as the level file writes it: %g with 6 significant digits, "C" locale.
 std::string formatNumber(float value);
 
+// The level file of the header items (in their order) and the blocks. A record's values go into
+// its family's columns (BlockFamily) in order: a choice or a number as a whole number, a text as
+// the word.
 std::string levelFileText(const std::vector<LevelInfoItem>& header, const BlockList& blocks);
 // The block list of a level file: the line "blocks:", then one line per block. It is what the
 // clipboard holds of copied blocks too, so that a paste reads it as a level file's blocks.
 std::string blockListText(const BlockList& blocks);
-std::string blockLine(const BlockRecord& record);
 std::string exportText(const std::vector<LevelInfoItem>& header, const BlockList& blocks);
 
 // Writes the text to a temporary file beside the target, syncs it and renames it over the
@@ -58,11 +60,15 @@ struct LevelReadReport {
     // (the game builds nothing from either).
     std::size_t unknownTypes = 0;
     std::size_t unreadableBlockLines = 0;
-    // Non-empty lines after the empty line that ends the block list (the game reads them on).
-    std::size_t linesAfterBlockList = 0;
+    // Block lines with a negative number where the catalogue has a choice list: no choice can
+    // hold it, so the block is left out.
+    std::size_t negativeChoiceLines = 0;
+    // Block lines that held more than the reader takes (a fraction, a word after the music name,
+    // more values than the family takes): the block keeps what the game reads.
+    std::size_t partlyReadLines = 0;
     // Header lines that name no header item (without their outer blanks, long ones cut short),
-    // and keys named more than once (the editor keeps the last value, the game the first), each
-    // once, in file order.
+    // and keys named more than once (only the first value is read, by the game as by the editor),
+    // each once, in file order.
     std::vector<std::string> unknownLines;
     std::vector<std::string> repeatedKeys;
 
@@ -70,12 +76,13 @@ struct LevelReadReport {
     std::string notUnderstood() const;
 };
 
-// Reads level-file text by the game's rules (LevelFileReader): where the header ends and the
-// block list starts, how many lines a multiline item fills, and the cells of a block line, kept
-// within 0..LevelFileReader::MaxCell. Header items named by the file get the file's values; the
-// others keep theirs. Block lines whose type lies outside the catalogue are skipped and counted: the result
-// is their number. `report`, when given, learns everything that was left out. Every number is
-// bounded, so hostile text yields a bounded result.
+// Reads level-file text through the level format's reader (LevelFileReader), so the editor sees
+// what the game sees: the header items named by the file get the first value the file gives them
+// (the others keep theirs); each block line of a type the catalogue has gives a block whose values
+// come from its family's columns in order (attributes past them keep their defaults). Block lines
+// whose type lies outside the catalogue are skipped and counted: the result is their number.
+// `report`, when given, learns everything that was left out. Every number is bounded, so hostile
+// text yields a bounded result.
 std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogue,
                            std::vector<LevelInfoItem>& header, std::vector<LevelBlockLine>& blocks,
                            LevelReadReport* report = nullptr);

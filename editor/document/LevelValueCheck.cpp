@@ -42,10 +42,10 @@ bool readsWhole(const std::string& text, T& value) {
 
 // Header keys whose value the game takes as one word, and those it reads as a whole number.
 bool isWordKey(const std::string& name) {
-    return name == "music" || name == "environment" || name == "movie";
+    return name == LevelKey::Music || name == LevelKey::Environment || name == LevelKey::Movie;
 }
 bool isWholeKey(const std::string& name) {
-    return name == "rain";
+    return name == LevelKey::Rain;
 }
 
 // Numbers on a block line are read as whole numbers within the game's bound; the writer gives

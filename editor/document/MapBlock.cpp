@@ -4,6 +4,7 @@
 #include "editor/document/StyleSprite.h"
 #include "editor/framework/CText.h"
 #include "editor/framework/CWorld.h"
+#include "game/core/BlockFamilies.h"
 
 namespace {
 // The style a block with these values is drawn in: each choice attribute's chosen style, or the
@@ -24,21 +25,27 @@ const std::string& styleOf(const BrushSet& set, const std::vector<AttrValue>& va
     return style;
 }
 
-// Creatures are the game's block type 1; their second attribute is the direction they start
-// facing, which the demon (class 4) counts differently for two of its values.
-constexpr int kCreature = 1;
-constexpr int kDemon = 4;
+bool isCreature(int type) {
+    const BlockFamily* family = BlockFamily::find(type);
+    return family && family->id == BlockFamily::Id::Creature;
+}
 
 // How far (degrees, clockwise on the screen, from facing up) a creature's picture is turned to
-// show which way it faces: up is toward -z, down toward +z, left toward -x, right toward +x.
+// show which way it faces: up is toward -z, down toward +z, left toward -x, right toward +x. The
+// demon counts two of the directions differently.
 float facingAngle(int creatureClass, int direction) {
-    constexpr float kUp = 0.0f, kRight = 90.0f, kDown = 180.0f, kLeft = 270.0f;
-    switch (direction) {
-        case 1: return creatureClass == kDemon ? kDown : kLeft;
-        case 2: return creatureClass == kDemon ? kLeft : kDown;
-        case 3: return kRight;
-        default: return kUp;
+    const StartingDirection* facing = StartingDirection::find(direction);
+    if (!facing)
+        return 0.0f;
+    const CreatureClass* kind = CreatureClass::find(creatureClass);
+    const bool demon = kind && kind->species == CreatureClass::Species::Demon;
+    switch (demon ? facing->demonHeading : facing->heading) {
+        case StartingDirection::Heading::MinusZ: return 0.0f;
+        case StartingDirection::Heading::PlusX: return 90.0f;
+        case StartingDirection::Heading::PlusZ: return 180.0f;
+        case StartingDirection::Heading::MinusX: return 270.0f;
     }
+    return 0.0f;
 }
 
 }  // namespace
@@ -105,7 +112,7 @@ void MapBlock::placeSprite() {
     if (!sprite)
         return;
     sprite->setPosition(position.x, position.y, position.z);
-    if (type == kCreature)
+    if (isCreature(type))
         sprite->setRotation(facingAngle(choiceOf(0), choiceOf(1)), 0.0f, 0.0f);
 }
 

@@ -1,7 +1,7 @@
 #include "editor/framework/CBitmap.h"
 
 #include "editor/framework/GLContext.h"
-#include "editor/framework/showError.h"
+#include "editor/framework/ErrorReports.h"
 
 #include <FreeImage.h>
 #include <GL/gl.h>
@@ -9,7 +9,7 @@
 
 CBitmap::CBitmap(const std::string& file, Report report) {
     if (!load(file, 0) && report == Report::Errors)
-        showError("Error loading file " + file);
+        ErrorReports::report("Error loading file " + file);
 }
 
 CBitmap::~CBitmap() {

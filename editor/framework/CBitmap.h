@@ -12,7 +12,7 @@ class CBitmap {
 public:
     enum class Report { Errors, Silent };
 
-    // Loads the file; on failure shows "Error loading file " + path (unless silent).
+    // Loads the file; on failure reports "Error loading file " + path (ErrorReports) unless silent.
     explicit CBitmap(const std::string& path, Report report = Report::Errors);
     virtual ~CBitmap();
     CBitmap(const CBitmap&) = delete;

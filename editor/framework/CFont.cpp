@@ -5,7 +5,7 @@
 #include "editor/framework/DataPath.h"
 #include "editor/framework/GLContext.h"
 #include "editor/framework/TextLines.h"
-#include "editor/framework/showError.h"
+#include "editor/framework/ErrorReports.h"
 
 #include <GL/gl.h>
 
@@ -89,14 +89,14 @@ CFont::CFont(const std::string& path) {
 void CFont::load(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
-        showError("Couldn't open font file.");
+        ErrorReports::report("Couldn't open font file.");
         return;
     }
     CFontText text;
     std::string error;
     if (!readFontText(in, text, error)) {
         // Refused whole: the font keeps its defaults and draws nothing, as when the file is missing.
-        showError("Couldn't read the font file \"" + path + "\": " + error + ".");
+        ErrorReports::report("Couldn't read the font file \"" + path + "\": " + error + ".");
         return;
     }
     if (text.spaceWidth != 0)

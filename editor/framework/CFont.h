@@ -46,8 +46,9 @@ bool readFontText(std::istream& in, CFontText& out, std::string& error);
 
 class CFont {
 public:
-    // Reads the file; a file that cannot be opened shows "Couldn't open font file.", one with
-    // numbers out of range a message naming it, and both leave a font without image and glyphs.
+    // Reads the file; a file that cannot be opened reports "Couldn't open font file."
+    // (ErrorReports), one with numbers out of range a message naming it, and both leave a font
+    // without image and glyphs.
     explicit CFont(const std::string& path);
     ~CFont() = default;
     CFont(const CFont&) = delete;

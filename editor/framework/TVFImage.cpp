@@ -2,7 +2,7 @@
 
 #include "editor/framework/GLContext.h"
 #include "editor/framework/ImagePalette.h"
-#include "editor/framework/showError.h"
+#include "editor/framework/ErrorReports.h"
 
 #include <GL/gl.h>
 
@@ -25,7 +25,7 @@ bool powerOfTwo(std::int32_t v) {
 
 TVFImage::TVFImage(const std::string& file, Report report) {
     if (!load(file, 0) && report == Report::Errors)
-        showError("Error loading TVF file " + file);
+        ErrorReports::report("Error loading TVF file " + file);
 }
 
 TVFImage::~TVFImage() {

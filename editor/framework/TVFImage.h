@@ -15,7 +15,7 @@ struct PaletteTexture {
 
 class TVFImage : public CBitmap {
 public:
-    // Loads the file; on failure shows "Error loading TVF file " + path (unless silent).
+    // Loads the file; on failure reports "Error loading TVF file " + path (ErrorReports) unless silent.
     explicit TVFImage(const std::string& path, Report report = Report::Errors);
     ~TVFImage() override;
 

@@ -11,7 +11,7 @@
 #include "editor/framework/GLContext.h"
 #include "editor/framework/PlayerFolders.h"
 #include "editor/framework/ViewZoom.h"
-#include "editor/framework/showError.h"
+#include "editor/ui/showError.h"
 #include "editor/ui/EditorIcons.h"
 #include "editor/ui/BrushInfo.h"
 #include "editor/ui/MapProperties.h"
@@ -468,6 +468,7 @@ bool MainWinClass::loadFrom(const std::string& path) {
     SelectionEnt* selection = editingEntity();
     const FileOutcome read = selection ? selection->loadLevel(path, &report)
                                        : state->document.load(path, state->brushSets, &report);
+    showReportedErrors();
     if (!read.message.empty())
         showError(read.message);
     if (!read.done)

@@ -1,5 +1,7 @@
 #include "editor/ui/OpenGLWin.h"
 
+#include "editor/ui/showError.h"
+
 #include "editor/document/SelectionEnt.h"
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
@@ -416,6 +418,9 @@ void OpenGLWin::tick() {
     // The main window (and this view with it) may be gone while the loop ends.
     if (!IsWindow(handle()))
         return;
+    // A picture the level needed and could not load (a block's, the cursor's) is said between
+    // messages, never in the middle of an edit.
+    showReportedErrors();
     // However the view moved (keys, wheel, bars, a pan, Find block, New), what the pointer is over
     // follows before the state is shown.
     if (state->camera.x != shownCameraX || state->camera.y != shownCameraY ||

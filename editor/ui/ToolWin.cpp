@@ -4,7 +4,7 @@
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
 #include "editor/framework/DataPath.h"
-#include "editor/framework/showError.h"
+#include "editor/ui/showError.h"
 #include "editor/ui/BrushInfo.h"
 #include "editor/ui/MainWinClass.h"
 

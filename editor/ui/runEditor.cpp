@@ -2,6 +2,7 @@
 
 #include "editor/ui/MainWinClass.h"
 #include "editor/ui/OpenGLWin.h"
+#include "editor/ui/showError.h"
 
 #include <FreeImage.h>
 #include <boost/filesystem.hpp>
@@ -37,6 +38,8 @@ MainWinClass* startEditor(SmartWin::Application& application) {
 
     auto* mainWindow = new MainWinClass();
     mainWindow->createWindow();
+    // The block pictures and the font load as the windows are made: what failed is said now.
+    showReportedErrors();
     application.setHeartBeat(mainWindow->levelView());
     if (!params.empty())
         mainWindow->openLevel(params.front());

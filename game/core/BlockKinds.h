@@ -5,7 +5,9 @@
 // One kind of tile a level file can place: a tile line names it by its number. Everything the game
 // and its tools decide by that number is a column of this table (BlockKinds.cpp), so a new kind
 // is one row there. The editor's brushes for the kinds are the values of the "kind" attribute of the
-// "Tiles" block in editor/data/attrs.xml, in the order of the numbers, under the same names.
+// "Tiles" block in editor/data/attrs.xml, in the order of the numbers, under the same names, with
+// the pictures and tints named here (the build checks attrs.xml against this table, and draws the
+// pictures from it). The other block families and their classes are in BlockFamilies.h.
 struct BlockKind {
     // The tile class the level's factory makes for it.
     enum class Class {
@@ -36,6 +38,9 @@ struct BlockKind {
     };
     // The point light that comes with the tile.
     enum class Light { None, Torch, Exit };
+    // How the editor tints the tile's picture on its brush and in the level view: the second side
+    // of a platform looks cold, a wall that lights the exit warm.
+    enum class Tint { None, SecondSide, ExitLight };
     // How the level pictures draw it from above.
     enum class Look {
         Start,
@@ -62,6 +67,9 @@ struct BlockKind {
     Role role;
     Light light;
     Look look;
+    // The editor's picture of it: images/blocks/<picture>.png, drawn with the tint.
+    const char* picture;
+    Tint tint;
 
     // Whether the player walks on it where it is seen: a cell beside it with no tile is a drop, whose
     // edge is drawn as a pit's lip. Not walls, low walls, tornadoes and turned-over platforms, nor
@@ -72,4 +80,6 @@ struct BlockKind {
     static const std::vector<BlockKind>& all();
     // The kind of that number, or null when there is none (a level line naming it places nothing).
     static const BlockKind* find(int number);
+    // The red, green and blue factors of a tint (each 1 for none).
+    static void tintFactors(Tint tint, float& red, float& green, float& blue);
 };

@@ -1,5 +1,6 @@
 #include "game/level/Level.h"
 
+#include "game/core/BlockFamilies.h"
 #include "game/core/ConfigReader.h"
 #include "game/core/GamePaths.h"
 #include "game/core/PlayerFiles.h"
@@ -45,43 +46,68 @@ Level::Level()
       startingEnergy(0) {}
 
 void Level::load(const std::string& path, bool campaign) {
+    const LevelFile file = LevelFileReader::readFile(path);
+    load(path, file, campaign);
+}
+
+float Level::requiredNumber(const char* key) const {
+    const std::string* value = header.find(key);
+    float number = 0;
+    if (!value)
+        throw FileError(levelPath,
+                        "Config data \"" + std::string(key) + "\" not found in file \"" + levelPath + "\".");
+    if (!LevelHeader::readNumber(*value, number))
+        throw FileError(levelPath, "Config data \"" + std::string(key) + "\" in file \"" + levelPath +
+                                       "\" is not a number.");
+    return number;
+}
+
+std::string Level::requiredWord(const char* key) const {
+    const std::string* value = header.find(key);
+    if (!value)
+        throw FileError(levelPath,
+                        "Config data \"" + std::string(key) + "\" not found in file \"" + levelPath + "\".");
+    return LevelHeader::firstWord(*value);
+}
+
+void Level::load(const std::string& path, const LevelFile& file, bool campaign) {
     // Tiles read their settings file by file as they are made; each file is read once per load.
     ConfigReader::LoadScope configFiles;
     levelPath = path;
     campaignLevel = campaign;
-    // Never waits on a FIFO; anything but a regular file, or one too large to be a level, is refused
-    // by the header reader below.
-    RegularFile::Stream file(path);
     keyItemCount = 0;
     demonCount = 0;
     goldBirdFound = false;
-    ConfigReader header(path);
+    header = file.header;
 
     startingEnergy = 0;
-    static const char* energyKeys[3] = {"startingAmmoEasy", "startingAmmoMedium", "startingAmmoHard"};
     if (difficulty >= 1 && difficulty <= 3)
-        startingEnergy = LevelFileReader::wholeValue(header.getFloat(energyKeys[difficulty - 1]));
-    medalTime = LevelFileReader::wholeValue(header.getFloat("medalTime"));
-    movie = header.hasKey("movie") ? header.getString("movie") : std::string();
+        startingEnergy =
+            LevelFileReader::wholeValue(requiredNumber(LevelKey::StartingEnergy[difficulty - 1]));
+    medalTime = LevelFileReader::wholeValue(requiredNumber(LevelKey::MedalTime));
+    const std::string* movieValue = header.find(LevelKey::Movie);
+    movie = movieValue ? LevelHeader::firstWord(*movieValue) : std::string();
 
-    const std::vector<BlockLine> lines = LevelFileReader::readBlocks(file);
-    for (const BlockLine& line : lines) {
-        switch (line.kind) {
-            case 0: createBlock(line.column, line.row, line.objectClass); break;
-            case 1: createCreature(line.column, line.row, line.objectClass, line.first, line.second); break;
-            case 2:
-                createPickup(line.column, line.row, line.objectClass);
-                ++pickupCounter;
-                break;
-            case 3:
-                createSign(line.column, line.row, line.objectClass, line.first, line.second);
-                ++pickupCounter;
-                break;
-            case 4:
-                createTrigger(line.column, line.row, line.objectClass, line.first, line.word);
-                ++triggerCounter;
-                break;
-            default: break;
+    for (const BlockLine& line : file.blocks) {
+        if (const BlockFamily* family = BlockFamily::find(line.family)) {
+            switch (family->id) {
+                case BlockFamily::Id::Tile: createBlock(line.column, line.row, line.objectClass); break;
+                case BlockFamily::Id::Creature:
+                    createCreature(line.column, line.row, line.objectClass, line.first, line.second);
+                    break;
+                case BlockFamily::Id::Pickup:
+                    createPickup(line.column, line.row, line.objectClass);
+                    ++pickupCounter;
+                    break;
+                case BlockFamily::Id::Sign:
+                    createSign(line.column, line.row, line.objectClass, line.first, line.second);
+                    ++pickupCounter;
+                    break;
+                case BlockFamily::Id::Trigger:
+                    createTrigger(line.column, line.row, line.objectClass, line.first, line.word);
+                    ++triggerCounter;
+                    break;
+            }
         }
         ++tileCounter;
         ++creatureCounter;
@@ -90,7 +116,7 @@ void Level::load(const std::string& path, bool campaign) {
     std::vector<SceneryTile> scenery;
     for (Tile* tile : tiles)
         scenery.push_back({tile->getNode(), tile->getBlockKind()->role});
-    createGapEdges(GapEdges::of(lines), scenery);
+    createGapEdges(GapEdges::of(file.blocks), scenery);
     SceneContext::instance()->getSpeedUps().levelLoaded(scenery);
 
     player = LevelHooks::makePlayer(this);
@@ -161,9 +187,10 @@ bool Level::loadNextCampaignLevel() {
             return false;
         const std::string next = campaignFolder + entries[i + 1];
         // A folder (an entry such as "."), a FIFO or a missing file is no level to open.
-        if (!RegularFile::Stream(next).isOpen())
+        RegularFile::Stream file(next);
+        if (!file.isOpen())
             return false;
-        load(next, true);
+        load(next, LevelFileReader::read(file), true);
         return true;
     }
     return false;

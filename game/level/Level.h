@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/TextTable.h"
+#include "game/core/level/LevelFile.h"
 #include "game/objects/TileMap.h"
 #include "game/sound/SoundEntry.h"
 
@@ -31,8 +32,11 @@ class Level {
 public:
     static Level* instance();
 
-    // Reads the level file and builds the level. The caller clears the previous level first.
+    // Reads the level file and builds the level. The caller clears the previous level first. A
+    // file that cannot be read throws its FileError before anything changes.
     void load(const std::string& path, bool campaign);
+    // Builds the level from the file at the path as it was read (a level start reads it once).
+    void load(const std::string& path, const LevelFile& file, bool campaign);
     // Deletes every placed object and the camera, empties the scene and stops the music.
     void clear();
     // Loads the campaign level listed after the current one; false when there is none.
@@ -80,6 +84,8 @@ public:
 
     // The starting energy of the last load (0 with no difficulty chosen).
     int getStartingEnergy() const { return startingEnergy; }
+    // The header of the level loaded last: its surroundings, its music and its card are read from it.
+    const LevelHeader& getHeader() const { return header; }
 
     // Loads a music named by the level file, looping: it must name a sound file inside the music
     // folder. Anything else is refused with a message in Ogre's log, and the level plays on without
@@ -101,6 +107,10 @@ private:
     void createPickup(int column, int row, int objectClass);
     void createSign(int column, int row, int objectClass, int textId, int e);
     void createTrigger(int column, int row, int objectClass, int target, const std::string& musicName);
+    // The header's number or word of the key; a missing key (or a value that is no number) throws
+    // a FileError naming the key and the level file.
+    float requiredNumber(const char* key) const;
+    std::string requiredWord(const char* key) const;
     // The lip of each gap beside a walked-on cell, drawn as a pit's; the nodes join the static
     // batch as the tiles' do.
     void createGapEdges(const std::vector<GapEdge>& edges, std::vector<SceneryTile>& scenery);
@@ -108,6 +118,7 @@ private:
     void createTileLight(const std::string& configFile, const std::string& name, int column, int row);
 
     TextTable textTable;
+    LevelHeader header;
     std::vector<Tile*> tiles;
     std::vector<Creature*> creatures;
     std::vector<Pickup*> pickups;

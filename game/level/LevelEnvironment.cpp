@@ -1,7 +1,6 @@
 // The level's surroundings and music: sky box, rain, clouds, the sun and the shadow technique.
 
 #include "game/core/ConfigReader.h"
-#include "game/core/FileError.h"
 #include "game/core/GamePaths.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
@@ -34,8 +33,7 @@ int scatter(int spread) {
 }  // namespace
 
 void Level::setupEnvironment() {
-    ConfigReader header(levelPath);
-    const std::string environment = header.getString("environment");
+    const std::string environment = requiredWord(LevelKey::Environment);
     const std::string sky = skyMaterial(environment);
     sceneManager->setSkyBox(true, sky, 5000, true, Ogre::Quaternion::IDENTITY,
                             Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
@@ -47,12 +45,10 @@ void Level::setupEnvironment() {
             pickup->getEntity()->getSubEntity(0)->setMaterialName(darkSky ? "Pickup/BloodGlow"
                                                                           : "Pickup/Blood");
 
-    bool rain = false;
-    try {
-        rain = header.getBool("rain");
-    } catch (const FileError&) {
-        rain = false;
-    }
+    // No rain without a "rain" value, or with one that is no whole number.
+    int rainValue = 0;
+    const std::string* rainText = header.find(LevelKey::Rain);
+    const bool rain = rainText && LevelHeader::readWhole(*rainText, rainValue) && rainValue != 0;
     // Rain and clouds follow the player; without one they gather round the origin.
     Ogre::SceneNode* anchor = LevelHooks::playerNode(player);
     if (!anchor)
@@ -88,13 +84,14 @@ void Level::setupEnvironment() {
         cloud->setMaterialName("moln" + std::to_string(std::rand() % 5 + 1));
     }
 
-    // Each diffuse key that is missing leaves it and the ones after it white.
+    // Each diffuse key that is missing (or no number) leaves it and the ones after it white.
     float colour[3] = {1.0f, 1.0f, 1.0f};
-    static const char* diffuseKeys[3] = {"diffuseLightRed", "diffuseLightGreen", "diffuseLightBlue"};
-    try {
-        for (int i = 0; i < 3; ++i)
-            colour[i] = header.getFloat(diffuseKeys[i]);
-    } catch (const FileError&) {
+    for (int i = 0; i < 3; ++i) {
+        const std::string* value = header.find(LevelKey::DiffuseLight[i]);
+        if (!value || !LevelHeader::readNumber(*value, colour[i])) {
+            colour[i] = 1.0f;
+            break;
+        }
     }
     sceneManager->setAmbientLight(Ogre::ColourValue(0, 0, 0, 1));
 
@@ -119,8 +116,7 @@ void Level::setupEnvironment() {
 
 bool Level::startMusic() {
     SoundManager* sounds = SoundManager::instance();
-    ConfigReader header(levelPath);
-    const std::string name = header.getString("music");
+    const std::string name = requiredWord(LevelKey::Music);
     if (name.empty() || !loadLevelMusic(name))
         return false;
     const std::string path = "music/" + name;

@@ -1,11 +1,13 @@
 // The factories of the level: the game's classes for the block numbers of the editor (the kinds of
-// tile come from BlockKind's table), and the placement of each object in the scene.
+// tile come from BlockKind's table, the other classes from BlockFamilies.h), and the placement of
+// each object in the scene.
 
-#include "game/core/BlockKinds.h"
+#include "game/core/BlockFamilies.h"
 #include "game/core/ConfigReader.h"
 #include "game/core/GamePaths.h"
 #include "game/core/Grid.h"
 #include "game/core/level/GapEdges.h"
+#include "game/creatures/Creature.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
 #include "game/scene/SceneNames.h"
@@ -156,46 +158,39 @@ void Level::createTileLight(const std::string& configFile, const std::string& na
 }
 
 void Level::createCreature(int column, int row, int objectClass, int direction, int e) {
-    // The line's direction in the creatures' own numbering.
-    int remapped = direction;
-    if (direction == 0)
-        remapped = 3;
-    else if (direction == 3)
-        remapped = 0;
-    if (objectClass < 0 || objectClass > 4 || objectClass == 3)
+    // The line's direction in the creatures' own count, and the turn that goes with it.
+    const StartingDirection* facing = StartingDirection::find(direction);
+    const int own = facing ? facing->own : direction;
+    const float yaw = CreatureDirection::yawOf(own);
+    const CreatureClass* kind = CreatureClass::find(objectClass);
+    if (!kind || kind->species == CreatureClass::Species::None)
         return;
-    float yaw = 0;
-    if (remapped == 0)
-        yaw = 90;
-    else if (remapped == 1)
-        yaw = -90;
-    else if (remapped == 3)
-        yaw = 180;
     Creature* creature = LevelHooks::createCreature(
-        this, objectClass, remapped, e, SceneNames::numbered(SceneNames::Kind::Creature, creatureCounter),
+        this, *kind, own, e, SceneNames::numbered(SceneNames::Kind::Creature, creatureCounter),
         cellCentre(column), cellCentre(row), yaw);
     if (!creature)
         return;
-    if (objectClass == 4)
+    if (kind->species == CreatureClass::Species::Demon)
         ++demonCount;
     creatures.push_back(creature);
 }
 
 void Level::createPickup(int column, int row, int objectClass) {
-    if (objectClass < 0 || objectClass > 2)
+    const PickupClass* kind = PickupClass::find(objectClass);
+    if (!kind)
         return;
-    Pickup* pickup = LevelHooks::createPickup(objectClass, pickupCounter,
+    Pickup* pickup = LevelHooks::createPickup(*kind, pickupCounter,
                                               SceneNames::numbered(SceneNames::Kind::Pickup, pickupCounter),
                                               fineGrid(column, 0.1), fineGrid(row, 0.1));
     if (!pickup)
         return;
-    if (objectClass == 1)
+    if (kind->kind == PickupClass::Kind::Corn)
         ++keyItemCount;
     pickups.push_back(pickup);
 }
 
 void Level::createSign(int column, int row, int objectClass, int textId, int e) {
-    if (objectClass != 0)
+    if (!SignClass::find(objectClass))
         return;
     Pickup* sign = LevelHooks::createSign(textTable.getText(textId), e,
                                           SceneNames::numbered(SceneNames::Kind::Pickup, pickupCounter),
@@ -205,11 +200,12 @@ void Level::createSign(int column, int row, int objectClass, int textId, int e) 
 }
 
 void Level::createTrigger(int column, int row, int objectClass, int target, const std::string& musicName) {
-    if (objectClass != 0 || target < 0 || target > 2)
+    const TriggerTarget* watched = TriggerTarget::find(target);
+    if (!TriggerClass::find(objectClass) || !watched)
         return;
     std::unique_ptr<MusicTrigger> trigger(new MusicTrigger(this, triggerCounter, musicName));
-    trigger->setTestsPlayer(target == 0 || target == 2);
-    trigger->setTestsBirds(target == 1 || target == 2);
+    trigger->setTestsPlayer(watched->player);
+    trigger->setTestsBirds(watched->birds);
     const std::string name = SceneNames::numbered(SceneNames::Kind::Trigger, triggerCounter);
     Ogre::Entity* entity = sceneManager->createEntity(name, "tutorial.mesh");
     Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode(

@@ -2,6 +2,7 @@
 
 #include "game/camera/FollowCamera.h"
 #include "game/camera/ShakeEffectList.h"
+#include "game/core/BlockFamilies.h"
 #include "game/creatures/Demon.h"
 #include "game/creatures/Rabbit.h"
 #include "game/creatures/Snake.h"
@@ -36,17 +37,19 @@ Pickup* place(Pickup* pickup, const std::string& name, float x, float z) {
 
 namespace LevelHooks {
 
-Creature* createCreature(Level* level, int objectClass, int direction, int e, const std::string& name,
-                         float x, float z, float yawDegrees) {
+Creature* createCreature(Level* level, const CreatureClass& kind, int direction, int e,
+                         const std::string& name, float x, float z, float yawDegrees) {
     std::unique_ptr<Creature> creature;
-    if (objectClass == 0 || objectClass == 1)
-        creature = std::make_unique<Snake>(level, direction, e, objectClass);
-    else if (objectClass == 2)
-        creature = std::make_unique<Rabbit>(level, direction);
-    else if (objectClass == 4)
-        creature = std::make_unique<Demon>(level, direction, e, 4);
-    if (!creature)
-        return nullptr;
+    switch (kind.species) {
+        case CreatureClass::Species::Snake:
+            creature = std::make_unique<Snake>(level, direction, e, kind.variant);
+            break;
+        case CreatureClass::Species::Rabbit: creature = std::make_unique<Rabbit>(level, direction); break;
+        case CreatureClass::Species::Demon:
+            creature = std::make_unique<Demon>(level, direction, e, kind.number);
+            break;
+        case CreatureClass::Species::None: return nullptr;
+    }
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
     Ogre::Entity* entity = scene->createEntity(name, creature->getMeshName());
     Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(name, Ogre::Vector3::ZERO,
@@ -61,15 +64,14 @@ Creature* createCreature(Level* level, int objectClass, int direction, int e, co
     entity->setCastShadows(false);
     return creature.release();
 }
-Pickup* createPickup(int objectClass, int counter, const std::string& name, float x, float z) {
+Pickup* createPickup(const PickupClass& kind, int counter, const std::string& name, float x, float z) {
     Pickup* pickup = nullptr;
-    if (objectClass == 0)
-        pickup = new EnergyPowerUp(counter);
-    else if (objectClass == 1)
-        pickup = new CornPickup();
-    else if (objectClass == 2)
-        pickup = new GoldBird();
-    return pickup ? place(pickup, name, x, z) : nullptr;
+    switch (kind.kind) {
+        case PickupClass::Kind::Energy: pickup = new EnergyPowerUp(counter); break;
+        case PickupClass::Kind::Corn: pickup = new CornPickup(); break;
+        case PickupClass::Kind::GoldBird: pickup = new GoldBird(); break;
+    }
+    return place(pickup, name, x, z);
 }
 Pickup* createSign(const std::string& text, int e, const std::string& name, float x, float z) {
     return place(new TutorialSign(text, e), name, x, z);

@@ -17,18 +17,21 @@ class FollowCamera;
 class EnergyDisplay;
 class Tile;
 class Level;
+struct CreatureClass;
+struct PickupClass;
 
 namespace LevelHooks {
 
-// Level::createCreature's class table after the direction remap: 0 Snake(direction, E, 0),
-// 1 Snake(direction, E, 1), 2 Rabbit(direction), 4 Demon(direction, E, 4). The creature gets its
-// entity and node under the given name, stands at (x, 0, z), is yawed by the given degrees with
-// its shadow off. Its set-up runs after the whole file is read (setupCreature).
-Creature* createCreature(Level* level, int objectClass, int direction, int e, const std::string& name,
-                         float x, float z, float yawDegrees);
-// Level::createPickup's class table: 0 EnergyPowerUp(counter), 1 CornPickup, 2 GoldBird; entity,
+// The creature of the class (CreatureClass), the direction already in the creatures' own count:
+// Snake(direction, E, colour), Rabbit(direction), Demon(direction, E, class); none for a class of
+// no species. The creature gets its entity and node under the given name, stands at (x, 0, z), is
+// yawed by the given degrees with its shadow off. Its set-up runs after the whole file is read
+// (setupCreature).
+Creature* createCreature(Level* level, const CreatureClass& kind, int direction, int e,
+                         const std::string& name, float x, float z, float yawDegrees);
+// The pickup of the class (PickupClass): EnergyPowerUp(counter), CornPickup or GoldBird; entity,
 // node, placement, then Pickup::setup.
-Pickup* createPickup(int objectClass, int counter, const std::string& name, float x, float z);
+Pickup* createPickup(const PickupClass& kind, int counter, const std::string& name, float x, float z);
 // Level::createSign: TutorialSign(text, E); entity, node, placement, set-up.
 Pickup* createSign(const std::string& text, int e, const std::string& name, float x, float z);
 void setupCreature(Creature* creature, const std::vector<Tile*>& tiles);

@@ -1,6 +1,5 @@
 #include "game/screens/LevelCard.h"
 
-#include "game/core/RegularFile.h"
 #include "game/core/profile/MapList.h"
 #include "game/screens/ScreenOverlays.h"
 
@@ -17,16 +16,13 @@ const float TitleHeight = 34;
 const float TextHeight = 22;
 }  // namespace
 
-LevelCard::LevelCard(const std::string& levelPath) {
-    RegularFile::Stream file(levelPath);
-    if (file.isOpen()) {
-        MapInfo info;
-        MapList::scanHeader(file, info, "", 0);
-        title = info.levelName;
-        description = info.description;
-        while (!description.empty() && description.back() == '\n')
-            description.pop_back();
-    }
+LevelCard::LevelCard(const LevelHeader& header) {
+    MapInfo info;
+    MapList::describeLevel(header, info, "", 0);
+    title = info.levelName;
+    description = info.description;
+    while (!description.empty() && description.back() == '\n')
+        description.pop_back();
     if (isEmpty())
         return;
     const FrameOrigin frame = centredFrame(Width, Height);

@@ -5,15 +5,15 @@
 namespace Ogre {
 class Overlay;
 }  // namespace Ogre
+class LevelHeader;
 
 // The level's name and description over the level as it starts, until the player presses a key or
 // clicks: the page that started the level has gone by then, and Continue on the score screen never
 // showed it. It lies over the HUD and under the pause menu.
 class LevelCard {
 public:
-    // Reads the name and description from the level file's header; a file that cannot be read
-    // gives an empty card.
-    explicit LevelCard(const std::string& levelPath);
+    // The name and description of the level's header, as the menu shows them.
+    explicit LevelCard(const LevelHeader& header);
     ~LevelCard();
     LevelCard(const LevelCard&) = delete;
     LevelCard& operator=(const LevelCard&) = delete;

@@ -428,15 +428,16 @@ void MainMenuState::mapPageKey(const OIS::KeyEvent& evt, std::vector<MapInfo>& m
 
 void MainMenuState::startLevel(const MapInfo& map, bool campaign) {
     // The file was a level when the page was filled; one taken away or replaced since (by a folder,
-    // a FIFO) is refused here, and the page stays.
+    // a FIFO) is refused here, and the page stays. The level is built from this one read.
     RegularFile::Stream file(map.path);
     if (!file.isOpen()) {
         logLine("Level \"" + map.path + "\" cannot be played: " + file.refusal());
         return;
     }
+    const LevelFile read = LevelFileReader::read(file);
     levelStarting = true;
     level->setDifficulty(MenuSelection::selectedDifficulty);
-    level->load(map.path, campaign);
+    level->load(map.path, read, campaign);
     auto* play = new PlayState();
     play->showLevelCard();
     next = play;

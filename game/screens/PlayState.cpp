@@ -84,7 +84,7 @@ void PlayState::enter(GameState* previous) {
 }
 
 void PlayState::showLevelCard() {
-    card = std::make_unique<LevelCard>(level->levelPath);
+    card = std::make_unique<LevelCard>(level->getHeader());
     if (card->isEmpty())
         card.reset();
 }

@@ -7,11 +7,12 @@
 #include "editor/document/SelectionEnt.h"
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
-#include "editor/framework/showError.h"
 
 void DocumentTest::SetUp() {
     dialogs = std::make_unique<win32::ScriptedDialogs>();
-    dialogs->onUnexpected = [](const win32::DialogCall&) {};
+    // Below the windows nothing shows a box, not even for an image the run lacks.
+    dialogs->onUnexpected = [](const win32::DialogCall& call) { ADD_FAILURE() << "a box: " << call.text; };
+    told.clear();
     win32::releaseAllKeys();
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
     dir = testing::TempDir() + "ed_document/" + info->test_suite_name() + "_" + info->name();
@@ -39,7 +40,8 @@ BrushSetList DocumentTest::smallCatalogue() {
         int snapX, snapY;
         bool number, text;
     };
-    for (Type t : {Type{50, 50, false, false}, Type{10, 10, true, false}, Type{100, 50, true, true}}) {
+    for (Type t : {Type{50, 50, false, false}, Type{10, 10, true, false}, Type{100, 50, false, false},
+                   Type{100, 50, false, false}, Type{100, 50, true, true}}) {
         BrushSet set;
         set.snapX = t.snapX;
         set.snapY = t.snapY;
@@ -84,33 +86,22 @@ int DocumentTest::variable(const char* name) {
     return state->variables.get(name)->value;
 }
 
-namespace {
-bool shown(const FileOutcome& outcome) {
+bool DocumentTest::keep(const FileOutcome& outcome) {
     if (!outcome.message.empty())
-        showError(outcome.message);
+        told.push_back(outcome.message);
     return outcome.done;
 }
-}  // namespace
 
 bool DocumentTest::save(const std::string& path) {
-    return shown(state->document.save(path, state->brushSets));
+    return keep(state->document.save(path, state->brushSets));
 }
 
 bool DocumentTest::load(const std::string& path, LevelReadReport* report) {
-    return shown(sel->loadLevel(path, report));
+    return keep(sel->loadLevel(path, report));
 }
 
 void DocumentTest::setHeaderValue(std::size_t item, const std::string& value) {
     std::vector<LevelInfoItem> header = state->document.header();
     header.at(item).value = value;
     state->document.defineHeader(header);
-}
-
-std::vector<std::string> DocumentTest::messages() const {
-    std::vector<std::string> texts;
-    // Images that the test run lacks are reported too; those reports are not what tests look for.
-    for (const win32::DialogCall& call : dialogs->calls)
-        if (call.text.rfind("Error loading file", 0) != 0)
-            texts.push_back(call.text);
-    return texts;
 }

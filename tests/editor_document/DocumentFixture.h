@@ -1,5 +1,5 @@
 // Fresh engine state and world per test, a small catalogue, and message boxes that record
-// instead of blocking.
+// instead of blocking (the document and the framework below it show none).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,8 +21,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Type 0: one choice list (cells 50 x 50); type 1: a choice list and a printed number
-    // (10 x 10); type 2: a choice list, a number and a text (100 x 50).
+    // Shaped as the level file's families (the type is the family): type 0 one choice list (cells
+    // 50 x 50); type 1 a choice list and a printed number (10 x 10); types 2 and 3 one choice list
+    // (100 x 50); type 4 a choice list, a number and a text (100 x 50), as a trigger's class, target
+    // and music.
     static BrushSetList smallCatalogue();
     // Makes the type current as the tool panel does: brush values from the definitions, snaps set.
     void selectType(std::uint32_t type);
@@ -31,17 +33,21 @@ protected:
     void click(int x, int y);
     int variable(const char* name);
     std::string scratch(const std::string& name) const { return dir + "/" + name; }
-    // Save and load as the main window does: what the outcome says is shown in a message box.
+    // Save and load as the main window does: what the outcome says is kept for messages().
     bool save(const std::string& path);
     bool load(const std::string& path, LevelReadReport* report = nullptr);
     // Sets one header item's value, outside the history.
     void setHeaderValue(std::size_t item, const std::string& value);
-    // The error reports shown so far, less those of image files the run lacks.
-    std::vector<std::string> messages() const;
+    // What saves and loads have said so far.
+    std::vector<std::string> messages() const { return told; }
 
     CEngineState* state = nullptr;
     CWorld* world = nullptr;
     SelectionEnt* sel = nullptr;  // owned by the world
     std::string dir;
     std::unique_ptr<win32::ScriptedDialogs> dialogs;
+
+private:
+    bool keep(const FileOutcome& outcome);
+    std::vector<std::string> told;
 };

@@ -288,9 +288,9 @@ TEST_F(BlockEntityTest, RecordDepthLabelAndMove) {
     selectType(1);  // printed number 7
     state->variables.get("snapX")->value = 50;
     state->variables.get("snapY")->value = 50;
-    appendBlocks(*state, 3, {{75, 125}});  // a type the catalogue lacks
+    appendBlocks(*state, 7, {{75, 125}});  // a type the catalogue lacks
     MapBlock* block = sel->blocks.back();
-    EXPECT_FLOAT_EQ(block->position.z, 394.0f);
+    EXPECT_FLOAT_EQ(block->position.z, 386.0f);
     ASSERT_NE(block->label, nullptr);
     EXPECT_EQ(block->label->joined(), "7\n");
     ASSERT_EQ(block->record, &state->document.records().back());

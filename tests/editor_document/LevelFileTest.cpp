@@ -123,27 +123,32 @@ TEST(LevelFile, NumberFormat) {
 
 TEST(LevelFile, MultilineAndLineBreaksInValues) {
     struct Case {
+        const char* name;
         std::string value;
         std::int32_t kind;
         std::string written;
         std::string readBack;
     };
-    for (const Case& c : {Case{"", 2, "d: 0\n\n", ""}, Case{"a\n", 2, "d: 1\na\n\n", "a\n"},
-                          Case{"a\r\nb", 2, "d: 1\na\nb\n", "a\nb"}, Case{"x\ny", 0, "d: x y\n", "x y"},
-                          Case{"1\r\n2", 1, "d: 1  2\n", "1  2"},
-                          // A CR alone ends a line for the readers: it is written as a line break.
-                          Case{"a\rb\r\r\nc", 2, "d: 3\na\nb\n\nc\n", "a\nb\n\nc"}}) {
-        std::vector<LevelInfoItem> header{item("d", c.value, c.kind)};
+    for (const Case& c :
+         {Case{"levelDescription", "", 2, "levelDescription: 0\n\n", ""},
+          Case{"levelDescription", "a\n", 2, "levelDescription: 1\na\n\n", "a\n"},
+          Case{"levelDescription", "a\r\nb", 2, "levelDescription: 1\na\nb\n", "a\nb"},
+          Case{"d", "x\ny", 0, "d: x y\n", "x y"}, Case{"d", "1\r\n2", 1, "d: 1  2\n", "1  2"},
+          // Only the description fills several lines: another item of several lines keeps one.
+          Case{"d", "x\ny", 2, "d: x y\n", "x y"},
+          // A CR alone ends a line for the readers: it is written as a line break.
+          Case{"levelDescription", "a\rb\r\r\nc", 2, "levelDescription: 3\na\nb\n\nc\n", "a\nb\n\nc"}}) {
+        std::vector<LevelInfoItem> header{item(c.name, c.value, c.kind)};
         const std::string written = levelFileText(header, {});
         EXPECT_EQ(written, c.written + "\nblocks:\n") << c.value;
-        std::vector<LevelInfoItem> back{item("d", "old", c.kind)};
+        std::vector<LevelInfoItem> back{item(c.name, "old", c.kind)};
         std::vector<LevelBlockLine> blocks;
         parseLevelText(written, BrushSetList(), back, blocks);
         EXPECT_EQ(back[0].value, c.readBack) << c.value;
     }
     BlockList blocks;
-    appendBlock(blocks, record(0, 0, 0, {text("two\nlines"), text("")}));
-    EXPECT_EQ(levelFileText({}, blocks), "\nblocks:\n0 0 0 " + nul("two lines") + " " + nul("") + " \n");
+    appendBlock(blocks, record(4, 0, 0, {choice(0), choice(1), text("two\nlines")}));
+    EXPECT_EQ(levelFileText({}, blocks), "\nblocks:\n4 0 0 0 1 " + nul("two lines") + " \n");
 }
 
 TEST(LevelFile, PathRouting) {
@@ -283,22 +288,23 @@ TEST(LevelFile, HostileAndOddFiles) {
     const Case cases[] = {
         {"\nblocks:\n9 1 1 1\n-1 1 1 1\n0 1 1 1 \n", 1, "types outside the catalogue are skipped"},
         {"\nblocks:\n0 99999999999999999999 -5 3 \n", 1, "huge and negative cells are bounded"},
-        {"d: 2147483647\nx\n\nblocks:\n0 1 1 1\n", 0, "an absurd count stops at the end of the file"},
-        {"d: -4\n\nblocks:\n0 1 1 1\n", 1, "a negative count reads no line"},
+        {"levelDescription: 2147483647\nx\n\nblocks:\n0 1 1 1\n", 0,
+         "an absurd count stops at the end of the file"},
+        {"levelDescription: -4\n\nblocks:\n0 1 1 1\n", 1, "a negative count reads no line"},
         {"\nblocks:\n4 1\n", 1, "a truncated line reads zeros"},
-        {"\nblocks:\n0 1 1 1\n\n0 2 2 2\n", 1, "lines after an empty line are not read"},
+        {"\nblocks:\n0 1 1 1\n\n0 2 2 2\n", 2, "an empty line inside the block list is skipped"},
         {"levelName: x\nblocks:\n0 1 1 1\n", 1, "the blocks line needs no empty line before it"},
-        {"d: 1\n\nblocks:\nx\n\nblocks:\n0 1 1 1\n0 2 2 2\n", 2,
+        {"levelDescription: 1\n\nblocks:\nx\n\nblocks:\n0 1 1 1\n0 2 2 2\n", 2,
          "a blocks line inside the description is text"},
         {"levelName: Building blocks: part 2\nblocks: 0 1 1 1\n", 0, "the blocks line holds nothing else"},
         {"\n\n\nblocks:\n0 1 1 1", 1, "empty lines before blocks and no final line end"},
-        {"\nblocks:\n4 1 1 0 1e39 abc", 1, "an out-of-range float reads as 0"},
+        {"\nblocks:\n4 1 1 0 1e39 abc", 1, "an exponent ends the number"},
         {"\nblocks:\n0 1.5 2 3\n", 1, "a fraction stops the line"},
         {"\nBlocks:\n0 1 1 1\n", 0, "the blocks line is exact"},
         {"", 0, "empty file"},
     };
     for (const Case& c : cases) {
-        std::vector<LevelInfoItem> header{item("d", "", 2)};
+        std::vector<LevelInfoItem> header{item("levelDescription", "", 2)};
         std::vector<LevelBlockLine> blocks;
         parseLevelText(c.text, caveCatalogue(), header, blocks);
         EXPECT_EQ(blocks.size(), c.blocks) << c.description;
@@ -331,8 +337,16 @@ TEST(LevelFile, HostileAndOddFiles) {
     EXPECT_EQ(blocks[0].gy, 0);
     EXPECT_EQ(blocks[0].values[0].choice, 0);
     blocks.clear();
-    parseLevelText("\nblocks:\n0 1 1 -7\n", caveCatalogue(), header, blocks);
-    EXPECT_EQ(blocks[0].values[0].choice, 0);
+    // A negative choice cannot be held: the block is left out (and reported), never made another.
+    LevelReadReport report;
+    parseLevelText("\nblocks:\n0 1 1 -7\n4 1 1 -1 0 song\n", caveCatalogue(), header, blocks, &report);
+    EXPECT_TRUE(blocks.empty());
+    EXPECT_EQ(report.negativeChoiceLines, 2u);
+    blocks.clear();
+    parseLevelText("\nblocks:\n4 1 1 0 1e39 abc", caveCatalogue(), header, blocks);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].values[1].number, 1.0f);
+    EXPECT_EQ(blocks[0].values[2].text, "e39");  // the word starts where the number ended
 
     // Without a catalogue nothing is read, and nothing fails.
     blocks.clear();
@@ -366,12 +380,15 @@ TEST(LevelFile, ReportsWhatTheReadLeftOut) {
          "- header lines this editor has no property for were left out: \"note: " + std::string(34, 'x') +
              "...\"\n"},
         {"levelName: x\nlevelName: y\nlevelName: z\nblocks:\n", 0,
-         "- header keys given more than once, of which only the last value was read: \"levelName:\"\n"},
+         "- header keys given more than once, of which only the first value was read: \"levelName:\"\n"},
         {"\nblocks:\n9 1 1 1\n0 1 1 1\nwall 1 1\n-1 0 0\n", 1,
          "- 2 block lines of a type this editor does not know were skipped\n"
          "- 1 block line not starting with a block type was skipped\n"},
-        {"\nblocks:\n0 1 1 1\n\n0 2 2 2\n\n0 3 3 3\n", 1,
-         "- 2 lines after the empty line that ends the block list were not read\n"},
+        {"\nblocks:\n0 1 1 1\n\n0 2 2 2\n\n0 3 3 3\n", 3, ""},
+        {"\nblocks:\n0 1 1 1 7\n0 2 2 2.5\n4 1 1 0 0 my song" + nul("") + " \n0 3 3 -1\n", 3,
+         "- 1 block line with a negative kind, class, direction or target was skipped\n"
+         "- 3 block lines held more than the game reads (a fraction, a second word, more values than the "
+         "block takes): only what the game reads was kept\n"},
     };
     for (const Case& c : cases) {
         std::vector<LevelInfoItem> header{item("levelName", "", 0)};

@@ -19,7 +19,6 @@
 #include "editor/document/SelectionEnt.h"
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
-#include "game/core/ConfigReader.h"
 #include "game/core/level/LevelFileReader.h"
 
 namespace {
@@ -52,7 +51,7 @@ protected:
         selectType(1);
         state->brush.values()[1].number = -25;
         click(33, 47);
-        selectType(2);
+        selectType(4);
         state->brush.values()[1].number = 999999;
         state->brush.values()[2].text = "Waterfall";
         click(250, 125);
@@ -167,13 +166,13 @@ TEST_F(SaveLoadTest, HostileFileReadsWhatItCan) {
     EXPECT_EQ(state->document.header()[1].value, "line");  // the file ends first
     EXPECT_TRUE(sel->blocks.empty());
 
-    writeBytes(path, "\nblocks:\n77 1 1 1\n-3 1 1\n2 4294967296 -9 7 -1e40 abc\n1 2 2 9999999999 3\n2 1 1 1");
+    writeBytes(path, "\nblocks:\n77 1 1 1\n-3 1 1\n4 4294967296 -9 7 -1e40 abc\n1 2 2 9999999999 3\n4 1 1 1");
     ASSERT_TRUE(load(path));
     ASSERT_EQ(sel->blocks.size(), 3u);
     for (const BlockRecord& r : state->document.records()) {
         EXPECT_GE(r.gx, 0);
         EXPECT_GE(r.gy, 0);
-        EXPECT_LT(r.type, 3);
+        EXPECT_LT(r.type, 5);
     }
     // The last line lacks its text and its line end; the number before it reads 0.
     EXPECT_EQ(state->document.records().back().values()[2].text, "");
@@ -218,11 +217,11 @@ TEST_F(SaveLoadTest, GameReadsOurLevel) {
         return v;
     };
     const Placed placed[] = {
-        {0, 125, 75, {choice(24)}, {0, 2, 1, 24, 0, 0, ""}},
-        {1, 25, 175, {choice(4), choice(3), number(5)}, {1, 0, 3, 4, 3, 5, ""}},
-        {2, 12, 7, {choice(1)}, {2, 2, 1, 1, 0, 0, ""}},
-        {3, 40, 90, {choice(0), number(12), number(30)}, {3, 40, 90, 0, 12, 30, ""}},
-        {4, 52, 3, {choice(0), choice(2), text("boss.ogg")}, {4, 10, 0, 0, 2, 0, "boss.ogg"}},
+        {0, 125, 75, {choice(24)}, {0, true, 2, 1, 24, 0, 0, ""}},
+        {1, 25, 175, {choice(4), choice(3), number(5)}, {1, true, 0, 3, 4, 3, 5, ""}},
+        {2, 12, 7, {choice(1)}, {2, true, 2, 1, 1, 0, 0, ""}},
+        {3, 40, 90, {choice(0), number(12), number(30)}, {3, true, 40, 90, 0, 12, 30, ""}},
+        {4, 52, 3, {choice(0), choice(2), text("boss.ogg")}, {4, true, 10, 0, 0, 2, 0, "boss.ogg"}},
     };
     for (const Placed& p : placed) {
         state->brushSets.setCurrent(p.type);
@@ -236,23 +235,24 @@ TEST_F(SaveLoadTest, GameReadsOurLevel) {
     const std::string path = scratch("game.klf");
     ASSERT_TRUE(save(path));
 
-    ConfigReader header(path);
-    EXPECT_EQ(header.getInt("medalTime"), 120);
-    EXPECT_EQ(header.getString("music"), "level_meadow.ogg");
-    EXPECT_EQ(header.getString("environment"), "Stars");
-    EXPECT_FALSE(header.getBool("rain"));
+    const LevelFile level = LevelFileReader::readFile(path);
+    const LevelHeader& header = level.header;
+    EXPECT_EQ(header.medalTime(), 120);
+    EXPECT_EQ(header.text(LevelKey::Music), "level_meadow.ogg");
+    EXPECT_EQ(header.text(LevelKey::Environment), "Stars");
+    EXPECT_EQ(header.text(LevelKey::Rain), "0");
+    EXPECT_EQ(header.text(LevelKey::Description), "Mind the gap.\nmusic: decoy\nblocks:");
+    float read = 0;
     for (const char* key : {"startingAmmoEasy", "startingAmmoMedium", "startingAmmoHard", "diffuseLightRed",
                             "diffuseLightGreen", "diffuseLightBlue"})
-        EXPECT_NO_THROW(header.getFloat(key)) << key;
+        EXPECT_TRUE(LevelHeader::readNumber(header.text(key), read)) << key;
 
-    std::ifstream in(path, std::ios::binary);
-    bool found = false;
-    const std::vector<BlockLine> lines = LevelFileReader::readBlocks(in, &found);
-    ASSERT_TRUE(found);
+    ASSERT_TRUE(level.blockListFound);
+    const std::vector<BlockLine>& lines = level.blocks;
     ASSERT_EQ(lines.size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) {
         const BlockLine& want = placed[i].expected;
-        EXPECT_EQ(lines[i].kind, want.kind) << i;
+        EXPECT_EQ(lines[i].family, want.family) << i;
         EXPECT_EQ(lines[i].column, want.column) << i;
         EXPECT_EQ(lines[i].row, want.row) << i;
         EXPECT_EQ(lines[i].objectClass, want.objectClass) << i;
@@ -303,14 +303,18 @@ TEST_F(SaveLoadTest, ValuesTheGameWouldRefuseOrMisreadAreNeverSaved) {
         const std::size_t reports = messages().size();
         EXPECT_EQ(save(path), c.saved) << item.name << ": " << c.value;
         if (c.saved) {
-            ConfigReader game(path);
+            const std::string value = LevelFileReader::readFile(path).header.text(item.name);
             if (item.kind == LevelInfoItem::Numeric) {
-                EXPECT_FLOAT_EQ(game.getFloat(item.name), std::strtof(c.value, nullptr)) << c.value;
+                float number = 0;
+                EXPECT_TRUE(LevelHeader::readNumber(value, number)) << c.value;
+                EXPECT_FLOAT_EQ(number, std::strtof(c.value, nullptr)) << c.value;
             }
             if (item.name == "rain") {
-                EXPECT_EQ(game.getInt(item.name), std::atoi(c.value));
+                int whole = -1;
+                EXPECT_TRUE(LevelHeader::readWhole(value, whole)) << c.value;
+                EXPECT_EQ(whole, std::atoi(c.value));
             } else {
-                EXPECT_EQ(game.getString(item.name),
+                EXPECT_EQ(LevelHeader::firstWord(value),
                           std::string(c.value).substr(0, std::string(c.value).find(' ')));
             }
         } else {
@@ -333,7 +337,7 @@ TEST_F(SaveLoadTest, ValuesTheGameWouldRefuseOrMisreadAreNeverSaved) {
         {1.5f, "x", false},    {1000000, "x", false},   {-1e7f, "x", false},
         {3, "my song", false}, {3, "tab\there", false}, {std::nanf(""), "x", false},
     };
-    selectType(2);
+    selectType(4);
     for (const BlockCase& c : blockCases) {
         state->document.open(state->document.header(), {});  // no blocks, the same header
         state->brush.values()[1].number = c.number;
@@ -347,13 +351,12 @@ TEST_F(SaveLoadTest, ValuesTheGameWouldRefuseOrMisreadAreNeverSaved) {
             EXPECT_NE(messages().back().find("column 1, row 1"), std::string::npos) << messages().back();
             continue;
         }
-        // The saved line read as the game reads a trigger's (the small catalogue's type 2 has a
-        // trigger's shape: class, number, text): class, target number, then the word.
+        // The saved line read as the game reads a trigger's: class, target number, then the word.
         const std::string bytes = readBytes(path);
         const std::size_t at = bytes.find("blocks:\r\n") + 9;
         std::string line = bytes.substr(at, bytes.find("\r\n", at) - at);
-        ASSERT_EQ(line.rfind("2 1 1 ", 0), 0u) << line;
-        const BlockLine read = LevelFileReader::parseBlockLine("4" + line.substr(1));
+        ASSERT_EQ(line.rfind("4 1 1 ", 0), 0u) << line;
+        const BlockLine read = LevelFileReader::parseBlockLine(line);
         EXPECT_EQ(read.first, static_cast<int>(c.number)) << line;
         EXPECT_EQ(read.word, c.text) << line;
     }
@@ -368,8 +371,7 @@ TEST_F(SaveLoadTest, ValuesTheGameWouldRefuseOrMisreadAreNeverSaved) {
         const bool saved = column <= LevelFileReader::MaxCell;
         EXPECT_EQ(save(path), saved) << column;
         if (saved) {
-            std::ifstream in(path);
-            const std::vector<BlockLine> lines = LevelFileReader::readBlocks(in);
+            const std::vector<BlockLine> lines = LevelFileReader::readFile(path).blocks;
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_EQ(lines[0].column, column);
         } else {

@@ -3,6 +3,7 @@
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
 #include "editor/framework/DataPath.h"
+#include "editor/framework/ErrorReports.h"
 
 #include <unistd.h>
 
@@ -23,7 +24,9 @@ void FrameworkTest::SetUp() {
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
         setenv(variable, (dir + "/" + variable).c_str(), 1);
     dialogs = std::make_unique<win32::ScriptedDialogs>();
-    dialogs->onUnexpected = [](const win32::DialogCall&) {};
+    dialogs->onUnexpected = [](const win32::DialogCall& call) { ADD_FAILURE() << "a box: " << call.text; };
+    ErrorReports::take();
+    reports.clear();
     win32::releaseAllKeys();
 }
 
@@ -50,12 +53,9 @@ std::string FrameworkTest::writeText(const std::string& name, const std::string&
 }
 
 std::vector<std::string> FrameworkTest::messages() const {
-    std::vector<std::string> out;
-    for (const win32::DialogCall& call : dialogs->calls) {
-        EXPECT_EQ(call.caption, "Blarg");
-        out.push_back(call.text);
-    }
-    return out;
+    for (const std::string& report : ErrorReports::take())
+        reports.push_back(report);
+    return reports;
 }
 
 std::vector<std::uint8_t> rawImage(std::int32_t w, std::int32_t h, const std::vector<std::uint8_t>& indexes) {

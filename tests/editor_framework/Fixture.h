@@ -1,5 +1,5 @@
-// Shared set-up of the framework tests: fresh singletons per test, a scratch folder, and a
-// message box that records instead of blocking.
+// Shared set-up of the framework tests: fresh singletons per test, a scratch folder, the
+// framework's error reports gathered, and any message box (the framework shows none) a failure.
 #pragma once
 
 #include "platform/win32/win32.h"
@@ -24,11 +24,14 @@ protected:
     std::string shot(const std::string& name) const {
         return dir + "/XDG_DATA_HOME/korvanth/UserCreated/" + name;
     }
-    // The texts of the message boxes shown so far.
+    // The framework's error reports so far (ErrorReports).
     std::vector<std::string> messages() const;
 
     std::string dir;
     std::unique_ptr<win32::ScriptedDialogs> dialogs;
+
+private:
+    mutable std::vector<std::string> reports;
 };
 
 // Bytes of a raw indexed image: width, height (little-endian) then the indexes.

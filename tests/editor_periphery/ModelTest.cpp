@@ -3,6 +3,7 @@
 #include "editor/framework/CBitmap.h"
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
+#include "editor/framework/ErrorReports.h"
 #include "editor/framework/ImagePalette.h"
 #include "editor/framework/models/CModel.h"
 #include "editor/framework/models/Model.h"
@@ -69,7 +70,9 @@ protected:
                   .string();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        dialogs.onUnexpected = [](const win32::DialogCall&) {};
+        // The framework shows no box: what it could not do is reported (ErrorReports).
+        dialogs.onUnexpected = [](const win32::DialogCall& call) { ADD_FAILURE() << "a box: " << call.text; };
+        ErrorReports::take();
     }
     void TearDown() override {
         CWorld::deleteInstance();
@@ -82,16 +85,20 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        for (const win32::DialogCall& call : dialogs.calls)
-            out.push_back(call.text);
-        return out;
+    void forgetMessages() {
+        ErrorReports::take();
+        reports.clear();
+    }
+    std::vector<std::string> messages() {
+        for (const std::string& report : ErrorReports::take())
+            reports.push_back(report);
+        return reports;
     }
     ModelCache& cache() { return CWorld::instance()->models; }
 
     std::string dir;
     win32::ScriptedDialogs dialogs;
+    std::vector<std::string> reports;
 };
 
 const char* kTriangleText =
@@ -166,7 +173,7 @@ TEST_F(ModelTest, KindsByPath) {
     };
     for (const Case& c : cases) {
         const std::string path = write(c.name, c.content);
-        dialogs.calls.clear();
+        forgetMessages();
         qel::Model* model = loadModel(cache(), path);
         EXPECT_EQ(model != nullptr, c.loads) << c.name;
         if (model) {
@@ -188,7 +195,7 @@ TEST_F(ModelTest, FailedLoadsAreReportedAndNotKept) {
         write("bad.asc", "Vertices: 1\n0 0 0\nTriangles: 1\n0 0 1\n"),
     };
     for (const std::string& path : cases) {
-        dialogs.calls.clear();
+        forgetMessages();
         EXPECT_EQ(loadModel(cache(), path), nullptr) << path;
         EXPECT_EQ(messages(), std::vector<std::string>{"Error loading model " + path});
     }
@@ -306,7 +313,7 @@ TEST_F(ModelTest, SaveRefusalsKeepTheOldFile) {
     std::getline(file, kept);
     EXPECT_EQ(kept, "old contents");
 
-    dialogs.calls.clear();
+    forgetMessages();
     saveModelAs(m, dir + "/other.tma");  // only the binary form is written
     EXPECT_TRUE(messages().empty());
     EXPECT_FALSE(std::filesystem::exists(dir + "/other.tma"));

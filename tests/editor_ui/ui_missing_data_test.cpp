@@ -1,5 +1,6 @@
-// The editor started in a folder without its data: a missing attrs.xml and an unreadable brush
-// picture are reported, and the editor keeps working. Its own executable, because the data folder
+// The editor started in a folder without its data: a missing attrs.xml, an unreadable brush
+// picture and a block picture the framework could not load are reported (by the windows, in their
+// "Blarg" box), and the editor keeps working. Its own executable, because the data folder
 // (the initial directory) is fixed once per process.
 #include "EditorFixture.h"
 
@@ -30,7 +31,9 @@ protected:
 
     void SetUp() override {
         reports().clear();
-        dialogs.onUnexpected = [](const win32::DialogCall& call) { reports().push_back(call.text); };
+        dialogs.onUnexpected = [](const win32::DialogCall& call) {
+            reports().push_back(call.caption + ": " + call.text);
+        };
     }
 
     void start() {
@@ -88,6 +91,8 @@ TEST_F(MissingDataTest, AnUnreadablePictureIsReportedAndABlankButtonStandsIn) {
     start();
     EXPECT_TRUE(reported("Error loading file " + (dataFolder() / "images/broken.png").string()));
     EXPECT_TRUE(reported("Error loading file " + (dataFolder() / "images/absent.png").string()));
+    // The block picture the framework could not load reaches the windows, which show it.
+    EXPECT_TRUE(reported("Blarg: Error loading file " + (dataFolder() / "images/none.png").string()));
     ASSERT_NE(brushPanel(), nullptr);
     ASSERT_NE(brushPanel()->imageButtons(), nullptr);
     EXPECT_EQ(SendMessageA(brushPanel()->imageButtons()->handle(), TB_BUTTONCOUNT, 0, 0), 2);

@@ -1,59 +1,52 @@
-// The table of block kinds: numbered without gaps, and in step with the editor's brushes, which
-// the editor keeps in its own attrs.xml (the values of the "Tiles" block's "kind" attribute, whose
-// place in the list is the number the editor writes).
-#include "game/core/BlockKinds.h"
+// The tables of block kinds, families and classes: each numbered from 0 without gaps and found by
+// its number, none found for a number it lacks. (The editor's attrs.xml is held to the same tables
+// by the build: tools/attrscheck.)
+#include "game/core/BlockFamilies.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The names of the tile brushes in the editor's attrs.xml, in its order.
-std::vector<std::string> editorTileBrushes() {
-    std::ifstream in(std::string(KORV_SOURCE_DIR) + "/editor/data/attrs.xml", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t block = text.find("<block name=\"Tiles\"");
-    const size_t attr = text.find("<attr name=\"kind\"", block);
-    const size_t end = text.find("</attr>", attr);
-    if (block == std::string::npos || attr == std::string::npos || end == std::string::npos)
-        return {};
-    const std::string values = text.substr(attr, end - attr);
-    std::vector<std::string> names;
-    const std::regex value("<value name=\"([^\"]*)\"");
-    for (std::sregex_iterator it(values.begin(), values.end(), value), last; it != last; ++it)
-        names.push_back((*it)[1]);
-    return names;
+template <typename Row, typename Find>
+void expectNumberedInOrder(const std::vector<Row>& rows, Find find, const char* table) {
+    SCOPED_TRACE(table);
+    ASSERT_FALSE(rows.empty());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].number, static_cast<int>(i));
+        EXPECT_EQ(find(static_cast<int>(i)), &rows[i]);
+    }
+    for (int number : {-1, static_cast<int>(rows.size()), 1 << 30})
+        EXPECT_EQ(find(number), nullptr) << number;
 }
 
 }  // namespace
 
-TEST(BlockKinds, AreNumberedInOrderAndFoundByNumber) {
-    const std::vector<BlockKind>& kinds = BlockKind::all();
-    ASSERT_FALSE(kinds.empty());
-    for (size_t i = 0; i < kinds.size(); ++i) {
-        EXPECT_EQ(kinds[i].number, static_cast<int>(i));
-        EXPECT_EQ(BlockKind::find(static_cast<int>(i)), &kinds[i]);
-    }
-    for (int number : {-1, static_cast<int>(kinds.size()), 1 << 30})
-        EXPECT_EQ(BlockKind::find(number), nullptr) << number;
+TEST(BlockKinds, EveryTableIsNumberedInOrderAndFoundByNumber) {
+    expectNumberedInOrder(BlockKind::all(), BlockKind::find, "tile kinds");
+    expectNumberedInOrder(BlockFamily::all(), BlockFamily::find, "families");
+    expectNumberedInOrder(CreatureClass::all(), CreatureClass::find, "creature classes");
+    expectNumberedInOrder(StartingDirection::all(), StartingDirection::find, "directions");
+    expectNumberedInOrder(PickupClass::all(), PickupClass::find, "pickup classes");
+    expectNumberedInOrder(SignClass::all(), SignClass::find, "sign classes");
+    expectNumberedInOrder(TriggerClass::all(), TriggerClass::find, "trigger classes");
+    expectNumberedInOrder(TriggerTarget::all(), TriggerTarget::find, "trigger targets");
 }
 
-TEST(BlockKinds, MatchTheEditorsTileBrushesOneForOne) {
-    const std::vector<std::string> brushes = editorTileBrushes();
-    ASSERT_FALSE(brushes.empty()) << "no tile brushes in attrs.xml";
-    const std::vector<BlockKind>& kinds = BlockKind::all();
-    for (const BlockKind& kind : kinds) {
-        ASSERT_LT(static_cast<size_t>(kind.number), brushes.size()) << "no brush for " << kind.name;
-        EXPECT_EQ(brushes[kind.number], kind.name) << "brush " << kind.number;
+// Every family's first column is its class, the one the level's factories pick by; the editor's
+// icons are numbered as its brushes are.
+TEST(BlockKinds, FamiliesBeginWithTheirClass) {
+    for (const BlockFamily& family : BlockFamily::all()) {
+        ASSERT_FALSE(family.columns.empty()) << family.name;
+        EXPECT_EQ(family.columns.front().holds, BlockColumn::Holds::Class) << family.name;
+        EXPECT_FALSE(family.choices(family.columns.front()).empty()) << family.name;
     }
-    for (size_t i = kinds.size(); i < brushes.size(); ++i)
-        ADD_FAILURE() << "brush " << i << " (" << brushes[i] << ") has no block kind";
+    EXPECT_EQ(BlockFamily::of(BlockFamily::Id::Tile).iconName(4), "tile_04");
+    EXPECT_EQ(BlockFamily::of(BlockFamily::Id::Creature).iconName(4), "creature_4");
+    EXPECT_EQ(BlockFamily::of(BlockFamily::Id::Trigger).number, 4);
 }
 
 // The kinds whose cells a gap's edge is drawn beside: what the player walks on and sees.

@@ -1,17 +1,16 @@
 // Where a gap's edge is drawn: every side of a walked-on cell that meets a cell with no tile.
 #include "game/core/level/GapEdges.h"
+#include "game/core/level/LevelFileReader.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 std::vector<GapEdge> edgesOf(const std::string& lines) {
-    std::istringstream in("blocks:\n" + lines);
-    return GapEdges::of(LevelFileReader::readBlocks(in));
+    return GapEdges::of(LevelFileReader::read("blocks:\n" + lines).blocks);
 }
 
 std::string describe(const std::vector<GapEdge>& edges) {

@@ -63,6 +63,7 @@ TEST(OutsideFiles, EveryReaderRefusesAFileTooLargeToBeOneNamingIt) {
     };
     const Case cases[] = {
         {"config reader", [&] { ConfigReader{huge.path}; }},
+        {"level file", [&] { LevelFileReader::readFile(huge.path); }},
         {"config getter of a file grown since",
          [&] {
              ConfigReader config(small.path);
@@ -138,6 +139,8 @@ TEST(OutsideFiles, TheBoundIsSixtyFourMebibytesAndOnlyPlainFilesAreRead) {
         EXPECT_TRUE(bytes.empty()) << path;
         EXPECT_FALSE(RegularFile::isReadable(path)) << path;
         EXPECT_EQ(thrownBy([&] { ConfigReader{path}; }), "Config file \"" + path + "\" could not be opened.");
+        EXPECT_EQ(thrownBy([&] { LevelFileReader::readFile(path); }),
+                  "Config file \"" + path + "\" could not be opened.");
     }
     unlink(fifo.c_str());
 }
@@ -160,12 +163,11 @@ TEST(OutsideFiles, LfCrLfAndLoneCrLineEndsReadAlike) {
     auto readAll = [&](const char* end) {
         std::ostringstream seen;
         TempFile levelFile("ends.klf", withEnds(level, end));
-        const ConfigReader header(levelFile.path);
-        seen << header.getInt("medalTime") << ' ' << header.getString("music") << '|';
-        std::istringstream blocks(withEnds(level, end));
-        for (const BlockLine& b : LevelFileReader::readBlocks(blocks))
-            seen << b.kind << ',' << b.column << ',' << b.row << ',' << b.objectClass << ',' << b.first << ','
-                 << b.word << ';';
+        const LevelFile read = LevelFileReader::readFile(levelFile.path);
+        seen << read.header.medalTime() << ' ' << read.header.text(LevelKey::Music) << '|';
+        for (const BlockLine& b : read.blocks)
+            seen << b.family << ',' << b.column << ',' << b.row << ',' << b.objectClass << ',' << b.first
+                 << ',' << b.word << ';';
         MapInfo info;
         std::istringstream scanned(withEnds(level, end));
         MapList::scanHeader(scanned, info, "ends.klf", 0);

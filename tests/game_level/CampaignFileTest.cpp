@@ -5,8 +5,7 @@
 // campaign as a whole uses every environment, rain and every music piece.
 #include "editor/document/AttributeDefinitions.h"
 #include "editor/document/LevelFile.h"
-#include "game/core/BlockKinds.h"
-#include "game/core/ConfigReader.h"
+#include "game/core/BlockFamilies.h"
 #include "game/core/TextTable.h"
 #include "game/core/level/LevelFileReader.h"
 
@@ -48,17 +47,26 @@ bool standable(const BlockKind* kind) {
 
 // Whether a creature of the class can start on a tile of the kind: rabbits and black snakes on a
 // resting platform's first side (rabbits also on a cracked one), white snakes on its second.
-bool holdsCreature(int creatureClass, int number) {
+bool holdsCreature(const CreatureClass* creature, int number) {
     const BlockKind* kind = BlockKind::find(number);
     const bool firstSide = kind && kind->look == BlockKind::Look::PlatformUp;
     const bool secondSide = kind && kind->look == BlockKind::Look::PlatformDown;
-    switch (creatureClass) {
-        case 0: return firstSide;   // black snake
-        case 1: return secondSide;  // white snake
-        case 2: return firstSide || (kind && kind->tileClass == BlockKind::Class::CrackedPlatform);  // rabbit
-        case 4: return standable(kind);                                                              // demon
-        default: return false;
+    if (!creature)
+        return false;
+    switch (creature->species) {
+        case CreatureClass::Species::Snake: return creature->variant == 0 ? firstSide : secondSide;
+        case CreatureClass::Species::Rabbit:
+            return firstSide || (kind && kind->tileClass == BlockKind::Class::CrackedPlatform);
+        case CreatureClass::Species::Demon: return standable(kind);
+        case CreatureClass::Species::None: return false;
     }
+    return false;
+}
+
+BlockFamily::Id familyOf(const BlockLine& line) {
+    const BlockFamily* family = BlockFamily::find(line.family);
+    EXPECT_NE(family, nullptr) << "a block line of no family";
+    return family ? family->id : BlockFamily::Id::Tile;
 }
 
 // A demon whose platform turns under it hops toward the nearest ground; dropping in from high up it
@@ -131,7 +139,9 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
     // The editor reads the file and writes it back byte for byte.
     std::vector<LevelInfoItem> header = info;
     std::vector<LevelBlockLine> read;
-    parseLevelText(bytes, catalogue, header, read);
+    LevelReadReport report;
+    parseLevelText(bytes, catalogue, header, read, &report);
+    EXPECT_EQ(report.notUnderstood(), "");
     BlockList blocks;
     for (const LevelBlockLine& line : read) {
         BlockRecord record;
@@ -142,36 +152,37 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
             record.addValue(value);
         appendBlock(blocks, record);
     }
-    std::string crlf;
-    for (char c : levelFileText(header, blocks))
-        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    EXPECT_EQ(crlf, bytes) << "re-saved by the editor, the file changes";
+    EXPECT_EQ(crlfBytes(levelFileText(header, blocks)), bytes) << "re-saved by the editor, the file changes";
 
     // The header the game and the menu read.
-    ConfigReader config(path);
+    const LevelFile level = LevelFileReader::readFile(path);
+    const LevelHeader& values = level.header;
+    const auto whole = [&](const char* key) {
+        int number = -1;
+        EXPECT_TRUE(LevelHeader::readWhole(values.text(key), number)) << key;
+        return number;
+    };
     const std::string stem = name.substr(0, name.rfind('.'));
-    EXPECT_EQ(config.getString("image"), stem + ".png");
-    EXPECT_GT(config.getInt("medalTime"), 0);
-    const int easy = config.getInt("startingAmmoEasy"), medium = config.getInt("startingAmmoMedium"),
-              hard = config.getInt("startingAmmoHard");
+    EXPECT_EQ(values.text(LevelKey::Image), stem + ".png");
+    EXPECT_GT(whole(LevelKey::MedalTime), 0);
+    const int easy = whole(LevelKey::StartingEnergy[0]), medium = whole(LevelKey::StartingEnergy[1]),
+              hard = whole(LevelKey::StartingEnergy[2]);
     EXPECT_GT(easy, hard) << "easy leaves spare birds";
     EXPECT_GE(easy, medium);
     EXPECT_GE(medium, hard);
     EXPECT_GE(hard, 0);
-    campaign.environments.insert(config.getString("environment"));
-    campaign.music.insert(config.getString("music"));
-    campaign.rainyLevels += config.getBool("rain") ? 1 : 0;
+    campaign.environments.insert(values.text(LevelKey::Environment));
+    campaign.music.insert(values.text(LevelKey::Music));
+    campaign.rainyLevels += whole(LevelKey::Rain) != 0 ? 1 : 0;
 
-    std::ifstream in(path, std::ios::binary);
-    bool found = false;
-    const std::vector<BlockLine> lines = LevelFileReader::readBlocks(in, &found);
-    ASSERT_TRUE(found);
+    ASSERT_TRUE(level.blockListFound);
+    const std::vector<BlockLine>& lines = level.blocks;
     std::map<Cell, int> tiles;  // the last tile of a cell is the one the level keeps
     int starts = 0;
     Cell start;
     std::vector<Cell> gates;
     for (const BlockLine& line : lines) {
-        if (line.kind != 0)
+        if (familyOf(line) != BlockFamily::Id::Tile)
             continue;
         tiles[{line.column, line.row}] = line.objectClass;
         const BlockKind* kind = BlockKind::find(line.objectClass);
@@ -209,11 +220,13 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
     int goldenBirds = 0;
     for (const BlockLine& line : lines) {
         const std::string where = " at " + std::to_string(line.column) + "," + std::to_string(line.row);
-        switch (line.kind) {
-            case 1:
-                EXPECT_TRUE(holdsCreature(line.objectClass, kindAt(line.column, line.row)))
+        switch (familyOf(line)) {
+            case BlockFamily::Id::Tile: break;
+            case BlockFamily::Id::Creature: {
+                const CreatureClass* creature = CreatureClass::find(line.objectClass);
+                EXPECT_TRUE(holdsCreature(creature, kindAt(line.column, line.row)))
                     << "creature " << line.objectClass << where;
-                if (line.objectClass == 4)
+                if (creature && creature->species == CreatureClass::Species::Demon)
                     for (const auto& tile : tiles) {
                         const int dx = tile.first.first - line.column, dz = tile.first.second - line.row;
                         const BlockKind* kind = BlockKind::find(tile.second);
@@ -224,27 +237,29 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
                         }
                     }
                 break;
-            case 2:  // ten pickup places per cell
-                EXPECT_TRUE(line.objectClass >= 0 && line.objectClass <= 2) << where;
+            }
+            case BlockFamily::Id::Pickup: {  // ten pickup places per cell
+                const PickupClass* pickup = PickupClass::find(line.objectClass);
+                EXPECT_NE(pickup, nullptr) << where;
                 EXPECT_TRUE(standable(BlockKind::find(kindAt(line.column / 10, line.row / 10))))
                     << "pickup " << line.objectClass << where;
-                if (line.objectClass == 2) {
+                if (pickup && pickup->kind == PickupClass::Kind::GoldBird) {
                     ++goldenBirds;
                     EXPECT_TRUE(reachable.count({line.column / 10, line.row / 10}))
                         << "the golden bird" << where << " cannot be reached from the start";
                 }
                 break;
-            case 3:
-                EXPECT_EQ(line.objectClass, 0) << where;
+            }
+            case BlockFamily::Id::Sign:
+                EXPECT_NE(SignClass::find(line.objectClass), nullptr) << where;
                 EXPECT_GT(line.second, 0) << "sign radius" << where;
                 EXPECT_NE(texts.getText(line.first), "") << "sign text " << line.first << where;
                 break;
-            case 4:
-                EXPECT_TRUE(line.first >= 0 && line.first <= 2) << "trigger target" << where;
+            case BlockFamily::Id::Trigger:
+                EXPECT_NE(TriggerTarget::find(line.first), nullptr) << "trigger target" << where;
                 campaign.music.insert(line.word);
                 ++campaign.musicTriggers;
                 break;
-            default: break;
         }
     }
     EXPECT_EQ(goldenBirds, 1) << "every level hides one golden bird";

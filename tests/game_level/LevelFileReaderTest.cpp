@@ -1,4 +1,5 @@
 #include "game/core/level/LevelFileReader.h"
+#include "game/core/level/LevelFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ struct LineCase {
 };
 
 void expectLine(const BlockLine& got, const BlockLine& want, const std::string& what) {
-    EXPECT_EQ(got.kind, want.kind) << what;
+    EXPECT_EQ(got.family, want.family) << what;
     EXPECT_EQ(got.column, want.column) << what;
     EXPECT_EQ(got.row, want.row) << what;
     EXPECT_EQ(got.objectClass, want.objectClass) << what;
@@ -22,9 +23,9 @@ void expectLine(const BlockLine& got, const BlockLine& want, const std::string& 
     EXPECT_EQ(got.word, want.word) << what;
 }
 
-BlockLine make(int kind, int c, int r, int cls, int first = 0, int second = 0, std::string word = "") {
+BlockLine make(int family, int c, int r, int cls, int first = 0, int second = 0, std::string word = "") {
     BlockLine b;
-    b.kind = kind;
+    b.family = family;
     b.column = c;
     b.row = r;
     b.objectClass = cls;
@@ -72,8 +73,10 @@ TEST(LevelFileReader, BlockLinesAreReadAsWholeNumbers) {
 
 namespace {
 std::vector<BlockLine> readAll(const std::string& text, bool* found = nullptr) {
-    std::istringstream in(text);
-    return LevelFileReader::readBlocks(in, found);
+    const LevelFile level = LevelFileReader::read(text);
+    if (found)
+        *found = level.blockListFound;
+    return level.blocks;
 }
 }  // namespace
 
@@ -213,9 +216,9 @@ TEST(LevelFileReader, EditorFileParsesToThePlacedBlocks) {
     std::ifstream in(std::string(KORV_SOURCE_DIR) + "/data/levels/fixtures/editor_format.klf",
                      std::ios::binary);
     ASSERT_TRUE(in.good());
-    bool found = false;
-    auto blocks = LevelFileReader::readBlocks(in, &found);
-    ASSERT_TRUE(found);
+    const LevelFile level = LevelFileReader::read(in);
+    ASSERT_TRUE(level.blockListFound);
+    const std::vector<BlockLine>& blocks = level.blocks;
     const BlockLine want[] = {
         make(0, 3, 4, 0),           make(0, 4, 4, 4),
         make(0, 5, 4, 2),           make(0, 6, 4, 1),
@@ -225,6 +228,128 @@ TEST(LevelFileReader, EditorFileParsesToThePlacedBlocks) {
     ASSERT_EQ(blocks.size(), sizeof(want) / sizeof(want[0]));
     for (size_t i = 0; i < blocks.size(); ++i)
         expectLine(blocks[i], want[i], "editor block " + std::to_string(i));
+}
+
+// The header as every reader takes it: keys in file order, the first of a repeated key counts,
+// the description's lines belong to it (none is read as a key), the header ends at "blocks:".
+TEST(LevelFileReader, HeaderEntriesAndTheDescription) {
+    const LevelFile level = LevelFileReader::read(
+        "levelName:   Cave  \n"
+        "levelDescription: 2\n"
+        "music: wrong.ogg\n"
+        "\n"
+        "blocks:\n"
+        "  music: song.ogg\n"
+        "a note\n"
+        "levelName: Second\n"
+        "image:\n"
+        "blocks:\n"
+        "medalTime: 5\n");
+    const std::vector<HeaderEntry>& e = level.header.entries;
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_EQ(e[0].key, "levelName");
+    EXPECT_EQ(e[0].value, "Cave  ") << "the blanks before a value are dropped, those after it kept";
+    EXPECT_EQ(e[1].key, "levelDescription");
+    EXPECT_EQ(e[1].value, "music: wrong.ogg\n\nblocks:");
+    EXPECT_EQ(e[2].key, "music");
+    EXPECT_EQ(e[2].value, "song.ogg");
+    EXPECT_FALSE(e[3].namesKey);
+    EXPECT_EQ(e[3].value, "a note");
+    EXPECT_EQ(e[4].value, "Second");
+    EXPECT_EQ(e[5].key, "image");
+    EXPECT_EQ(e[5].value, "");
+
+    EXPECT_EQ(level.header.text(LevelKey::Name), "Cave  ") << "the first of a repeated key counts";
+    EXPECT_EQ(level.header.text(LevelKey::Music), "song.ogg");
+    EXPECT_EQ(level.header.descriptionShown(), "music: wrong.ogg\nblocks:\n");
+    EXPECT_EQ(level.header.find(LevelKey::MedalTime), nullptr) << "a key after the block list's start";
+    EXPECT_EQ(level.header.find("a"), nullptr);
+    EXPECT_EQ(level.header.medalTime(), 0);
+    ASSERT_TRUE(level.blockListFound);
+    ASSERT_EQ(level.blocks.size(), 1u);
+    EXPECT_FALSE(level.blocks[0].familyRead);
+
+    // The header alone stops at the block list.
+    std::istringstream in("medalTime: 90.9\nblocks:\nmovie: x\n");
+    const LevelHeader header = LevelFileReader::readHeader(in);
+    EXPECT_EQ(header.entries.size(), 1u);
+    EXPECT_EQ(header.medalTime(), 90);
+}
+
+// What a block line holds beyond what is read is marked, so that the editor can say what it cannot
+// keep; a line cut short, or ended by blanks and the NUL after a word, holds nothing more.
+TEST(LevelFileReader, WhatALineHoldsBeyondItsColumnsIsMarked) {
+    const std::string nul(1, '\0');
+    const struct {
+        std::string text;
+        bool familyRead;
+        bool leftOver;
+    } cases[] = {
+        {"0 1 1 4 ", true, false},
+        {"0 1 1 4 7", true, true},
+        {"0 1 1 4.5", true, true},
+        {"2 7", true, false},
+        {"1 1 1 4 0 10 " + nul, true, false},
+        {"4 1 1 0 0 song" + nul + " ", true, false},
+        {"4 1 1 0 0 " + nul + " ", true, false},
+        {"4 1 1 0 0 my song" + nul + " ", true, true},
+        {"7 1 2 3", true, false},
+        {"7 1 2 3 4", true, true},
+        {"-1 1 1 1", true, false},
+        {"wall 1 1", false, true},
+        {" \t ", false, false},
+    };
+    for (const auto& c : cases) {
+        const BlockLine line = LevelFileReader::parseBlockLine(c.text);
+        EXPECT_EQ(line.familyRead, c.familyRead) << testing::PrintToString(c.text);
+        EXPECT_EQ(line.leftOver, c.leftOver) << testing::PrintToString(c.text);
+    }
+}
+
+// The writer's bytes are those the editor has always saved; what it writes reads back to the same
+// value, and writes again to the same bytes.
+TEST(LevelFileWriter, WritesTheFormatAndReadsBack) {
+    const std::string nul(1, '\0');
+    LevelFile level;
+    level.header.entries = {{"levelName", "Cave"},
+                            {"levelDescription", "First line\r\nSecond line"},
+                            {"medalTime", "  120"},
+                            {"music", "two\nlines"},
+                            {"note", "", false}};
+    level.blocks = {make(0, 3, 4, 5),        make(4, 10, 2, 0, 7, 0, "Waterfall"),
+                    make(1, 5, 5, 4, 0, 10), make(3, 160, 220, 0, 1, 20),
+                    make(2, 45, 45, 1),      make(9, 1, 1, 2)};
+    for (BlockLine& b : level.blocks)
+        b.familyRead = true;
+    BlockLine unreadable;
+    level.blocks.push_back(unreadable);
+    const std::string text = LevelFileWriter::text(level);
+    EXPECT_EQ(
+        text,
+        "levelName: Cave\nlevelDescription: 1\nFirst line\nSecond line\nmedalTime: 120\nmusic: two lines\n"
+        "\nblocks:\n0 3 4 5 \n4 10 2 0 7 Waterfall" +
+            nul + " \n1 5 5 4 0 10 \n3 160 220 0 1 20 \n2 45 45 1 \n9 1 1 2 \n");
+
+    const LevelFile back = LevelFileReader::read(text);
+    ASSERT_EQ(back.header.entries.size(), 4u);
+    EXPECT_EQ(back.header.text(LevelKey::Description), "First line\nSecond line");
+    EXPECT_EQ(back.header.text(LevelKey::MedalTime), "120");
+    ASSERT_EQ(back.blocks.size(), 6u);
+    for (size_t i = 0; i < back.blocks.size(); ++i) {
+        expectLine(back.blocks[i], level.blocks[i], "block " + std::to_string(i));
+        EXPECT_FALSE(back.blocks[i].leftOver) << i;
+    }
+    EXPECT_EQ(LevelFileWriter::text(back), text);
+
+    // A description ending in a line break keeps its last, empty line; an empty one fills one line.
+    for (const std::string& description : {std::string("a\n"), std::string(), std::string("\n\nb")}) {
+        LevelFile d;
+        d.header.entries = {{"levelDescription", description}};
+        EXPECT_EQ(LevelFileReader::read(LevelFileWriter::text(d)).header.text(LevelKey::Description),
+                  description)
+            << testing::PrintToString(description);
+    }
+    EXPECT_EQ(LevelFileWriter::text(LevelFile()), "\nblocks:\n");
 }
 
 TEST(LevelFileReader, MapListTakesTheFirstWordOfEachLine) {

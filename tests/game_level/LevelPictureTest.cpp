@@ -1,7 +1,7 @@
 // The level pictures of the campaign page and the README: large enough that a one-cell lane reads,
 // holes drawn as holes with the red lip a gap's edge wears in the game, and the marks a player
 // looks for told apart.
-#include "game/core/profile/MapList.h"
+#include "game/core/level/LevelFileReader.h"
 #include "tools/levelpictures/LevelPicture.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,7 @@ namespace {
 const int Width = 330, Height = 240;  // the campaign page's preview
 
 std::vector<BlockLine> blocksOf(const std::string& lines) {
-    std::istringstream in("blocks:\n" + lines);
-    return LevelFileReader::readBlocks(in);
+    return LevelFileReader::read("blocks:\n" + lines).blocks;
 }
 
 double distance(const Rgba& a, const Rgba& b) {
@@ -49,7 +47,7 @@ TEST(LevelPictures, EveryCampaignLevelGetsSixPixelsACellAtThePagesSize) {
     ASSERT_EQ(levels.size(), 20u);
     for (const std::string& level : levels) {
         std::ifstream file(std::string(KORV_SOURCE_DIR) + "/data/levels/Campaign/" + level, std::ios::binary);
-        const LevelPicture picture(LevelFileReader::readBlocks(file), Width, Height);
+        const LevelPicture picture(LevelFileReader::read(file).blocks, Width, Height);
         EXPECT_EQ(picture.width(), Width);
         EXPECT_EQ(picture.height(), Height);
         EXPECT_GE(picture.cellPixels(), LevelPicture::MinCellPixels) << level;

@@ -21,8 +21,10 @@ TEST(MapHeader, KeysAreWordsOfTheirOwnAndTheScanStopsAtBlocks) {
     MapInfo info = scan("levelName:NoBlank\r\nmedalTime: 90\r\n");
     EXPECT_EQ(info.displayName, "");
     EXPECT_EQ(info.medalTime, 90);
-    EXPECT_EQ(scan("levelName:  Two blanks\n", 2).displayName, "3.  Two blanks");
-    EXPECT_EQ(scan("levelName: First\nlevelName: Second\n").displayName, "1. Second");
+    // The value as the editor and the game read it: the blanks before it left out; of a key named
+    // twice, the first.
+    EXPECT_EQ(scan("levelName:  Two blanks\n", 2).displayName, "3. Two blanks");
+    EXPECT_EQ(scan("levelName: First\nlevelName: Second\n").displayName, "1. First");
 
     info = scan("image: pic.png\r\nblocks:\nmedalTime: 5\n", 4);
     EXPECT_EQ(info.material, "stem.klf4");
@@ -55,7 +57,7 @@ TEST(MapHeader, NamesAndDescriptionsAreShownAsWellFormedUtf8) {
 
 // The editor saves an empty value once the designer clears the picture: no picture, the empty one.
 TEST(MapHeader, AnEmptyPictureNameIsTheEmptyPicture) {
-    for (const char* header : {"image:\r\n", "image: \r\n", "image: pic.png\nimage: \n"}) {
+    for (const char* header : {"image:\r\n", "image: \r\n", "image: \nimage: pic.png\n"}) {
         const MapInfo info = scan(header, 3);
         EXPECT_EQ(info.pictureFile, "") << header;
         EXPECT_EQ(info.material, "EmptyMaterial") << header;

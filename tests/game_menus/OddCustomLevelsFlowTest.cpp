@@ -28,10 +28,11 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
     separateProfiles(sandbox.binDir());
     korvtest::writePreparedOgreConfig(sandbox.binDir() + "/ogre.cfg", 800, 600);
     const std::string folder = "../UserCreated/";
-    // The lines go after the level's own name line, so a name given here takes its place.
+    // The lines go before the level's own, so a name given here is the one read (of a key named
+    // twice, the first counts).
     auto level = [&](const std::string& name, const std::string& lines) {
         std::string text = walkToPortalLevel();
-        text.insert(text.find('\n') + 1, lines);
+        text.insert(0, lines);
         std::ofstream(folder + name, std::ios::binary) << text;
     };
     level("good.klf", "");

@@ -150,6 +150,28 @@ TEST_F(PlayScreen, TheLevelCardHoldsTheLevelUntilAKeyOrClickAndTheClockWaitsForA
     EXPECT_EQ(screen->getLevelCard(), nullptr);
 }
 
+// A level start reads the level file once: the play screen takes the sky, the music and the card
+// from the header the level kept, so a file gone after the load changes nothing of them.
+TEST_F(PlayScreen, TheFileIsReadOnceAtTheLevelsStart) {
+    const std::string path = writeLevel("once", Course, 3);
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.insert(text.find("blocks:"), "levelDescription: 0\r\nRead once.\r\n");
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    load(path);
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    screen = std::make_unique<PlayState>();
+    handOverPlayer();
+    screen->enter(nullptr);
+    screen->showLevelCard();
+    ASSERT_NE(screen->getLevelCard(), nullptr);
+    EXPECT_EQ(screen->getLevelCard()->getTitle(), "once");
+    EXPECT_EQ(screen->getLevelCard()->getDescription(), "Read once.");
+    EXPECT_EQ(level->getHeader().text(LevelKey::Music), "level_meadow.ogg");
+}
+
 // Pixels of the message's parchment colour inside a rectangle of what the window shows.
 int messageInk(int left, int top, int right, int bottom) {
     korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();

@@ -1,8 +1,11 @@
 // The block-type pictures that the editor's attrs.xml names: one top-down picture per style
-// image ("images/blocks/...") and one brush-button icon per choice ("images/icons/...", with the
-// choice's tint baked in so that variants sharing a picture look different on their buttons).
-// All are 50 x 50, the size of a tile cell and of a brush button.
+// image ("images/blocks/...") and one brush-button icon per class of the level file's block
+// families ("images/icons/...", with the class's tint baked in so that variants sharing a picture
+// look different on their buttons), drawn from the game's tables of block kinds and classes. All
+// are 50 x 50, the size of a tile cell and of a brush button.
 #include "tools/editorgen/Generators.h"
+
+#include "game/core/BlockFamilies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -363,18 +366,21 @@ const std::vector<Picture>& pictures() {
     return all;
 }
 
-Canvas paint(const std::string& name) {
-    Canvas c(kSize, kSize);
+// The painter of a picture; null for a name no painter has.
+const Picture* pictureNamed(const std::string& name) {
     for (const Picture& p : pictures())
         if (name == p.name)
-            p.paint(c);
-    return c;
+            return &p;
+    return nullptr;
 }
 
 // The icon of a choice: its picture with the choice's tint, on an opaque button face.
-Canvas icon(const std::string& picture, float red, float green, float blue) {
+Canvas icon(const Picture& picture, BlockKind::Tint tint) {
+    float red = 1, green = 1, blue = 1;
+    BlockKind::tintFactors(tint, red, green, blue);
     Canvas face(kSize, kSize, rgb(222, 226, 232));
-    Canvas art = paint(picture);
+    Canvas art(kSize, kSize);
+    picture.paint(art);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             Rgba& p = art.at(x, y);
@@ -385,61 +391,27 @@ Canvas icon(const std::string& picture, float red, float green, float blue) {
     return face;
 }
 
-struct Choice {
-    const char* icon;     // images/icons/<icon>.png
-    const char* picture;  // images/blocks/<picture>.png
-    float red, green, blue;
-};
-
-// In the order of the choices in attrs.xml, with the same tints as their styles.
-const std::vector<Choice>& choices() {
-    static const Choice side{nullptr, nullptr, 0.7f, 0.85f, 1.0f};
-    static const Choice warm{nullptr, nullptr, 1.0f, 0.85f, 0.6f};
-    static const std::vector<Choice> all = {
-        {"tile_00", "tile_savepoint_start", 1, 1, 1},
-        {"tile_01", "tile_gate_exit", 1, 1, 1},
-        {"tile_02", "tile_flip", 1, 1, 1},
-        {"tile_03", "tile_flip", side.red, side.green, side.blue},
-        {"tile_04", "tile_ground", 1, 1, 1},
-        {"tile_05", "tile_savepoint", 1, 1, 1},
-        {"tile_06", "tile_cracked", 1, 1, 1},
-        {"tile_07", "tile_linkedflip", 1, 1, 1},
-        {"tile_08", "tile_linkedflip", side.red, side.green, side.blue},
-        {"tile_09", "tile_wall_torch", 1, 1, 1},
-        {"tile_10", "tile_lowwall", 1, 1, 1},
-        {"tile_11", "tile_tornado_left", 1, 1, 1},
-        {"tile_12", "tile_tornado_right", 1, 1, 1},
-        {"tile_13", "tile_jump", 1, 1, 1},
-        {"tile_14", "tile_plainflip", side.red, side.green, side.blue},
-        {"tile_15", "tile_plainflip", 1, 1, 1},
-        {"tile_16", "tile_bigpillar", 1, 1, 1},
-        {"tile_17", "tile_wall_1", 1, 1, 1},
-        {"tile_18", "tile_wall_2", warm.red, warm.green, warm.blue},
-        {"tile_19", "tile_wall_3", warm.red, warm.green, warm.blue},
-        {"tile_20", "tile_wall_0", warm.red, warm.green, warm.blue},
-        {"tile_21", "tile_pillar", 1, 1, 1},
-        {"tile_22", "tile_gate_3", 1, 1, 1},
-        {"tile_23", "tile_gate_2", 1, 1, 1},
-        {"tile_24", "tile_gate_1", 1, 1, 1},
-        {"creature_0", "creature_snake_black", 1, 1, 1},
-        {"creature_1", "creature_snake_white", 1, 1, 1},
-        {"creature_2", "creature_rabbit", 1, 1, 1},
-        {"creature_3", "creature_none", 1, 1, 1},
-        {"creature_4", "creature_demon", 1, 1, 1},
-        {"pickup_0", "pickup_energy", 1, 1, 1},
-        {"pickup_1", "pickup_corn", 1, 1, 1},
-        {"pickup_2", "pickup_goldbird", 1, 1, 1},
-        {"sign_0", "sign_tutorial", 1, 1, 1},
-        {"trigger_0", "trigger_music", 1, 1, 1},
-    };
-    return all;
-}
-
+// Every picture, and one icon per class of every block family, in the order of the tables the
+// game reads its levels with (the same pictures and tints that attrs.xml names, which the build
+// checks).
 void makeBlockPictures(const Output& out) {
-    for (const Picture& p : pictures())
-        out.png(std::string("images/blocks/") + p.name + ".png", paint(p.name));
-    for (const Choice& c : choices())
-        out.png(std::string("images/icons/") + c.icon + ".png", icon(c.picture, c.red, c.green, c.blue));
+    for (const Picture& p : pictures()) {
+        Canvas c(kSize, kSize);
+        p.paint(c);
+        out.png(std::string("images/blocks/") + p.name + ".png", c);
+    }
+    for (const BlockFamily& family : BlockFamily::all()) {
+        const std::vector<BlockChoice> classes = family.choices(family.columns.front());
+        for (std::size_t i = 0; i < classes.size(); ++i) {
+            const Picture* picture = pictureNamed(classes[i].picture);
+            if (!picture) {
+                out.fail(std::string("no picture \"") + classes[i].picture + "\" for " + classes[i].name);
+                continue;
+            }
+            out.png("images/icons/" + family.iconName(static_cast<int>(i)) + ".png",
+                    icon(*picture, classes[i].tint));
+        }
+    }
 }
 
 GeneratorRegistration reg("block pictures", &makeBlockPictures);

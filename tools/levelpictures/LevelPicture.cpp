@@ -1,6 +1,6 @@
 #include "tools/levelpictures/LevelPicture.h"
 
-#include "game/core/BlockKinds.h"
+#include "game/core/BlockFamilies.h"
 #include "game/core/level/GapEdges.h"
 
 #include <algorithm>
@@ -67,11 +67,43 @@ TileLook lookOf(const BlockKind& kind) {
     return {stone, none, false, false};
 }
 
-// A creature of any kind, and the three pickups by their class number.
+// A creature of any kind, and the three kinds of pickup.
 const Mark CreatureMark{rgb(214, 36, 36), Shape::Ringed, 0.34f, 2.5f};
 const Mark EnergyMark{rgb(255, 110, 190), Shape::Dot, 0.2f, 1.5f};
 const Mark CornMark{rgb(250, 222, 60), Shape::Dot, 0.2f, 1.5f};
 const Mark GoldBirdMark{rgb(255, 140, 0), Shape::Diamond, 0.45f, 3.5f};
+
+bool isFamily(const BlockLine& b, BlockFamily::Id id) {
+    const BlockFamily* family = BlockFamily::find(b.family);
+    return family && family->id == id;
+}
+
+// The kind of a tile line; null for another line, or a kind with no number in the table (it places
+// nothing).
+const BlockKind* tileKindOf(const BlockLine& b) {
+    return isFamily(b, BlockFamily::Id::Tile) ? BlockKind::find(b.objectClass) : nullptr;
+}
+
+// The mark of a creature the game makes (not of the class that makes none).
+const Mark* creatureMarkOf(const BlockLine& b) {
+    if (!isFamily(b, BlockFamily::Id::Creature))
+        return nullptr;
+    const CreatureClass* creature = CreatureClass::find(b.objectClass);
+    return creature && creature->species != CreatureClass::Species::None ? &CreatureMark : nullptr;
+}
+
+const Mark* pickupMarkOf(const BlockLine& b) {
+    const PickupClass* pickup =
+        isFamily(b, BlockFamily::Id::Pickup) ? PickupClass::find(b.objectClass) : nullptr;
+    if (!pickup)
+        return nullptr;
+    switch (pickup->kind) {
+        case PickupClass::Kind::Energy: return &EnergyMark;
+        case PickupClass::Kind::Corn: return &CornMark;
+        case PickupClass::Kind::GoldBird: return &GoldBirdMark;
+    }
+    return nullptr;
+}
 
 // A picture coordinate as a whole pixel index, clamped to the picture (a level may place things
 // far outside it).
@@ -155,7 +187,7 @@ LevelPicture::LevelPicture(const std::vector<BlockLine>& lines, int width, int h
         any = true;
     };
     for (const BlockLine& b : blocks)
-        if (b.kind == 0 && BlockKind::find(b.objectClass))
+        if (tileKindOf(b))
             takeIn(b.column, b.row);
     for (const auto& [column, row] : holes)
         takeIn(column, row);
@@ -259,7 +291,7 @@ Image LevelPicture::draw() const {
     // A thin line between two tiles, so that the cells can be counted.
     const float gap = std::max(0.2f, cell * 0.03f);
     for (const BlockLine& b : blocks) {
-        const BlockKind* kind = b.kind == 0 ? BlockKind::find(b.objectClass) : nullptr;
+        const BlockKind* kind = tileKindOf(b);
         if (!kind)
             continue;
         const TileLook look = lookOf(*kind);
@@ -286,16 +318,11 @@ Image LevelPicture::draw() const {
         }
 
     // Creatures stand on cells; pickups on a grid of tenths of a cell from the corner of cell (0, 0).
-    static const Mark* const Pickups[3] = {&EnergyMark, &CornMark, &GoldBirdMark};
     for (const BlockLine& b : blocks) {
-        // The game makes snakes (0, 1), rabbits (2) and demons (4).
-        if (b.kind == 1 &&
-            (b.objectClass == 0 || b.objectClass == 1 || b.objectClass == 2 || b.objectClass == 4))
-            drawMark(image, x(b.column + 0.5, b.row + 0.5), y(b.column + 0.5, b.row + 0.5), cell,
-                     CreatureMark);
-        else if (b.kind == 2 && b.objectClass >= 0 && b.objectClass <= 2)
-            drawMark(image, x(b.column * 0.1, b.row * 0.1), y(b.column * 0.1, b.row * 0.1), cell,
-                     *Pickups[b.objectClass]);
+        if (const Mark* mark = creatureMarkOf(b))
+            drawMark(image, x(b.column + 0.5, b.row + 0.5), y(b.column + 0.5, b.row + 0.5), cell, *mark);
+        else if (const Mark* mark = pickupMarkOf(b))
+            drawMark(image, x(b.column * 0.1, b.row * 0.1), y(b.column * 0.1, b.row * 0.1), cell, *mark);
     }
     return image;
 }

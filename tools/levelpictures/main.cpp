@@ -1,7 +1,6 @@
 // Draws the picture of every level in a folder, named by the level's "image:" key.
 // Usage: levelpictures <level folder> <picture folder>
 #include "game/core/level/LevelFileReader.h"
-#include "game/core/profile/MapList.h"
 #include "tools/levelpictures/LevelPicture.h"
 
 #include <boost/filesystem.hpp>
@@ -37,20 +36,17 @@ int main(int argc, char** argv) {
     fs::create_directories(pictures);
     try {
         for (const fs::path& file : files) {
-            std::ifstream header(file.string(), std::ios::binary);
-            MapInfo info;
-            MapList::scanHeader(header, info, "", 0);
+            std::ifstream in(file.string(), std::ios::binary);
+            const LevelFile level = LevelFileReader::read(in);
+            const std::string picture = level.header.text(LevelKey::Image);
             // Only a plain PNG name beside the level: never a path out of the folder.
-            if (!LevelFileReader::isSafeRelativeName(info.pictureFile) ||
-                !endsWith(info.pictureFile, ".png") || info.pictureFile.find('/') != std::string::npos) {
+            if (!LevelFileReader::isSafeRelativeName(picture) || !endsWith(picture, ".png") ||
+                picture.find('/') != std::string::npos) {
                 std::cerr << "levelpictures: " << file.string() << " names no picture of its own (\""
-                          << info.pictureFile << "\"); none drawn\n";
+                          << picture << "\"); none drawn\n";
                 continue;
             }
-            std::ifstream blocks(file.string(), std::ios::binary);
-            LevelPicture(LevelFileReader::readBlocks(blocks), Width, Height)
-                .draw()
-                .savePng((pictures / info.pictureFile).string());
+            LevelPicture(level.blocks, Width, Height).draw().savePng((pictures / picture).string());
         }
     } catch (const std::string& error) {
         std::cerr << "levelpictures: " << error << "\n";

@@ -96,13 +96,14 @@ struct ModelCacheEntry {
 using ModelCache = std::vector<ModelCacheEntry>;
 
 // A new model of the kind the path names, loaded and cached. Null when the path names no kind
-// or the file could not be read (reported with showError; nothing is kept).
+// or the file could not be read (reported to ErrorReports; nothing is kept).
 qel::Model* loadModel(ModelCache& cache, const std::string& path);
 // The cached model of that exact name (newest first), else loadModel.
 qel::Model* findModel(ModelCache& cache, const std::string& name);
 // The name a model is cached under (newest first), or "null".
 std::string findModelName(const ModelCache& cache, const qel::Model* model);
-// Writes the binary form when the path contains ".tmf" and reports the outcome; else nothing.
+// Writes the binary form when the path contains ".tmf" and reports the outcome (ErrorReports); else
+// nothing.
 void saveModelAs(const qel::Model& model, const std::string& path);
 // Deletes every cached model, newest first, and empties the cache. The world runs it at teardown.
 void clearModelCache(ModelCache& cache);

@@ -1,5 +1,5 @@
 #include "editor/framework/models/Model.h"
-#include "editor/framework/showError.h"
+#include "editor/framework/ErrorReports.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ qel::Model* loadModel(ModelCache& cache, const std::string& path) {
         cache.push_back({path, model});
         return model;
     }
-    showError("Error loading model " + path);
+    ErrorReports::report("Error loading model " + path);
     // Nobody would own a model that failed to load, so it goes at once.
     delete model;
     return nullptr;
@@ -37,7 +37,7 @@ void saveModelAs(const qel::Model& model, const std::string& path) {
     if (!contains(path, ".tmf"))
         return;
     if (qel::TarvelModel::writeBinary(model, path))
-        showError("File saved as " + path);
+        ErrorReports::report("File saved as " + path);
     else
-        showError("Error saving file " + path);
+        ErrorReports::report("Error saving file " + path);
 }

@@ -1,6 +1,6 @@
 #include "game/core/level/GapEdges.h"
 
-#include "game/core/BlockKinds.h"
+#include "game/core/BlockFamilies.h"
 
 #include <map>
 #include <utility>
@@ -19,7 +19,8 @@ std::vector<GapEdge> of(const std::vector<BlockLine>& blocks) {
     // Each cell that holds a tile: whether one of its tiles is walked on.
     std::map<std::pair<int, int>, bool> cells;
     for (const BlockLine& line : blocks) {
-        if (line.kind != 0)
+        const BlockFamily* family = BlockFamily::find(line.family);
+        if (!family || family->id != BlockFamily::Id::Tile)
             continue;
         const BlockKind* kind = BlockKind::find(line.objectClass);
         if (!kind)

@@ -1,9 +1,14 @@
 #include "game/core/level/LevelFileReader.h"
 
+#include "game/core/BlockFamilies.h"
+#include "game/core/FileError.h"
+#include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
 
 #include <cctype>
 #include <climits>
+#include <sstream>
+#include <utility>
 
 namespace {
 using TextLines::isBlank;
@@ -12,7 +17,7 @@ using TextLines::isBlank;
 // digits, and the number ends at the first other character. Once one read fails every later read
 // fails, so a value such as 3.5 yields 3 and leaves the rest of the line unread. A number beyond
 // the long long range reads as the nearest bound and stops the line after it, as a stream does.
-// The editor reads its level files the same way, so both programs see the same numbers.
+// Every reader of levels reads through here, so all of them see the same numbers.
 class NumberCursor {
 public:
     explicit NumberCursor(const std::string& text) : text_(text) {}
@@ -73,6 +78,15 @@ public:
         return true;
     }
 
+    // Whether anything but blanks and NUL bytes is left after what was read: once a read failed,
+    // the text from where it failed.
+    bool holdsMore() const {
+        for (size_t p = pos_; p < text_.size(); ++p)
+            if (!isBlank(text_[p]) && text_[p] != '\0')
+                return true;
+        return false;
+    }
+
 private:
     void skipBlanks() {
         while (pos_ < text_.size() && isBlank(text_[pos_]))
@@ -88,14 +102,68 @@ private:
     bool failed_ = false;
 };
 
-// First blank-separated word of a line ("" when it has none) and the position just after it.
-std::string firstWord(const std::string& line, size_t* end = nullptr) {
+// First blank-separated word of a line ("" when it has none).
+std::string firstWord(const std::string& line) {
     std::string::size_type b = 0, e = 0;
     if (!TextLines::firstWord(line, b, e))
-        b = e = line.size();
-    if (end)
-        *end = e;
+        return std::string();
     return line.substr(b, e - b);
+}
+
+// One header line into its entry; a description takes its lines from the stream.
+void readHeaderLine(std::istream& in, const std::string& line, std::vector<HeaderEntry>& entries) {
+    std::string::size_type begin = 0, end = 0;
+    if (!TextLines::firstWord(line, begin, end))
+        return;
+    HeaderEntry entry;
+    if (line[end - 1] != ':') {
+        entry.namesKey = false;
+        entry.value = line;
+        entries.push_back(std::move(entry));
+        return;
+    }
+    entry.key = line.substr(begin, end - 1 - begin);
+    const std::string rest = line.substr(end);
+    if (LevelHeader::isMultiline(entry.key)) {
+        // The lines taken are bounded by the file's end, whatever the count says.
+        const long long count = LevelFileReader::descriptionLines(rest);
+        std::string next;
+        for (long long n = 0; n < count && TextLines::next(in, next); ++n) {
+            if (n > 0)
+                entry.value += '\n';
+            entry.value += next;
+        }
+    } else {
+        const std::string::size_type first = rest.find_first_not_of(' ');
+        if (first != std::string::npos)
+            entry.value = rest.substr(first);
+    }
+    entries.push_back(std::move(entry));
+}
+
+void readLevel(std::istream& in, LevelFile& level, bool headerOnly) {
+    std::string line;
+    TextLines::skipBom(in);
+    while (TextLines::next(in, line)) {
+        if (LevelFileReader::isBlockListStart(line)) {
+            level.blockListFound = true;
+            break;
+        }
+        readHeaderLine(in, line, level.header.entries);
+    }
+    if (headerOnly || !level.blockListFound)
+        return;
+    int emptyLines = 0;
+    while (TextLines::next(in, line)) {
+        if (line.empty()) {
+            ++emptyLines;
+            continue;
+        }
+        level.blocks.push_back(LevelFileReader::parseBlockLine(line));
+        level.blocks.back().emptyLinesBefore = emptyLines;
+        emptyLines = 0;
+    }
+    level.emptyLinesAtEnd = emptyLines;
 }
 }  // namespace
 
@@ -103,21 +171,28 @@ BlockLine LevelFileReader::parseBlockLine(const std::string& line) {
     BlockLine b;
     NumberCursor c(line);
     const long long low = -MaxWholeValue, high = MaxWholeValue;
-    if (!c.readInt(b.kind, low, high) || !c.readInt(b.column, 0, MaxCell) || !c.readInt(b.row, 0, MaxCell) ||
-        !c.readInt(b.objectClass, low, high))
-        return b;
-    switch (b.kind) {
-        case 1:  // creature: direction, value E
-        case 3:  // sign: text id, value E
-            if (c.readInt(b.first, low, high))
-                c.readInt(b.second, low, high);
-            break;
-        case 4:  // trigger: target, music name
-            if (c.readInt(b.first, low, high))
-                c.readWord(b.word);
-            break;
-        default: break;
+    b.familyRead = c.readInt(b.family, low, high);
+    if (b.familyRead && c.readInt(b.column, 0, MaxCell) && c.readInt(b.row, 0, MaxCell)) {
+        const BlockFamily* family = BlockFamily::find(b.family);
+        // A line of no family is read up to its class, which is all the game ever took from it.
+        static const std::vector<BlockColumn> classOnly = {{"class", BlockColumn::Holds::Class}};
+        std::size_t whole = 0;
+        for (const BlockColumn& column : family ? family->columns : classOnly) {
+            bool read = false;
+            if (column.isWhole()) {
+                int value = 0;
+                read = c.readInt(value, low, high);
+                if (read)
+                    b.setWhole(whole, value);
+                ++whole;
+            } else {
+                read = c.readWord(b.word);
+            }
+            if (!read)
+                break;
+        }
     }
+    b.leftOver = c.holdsMore();
     return b;
 }
 
@@ -131,16 +206,6 @@ long long LevelFileReader::descriptionLines(const std::string& rest) {
 
 bool LevelFileReader::isBlockListStart(const std::string& line) {
     return line == "blocks:";
-}
-
-bool LevelFileReader::skipDescription(std::istream& in, const std::string& line) {
-    size_t end = 0;
-    if (firstWord(line, &end) != "levelDescription:")
-        return false;
-    std::string skipped;
-    for (long long n = descriptionLines(line.substr(end)); n > 0 && TextLines::next(in, skipped); --n) {
-    }
-    return true;
 }
 
 int LevelFileReader::leadingWholeValue(const std::string& text) {
@@ -159,22 +224,30 @@ int LevelFileReader::wholeValue(float value) {
     return static_cast<int>(value);
 }
 
-std::vector<BlockLine> LevelFileReader::readBlocks(std::istream& in, bool* foundBlocks) {
-    std::vector<BlockLine> blocks;
-    std::string line;
-    bool found = false;
-    TextLines::skipBom(in);
-    while (!found && TextLines::next(in, line))
-        if (!skipDescription(in, line))
-            found = isBlockListStart(line);
-    if (foundBlocks)
-        *foundBlocks = found;
-    if (!found)
-        return blocks;
-    while (TextLines::next(in, line))
-        if (!line.empty())
-            blocks.push_back(parseBlockLine(line));
-    return blocks;
+LevelFile LevelFileReader::read(std::istream& in) {
+    LevelFile level;
+    readLevel(in, level, false);
+    return level;
+}
+
+LevelFile LevelFileReader::read(const std::string& text) {
+    std::istringstream in(text);
+    return read(in);
+}
+
+LevelHeader LevelFileReader::readHeader(std::istream& in) {
+    LevelFile level;
+    readLevel(in, level, true);
+    return std::move(level.header);
+}
+
+LevelFile LevelFileReader::readFile(const std::string& path) {
+    RegularFile::Stream file(path);
+    if (file.isTooLarge())
+        throw FileError(path, RegularFile::tooLargeMessage(path));
+    if (!file.isOpen())
+        throw FileError(path, "Config file \"" + path + "\" could not be opened.");
+    return read(file);
 }
 
 std::vector<std::string> LevelFileReader::readMapList(std::istream& in) {

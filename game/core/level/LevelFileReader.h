@@ -1,21 +1,22 @@
 #pragma once
-// Reading a level file's block list without Ogre: the level turns each record into a tile,
-// creature, pickup, sign or trigger. Header keys are read separately through ConfigReader.
+// The one reader of level files (LevelFile.h holds what it reads):
+// - the header is every line up to the first line that is exactly "blocks:" (its CR dropped); a
+//   line whose first word ends in ":" names a key, whose value is the rest of the line less the
+//   blanks before it; a "levelDescription: N" line takes the next N + 1 lines as its value, none
+//   for a negative N (a count beyond the file takes the lines there are), so no description line
+//   is ever read as a key or as the start of the block list; of a key named twice the first counts;
+// - every line after "blocks:" is a block line, but an empty one, which is skipped;
+// - a block line is read as whole numbers: family, column, row, then the columns its family takes
+//   (BlockFamily), a word column ended by a blank, a tab or a NUL byte. Once a number cannot be read
+//   it and every value after it keep their defaults (a fraction such as 3.5 reads as 3, then
+//   stops the line).
+// Lines end at LF, CR LF or a CR alone; a byte-order mark before the first line is skipped.
+
+#include "game/core/level/LevelFile.h"
 
 #include <istream>
 #include <string>
 #include <vector>
-
-// One block line as the game reads it. Values that could not be read keep these defaults.
-struct BlockLine {
-    int kind = -1;  // 0 tile, 1 creature, 2 pickup, 3 sign, 4 trigger; -1 when unreadable
-    int column = 0;
-    int row = 0;
-    int objectClass = 0;  // picks the class within the family
-    int first = 0;        // creature: direction; sign: text id; trigger: target
-    int second = 0;       // creature and sign: value E
-    std::string word;     // trigger: music name
-};
 
 class LevelFileReader {
 public:
@@ -26,26 +27,24 @@ public:
     // far from int overflow within it.
     static constexpr int MaxWholeValue = 1000000;
 
-    // Parses one block line: kind, column, row, class and then the values the kind takes. Columns
-    // and rows are kept within 0..MaxCell, the other numbers within +-MaxWholeValue.
+    static LevelFile read(std::istream& in);
+    static LevelFile read(const std::string& text);
+    // The header alone, read up to "blocks:" (the menu's lists read the headers of many levels).
+    static LevelHeader readHeader(std::istream& in);
+    // The level file at the path, read once. Throws a FileError naming the file when it cannot be
+    // read: "Config file \"<path>\" could not be opened." (missing, unreadable, no regular file) or
+    // RegularFile's message for a file too large to be a level.
+    static LevelFile readFile(const std::string& path);
+
+    // One block line. Columns and rows are kept within 0..MaxCell, the other numbers within
+    // +-MaxWholeValue.
     static BlockLine parseBlockLine(const std::string& line);
-
-    // Skips the header up to the first line that is exactly "blocks:" and returns every non-empty
-    // line after it, parsed. The lines that belong to a "levelDescription: N" entry are skipped whole,
-    // so description text never starts the list. foundBlocks tells whether the line was found at all.
-    static std::vector<BlockLine> readBlocks(std::istream& in, bool* foundBlocks = nullptr);
-
-    // The rules that the block-list reader, the menu's header scan and the editor share, so that
-    // every file is split into header, description and blocks alike:
-    // - the lines a description fills after its "levelDescription: N" line: N + 1, none for a negative
-    //   N; N is read as a whole number the way the block values are (a count beyond the long long
-    //   range is its bound); the caller stops at the end of the file.
+    // The lines a description fills after its "levelDescription: N" line: N + 1, none for a
+    // negative N; N is read as a whole number the way the block values are (a count beyond the
+    // long long range is its bound).
     static long long descriptionLines(const std::string& restOfLine);
-    // - the block list starts after a line that is exactly "blocks:" (its CR already dropped).
+    // The block list starts after a line that is exactly "blocks:" (its CR already dropped).
     static bool isBlockListStart(const std::string& line);
-    // When the line is a "levelDescription:" line, skips the lines its description fills and returns
-    // true; otherwise reads nothing and returns false.
-    static bool skipDescription(std::istream& in, const std::string& line);
 
     // A header number (medal time, starting energy) as the game uses it: truncated toward zero and
     // kept within +-MaxWholeValue; not a number reads as 0.

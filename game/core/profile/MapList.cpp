@@ -2,7 +2,6 @@
 
 #include "game/core/FileError.h"
 #include "game/core/RegularFile.h"
-#include "game/core/TextLines.h"
 #include "game/core/Utf8.h"
 #include "game/core/level/LevelFileReader.h"
 
@@ -11,11 +10,6 @@ namespace MapList {
 const std::string CustomPicturePrefix = "UserCreated/";
 
 namespace {
-// The text after the key, less the one character (normally a blank) that separates them.
-std::string afterKey(const std::string& line, std::string::size_type keyEnd) {
-    return keyEnd + 1 < line.size() ? line.substr(keyEnd + 1) : std::string();
-}
-
 // A tab, a line break or another control character in a custom level's file name would split or
 // blur its line in the profile, whose records are words on one line each.
 bool holdsControlCharacter(const std::string& name) {
@@ -43,34 +37,22 @@ bool applyRecord(const Profile& profile, const std::string& key, MapInfo& info) 
 }
 }  // namespace
 
-void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem, int position) {
-    std::string line;
-    TextLines::skipBom(in);
-    while (TextLines::next(in, line)) {
-        if (LevelFileReader::isBlockListStart(line))
-            return;
-        std::string::size_type begin, end;
-        if (!TextLines::firstWord(line, begin, end))
-            continue;
-        const std::string key = line.substr(begin, end - begin);
-        if (key == "levelName:") {
-            info.levelName = Utf8::repaired(afterKey(line, end));
-            info.displayName = std::to_string(position + 1) + ". " + info.levelName;
-        } else if (key == "levelDescription:") {
-            std::string text;
-            for (long long n = LevelFileReader::descriptionLines(line.substr(end));
-                 n > 0 && TextLines::next(in, text); --n)
-                if (!text.empty())
-                    info.description += Utf8::repaired(text) + "\n";
-        } else if (key == "image:") {
-            // An empty value (what the editor saves once the designer clears it) names no picture.
-            info.pictureFile = afterKey(line, end);
-            info.material =
-                info.pictureFile.empty() ? "EmptyMaterial" : pictureStem + std::to_string(position);
-        } else if (key == "medalTime:") {
-            info.medalTime = LevelFileReader::leadingWholeValue(line.substr(end));
-        }
+void describeLevel(const LevelHeader& header, MapInfo& info, const std::string& pictureStem, int position) {
+    if (const std::string* name = header.find(LevelKey::Name)) {
+        info.levelName = Utf8::repaired(*name);
+        info.displayName = std::to_string(position + 1) + ". " + info.levelName;
     }
+    info.description = Utf8::repaired(header.descriptionShown());
+    if (const std::string* image = header.find(LevelKey::Image)) {
+        // An empty value (what the editor saves once the designer clears it) names no picture.
+        info.pictureFile = *image;
+        info.material = info.pictureFile.empty() ? "EmptyMaterial" : pictureStem + std::to_string(position);
+    }
+    info.medalTime = header.medalTime();
+}
+
+void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem, int position) {
+    describeLevel(LevelFileReader::readHeader(in), info, pictureStem, position);
 }
 
 std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& listPath,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/GamePaths.h"
+#include "game/core/level/LevelFile.h"
 #include "game/core/profile/Profile.h"
 
 #include <cstdint>
@@ -33,9 +34,10 @@ namespace MapList {
 // Custom levels' picture materials are named "UserCreated/<file name>#<position>".
 extern const std::string CustomPicturePrefix;
 
-// Reads the header of an opened level file into the record: level name, description lines,
+// A level's header into its record: level name, description lines (those that hold something),
 // picture (material stem + position; "EmptyMaterial" for an empty picture name) and medal time.
-// Stops at "blocks:" or the end of the file.
+void describeLevel(const LevelHeader& header, MapInfo& info, const std::string& pictureStem, int position);
+// The same from an opened level file, whose header alone is read.
 void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem, int position);
 
 // The campaign levels listed by the list file that exist in the folder, with their records; a level

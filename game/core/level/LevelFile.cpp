@@ -1,0 +1,69 @@
+#include "game/core/level/LevelFile.h"
+
+#include "game/core/TextLines.h"
+#include "game/core/level/LevelFileReader.h"
+
+#include <locale>
+#include <sstream>
+
+namespace {
+// Values are read as a text stream reads them, always in the classic locale.
+template <typename T>
+bool readValue(const std::string& text, T& value) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    return static_cast<bool>(in >> value);
+}
+}  // namespace
+
+const std::string* LevelHeader::find(const std::string& key) const {
+    for (const HeaderEntry& entry : entries)
+        if (entry.namesKey && entry.key == key)
+            return &entry.value;
+    return nullptr;
+}
+
+std::string LevelHeader::text(const std::string& key) const {
+    const std::string* value = find(key);
+    return value ? *value : std::string();
+}
+
+std::string LevelHeader::descriptionShown() const {
+    std::string shown;
+    std::istringstream lines(text(LevelKey::Description));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            shown += line + "\n";
+    return shown;
+}
+
+int LevelHeader::medalTime() const {
+    float seconds = 0;
+    const std::string* value = find(LevelKey::MedalTime);
+    return value && readNumber(*value, seconds) ? LevelFileReader::wholeValue(seconds) : 0;
+}
+
+bool LevelHeader::readNumber(const std::string& value, float& number) {
+    return readValue(value, number);
+}
+
+bool LevelHeader::readWhole(const std::string& value, int& number) {
+    return readValue(value, number);
+}
+
+std::string LevelHeader::firstWord(const std::string& value) {
+    std::string::size_type begin = 0, end = 0;
+    return TextLines::firstWord(value, begin, end) ? value.substr(begin, end - begin) : std::string();
+}
+
+bool LevelHeader::isMultiline(const std::string& key) {
+    return key == LevelKey::Description;
+}
+
+int BlockLine::whole(std::size_t index) const {
+    return index == 0 ? objectClass : index == 1 ? first : second;
+}
+
+void BlockLine::setWhole(std::size_t index, int value) {
+    (index == 0 ? objectClass : index == 1 ? first : second) = value;
+}
