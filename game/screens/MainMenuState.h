@@ -5,6 +5,7 @@
 #include "game/screens/ScreenOverlays.h"
 
 #include <cstdint>
+#include <future>
 #include <vector>
 
 namespace Ogre {
@@ -94,6 +95,11 @@ private:
     void selectDifficulty(std::uint16_t difficulty);
     // Makes sure the picture material a listed level names exists.
     void ensurePictureMaterial(MapInfo& map);
+    // Reads the profile's records of the levels both pages list on another thread while the menu
+    // is shown (Profile::readFor keeps them), so a page of a thousand levels beside a large profile
+    // appears without reading it; a page waits for that read before it lists its levels.
+    void readProfileAhead();
+    void waitForProfileAhead();
 
     bool overlaysBuilt = false;
     bool pointerMoved = true;
@@ -134,6 +140,7 @@ private:
 
     std::vector<MapInfo> campaignMaps;
     std::vector<MapInfo> customMaps;
+    std::future<void> profileAhead;  // its destruction waits for the read
     int page = MainPage;
     int fromPage = PendingPage;
     int toPage = PendingPage;

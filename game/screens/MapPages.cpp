@@ -250,7 +250,7 @@ void MainMenuState::destroyCampaignOverlays() {
 }
 
 void MainMenuState::ensurePictureMaterial(MapInfo& map) {
-    if (map.pictureFile.empty() || map.bestTime == -1)
+    if (map.pictureFile.empty() || map.bestTime == MapInfo::Locked)
         return;
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
     if (materials.resourceExists(map.material))
@@ -286,9 +286,32 @@ void MainMenuState::ensurePictureMaterial(MapInfo& map) {
     map.material = "EmptyMaterial";
 }
 
+void MainMenuState::readProfileAhead() {
+    // The keys both pages will look up: the campaign's entries and the custom levels' names.
+    profileAhead = std::async(std::launch::async, [] {
+        try {
+            RegularFile::Stream list(GamePaths::campaignList());
+            std::vector<std::string> keys = LevelFileReader::readMapList(list);
+            for (const std::string& folder : PlayerFiles::customFolders())
+                for (const std::string& name : folderNames(folder))
+                    if (MapList::isCustomLevelName(name))
+                        keys.push_back(name);
+            Profile().readFor(keys);
+        } catch (const std::exception&) {
+            // The page reads the files again and reports what it finds.
+        }
+    });
+}
+
+void MainMenuState::waitForProfileAhead() {
+    if (profileAhead.valid())
+        profileAhead.get();
+}
+
 void MainMenuState::loadCampaignMaps() {
     if (campaignMapsLoaded)
         return;
+    waitForProfileAhead();
     std::vector<std::string> notes;
     campaignMaps =
         MapList::loadCampaign(Profile(), GamePaths::campaignList(), GamePaths::campaignFolder(), &notes);
@@ -298,8 +321,6 @@ void MainMenuState::loadCampaignMaps() {
         throw FileError(
             GamePaths::campaignList(),
             "No campaign map files found! Check the text file \"..\\data\\levels\\Campaign\\campaign.maps\"");
-    for (MapInfo& map : campaignMaps)
-        ensurePictureMaterial(map);
     if (!MenuSelection::campaignFirstLoadDone) {
         MenuSelection::campaignIndex =
             MapList::firstCampaignSelection(campaignMaps, MenuSelection::campaignIndex);
@@ -311,6 +332,7 @@ void MainMenuState::loadCampaignMaps() {
 void MainMenuState::loadCustomMaps() {
     if (customMapsLoaded)
         return;
+    waitForProfileAhead();
     // The install's custom levels, then the player's own; the list goes on across the folders.
     std::vector<std::string> notes;
     bool anyFolder = false;
@@ -328,8 +350,6 @@ void MainMenuState::loadCustomMaps() {
         logLine(note);
     if (!anyFolder)
         return;
-    for (MapInfo& map : customMaps)
-        ensurePictureMaterial(map);
     if (!MenuSelection::customFirstLoadDone) {
         ++MenuSelection::customIndex;
         MenuSelection::customFirstLoadDone = true;
@@ -349,6 +369,11 @@ void MainMenuState::updateMapPage(std::vector<MapInfo>& maps, int& index) {
     if (maps.empty())
         return;
     index = MapList::pageSelection(maps, index);
+    // A picture is made when its level is first shown: a list of a thousand levels would otherwise
+    // decode a thousand pictures before the page appears.
+    for (int shown = index - 1; shown <= index + 1; ++shown)
+        if (shown >= 0 && shown < static_cast<int>(maps.size()))
+            ensurePictureMaterial(maps[shown]);
     const MapInfo& map = maps[index];
     if (index > 0) {
         thumbnails[0]->setMaterialName(shownMaterial(maps[index - 1].material));
