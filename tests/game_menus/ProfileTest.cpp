@@ -490,6 +490,55 @@ TEST(ProfileWriters, AnInPlaceRewriteKilledBeforeAnySystemCallLeavesAWholeProfil
     }
 }
 
+// A link at the profile or the options is no file of the player's: it is not read, and the write
+// puts a file in its place without a byte through the link. A folder there is refused, named.
+TEST(PlayerFileWrites, ALinkAtTheProfileOrTheOptionsIsReplacedAndAFolderRefused) {
+    ScratchFolder dir("links");
+    const std::string profile = dir.file("Default.profile"), options = dir.file("options.cfg");
+    const std::string other = dir.file("other.txt"), otherText = "a.klf 1 1 1 1\r\nshadows: off\n";
+    struct Kind {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        bool written;
+    };
+    const Kind kinds[] = {
+        {"dangling link", [&](const std::string& p) { ASSERT_EQ(symlink("nowhere/x", p.c_str()), 0); }, true},
+        {"link to another file", [&](const std::string& p) { ASSERT_EQ(symlink("other.txt", p.c_str()), 0); },
+         true},
+        {"link to a file that may not be written",
+         [&](const std::string& p) {
+             ASSERT_EQ(chmod(other.c_str(), 0444), 0);
+             ASSERT_EQ(symlink("other.txt", p.c_str()), 0);
+         },
+         true},
+        {"folder", [&](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); }, false},
+    };
+    for (const Kind& kind : kinds) {
+        for (const std::string& file : {profile, options}) {
+            SCOPED_TRACE(std::string(kind.name) + " at " + file);
+            std::system(("rm -rf '" + profile + "' '" + options + "' '" + other + "'").c_str());
+            dir.write("other.txt", otherText);
+            kind.make(file);
+            std::string error;
+            const bool written = file == profile ? Profile(profile).store("b.klf", record(7, 1, 0, 0), error)
+                                                 : KeptOptions::write(options, GameOptions(), error);
+            EXPECT_EQ(written, kind.written) << error;
+            struct stat info;
+            ASSERT_EQ(lstat(file.c_str(), &info), 0);
+            if (kind.written) {
+                EXPECT_TRUE(S_ISREG(info.st_mode));
+                EXPECT_EQ(dir.read(file.substr(file.rfind('/') + 1)),
+                          file == profile ? "b.klf 7 1 0 0\r\n" : "shadows: on\nmusic: on\nsound: on\n");
+            } else {
+                EXPECT_NE(error.find("\"" + file + "\""), std::string::npos) << error;
+            }
+            EXPECT_EQ(dir.read("other.txt"), otherText);
+            EXPECT_NE(access(dir.file("nowhere").c_str(), F_OK), 0);
+            chmod(other.c_str(), 0644);
+        }
+    }
+}
+
 // A FIFO (or another file that is no regular file) lying where a write of the player's files
 // could go is passed over or replaced at once, never waited on.
 TEST(PlayerFileWrites, AFifoAtATemporaryOrTargetPathIsNeverWaitedOn) {

@@ -785,6 +785,24 @@ TEST_F(Screens, ScoreScreenRewritesTheProfileOnlyWhenTheResultImproves) {
     Level::instance()->clear();
 }
 
+// A level finished within its first second holds the best time there is: a finish in 25 s is no
+// new record and keeps the 0 s, and the page shows it as a time.
+TEST_F(Screens, AZeroSecondRecordIsKeptAgainstASlowerFinish) {
+    writeProfile("level1.klf 0 1 0 0\r\n");
+    auto score = finish(2, 0, 25, false);
+    EXPECT_EQ(score->getResultText(), "0 hours, 0 minutes and 25 seconds.");
+    EXPECT_EQ(score->getMedalMaterial(0), "CampaignStarMedal2");
+    EXPECT_EQ(readFile(profilePath), "level1.klf 0 2 2 0\r\n");
+    score.reset();
+    auto* menu = menuOnPage(MainMenuState::CampaignPage);
+    ASSERT_FALSE(menu->getCampaignMaps().empty());
+    EXPECT_EQ(menu->getCampaignMaps()[0].bestTime, 0);
+    for (int i = 0; i < 3; ++i)
+        menu->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_LEFT, 0));
+    EXPECT_EQ(caption("CampaignBestTime"), "Best Time: 0 seconds");
+    delete menu;
+}
+
 // Another copy of the game writing the profile for longer than the score screen waits: the screen
 // says the profile is busy, shows what was earned, and the screen's button writes the record.
 TEST_F(Screens, ABusyProfileIsSaidToBeBusyAndTheRecordIsWrittenByTheScreensButton) {
