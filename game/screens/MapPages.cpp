@@ -27,6 +27,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include <system_error>
+
 using namespace ScreenOverlays;
 
 namespace {
@@ -287,20 +289,27 @@ void MainMenuState::ensurePictureMaterial(MapInfo& map) {
 }
 
 void MainMenuState::readProfileAhead() {
-    // The keys both pages will look up: the campaign's entries and the custom levels' names.
-    profileAhead = std::async(std::launch::async, [] {
+    // The keys both pages will look up: the campaign's entries and the custom levels' names. The
+    // paths are taken here: the other thread reads no setting of the game.
+    const auto read = [campaignList = GamePaths::campaignList(), folders = PlayerFiles::customFolders(),
+                       profile = Profile::defaultPath()] {
         try {
-            RegularFile::Stream list(GamePaths::campaignList());
+            RegularFile::Stream list(campaignList);
             std::vector<std::string> keys = LevelFileReader::readMapList(list);
-            for (const std::string& folder : PlayerFiles::customFolders())
+            for (const std::string& folder : folders)
                 for (const std::string& name : folderNames(folder))
                     if (MapList::isCustomLevelName(name))
                         keys.push_back(name);
-            Profile().readFor(keys);
+            Profile(profile).readFor(keys);
         } catch (const std::exception&) {
             // The page reads the files again and reports what it finds.
         }
-    });
+    };
+    try {
+        profileAhead = std::async(std::launch::async, read);
+    } catch (const std::system_error&) {
+        // No thread to be had: the page reads the profile when it is opened.
+    }
 }
 
 void MainMenuState::waitForProfileAhead() {

@@ -2,7 +2,8 @@
 //
 // The list alone: the Custom Maps list of 1,000 levels built beside a profile of 60 MB, against the
 // same list beside a profile of one line; the last rows read the profile afresh for each level, as
-// each lookup did before, on 10 levels only (at 1,000 it would run for minutes).
+// each lookup did before, on 10 levels only (at 1,000 it would run for minutes). Then one record
+// stored into a profile of 63 MiB, the largest the game reads.
 //
 // The page in the real game: from the click on the main page's Campaign or Custom Maps button to the
 // end of the first frame that shows the page, with 1,000 levels beside a profile of 60 MB against
@@ -13,6 +14,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" ../tests/game_menus_bench \
 //       --benchmark_filter=Page --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include "game/app/Entry.h"
+#include "game/core/RegularFile.h"
 #include "game/core/profile/MapList.h"
 #include "game/core/profile/Profile.h"
 #include "game/screens/MainMenuState.h"
@@ -27,6 +29,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -88,6 +92,10 @@ void customList(benchmark::State& state, std::size_t profileBytes) {
     const std::vector<std::string> names = levels(static_cast<int>(state.range(0)));
     const std::string path = profile("p" + std::to_string(profileBytes) + ".profile", profileBytes, 1000);
     for (auto _ : state) {
+        // A new time on the file: the last read is not kept for it, the profile is read again.
+        state.PauseTiming();
+        utimensat(AT_FDCWD, path.c_str(), nullptr, 0);
+        state.ResumeTiming();
         // What the page does: one profile for the whole list.
         const auto maps = MapList::loadCustom(Profile(path), names, folder());
         benchmark::DoNotOptimize(maps.size());
@@ -104,6 +112,24 @@ void customListReadPerLevel(benchmark::State& state, std::size_t profileBytes) {
             found += Profile(path).lookup(name, record);
         }
         benchmark::DoNotOptimize(found);
+    }
+}
+
+// One record stored into the largest profile the game reads (just under RegularFile::MaxBytes): what
+// another copy holding the lock may take, and so how long the last write at the program's end
+// waits for it (Profile::LastLockWait).
+void storeIntoTheLargestProfile(benchmark::State& state) {
+    const std::string path = folder() + "largest.profile";
+    std::string text = profileText(RegularFile::MaxBytes - (1 << 20), 1000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        state.ResumeTiming();
+        std::string error;
+        if (!Profile(path).store("level0.klf", ProfileRecord{1, 3, 3, 3}, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
     }
 }
 
@@ -213,6 +239,7 @@ BENCHMARK_CAPTURE(customListReadPerLevel, profile_60MB, 60u << 20)
     ->Arg(10)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+BENCHMARK(storeIntoTheLargestProfile)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Arguments: levels, profile size in MB. The first row of each page is its baseline.
 BENCHMARK_CAPTURE(page, CustomMapsPage, CustomMapsButton)
     ->Args({1, 0})
