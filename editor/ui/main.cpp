@@ -83,9 +83,9 @@ void readToolkitOptions() {
         const std::string& reason = in.refusal();
         problem = reason.compare(0, 3, "is ") == 0 ? reason : "cannot be read (" + reason + ")";
     } else {
-        // The folders FLTK would have made, for this user alone.
-        for (const std::string& step : {folder, folder + "/.fltk", folder + "/.fltk/fltk.org"})
-            mkdir(step.c_str(), 0700);
+        // Each missing folder on the way, for this user alone (as the XDG rules ask).
+        for (auto slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1))
+            mkdir(file.substr(0, slash).c_str(), 0700);
         if (WholeFile::write(file, now, failure))
             return;
         problem = std::string("cannot be written") +
