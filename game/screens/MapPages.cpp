@@ -292,7 +292,8 @@ void MainMenuState::readProfileAhead() {
     // The keys both pages will look up: the campaign's entries and the custom levels' names. The
     // paths are taken here: the other thread reads no setting of the game.
     const auto read = [campaignList = GamePaths::campaignList(), folders = PlayerFiles::customFolders(),
-                       profile = Profile::defaultPath()] {
+                       path = Profile::defaultPath()] {
+        Profile profile(path);
         try {
             RegularFile::Stream list(campaignList);
             std::vector<std::string> keys = LevelFileReader::readMapList(list);
@@ -300,10 +301,11 @@ void MainMenuState::readProfileAhead() {
                 for (const std::string& name : folderNames(folder))
                     if (MapList::isCustomLevelName(name))
                         keys.push_back(name);
-            Profile(profile).readFor(keys);
+            profile.readFor(keys);
         } catch (const std::exception&) {
             // The page reads the files again and reports what it finds.
         }
+        return profile;
     };
     try {
         profileAhead = std::async(std::launch::async, read);
@@ -312,18 +314,18 @@ void MainMenuState::readProfileAhead() {
     }
 }
 
-void MainMenuState::waitForProfileAhead() {
+const Profile& MainMenuState::profileForLists() {
     if (profileAhead.valid())
-        profileAhead.get();
+        listProfile = profileAhead.get();
+    return listProfile;
 }
 
 void MainMenuState::loadCampaignMaps() {
     if (campaignMapsLoaded)
         return;
-    waitForProfileAhead();
     std::vector<std::string> notes;
-    campaignMaps =
-        MapList::loadCampaign(Profile(), GamePaths::campaignList(), GamePaths::campaignFolder(), &notes);
+    campaignMaps = MapList::loadCampaign(profileForLists(), GamePaths::campaignList(),
+                                         GamePaths::campaignFolder(), &notes);
     for (const std::string& note : notes)
         logLine(note);
     if (campaignMaps.empty())
@@ -341,11 +343,10 @@ void MainMenuState::loadCampaignMaps() {
 void MainMenuState::loadCustomMaps() {
     if (customMapsLoaded)
         return;
-    waitForProfileAhead();
     // The install's custom levels, then the player's own; the list goes on across the folders.
     std::vector<std::string> notes;
     bool anyFolder = false;
-    const Profile profile;
+    const Profile& profile = profileForLists();
     for (const std::string& folder : PlayerFiles::customFolders()) {
         boost::system::error_code error;
         if (!boost::filesystem::is_directory(folder, error))

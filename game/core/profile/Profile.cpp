@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <locale>
 #include <map>
-#include <mutex>
 #include <sstream>
 #include <sys/stat.h>
 #include <string_view>
@@ -210,37 +209,18 @@ struct FileIdentity {
 struct Profile::Snapshot {
     std::unordered_set<std::string> keys;
     std::unordered_map<std::string, std::string> firstLines;
-    FileIdentity identity;
+    FileIdentity identity;  // before the read
+    bool settled = false;   // the file was the same after the read
     explicit Snapshot(const std::string& path) : identity(path) {}
 };
 
-namespace {
-// The last read of each profile file, for the next list while the file stays as it was: a list
-// read ahead (on another thread, while the menu is shown) is then not read again by the page.
-std::mutex keptReadsMutex;
-std::map<std::string, std::shared_ptr<const Profile::Snapshot>>& keptReads() {
-    static std::map<std::string, std::shared_ptr<const Profile::Snapshot>> reads;
-    return reads;
-}
-
-void forgetKeptRead(const std::string& path) {
-    const std::lock_guard<std::mutex> lock(keptReadsMutex);
-    keptReads().erase(path);
-}
-}  // namespace
-
 void Profile::readFor(const std::vector<std::string>& keys) const {
     auto read = std::make_shared<Snapshot>(path);
-    {
-        const std::lock_guard<std::mutex> lock(keptReadsMutex);
-        const auto kept = keptReads().find(path);
-        if (kept != keptReads().end() && kept->second->identity == read->identity &&
-            std::all_of(keys.begin(), keys.end(),
-                        [&](const std::string& key) { return kept->second->keys.count(key) > 0; })) {
-            snapshot = kept->second;
-            return;
-        }
-    }
+    // This object's last read serves while the file is as it was then and the keys were read.
+    if (snapshot && snapshot->settled && snapshot->identity == read->identity &&
+        std::all_of(keys.begin(), keys.end(),
+                    [&](const std::string& key) { return snapshot->keys.count(key) > 0; }))
+        return;
     // The keys not found yet by their first word: a line is matched whole only against those.
     std::unordered_map<std::string_view, std::vector<std::string_view>> wanted;
     // The lengths of those first words: most lines of a large profile are passed over by the length
@@ -275,12 +255,9 @@ void Profile::readFor(const std::vector<std::string>& keys) const {
         return left > 0;
     });
     read->keys.insert(keys.begin(), keys.end());
+    // A file that changed while it was read is read again by the next readFor.
+    read->settled = FileIdentity(path) == read->identity;
     snapshot = read;
-    // Kept only when the file did not change while it was read.
-    if (FileIdentity(path) == read->identity) {
-        const std::lock_guard<std::mutex> lock(keptReadsMutex);
-        keptReads()[path] = read;
-    }
 }
 
 bool Profile::lookup(const std::string& key, ProfileRecord& record) const {
@@ -320,7 +297,6 @@ bool Profile::store(const std::string& key, const ProfileRecord& record, std::st
         mine.emplace_back(key, record);
     // What was read before is no longer what the file holds.
     snapshot.reset();
-    forgetKeptRead(path);
     return writeMerged(error, DefaultLockWait);
 }
 
@@ -329,7 +305,6 @@ bool Profile::writeUnwritten(std::string& error, int waitMilliseconds) const {
     if (!hasUnwritten())
         return true;
     snapshot.reset();
-    forgetKeptRead(path);
     return writeMerged(error, waitMilliseconds);
 }
 

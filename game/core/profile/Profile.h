@@ -37,10 +37,10 @@ public:
     bool lookup(const std::string& key, ProfileRecord& record) const;
 
     // Reads the file once for the lookups of all the keys (a page of a thousand levels would
-    // otherwise read it a thousand times), keeping only their lines. The last read of each file is
-    // kept for the whole program (any thread may read): while the file is unchanged (the same
-    // file, size and times) and the keys are among those read, it is not read again. Throws as
-    // lookup does.
+    // otherwise read it a thousand times), keeping only their lines. While the file is as it was
+    // at this object's last read (the same file, size and times) and the keys were among those
+    // read, it is not read again: a profile read ahead (on another thread, handed over whole)
+    // serves the page. Throws as lookup does.
     void readFor(const std::vector<std::string>& keys) const;
 
     // Merges the record into the key's line. Another copy of the game may write the same profile:
@@ -82,9 +82,8 @@ public:
     // higher medal.
     static ProfileRecord betterOf(const ProfileRecord& a, const ProfileRecord& b);
 
-    struct Snapshot;
-
 private:
+    struct Snapshot;
     bool writeMerged(std::string& error, int waitMilliseconds) const;
 
     std::string path;
