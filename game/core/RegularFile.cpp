@@ -49,8 +49,8 @@ int open(const std::string& path, std::string& reason, bool& missing, bool& tooL
         ::close(fd);
         return -1;
     }
-    // A regular file reads the same either way; blocking reads are the usual kind.
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // A regular file reads the same with O_NONBLOCK as without: it stays (clearing it would cost
+    // two more system calls for each of a thousand levels a page lists).
     reason.clear();
     return fd;
 }
