@@ -494,6 +494,13 @@ TEST_F(Home, NothingAtThePlayersFileNamesStopsTheProgramsOrIsWrittenThrough) {
             if (kind.replaced)
                 EXPECT_TRUE(S_ISREG(info.st_mode)) << path << " was not replaced";
         }
+        if (std::string(kind.name) == "file the player may not read") {
+            EXPECT_NE(
+                readWholeFile(output).find("ogre.cfg cannot be read (Permission denied); taking the default "
+                                           "settings."),
+                std::string::npos)
+                << readWholeFile(output);
+        }
         if (std::string(kind.name) == "folder") {
             EXPECT_NE(
                 readWholeFile(output).find("ogre.cfg is a folder; taking the default settings, which are "
