@@ -5,11 +5,13 @@
 #include "editor/framework/DataPath.h"
 #include "editor/framework/GLContext.h"
 #include "editor/framework/PlayerFolders.h"
+#include "game/core/WholeFile.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <sys/stat.h>
 
 float smoothTimeStep(float previous, std::uint32_t elapsedMs) {
     const float target = static_cast<float>(elapsedMs) / 1000.0f * 16.0f;
@@ -36,7 +38,10 @@ std::string nextScreenshotName(const std::string& folder) {
     const std::string prefix = folder.empty() ? std::string() : folder + "/";
     for (int n = 0; n < 999; ++n) {
         const std::string name = prefix + "shot" + std::to_string(n) + ".tga";
-        if (!std::ifstream(name))
+        // Anything at the name (a link that leads nowhere, a FIFO, a folder) takes it: nothing is
+        // opened to find out.
+        struct stat info;
+        if (lstat(name.c_str(), &info) != 0 && errno == ENOENT)
             return name;
     }
     return prefix + "shot999.tga";
@@ -76,9 +81,9 @@ void TarvelGame::saveScreenshot() {
     // Beside the player's own levels: the editor's working folder is its data folder, which an
     // install keeps read-only.
     const std::string name = nextScreenshotName(PlayerFolders::levelFolder());
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return;
     const std::vector<std::uint8_t> file = screenshotFile(pixels);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    // Written whole under a temporary name, then renamed: whatever lies at the name is replaced,
+    // never written through. A shot that cannot be written is not taken.
+    int failure = 0;
+    WholeFile::write(name, std::string(file.begin(), file.end()), failure);
 }

@@ -15,7 +15,8 @@ float smoothTimeStep(float previous, std::uint32_t elapsedMs);
 // A screenshot file: the 18-byte header of an uncompressed true-colour image of 800 x 600,
 // bottom row first, then the blue-green-red pixels.
 std::vector<std::uint8_t> screenshotFile(const std::vector<std::uint8_t>& bgrPixels);
-// The first free "shot<N>.tga" in the folder for N from 0 to 998, else "shot999.tga".
+// The first "shot<N>.tga" in the folder at which nothing lies (no file, link, FIFO or folder) for N
+// from 0 to 998, else "shot999.tga".
 std::string nextScreenshotName(const std::string& folder);
 
 class TarvelGame : public COpenGL {

@@ -1,5 +1,6 @@
 #include "editor/ui/RecentLevels.h"
 
+#include "game/core/RegularFile.h"
 #include "game/core/WholeFile.h"
 
 #include <boost/filesystem.hpp>
@@ -10,23 +11,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
 #include <unistd.h>
 
 namespace {
 
 // Eight paths take far less; anything larger is not this list.
-constexpr std::uintmax_t kLargestFile = 64 * 1024;
+constexpr std::size_t kLargestFile = 64 * 1024;
 
 }  // namespace
 
 RecentLevels::RecentLevels(std::string path) : file(std::move(path)) {
-    boost::system::error_code error;
-    if (file.empty() || !boost::filesystem::is_regular_file(file, error) ||
-        boost::filesystem::file_size(file, error) > kLargestFile || error)
+    // Read where it stands, without waiting: a link, a FIFO or anything but a plain file there is
+    // no list of the editor's (the next write replaces it).
+    std::string text;
+    if (file.empty() || !RegularFile::Stream(file, RegularFile::Links::Refused).readAll(text, kLargestFile))
         return;
-    std::ifstream in(file, std::ios::binary);
+    std::istringstream in(text);
     std::string line;
     while (list.size() < kKept && std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

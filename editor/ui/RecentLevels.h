@@ -11,7 +11,8 @@ class RecentLevels {
 public:
     static constexpr std::size_t kKept = 8;
 
-    // Reads the list from the file; a missing, unreadable or oversized file gives an empty list.
+    // Reads the list from the file; a missing, unreadable or oversized file, or one that is no
+    // plain file (a link, a FIFO: never followed or waited on), gives an empty list.
     explicit RecentLevels(std::string file = defaultFile());
 
     // The list's file; empty when neither XDG_CONFIG_HOME (absolute) nor HOME says where.

@@ -9,7 +9,10 @@
 #include <OgreRoot.h>
 
 #include <algorithm>
+#include <cstring>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -45,27 +48,61 @@ bool isUsable(const Ogre::ConfigOption& option, const std::string& value) {
                            : std::find(offered.begin(), offered.end(), value) != offered.end();
 }
 
+// The files already said to be beyond keeping this run: their lines are not said again.
+std::set<std::string>& unkept() {
+    static std::set<std::string> files;
+    return files;
+}
+
+// Reads a settings file where it stands: a link there is not followed (the game replaces it with a
+// file of its own when it saves).
+bool readOwn(const std::string& file, std::string& text, std::string& problem, bool& missing) {
+    RegularFile::Stream in(file, RegularFile::Links::Refused);
+    missing = in.isMissing();
+    if (in.isOpen() && in.readAll(text))
+        return true;
+    const std::string& reason = in.refusal();
+    problem = reason.compare(0, 3, "is ") == 0 ? reason : "cannot be read (" + reason + ")";
+    return false;
+}
+
 // The file's text. A file that is empty or cannot be read takes the copy's text, or else none.
 std::string savedText(const std::string& file, std::ostream& said) {
-    RegularFile::Stream in(file);
-    if (in.isMissing())
-        return "";
-    std::string text;
-    std::string problem = "is empty";
-    if (!in.isOpen() || !in.readAll(text))
-        problem = in.refusal();
-    else if (text.find_first_not_of(" \t\r\n") != std::string::npos)
+    std::string text, problem = "is empty";
+    bool missing = false;
+    if (readOwn(file, text, problem, missing) && text.find_first_not_of(" \t\r\n") != std::string::npos)
         return text;
+    if (missing)
+        return "";
+    struct stat info;
+    // A folder cannot be replaced by the file the game saves: the settings chosen now are not kept.
+    const bool folder = lstat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    const std::string keeping = folder ? ", which are not kept" : "";
+    if (folder)
+        unkept().insert(file);
     const std::string copy = DisplaySettings::copyOf(file);
-    std::string kept;
-    RegularFile::Stream copied(copy);
-    if (copied.isOpen() && copied.readAll(kept) && kept.find_first_not_of(" \t\r\n") != std::string::npos) {
-        said << "korvanth: " << file << " " << problem << "; taking the settings kept in " << copy << "."
-             << std::endl;
+    std::string kept, ignored;
+    if (readOwn(copy, kept, ignored, missing) && kept.find_first_not_of(" \t\r\n") != std::string::npos) {
+        said << "korvanth: " << file << " " << problem << "; taking the settings kept in " << copy << keeping
+             << "." << std::endl;
         return kept;
     }
-    said << "korvanth: " << file << " " << problem << "; taking the default settings." << std::endl;
+    said << "korvanth: " << file << " " << problem << "; taking the default settings" << keeping << "."
+         << std::endl;
     return "";
+}
+
+// What Ogre itself would write: the render system chosen, then each loaded system's options.
+std::string settingsText(Ogre::Root& root) {
+    std::ostringstream text;
+    text << RenderSystemKey << "=" << (root.getRenderSystem() ? root.getRenderSystem()->getName() : "")
+         << "\n";
+    for (Ogre::RenderSystem* system : root.getAvailableRenderers()) {
+        text << "\n[" << system->getName() << "]\n";
+        for (const auto& option : system->getConfigOptions())
+            text << option.first << "=" << option.second.currentValue << "\n";
+    }
+    return text.str();
 }
 }  // namespace
 
@@ -131,9 +168,9 @@ std::string copyOf(const std::string& file) {
 }
 
 void keepCopy(const std::string& file) {
-    std::string text;
-    RegularFile::Stream in(file);
-    if (!in.isOpen() || !in.readAll(text) || text.find_first_not_of(" \t\r\n") == std::string::npos)
+    std::string text, problem;
+    bool missing = false;
+    if (!readOwn(file, text, problem, missing) || text.find_first_not_of(" \t\r\n") == std::string::npos)
         return;
     // Without the copy the game still runs; only the recovery from a torn write is lost.
     int failure = 0;
@@ -141,24 +178,26 @@ void keepCopy(const std::string& file) {
 }
 
 void save(Ogre::Root& root, const std::string& file, std::ostream& said) {
-    // Ogre opens the file as it is, and its dialog reads it again: a FIFO there would hold the game
-    // until some other program wrote or read it. It is no file of the player's: it goes.
-    struct stat info;
-    if (stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        if (S_ISDIR(info.st_mode) || unlink(file.c_str()) != 0) {
-            said << "korvanth: " << file << " cannot be written; the settings are used but not kept."
-                 << std::endl;
-            return;
-        }
-        said << "korvanth: " << file << " was no regular file; it is replaced." << std::endl;
-    }
     keepCopy(file);
-    try {
-        root.saveConfig();
-    } catch (const Ogre::Exception&) {
-        said << "korvanth: " << file << " cannot be written; the settings are used but not kept."
-             << std::endl;
-    }
+    // Written whole through a temporary file: a link, a FIFO or an unreadable file at the name is
+    // replaced, never written through or waited on. A writable file in a folder that takes no new
+    // file is rewritten where it stands.
+    const std::string text = settingsText(root);
+    int failure = 0;
+    std::string old, problem;
+    bool missing = false;
+    if (WholeFile::write(file, text, failure) ||
+        (WholeFile::isFolderRefusal(failure) && readOwn(file, old, problem, missing) &&
+         WholeFile::rewriteInPlace(file, old, text)))
+        return;
+    if (!unkept().insert(file).second)
+        return;
+    struct stat info;
+    const std::string why = lstat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? "it is a folder"
+                            : failure                                                ? std::strerror(failure)
+                                                                                     : "the disk refused it";
+    said << "korvanth: " << file << " cannot be written (" << why << "); the settings are used but not kept."
+         << std::endl;
 }
 
 }  // namespace DisplaySettings

@@ -1,15 +1,18 @@
 #include "game/app/GameApplication.h"
 
 #include "game/app/DisplaySettings.h"
+#include "game/app/OgreLogFile.h"
 #include "game/screens/GameState.h"
 #include "game/app/ResourceLocations.h"
 #include "game/app/StartScreen.h"
 #include "game/app/WindowClass.h"
 #include "game/core/GamePaths.h"
 #include "game/core/PlayerFiles.h"
+#include "game/core/profile/Profile.h"
 #include "game/gui/GuiSystem.h"
 #include "game/level/Level.h"
 #include "game/render/RendererChoice.h"
+#include "game/screens/LevelScoreState.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/ScreenOverlays.h"
 #include "game/scene/SceneContext.h"
@@ -61,16 +64,20 @@ GameApplication::~GameApplication() {
 }
 
 void GameApplication::go() {
-    // Ogre's log goes to "Ogre.log" only, not to the terminal the game was started from.
+    // Ogre's log goes to "Ogre.log" only, not to the terminal the game was started from, and is
+    // written by the game: Ogre would open the file as it finds it.
     if (!Ogre::LogManager::getSingletonPtr()) {
         logManager = new Ogre::LogManager();
-        logManager->createLog(PlayerFiles::ogreLog(), true, false, false);
+        logFile = std::make_unique<OgreLogFile>(PlayerFiles::ogreLog());
+        logManager->createLog(PlayerFiles::ogreLog(), true, false, true)->addListener(logFile.get());
     }
     // A value that cannot be used is refused now, not once the player has chosen settings.
     RendererChoice::checkForcedProfile();
     const std::string plugins = GamePaths::startupFile("plugins.cfg");
     try {
-        root = new Ogre::Root(plugins, PlayerFiles::ogreConfig(), PlayerFiles::ogreLog());
+        // No settings file for Ogre: the game reads and writes ogre.cfg itself (DisplaySettings),
+        // so Ogre's dialog shows what the game restored and saves nothing.
+        root = new Ogre::Root(plugins, "", PlayerFiles::ogreLog());
     } catch (const Ogre::Exception& e) {
         throw std::runtime_error("Ogre's plug-in list \"" + plugins +
                                  "\" names a plug-in that could not be loaded: " + e.getFullDescription());
@@ -98,6 +105,12 @@ void GameApplication::go() {
     mouse->setEventCallback(&mouseEvents);
 
     root->startRendering();
+    // A record another copy's lock kept back is not lost when the game ends: the last try waits
+    // as long as that copy can take to write the largest profile.
+    const std::string error = LevelScoreState::writeWaitingRecords(Profile::LastLockWait);
+    if (!error.empty())
+        std::cerr << "korvanth: " << error << " The records of this run not written before are lost."
+                  << std::endl;
 }
 
 GameState* GameApplication::createFirstState() {
@@ -150,8 +163,10 @@ bool GameApplication::frameStarted(const Ogre::FrameEvent& evt) {
 bool GameApplication::frameEnded(const Ogre::FrameEvent& evt) {
     if (!running)
         return false;
-    if (windowWatch.closeRequested())
+    if (windowWatch.closeRequested()) {
+        LevelScoreState::writeWaitingRecords(Profile::DefaultLockWait);
         window->destroy();
+    }
     OgreBites::WindowEventUtilities::messagePump();
     if (window->isClosed())
         return false;

@@ -5,6 +5,8 @@
 
 #include <OgreFrameListener.h>
 
+#include <memory>
+
 namespace Ogre {
 class Root;
 class RenderWindow;
@@ -14,6 +16,7 @@ class LogManager;
 }  // namespace Ogre
 
 class GameState;
+class OgreLogFile;
 class SceneContext;
 
 // The application: starts Ogre (configuration dialog, render window, scene, fonts), then OIS and the
@@ -89,6 +92,7 @@ private:
     Ogre::OverlaySystem* overlaySystem;
     Ogre::ConfigDialog* configDialog;
     Ogre::LogManager* logManager;
+    std::unique_ptr<OgreLogFile> logFile;  // outlives the log manager, which calls it
     WindowWatch windowWatch;
     MouseEvents mouseEvents{*this};
     bool windowFocused = true;

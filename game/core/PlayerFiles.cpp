@@ -82,19 +82,28 @@ bool canWrite(const std::string& path) {
     return access(path.c_str(), W_OK) == 0;
 }
 
-// Why a file of the player's that the game rewrites whole cannot be kept, "" when it can: it must
-// be a readable and writable regular file, or be missing from a folder that takes new files.
-std::string whyNotKept(const std::string& file) {
+// Whether a regular file or a folder lies at the name (a link, a FIFO or the like is no file of
+// the player's: the game's next write replaces it).
+bool holdsAFile(const std::string& path) {
     struct stat info;
-    if (stat(file.c_str(), &info) != 0) {
-        const std::string::size_type slash = file.rfind('/');
-        const std::string folder = file.substr(0, slash);
+    return lstat(path.c_str(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode));
+}
+
+// Why a file of the player's that the game rewrites whole cannot be kept, "" when it can: it must
+// be a readable and writable regular file, or be missing from (or be a link, a FIFO or the like
+// in) a folder that takes new files, which the game's write then puts in its place.
+std::string whyNotKept(const std::string& file) {
+    const std::string folder = file.substr(0, file.rfind('/'));
+    struct stat info;
+    if (lstat(file.c_str(), &info) != 0)
         return canWrite(folder) ? "" : "its folder \"" + folder + "\" may not be written";
-    }
     if (S_ISDIR(info.st_mode))
         return "it is a folder";
     if (!S_ISREG(info.st_mode))
-        return "it is no regular file";
+        return canWrite(folder)
+                   ? ""
+                   : std::string(S_ISLNK(info.st_mode) ? "it is a symbolic link" : "it is no regular file") +
+                         " and its folder \"" + folder + "\" may not be written";
     if (access(file.c_str(), R_OK) != 0)
         return "it may not be read";
     if (!canWrite(file))
@@ -189,16 +198,23 @@ std::vector<std::string> whatCannotBeKept() {
     const std::string choices = whyNotKept(options());
     if (!choices.empty())
         notes.push_back("Your options cannot be kept: \"" + options() + "\" - " + choices + ".");
-    if (!canWrite(chosen().state))
+    if (!canWrite(chosen().state)) {
         notes.push_back("The logs cannot be kept: the folder \"" + chosen().state + "\" may not be written.");
+        return notes;
+    }
+    // Each run starts its logs afresh in place of whatever lies at their names, but a folder.
+    for (const std::string& log : {ogreLog(), ceguiLog()}) {
+        struct stat info;
+        if (lstat(log.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            notes.push_back("The log \"" + log + "\" cannot be kept: it is a folder.");
+    }
     return notes;
 }
 
 bool copyShippedProfile(std::string& error) {
     const std::string target = profile();
     const std::string source = shippedProfile();
-    struct stat info;
-    if (target == source || lstat(target.c_str(), &info) == 0 || !TextLines::isRegularFile(source))
+    if (target == source || holdsAFile(target) || !TextLines::isRegularFile(source))
         return true;
     std::string content;
     try {
@@ -212,7 +228,7 @@ bool copyShippedProfile(std::string& error) {
     }
     // Two copies started at once: the one that comes second finds the profile made.
     const FileLock lock(target);
-    if (lstat(target.c_str(), &info) == 0)
+    if (holdsAFile(target))
         return true;
     if (lock.state() == FileLock::State::Held)
         WholeFile::removeStaleTemporaries(target);

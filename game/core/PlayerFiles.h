@@ -54,12 +54,15 @@ std::vector<std::string> customFolders();
 // What the game cannot keep of the player's files as they are now, one sentence each naming the
 // file and why: the profile (a folder, unreadable, read-only, or missing from a folder that takes
 // no new file; a writable profile in a read-only folder is rewritten in place and kept), the
-// options, the logs. Empty outside the player's folders.
+// options, the logs (a folder that takes no new file, a folder at a log's name). A link or a FIFO
+// at a name is no reason: the game's next write puts a file in its place, when the folder takes
+// one. Empty outside the player's folders.
 std::vector<std::string> whatCannotBeKept();
 
 // Gives a player who has no profile yet a copy of the shipped one, written whole (a temporary file
-// renamed into place); the shipped file is only read. Nothing happens when the player's profile
-// exists, when it is the shipped file itself, or when nothing is shipped. False, with a message
+// renamed into place); the shipped file is only read. A link or a FIFO at the profile's name is
+// replaced by the copy. Nothing happens when the player's profile (or a folder) is there, when it
+// is the shipped file itself, or when nothing is shipped. False, with a message
 // naming the file, when the copy could not be made.
 bool copyShippedProfile(std::string& error);
 

@@ -15,14 +15,21 @@ std::string tooLargeMessage(const std::string& path) {
     return "File \"" + path + "\" is larger than 64 MiB: it is no file of the game.";
 }
 
-int open(const std::string& path, std::string& reason, bool& missing, bool& tooLarge) {
+int open(const std::string& path, std::string& reason, bool& missing, bool& tooLarge, Links links) {
     missing = false;
     tooLarge = false;
     // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                            (links == Links::Refused ? O_NOFOLLOW : 0));
     if (fd < 0) {
-        missing = errno == ENOENT || errno == ENOTDIR;
-        reason = std::strerror(errno);
+        const int error = errno;
+        missing = error == ENOENT || error == ENOTDIR;
+        struct stat info;
+        // O_NOFOLLOW tells a link by ELOOP, which a loop of links also gives.
+        reason = links == Links::Refused && error == ELOOP && lstat(path.c_str(), &info) == 0 &&
+                         S_ISLNK(info.st_mode)
+                     ? "is a symbolic link"
+                     : std::strerror(error);
         return -1;
     }
     struct stat info;
@@ -42,8 +49,8 @@ int open(const std::string& path, std::string& reason, bool& missing, bool& tooL
         ::close(fd);
         return -1;
     }
-    // A regular file reads the same either way; blocking reads are the usual kind.
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // A regular file reads the same with O_NONBLOCK as without: it stays (clearing it would cost
+    // two more system calls for each of a thousand levels a page lists).
     reason.clear();
     return fd;
 }
@@ -85,7 +92,8 @@ Buffer::pos_type Buffer::seekpos(pos_type position, std::ios_base::openmode mode
     return seekoff(off_type(position), std::ios_base::beg, mode);
 }
 
-Stream::Stream(const std::string& path) : Opened(path), std::istream(&buffer), opened(reason.empty()) {
+Stream::Stream(const std::string& path, Links links)
+    : Opened(path, links), std::istream(&buffer), opened(reason.empty()) {
     if (!opened)
         setstate(std::ios_base::failbit);
 }
@@ -109,8 +117,8 @@ bool Stream::readAll(std::string& bytes, std::size_t maxBytes) {
     }
 }
 
-bool readWhole(const std::string& path, std::string& bytes) {
-    Stream in(path);
+bool readWhole(const std::string& path, std::string& bytes, Links links) {
+    Stream in(path, links);
     if (in.isTooLarge())
         throw FileError(path, tooLargeMessage(path));
     if (!in.readAll(bytes)) {

@@ -17,15 +17,22 @@ namespace RegularFile {
 // Far beyond any file the game ships or writes; the editor holds its files to the same limit.
 constexpr std::size_t MaxBytes = std::size_t(64) << 20;
 
+// Whether a symbolic link at the path is followed. The game's data may be reached through links
+// (an install may link its fonts or levels elsewhere). A file the programs write themselves and
+// read back (settings, logs, the profile, the options, the recent levels) is read only where it
+// stands: a link there is no file of theirs, and is refused as "is a symbolic link".
+enum class Links { Followed, Refused };
+
 // "File \"<path>\" is larger than 64 MiB: it is no file of the game." What a reader that ends the
 // game on a bad file throws for one over MaxBytes.
 std::string tooLargeMessage(const std::string& path);
 
 // Opens the file for reading; -1 when it cannot be opened, is no regular file or holds more than
 // MaxBytes, with the reason in `reason` ("is a folder", "is no regular file (a FIFO, a socket or a
-// device)", "is larger than 64 MiB" or the system's own), in `missing` whether there is no file of
-// that name at all and in `tooLarge` whether it was refused for its size.
-int open(const std::string& path, std::string& reason, bool& missing, bool& tooLarge);
+// device)", "is a symbolic link", "is larger than 64 MiB" or the system's own), in `missing`
+// whether there is no file of that name at all and in `tooLarge` whether it was refused for its size.
+int open(const std::string& path, std::string& reason, bool& missing, bool& tooLarge,
+         Links links = Links::Followed);
 
 // The stream buffer of an opened descriptor, which it closes.
 class Buffer : public std::streambuf {
@@ -47,7 +54,8 @@ private:
 
 // The opened file and why it was refused; built before the stream that reads it.
 struct Opened {
-    explicit Opened(const std::string& path) : buffer(RegularFile::open(path, reason, missing, tooLarge)) {}
+    Opened(const std::string& path, Links links)
+        : buffer(RegularFile::open(path, reason, missing, tooLarge, links)) {}
     std::string reason;
     bool missing = false;
     bool tooLarge = false;
@@ -58,7 +66,7 @@ struct Opened {
 // `isOpen()` is false.
 class Stream : private Opened, public std::istream {
 public:
-    explicit Stream(const std::string& path);
+    explicit Stream(const std::string& path, Links links = Links::Followed);
     bool isOpen() const { return opened; }
     const std::string& refusal() const { return reason; }
     // Refused because no file has that name.
@@ -77,7 +85,7 @@ private:
 // The whole file. False when it cannot be read (missing, unreadable, no regular file); each caller
 // keeps its own rule for such a file. Throws a FileError of tooLargeMessage(path) for a file over
 // MaxBytes.
-bool readWhole(const std::string& path, std::string& bytes);
+bool readWhole(const std::string& path, std::string& bytes, Links links = Links::Followed);
 
 // The same checks without reading: for a file another library reads itself (a sound) or that a
 // reader checks before it uses it. Throws a FileError of tooLargeMessage(path) for a file over

@@ -14,6 +14,27 @@ namespace WholeFile {
 namespace {
 const char* const TempMark = ".tmp";
 constexpr std::size_t TempLetters = 6;  // mkstemp's
+
+// A new file of a unique name beside the path, with the mode less the process's umask; -1 with
+// failure set to errno when the folder refuses it.
+int makeTemporary(const std::string& path, std::string& temp, int& failure, mode_t mode) {
+    temp = path + TempMark + std::string(TempLetters, 'X');
+    // mkstemp makes a new file (O_EXCL): whatever lies at a name already is passed over.
+    const int fd = mkstemp(&temp[0]);
+    if (fd < 0) {
+        failure = errno;
+        return -1;
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(fd, mode & ~mask) != 0) {
+        failure = 0;
+        close(fd);
+        unlink(temp.c_str());
+        return -1;
+    }
+    return fd;
+}
 }  // namespace
 
 bool writeAll(int fd, const char* data, size_t size, off_t offset) {
@@ -97,18 +118,26 @@ int openExisting(const std::string& path) {
     return fd;
 }
 
-bool write(const std::string& path, const std::string& content, int& failure, mode_t mode) {
-    std::string temp = path + TempMark + std::string(TempLetters, 'X');
-    // mkstemp makes a new file (O_EXCL): whatever lies at a name already is passed over.
-    const int fd = mkstemp(&temp[0]);
-    if (fd < 0) {
+int startNew(const std::string& path, int& failure, mode_t mode) {
+    std::string temp;
+    const int fd = makeTemporary(path, temp, failure, mode);
+    if (fd < 0)
+        return -1;
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
         failure = errno;
-        return false;
+        close(fd);
+        unlink(temp.c_str());
+        return -1;
     }
-    const mode_t mask = umask(0);
-    umask(mask);
-    const bool written =
-        fchmod(fd, mode & ~mask) == 0 && writeAll(fd, content.data(), content.size(), 0) && fsync(fd) == 0;
+    return fd;
+}
+
+bool write(const std::string& path, const std::string& content, int& failure, mode_t mode) {
+    std::string temp;
+    const int fd = makeTemporary(path, temp, failure, mode);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, content.data(), content.size(), 0) && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
     // A failed write is the disk's refusal, not the folder's. A refused rename is the folder's.
     failure = 0;

@@ -17,6 +17,12 @@ namespace WholeFile {
 // is removed after a failure.
 bool write(const std::string& path, const std::string& content, int& failure, mode_t mode = 0644);
 
+// For a file written a piece at a time (a log): a new, empty file of the given mode made under a
+// unique temporary name and renamed to the path, so whatever lay there (a link, a FIFO, an old
+// file) is replaced, never opened; a folder there stays and the file is not made. Returns the new
+// file's descriptor, open for writing, or -1 with failure set as write() sets it.
+int startNew(const std::string& path, int& failure, mode_t mode = 0644);
+
 // Removes the temporary files that writes of the file killed before their rename left beside it:
 // plain files of this user named as write() names them. Only for a caller that holds the file's
 // FileLock, under which no other write of the file is under way.

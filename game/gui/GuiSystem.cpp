@@ -1,6 +1,7 @@
 #include "game/gui/GuiSystem.h"
 
 #include "game/core/PlayerFiles.h"
+#include "game/gui/GuiLog.h"
 #include "game/scene/SceneContext.h"
 
 #include <CEGUI/CEGUI.h>
@@ -25,18 +26,10 @@ void GuiSystem::init() {
         return;
     // CEGUI would open its log in the working folder, which an install does not let the player
     // write; a logger made beforehand is left alone by CEGUI. It lives for the whole run, so the
-    // log holds every time the cursor was started.
-    if (!CEGUI::Logger::getSingletonPtr()) {
-        CEGUI::Logger* logger = new CEGUI::DefaultLogger();
-        logger->setLoggingLevel(CEGUI::Informative);
-        try {
-            logger->setLogFilename(PlayerFiles::ceguiLog(), false);
-        } catch (const CEGUI::Exception&) {
-            // A log folder the player may not write does not stop the game (the menu says so);
-            // the logger would otherwise keep every line in memory for a file it never gets.
-            logger->setLogFilename("/dev/null", false);
-        }
-    }
+    // log holds every time the cursor was started. A log that cannot be kept does not stop the
+    // game (the menu says so).
+    if (!CEGUI::Logger::getSingletonPtr())
+        (new GuiLog(PlayerFiles::ceguiLog()))->setLoggingLevel(CEGUI::Informative);
     renderer = &CEGUI::OgreRenderer::bootstrapSystem(*scene->getRenderWindow());
     system = CEGUI::System::getSingletonPtr();
     // The scheme (ours, with CEGUI's imageset) is found in the game's own resource folders; the

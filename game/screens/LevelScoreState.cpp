@@ -126,7 +126,8 @@ void LevelScoreState::enter(GameState* previous) {
         }
         std::string error;
         if (!profile.store(key, update.record, error)) {
-            resultText += "\nError: Could not open profile file for writing. ";
+            resultText +=
+                profile.wasBusy() ? BusyProfileText : "\nError: Could not open profile file for writing. ";
             Ogre::LogManager::getSingleton().logMessage(error);
         }
     }
@@ -146,12 +147,28 @@ void LevelScoreState::enter(GameState* previous) {
         sound->stopMusic();
 }
 
+std::string LevelScoreState::writeWaitingRecords(int waitMilliseconds) {
+    const Profile profile;
+    if (!profile.hasUnwritten())
+        return "";
+    std::string error;
+    if (profile.writeUnwritten(error, waitMilliseconds)) {
+        Ogre::LogManager::getSingleton().logMessage("The records kept back are written to the profile \"" +
+                                                    profile.getPath() + "\"");
+        return "";
+    }
+    Ogre::LogManager::getSingleton().logMessage(error + " The records are kept for the next try.");
+    return error;
+}
+
 void LevelScoreState::backToMenu() {
+    writeWaitingRecords(Profile::DefaultLockWait);
     next = new MainMenuState();
     changeState = true;
 }
 
 void LevelScoreState::continueCampaign() {
+    writeWaitingRecords(Profile::DefaultLockWait);
     if (level->loadNextCampaignLevel()) {
         auto* play = new PlayState();
         play->showLevelCard();

@@ -16,11 +16,22 @@ class TimerDisplay;
 
 // The screen after a finished level: it unloads the level, shows the time, works out the medals,
 // updates the profile when the result beats the stored record and shows the medals that improved.
-// From here the player goes on to the next campaign level or back to the main menu.
+// From here the player goes on to the next campaign level or back to the main menu. A record the
+// profile's lock kept back (another copy of the game was writing the profile) waits in memory and
+// is written at the next chance: this screen's buttons, the next menu, Exit, the window's close
+// and a last, longer try when the program ends (writeWaitingRecords).
 class LevelScoreState : public GameState {
 public:
     static constexpr int FrameWidth = 800;
     static constexpr int FrameHeight = 600;
+    // Below the time when another copy held the profile's lock for the whole wait.
+    static constexpr const char* BusyProfileText =
+        "\nThe profile is busy: another copy of the game is writing it. Your record is kept and "
+        "written as soon as it can be.";
+
+    // Writes the records that are waiting, if any, waiting up to waitMilliseconds for the
+    // profile's lock. Returns why they cannot be written yet (also logged), or nothing.
+    static std::string writeWaitingRecords(int waitMilliseconds);
 
     LevelScoreState();
     ~LevelScoreState() override;

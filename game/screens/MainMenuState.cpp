@@ -5,6 +5,7 @@
 #include "game/hud/LayoutConfig.h"
 #include "game/level/Level.h"
 #include "game/scene/SceneContext.h"
+#include "game/screens/LevelScoreState.h"
 #include "game/screens/OptionsState.h"
 #include "game/sound/SoundManager.h"
 
@@ -78,6 +79,9 @@ void MainMenuState::enter(GameState* previous) {
     changeState = false;
     level->clear();
     delete previous;
+    // Records another copy's lock kept back are written at the next chance.
+    LevelScoreState::writeWaitingRecords(Profile::DefaultLockWait);
+    readProfileAhead();
     if (!overlaysBuilt) {
         createMenuOverlays();
         gui->init();
@@ -252,7 +256,10 @@ void MainMenuState::mainPageClicked(float x, float y) {
                 changeState = true;
                 break;
             case 3: switchPage(CreditsPage); break;
-            default: requestQuit(); break;
+            default:
+                LevelScoreState::writeWaitingRecords(Profile::DefaultLockWait);
+                requestQuit();
+                break;
         }
         playSound(MainButtons[i].sound);
         return;

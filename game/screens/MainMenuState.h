@@ -5,6 +5,7 @@
 #include "game/screens/ScreenOverlays.h"
 
 #include <cstdint>
+#include <future>
 #include <vector>
 
 namespace Ogre {
@@ -94,6 +95,12 @@ private:
     void selectDifficulty(std::uint16_t difficulty);
     // Makes sure the picture material a listed level names exists.
     void ensurePictureMaterial(MapInfo& map);
+    // Reads the profile's records of the levels both pages list on another thread while the menu
+    // is shown, so a page of a thousand levels beside a large profile appears without reading it.
+    void readProfileAhead();
+    // The profile the pages list their levels with: the one read ahead (waited for when the read
+    // is not through yet), which reads the file again only when it changed since.
+    const Profile& profileForLists();
 
     bool overlaysBuilt = false;
     bool pointerMoved = true;
@@ -134,6 +141,8 @@ private:
 
     std::vector<MapInfo> campaignMaps;
     std::vector<MapInfo> customMaps;
+    std::future<Profile> profileAhead;  // its destruction waits for the read
+    Profile listProfile;
     int page = MainPage;
     int fromPage = PendingPage;
     int toPage = PendingPage;

@@ -27,6 +27,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include <system_error>
+
 using namespace ScreenOverlays;
 
 namespace {
@@ -250,7 +252,7 @@ void MainMenuState::destroyCampaignOverlays() {
 }
 
 void MainMenuState::ensurePictureMaterial(MapInfo& map) {
-    if (map.pictureFile.empty() || map.bestTime == -1)
+    if (map.pictureFile.empty() || map.bestTime == MapInfo::Locked)
         return;
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
     if (materials.resourceExists(map.material))
@@ -286,20 +288,50 @@ void MainMenuState::ensurePictureMaterial(MapInfo& map) {
     map.material = "EmptyMaterial";
 }
 
+void MainMenuState::readProfileAhead() {
+    // The keys both pages will look up: the campaign's entries and the custom levels' names. The
+    // paths are taken here: the other thread reads no setting of the game.
+    const auto read = [campaignList = GamePaths::campaignList(), folders = PlayerFiles::customFolders(),
+                       path = Profile::defaultPath()] {
+        Profile profile(path);
+        try {
+            RegularFile::Stream list(campaignList);
+            std::vector<std::string> keys = LevelFileReader::readMapList(list);
+            for (const std::string& folder : folders)
+                for (const std::string& name : folderNames(folder))
+                    if (MapList::isCustomLevelName(name))
+                        keys.push_back(name);
+            profile.readFor(keys);
+        } catch (const std::exception&) {
+            // The page reads the files again and reports what it finds.
+        }
+        return profile;
+    };
+    try {
+        profileAhead = std::async(std::launch::async, read);
+    } catch (const std::system_error&) {
+        // No thread to be had: the page reads the profile when it is opened.
+    }
+}
+
+const Profile& MainMenuState::profileForLists() {
+    if (profileAhead.valid())
+        listProfile = profileAhead.get();
+    return listProfile;
+}
+
 void MainMenuState::loadCampaignMaps() {
     if (campaignMapsLoaded)
         return;
     std::vector<std::string> notes;
-    campaignMaps =
-        MapList::loadCampaign(Profile(), GamePaths::campaignList(), GamePaths::campaignFolder(), &notes);
+    campaignMaps = MapList::loadCampaign(profileForLists(), GamePaths::campaignList(),
+                                         GamePaths::campaignFolder(), &notes);
     for (const std::string& note : notes)
         logLine(note);
     if (campaignMaps.empty())
         throw FileError(
             GamePaths::campaignList(),
             "No campaign map files found! Check the text file \"..\\data\\levels\\Campaign\\campaign.maps\"");
-    for (MapInfo& map : campaignMaps)
-        ensurePictureMaterial(map);
     if (!MenuSelection::campaignFirstLoadDone) {
         MenuSelection::campaignIndex =
             MapList::firstCampaignSelection(campaignMaps, MenuSelection::campaignIndex);
@@ -314,7 +346,7 @@ void MainMenuState::loadCustomMaps() {
     // The install's custom levels, then the player's own; the list goes on across the folders.
     std::vector<std::string> notes;
     bool anyFolder = false;
-    const Profile profile;
+    const Profile& profile = profileForLists();
     for (const std::string& folder : PlayerFiles::customFolders()) {
         boost::system::error_code error;
         if (!boost::filesystem::is_directory(folder, error))
@@ -328,8 +360,6 @@ void MainMenuState::loadCustomMaps() {
         logLine(note);
     if (!anyFolder)
         return;
-    for (MapInfo& map : customMaps)
-        ensurePictureMaterial(map);
     if (!MenuSelection::customFirstLoadDone) {
         ++MenuSelection::customIndex;
         MenuSelection::customFirstLoadDone = true;
@@ -349,6 +379,11 @@ void MainMenuState::updateMapPage(std::vector<MapInfo>& maps, int& index) {
     if (maps.empty())
         return;
     index = MapList::pageSelection(maps, index);
+    // A picture is made when its level is first shown: a list of a thousand levels would otherwise
+    // decode a thousand pictures before the page appears.
+    for (int shown = index - 1; shown <= index + 1; ++shown)
+        if (shown >= 0 && shown < static_cast<int>(maps.size()))
+            ensurePictureMaterial(maps[shown]);
     const MapInfo& map = maps[index];
     if (index > 0) {
         thumbnails[0]->setMaterialName(shownMaterial(maps[index - 1].material));

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -263,6 +265,29 @@ TEST_F(FrameTest, ScreenshotNumbering) {
     for (int n = 0; n < 999; ++n)
         writeText("shot" + std::to_string(n) + ".tga", "x");
     EXPECT_EQ(nextScreenshotName(dir), dir + "/shot999.tga");
+}
+
+// Whatever lies at a name takes it, found without opening it (a FIFO would wait), and a shot is
+// written whole: nothing is written through a link.
+TEST_F(FrameTest, AnythingAtAShotsNameTakesItAndNoShotIsWrittenThroughALink) {
+    InFolder here(dir);
+    const std::string folder = shot("");
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(mkfifo(shot("shot0.tga").c_str(), 0600), 0);
+    std::filesystem::create_symlink("nowhere/shot.tga", shot("shot1.tga"));
+    std::filesystem::create_directory(shot("shot2.tga"));
+    alarm(20);  // ends the test process if anything waits on the FIFO
+    EXPECT_EQ(nextScreenshotName(folder.substr(0, folder.size() - 1)), shot("shot3.tga"));
+    alarm(0);
+    for (int n = 3; n < 999; ++n)
+        std::ofstream(shot("shot" + std::to_string(n) + ".tga")) << "x";
+    writeText("other.txt", "another file");
+    std::filesystem::create_symlink(scratch("other.txt"), shot("shot999.tga"));
+    TarvelGame game;
+    game.saveScreenshot();
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(shot("shot999.tga"))));
+    EXPECT_EQ(std::filesystem::file_size(shot("shot999.tga")), 1440018u);
+    EXPECT_EQ(std::filesystem::file_size(scratch("other.txt")), 12u);
 }
 
 namespace {

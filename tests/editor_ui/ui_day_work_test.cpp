@@ -6,8 +6,12 @@
 #include "editor/document/MapBlock.h"
 #include "editor/ui/RecentLevels.h"
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace editortest {
 namespace {
@@ -311,6 +315,30 @@ TEST_F(DayWorkTest, CheckLevelListsWhatTheGameNeeds) {
     hover(30, 30);
     click(125, 25, VK_RBUTTON);  // an edit: the status bar shows the view again
     EXPECT_NE(status().find("100%"), std::string::npos);
+}
+
+// The list's file is the editor's own: a link or a FIFO at its name is neither followed nor waited
+// on and reads as no list, and the next write puts the list in its place, the other file untouched.
+TEST_F(DayWorkTest, ALinkOrFifoAtTheRecentListReadsAsNoneAndIsReplaced) {
+    const std::string file = path("recent-levels"), other = path("other.txt");
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link");
+        std::remove(file.c_str());
+        std::ofstream(other) << path("theirs.klf") << "\n";
+        ASSERT_EQ(fifo ? mkfifo(file.c_str(), 0600) : symlink(other.c_str(), file.c_str()), 0);
+        alarm(20);  // ends the test process if reading waits on the FIFO
+        RecentLevels recent(file);
+        alarm(0);
+        EXPECT_TRUE(recent.paths().empty());
+        EXPECT_TRUE(recent.add(path("mine.klf"))) << recent.problem();
+        struct stat info;
+        ASSERT_EQ(lstat(file.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(RecentLevels(file).paths(), std::vector<std::string>{path("mine.klf")});
+        std::ifstream in(other);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                  path("theirs.klf") + "\n");
+    }
 }
 
 }  // namespace

@@ -1,19 +1,28 @@
 #pragma once
-// The fuzz input as a file that the path-taking readers can open, held in memory (memfd) so that
-// fuzzing writes nothing to disk. The path stays the same for the whole run; each input replaces
-// the content (and so the file's size and times, which the config reader's cache watches).
+// The fuzz input as a file that the path-taking readers can open, held in memory (a file on the
+// tmpfs /dev/shm where there is one) so that fuzzing writes nothing to disk. It is a plain file at
+// a plain path: the readers of the programs' own files (profile, options, recent levels) take no
+// link, so /proc/self/fd/N of a memfd would read as nothing. The path stays the same for the whole
+// run; each input replaces the content (and so the file's size and times, which the config
+// reader's cache watches).
 #include "game/core/FileError.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <fcntl.h>
 #include <string>
-#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class MemoryFile {
 public:
-    MemoryFile() : fd(memfd_create("korv-fuzz-input", 0)), path("/proc/self/fd/" + std::to_string(fd)) {}
-    ~MemoryFile() { close(fd); }
+    MemoryFile()
+        : path(folder() + "/korv-fuzz-input-" + std::to_string(getpid())),
+          fd(open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)) {}
+    ~MemoryFile() {
+        close(fd);
+        unlink(path.c_str());
+    }
 
     const std::string& fill(const uint8_t* data, size_t size) {
         if (ftruncate(fd, 0) == 0 && size > 0) {
@@ -34,8 +43,13 @@ public:
     }
 
 private:
-    int fd;
+    static std::string folder() {
+        struct stat info;
+        return stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
+    }
+
     std::string path;
+    int fd;
 };
 
 // Runs a reader call whose refusals (thrown as FileErrors) are expected on fuzzed input.

@@ -19,6 +19,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <map>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -364,6 +370,139 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
               (std::vector<std::string>{"ogre.cfg", "ogre.cfg.previous", "options.cfg"}));
     EXPECT_EQ(namesIn(data + "/korvanth"), (std::vector<std::string>{"UserCreated", "profiles"}));
     EXPECT_EQ(namesIn(state + "/korvanth"), (std::vector<std::string>{"CEGUI.log", "Ogre.log"}));
+}
+
+// What a hostile or unlucky home may hold where the two programs keep their files: a FIFO, a link
+// that leads nowhere, to another file of the player's or to one the player may not write, a
+// folder, a file the player may not read. Run by an unprivileged player, the game shows its first
+// window (the settings dialog) and the editor its window within 10 s, the game then opens its own
+// window and ends cleanly, no byte is written through a link, and a link or FIFO at a file the
+// programs write at their start is replaced by a file of their own.
+TEST_F(Home, NothingAtThePlayersFileNamesStopsTheProgramsOrIsWrittenThrough) {
+    const std::string top = "/tmp/korvanth-hostile-" + std::to_string(getpid());
+    std::system(("rm -rf '" + top + "'").c_str());
+    ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
+    struct Removal {
+        const std::string folder;
+        ~Removal() { std::system(("chmod -R u+rwx '" + folder + "'; rm -rf '" + folder + "'").c_str()); }
+    } removal{top};
+    // Below the XDG folders; the first five are written at every start.
+    const std::vector<std::string> written = {
+        "state/korvanth/Ogre.log", "state/korvanth/CEGUI.log", "config/korvanth/ogre.cfg",
+        "config/korvanth/.fltk/fltk.org/fltk.prefs", "data/korvanth/profiles/Default.profile"};
+    const std::vector<std::string> readOnly = {
+        "config/korvanth/ogre.cfg.previous", "config/korvanth/options.cfg", "config/korvanth/recent-levels"};
+    const std::string otherText = "a file of the player's that is no file of the programs\n";
+    struct Kind {
+        const char* name;
+        // Makes the thing at the path; `other` is a file of the player's beside the XDG folders.
+        std::function<bool(const std::string& path, const std::string& other)> make;
+        bool replaced;  // a file written at the start takes its place
+    };
+    const std::vector<Kind> kinds = {
+        {"FIFO", [](const std::string& p, const std::string&) { return mkfifo(p.c_str(), 0600) == 0; }, true},
+        {"dangling link",
+         [](const std::string& p, const std::string& o) {
+             return symlink((o + ".nowhere").c_str(), p.c_str()) == 0;
+         },
+         true},
+        {"link to another file",
+         [&](const std::string& p, const std::string& o) {
+             std::ofstream(o) << otherText;
+             return symlink(o.c_str(), p.c_str()) == 0;
+         },
+         true},
+        {"link to a file the player may not write",
+         [&](const std::string& p, const std::string& o) {
+             std::ofstream(o) << otherText;
+             return chmod(o.c_str(), 0444) == 0 && symlink(o.c_str(), p.c_str()) == 0;
+         },
+         true},
+        {"folder", [](const std::string& p, const std::string&) { return mkdir(p.c_str(), 0700) == 0; },
+         false},
+        {"file the player may not read",
+         [&](const std::string& p, const std::string&) {
+             std::ofstream(p) << otherText;
+             return chmod(p.c_str(), 0) == 0;
+         },
+         false},
+    };
+    int n = 0;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string player = top + "/" + std::to_string(++n);
+        const std::string xdg = player + "/xdg/", others = player + "/others/";
+        ASSERT_EQ(
+            std::system(("mkdir -p '" + player + "/home' '" + others + "' '" + xdg + "state/korvanth' '" +
+                         xdg + "config/korvanth/.fltk/fltk.org' '" + xdg + "data/korvanth/profiles'")
+                            .c_str()),
+            0);
+        std::vector<std::string> paths = written;
+        paths.insert(paths.end(), readOnly.begin(), readOnly.end());
+        for (const std::string& path : paths) {
+            std::string name = path;
+            std::replace(name.begin(), name.end(), '/', '_');
+            ASSERT_TRUE(kind.make(xdg + path, others + name)) << path;
+        }
+        std::system(("chown -R 65534:65534 '" + player + "' 2>/dev/null").c_str());
+        const std::string othersBefore = listing(others);
+        const std::map<std::string, std::string> environment = {
+            {"HOME", player + "/home"},      {"XDG_CONFIG_HOME", xdg + "config"},
+            {"XDG_DATA_HOME", xdg + "data"}, {"XDG_STATE_HOME", xdg + "state"},
+            {"ALSOFT_DRIVERS", "null"},      {"MESA_SHADER_CACHE_DISABLE", "true"}};
+        const std::string output = player + "/output.txt";
+        {
+            StartedProgram game({executable()}, "/", environment, output, true);
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(waitUntil([&] { return !windowsNamed("^Rendering Settings$").empty(); }, 10))
+                << "no settings dialog within 10 s: " << readWholeFile(output);
+            EXPECT_LE(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+            ASSERT_TRUE(acceptSettings(game)) << readWholeFile(output);
+            ASSERT_TRUE(waitUntil([&] { return gameWindow() != 0 || !game.running(); }, 120))
+                << readWholeFile(output);
+            ASSERT_TRUE(game.running()) << readWholeFile(output);
+            closeGame(game);
+            EXPECT_EQ(game.exitCode(), 0) << readWholeFile(output);
+            EXPECT_EQ(readWholeFile(output).find("An exception has occured!"), std::string::npos)
+                << readWholeFile(output);
+        }
+        const std::string editorOutput = player + "/editor-output.txt";
+        {
+            StartedProgram editor({std::string(KORV_BINARY_DIR) + "/bin/korvanth-editor"}, "/", environment,
+                                  editorOutput, true);
+            EXPECT_TRUE(waitUntil([&] { return !windowsNamed(" - Ostrelle Level Editor$").empty(); }, 10))
+                << "no editor window within 10 s: " << readWholeFile(editorOutput);
+            EXPECT_TRUE(editor.running()) << readWholeFile(editorOutput);
+        }
+        waitUntil([] { return windowsNamed(" - Ostrelle Level Editor$").empty(); }, 30);
+        // Not a byte through a link: the player's other files are as they were, and nothing was
+        // made where a dangling link pointed.
+        EXPECT_EQ(listing(others), othersBefore);
+        for (const std::string& path : written) {
+            struct stat info;
+            ASSERT_EQ(lstat((xdg + path).c_str(), &info), 0) << path;
+            if (kind.replaced)
+                EXPECT_TRUE(S_ISREG(info.st_mode)) << path << " was not replaced";
+        }
+        if (std::string(kind.name) == "file the player may not read") {
+            EXPECT_NE(
+                readWholeFile(output).find("ogre.cfg cannot be read (Permission denied); taking the default "
+                                           "settings."),
+                std::string::npos)
+                << readWholeFile(output);
+        }
+        if (std::string(kind.name) == "folder") {
+            EXPECT_NE(
+                readWholeFile(output).find("ogre.cfg is a folder; taking the default settings, which are "
+                                           "not kept."),
+                std::string::npos)
+                << readWholeFile(output);
+            EXPECT_NE(
+                readWholeFile(editorOutput).find("fltk.prefs is a folder; FLTK's options are not kept."),
+                std::string::npos)
+                << readWholeFile(editorOutput);
+        }
+    }
 }
 
 // The pointer is the game's only while a level is played with the window in focus: in the menu it

@@ -381,15 +381,10 @@ TEST_F(Startup, UnusableSavedDisplaySettingsAreReplacedBeforeTheWindowIsMade) {
         {"Render System=OpenGL Rend", "\"Render System=OpenGL Rend\" cannot be used"},  // cut short
         {"", "ogre.cfg is empty; taking the default settings."},
         {std::string("\0\x01\xff[\n=\n", 7), "\"Render System=\" cannot be used"},
-        {"a FIFO",
-         "ogre.cfg is no regular file (a FIFO, a socket or a device); taking the default settings."},
     };
     for (const Case& c : cases) {
         unlink((sandbox.binDir() + "/ogre.cfg").c_str());
-        if (c.saved == "a FIFO")
-            ASSERT_EQ(mkfifo((sandbox.binDir() + "/ogre.cfg").c_str(), 0600), 0);
-        else
-            std::ofstream(sandbox.binDir() + "/ogre.cfg", std::ios::trunc) << c.saved;
+        std::ofstream(sandbox.binDir() + "/ogre.cfg", std::ios::trunc) << c.saved;
         unlink((sandbox.binDir() + "/ogre.cfg.previous").c_str());
         TestApp app;
         AcceptDialog dialog;
@@ -413,16 +408,91 @@ TEST_F(Startup, UnusableSavedDisplaySettingsAreReplacedBeforeTheWindowIsMade) {
         EXPECT_NE(said.find(c.said), std::string::npos) << c.said << "\n" << said;
         ASSERT_NE(app.getWindow(), nullptr);
         EXPECT_GT(app.getWindow()->getWidth(), 0u);
-        if (c.saved == "a FIFO") {
-            EXPECT_NE(said.find("korvanth: ogre.cfg was no regular file; it is replaced."), std::string::npos)
-                << said;
-        }
         // Started again from what was saved, nothing is left to replace.
         Ogre::Root* root = app.getRoot();
         std::ostringstream again;
         DisplaySettings::restore(*root, "ogre.cfg", again);
         EXPECT_EQ(again.str(), "") << c.said;
     }
+}
+
+// What a hostile or unlucky folder may hold at ogre.cfg: the game starts with the default settings,
+// one line naming the file and why, and no byte is written through a link. A link or a FIFO is
+// replaced by the settings file; a folder stays, and the settings are used but not kept.
+TEST_F(Startup, SettingsThatAreNoFileOfTheGamesNeitherStopTheStartNorAreWrittenThrough) {
+    const std::string file = sandbox.binDir() + "/ogre.cfg";
+    const std::string other = sandbox.binDir() + "/other.txt";
+    const std::string otherText = "another program's file\n";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string said;
+        bool replaced;  // by a regular file holding the settings
+    };
+    const std::vector<Case> cases = {
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+         "korvanth: ogre.cfg is no regular file (a FIFO, a socket or a device); taking the default settings.",
+         true},
+        {"dangling link", [&] { ASSERT_EQ(symlink("nowhere/ogre.cfg", file.c_str()), 0); },
+         "korvanth: ogre.cfg is a symbolic link; taking the default settings.", true},
+        {"link to another file", [&] { ASSERT_EQ(symlink("other.txt", file.c_str()), 0); },
+         "korvanth: ogre.cfg is a symbolic link; taking the default settings.", true},
+        {"link to a file that may not be written",
+         [&] {
+             ASSERT_EQ(chmod(other.c_str(), 0444), 0);
+             ASSERT_EQ(symlink(other.c_str(), file.c_str()), 0);
+         },
+         "korvanth: ogre.cfg is a symbolic link; taking the default settings.", true},
+        {"folder", [&] { ASSERT_EQ(mkdir(file.c_str(), 0700), 0); },
+         "korvanth: ogre.cfg is a folder; taking the default settings, which are not kept.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::system(("rm -rf '" + file + "' '" + file + ".previous' '" + other + "'").c_str());
+        std::ofstream(other) << otherText;
+        struct stat before;
+        ASSERT_EQ(stat(other.c_str(), &before), 0);
+        c.make();
+        TestApp app;
+        AcceptDialog dialog;
+        app.setConfigDialog(&dialog);
+        int frames = 0;
+        app.firstState = [&] {
+            return new ScriptedState("menu", log, [&](ScriptedState& s, int frame) {
+                frames = frame;
+                if (frame == 3)
+                    s.requestQuit();
+            });
+        };
+        testing::internal::CaptureStderr();
+        const int status = runApplication(app);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 0) << said;
+        EXPECT_TRUE(reported.empty()) << reported.front();
+        reported.clear();
+        EXPECT_EQ(frames, 3);
+        EXPECT_EQ(said, c.said + "\n");  // the one line
+        struct stat info;
+        if (c.replaced) {
+            ASSERT_EQ(lstat(file.c_str(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+            std::ifstream in(file);
+            std::string first;
+            std::getline(in, first);
+            EXPECT_EQ(first, "Render System=OpenGL Rendering Subsystem");
+        }
+        // The other file is as it was, byte for byte and time for time; nothing was made where
+        // the dangling link pointed.
+        std::ifstream in(other);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                  otherText);
+        ASSERT_EQ(stat(other.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(info.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_NE(access((sandbox.binDir() + "/nowhere").c_str(), F_OK), 0);
+    }
+    std::system(("rm -rf '" + file + "' '" + other + "'").c_str());
+    korvtest::writePreparedOgreConfig(file);
 }
 
 // Ogre writes ogre.cfg in place when the dialog is accepted; a kill then leaves it empty, and the

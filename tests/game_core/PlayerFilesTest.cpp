@@ -178,6 +178,33 @@ TEST_F(PlayerFolders, ANewPlayerStartsFromACopyOfTheShippedProfile) {
     EXPECT_EQ(read(install + "/data/profiles/Default.profile"), shipped);
 }
 
+// A link or a FIFO at a file of the player's is no file of the game's: the first-start copy of the
+// profile takes its place, never writing through it, and the menu has nothing to say of it. A
+// folder at a log's name is said.
+TEST_F(PlayerFolders, ALinkOrFifoAtThePlayersFilesIsReplacedAndAFolderAtALogIsSaid) {
+    const PlayerFiles::Folders folders = foldersUnder(root + "/home");
+    std::string error;
+    ASSERT_TRUE(PlayerFiles::create(folders, error)) << error;
+    PlayerFiles::use(folders);
+    const std::string other = root + "/other.profile";
+    std::ofstream(other, std::ios::binary) << "theirs.klf 1 1 1 1\r\n";
+    ASSERT_EQ(symlink(other.c_str(), PlayerFiles::profile().c_str()), 0);
+    ASSERT_EQ(mkfifo(PlayerFiles::options().c_str(), 0600), 0);
+    EXPECT_TRUE(PlayerFiles::whatCannotBeKept().empty());
+
+    ASSERT_TRUE(PlayerFiles::copyShippedProfile(error)) << error;
+    struct stat info;
+    ASSERT_EQ(lstat(PlayerFiles::profile().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(read(PlayerFiles::profile()), read(PlayerFiles::shippedProfile()));
+    EXPECT_EQ(read(other), "theirs.klf 1 1 1 1\r\n");
+
+    ASSERT_EQ(mkdir(PlayerFiles::ogreLog().c_str(), 0700), 0);
+    EXPECT_EQ(PlayerFiles::whatCannotBeKept(),
+              std::vector<std::string>{"The log \"" + PlayerFiles::ogreLog() +
+                                       "\" cannot be kept: it is a folder."});
+}
+
 TEST_F(PlayerFolders, AProfileThatCannotBeCopiedIsReported) {
     const PlayerFiles::Folders folders = foldersUnder(root + "/home");
     std::string error;

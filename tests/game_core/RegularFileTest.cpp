@@ -46,6 +46,24 @@ TEST(RegularFile, OnlyRegularFilesOpenAndNothingWaits) {
         EXPECT_EQ(TextLines::next(in, line), c.opens) << c.name;
     }
     alarm(0);
+
+    // A file the programs write and read back as their own is read only where it stands.
+    const Case own[] = {
+        {"plain.txt", true, false, ""},
+        {"link", false, false, "is a symbolic link"},
+        {"dangling", false, false, "is a symbolic link"},
+        {"pipe", false, false, "is no regular file (a FIFO, a socket or a device)"},
+        {"folder", false, false, "is a folder"},
+        {"absent", false, true, "No such file or directory"},
+    };
+    alarm(20);
+    for (const Case& c : own) {
+        RegularFile::Stream in(dir.file(c.name), RegularFile::Links::Refused);
+        EXPECT_EQ(in.isOpen(), c.opens) << c.name;
+        EXPECT_EQ(in.isMissing(), c.missing) << c.name;
+        EXPECT_EQ(in.refusal(), c.reason) << c.name;
+    }
+    alarm(0);
 }
 
 TEST(RegularFile, ReadsLinesSeeksBackAndBoundsWholeReads) {

@@ -105,18 +105,18 @@ TEST_F(CampaignFolder, OrderPositionsAndUnlocking) {
     ASSERT_EQ(maps.size(), 4u);
     EXPECT_EQ(maps[0].path, folder + "a.klf");
     EXPECT_EQ(maps[0].displayName, "1. Level a");
-    EXPECT_EQ(maps[0].bestTime, 0);
+    EXPECT_EQ(maps[0].bestTime, MapInfo::NoBestTime);
     EXPECT_EQ(maps[0].material, "a.klf0");
     EXPECT_EQ(maps[0].secondMaterial, "Default_transparent");
     // Positions count only listed levels: c is the second.
     EXPECT_EQ(maps[1].displayName, "2. Level c");
-    EXPECT_EQ(maps[1].bestTime, -1);
+    EXPECT_EQ(maps[1].bestTime, MapInfo::Locked);
     EXPECT_EQ(maps[1].material, "CampaignLockedMap");
     EXPECT_EQ(maps[2].bestTime, 75);
     EXPECT_EQ(maps[2].starMedal, 2);
     EXPECT_EQ(maps[2].birdMedal, 3);
     EXPECT_EQ(maps[2].material, "d.klf2");
-    EXPECT_EQ(maps[3].bestTime, 0);  // opened by the record before it
+    EXPECT_EQ(maps[3].bestTime, MapInfo::NoBestTime);  // opened by the record before it
 
     EXPECT_EQ(MapList::firstCampaignSelection(maps, 0), -1);  // first locked is index 1
     EXPECT_EQ(MapList::pageSelection(maps, 1), 0);            // a locked level steps back once
@@ -138,8 +138,8 @@ TEST_F(CampaignFolder, FinishingALevelOpensTheNextAndTheStartIsTwoBeforeTheFirst
         level(name, name);
     auto maps =
         load("1.klf\n2.klf\n3.klf\n4.klf\n5.klf\n", "1.klf 10 1 0 0\n2.klf 10 1 0 0\n3.klf 10 1 0 0\n");
-    EXPECT_EQ(maps[3].bestTime, 0);
-    EXPECT_EQ(maps[4].bestTime, -1);
+    EXPECT_EQ(maps[3].bestTime, MapInfo::NoBestTime);
+    EXPECT_EQ(maps[4].bestTime, MapInfo::Locked);
     EXPECT_EQ(MapList::firstCampaignSelection(maps, 0), 2);
     maps = load("1.klf\n2.klf\n3.klf\n4.klf\n5.klf\n",
                 "4.klf 9 1 0 0\n1.klf 1 0 0 0\n2.klf 1 0 0 0\n3.klf 1 0 0 0\n");
@@ -251,14 +251,14 @@ TEST_F(CampaignFolder, AFifoEntryIsLeftOutWithoutWaiting) {
     alarm(0);
     ASSERT_EQ(maps.size(), 1u);
     EXPECT_EQ(maps[0].path, folder + "a.klf");
-    EXPECT_EQ(maps[0].bestTime, 0);  // the first listed level is open
+    EXPECT_EQ(maps[0].bestTime, MapInfo::NoBestTime);  // the first listed level is open
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_NE(notes[0].find("pipe.klf\" is not listed: is no regular file"), std::string::npos) << notes[0];
 }
 
 TEST(MapPageTexts, BestTimesMedalsAndTooltips) {
-    EXPECT_EQ(MapList::bestTimeText(0), "No best time yet");
-    EXPECT_EQ(MapList::bestTimeText(-1), "No best time yet");
+    EXPECT_EQ(MapList::bestTimeText(MapInfo::NoBestTime), "No best time yet");
+    EXPECT_EQ(MapList::bestTimeText(0), "Best Time: 0 seconds");  // a level finished within a second
     EXPECT_EQ(MapList::bestTimeText(59), "Best Time: 59 seconds");
     EXPECT_EQ(MapList::bestTimeText(60), "Best Time: 1 min 0 sec");
     EXPECT_EQ(MapList::medalMaterial("CampaignTimeMedal", 2), "CampaignTimeMedal2");

@@ -105,7 +105,8 @@ TEST(MenuFlow, TheCustomPageOpensAndPlaysAGoodLevelBesideOddOnes) {
             return false;
         },
         [&] {
-            pointAt(app, 545, 545);  // Play
+            listed = menu->getCustomMaps();  // every level has been shown: its picture is made
+            pointAt(app, 545, 545);          // Play
             click(app);
             return true;
         },

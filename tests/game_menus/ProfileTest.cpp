@@ -77,8 +77,23 @@ TEST(MedalRules, TimeMedalNeedsAPositiveMedalTimeAndStrictlyLess) {
     EXPECT_EQ(earnedMedals(0, 2, 0, false).timeMedal, 0);
     EXPECT_EQ(earnedMedals(0, 2, -5, false).timeMedal, 0);
     EXPECT_EQ(earnedMedals(10, 2, 0, true).birdMedal, 3);
-    // A stored best of 0 means no time yet: any time is a new record.
-    EXPECT_TRUE(decideScoreUpdate(record(0, 3, 3, 3), 500, earnedMedals(500, 1, 0, false)).newRecord);
+    // A record without a time: any time is a new record.
+    EXPECT_TRUE(decideScoreUpdate(record(ProfileRecord::NoTime, 3, 3, 3), 500, earnedMedals(500, 1, 0, false))
+                    .newRecord);
+}
+
+// A level finished within its first second keeps 0 s: the best time there is. A slower finish is no
+// new record, and the better of two records keeps it.
+TEST(MedalRules, ZeroSecondsIsTheBestTime) {
+    const ScoreUpdate slower = decideScoreUpdate(record(0, 1, 1, 0), 25, earnedMedals(25, 1, 60, false));
+    EXPECT_FALSE(slower.write);
+    EXPECT_FALSE(slower.newRecord);
+    const ScoreUpdate first = decideScoreUpdate(ProfileRecord(), 0, earnedMedals(0, 2, 60, false));
+    EXPECT_TRUE(first.newRecord);
+    EXPECT_EQ(line(first.record), "0 2 2 0");
+    EXPECT_EQ(line(Profile::betterOf(record(0, 1, 1, 0), record(25, 3, 3, 3))), "0 3 3 3");
+    EXPECT_EQ(line(Profile::betterOf(record(ProfileRecord::NoTime, 1, 0, 0), record(25, 0, 0, 0))),
+              "25 1 0 0");
 }
 
 TEST(Profile, KeysDropTheListFolder) {
@@ -158,14 +173,20 @@ TEST(Profile, AStoreThatCannotTakeTheLockKeepsTheRecordForTheNext) {
     {
         const FileLock other(dir.file("p.profile"));
         ASSERT_EQ(other.state(), FileLock::State::Held);
-        EXPECT_FALSE(profile.store("a.klf", record(0, 3, 3, 3), error));
+        EXPECT_FALSE(profile.store("a.klf", record(ProfileRecord::NoTime, 3, 3, 3), error));
+        EXPECT_TRUE(profile.wasBusy());
         EXPECT_NE(error.find(dir.file("p.profile")), std::string::npos) << error;
         EXPECT_EQ(dir.read("p.profile"), original);
         // What this copy could not write yet still counts for it.
         ProfileRecord r;
         ASSERT_TRUE(profile.lookup("a.klf", r));
         EXPECT_EQ(line(r), "1 3 3 3");
+        EXPECT_TRUE(profile.hasUnwritten());
     }
+    // Once the lock is free, the record is written at the next chance.
+    ASSERT_TRUE(profile.writeUnwritten(error)) << error;
+    EXPECT_EQ(dir.read("p.profile"), "a.klf 1 3 3 3\r\n");
+    EXPECT_FALSE(profile.hasUnwritten());
     ASSERT_TRUE(profile.store("c.klf", record(9, 1, 0, 0), error)) << error;
     EXPECT_EQ(dir.read("p.profile"), "a.klf 1 3 3 3\r\nc.klf 9 1 0 0\r\n");
 }
@@ -469,8 +490,57 @@ TEST(ProfileWriters, AnInPlaceRewriteKilledBeforeAnySystemCallLeavesAWholeProfil
     }
 }
 
+// A link at the profile or the options is no file of the player's: it is not read, and the write
+// puts a file in its place without a byte through the link. A folder there is refused, named.
+TEST(PlayerFileWrites, ALinkAtTheProfileOrTheOptionsIsReplacedAndAFolderRefused) {
+    ScratchFolder dir("links");
+    const std::string profile = dir.file("Default.profile"), options = dir.file("options.cfg");
+    const std::string other = dir.file("other.txt"), otherText = "a.klf 1 1 1 1\r\nshadows: off\n";
+    struct Kind {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        bool written;
+    };
+    const Kind kinds[] = {
+        {"dangling link", [&](const std::string& p) { ASSERT_EQ(symlink("nowhere/x", p.c_str()), 0); }, true},
+        {"link to another file", [&](const std::string& p) { ASSERT_EQ(symlink("other.txt", p.c_str()), 0); },
+         true},
+        {"link to a file that may not be written",
+         [&](const std::string& p) {
+             ASSERT_EQ(chmod(other.c_str(), 0444), 0);
+             ASSERT_EQ(symlink("other.txt", p.c_str()), 0);
+         },
+         true},
+        {"folder", [&](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); }, false},
+    };
+    for (const Kind& kind : kinds) {
+        for (const std::string& file : {profile, options}) {
+            SCOPED_TRACE(std::string(kind.name) + " at " + file);
+            std::system(("rm -rf '" + profile + "' '" + options + "' '" + other + "'").c_str());
+            dir.write("other.txt", otherText);
+            kind.make(file);
+            std::string error;
+            const bool written = file == profile ? Profile(profile).store("b.klf", record(7, 1, 0, 0), error)
+                                                 : KeptOptions::write(options, GameOptions(), error);
+            EXPECT_EQ(written, kind.written) << error;
+            struct stat info;
+            ASSERT_EQ(lstat(file.c_str(), &info), 0);
+            if (kind.written) {
+                EXPECT_TRUE(S_ISREG(info.st_mode));
+                EXPECT_EQ(dir.read(file.substr(file.rfind('/') + 1)),
+                          file == profile ? "b.klf 7 1 0 0\r\n" : "shadows: on\nmusic: on\nsound: on\n");
+            } else {
+                EXPECT_NE(error.find("\"" + file + "\""), std::string::npos) << error;
+            }
+            EXPECT_EQ(dir.read("other.txt"), otherText);
+            EXPECT_NE(access(dir.file("nowhere").c_str(), F_OK), 0);
+            chmod(other.c_str(), 0644);
+        }
+    }
+}
+
 // A FIFO (or another file that is no regular file) lying where a write of the player's files
-// could go is replaced or reported at once, never waited on.
+// could go is passed over or replaced at once, never waited on.
 TEST(PlayerFileWrites, AFifoAtATemporaryOrTargetPathIsNeverWaitedOn) {
     ScratchFolder dir("fifos");
     const std::string home = dir.file("home");
@@ -500,7 +570,7 @@ TEST(PlayerFileWrites, AFifoAtATemporaryOrTargetPathIsNeverWaitedOn) {
         {"first-start copy, FIFO at the temporary name", profile + ".tmp", copyProfile, true},
         {"profile, FIFO at the temporary name", profile + ".tmp", storeRecord, true},
         {"options, FIFO at the temporary name", options + ".tmp", writeOptions, true},
-        {"profile that is a FIFO", profile, storeRecord, false},
+        {"profile that is a FIFO", profile, storeRecord, true},
         {"options that are a FIFO", options, writeOptions, true},
     };
     for (const Case& c : cases) {
@@ -511,8 +581,8 @@ TEST(PlayerFileWrites, AFifoAtATemporaryOrTargetPathIsNeverWaitedOn) {
         const pid_t child = spawn([&] { return c.write() ? 0 : 1; });
         EXPECT_EQ(waitFor(child, 5), c.written ? 0 : 1) << "-1: it waited on the FIFO";
         struct stat info;
-        if (c.fifo == options) {  // replaced by the options file
-            EXPECT_TRUE(lstat(options.c_str(), &info) == 0 && S_ISREG(info.st_mode));
+        if (c.fifo == options || c.fifo == profile) {  // replaced by the file written
+            EXPECT_TRUE(lstat(c.fifo.c_str(), &info) == 0 && S_ISREG(info.st_mode));
         }
         unlink(c.fifo.c_str());
         EXPECT_TRUE(namesStartingWith(folders.data + "/profiles", "Default.profile.tmp").empty());

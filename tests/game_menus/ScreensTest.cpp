@@ -236,8 +236,8 @@ TEST_F(Screens, CampaignPageShowsOpenLevelsRecordsAndDifficulty) {
     MenuSelection::selectedDifficulty = 1;
     auto* menu = menuOnPage(MainMenuState::CampaignPage);
     ASSERT_EQ(menu->getCampaignMaps().size(), 3u);
-    EXPECT_EQ(menu->getCampaignMaps()[1].bestTime, 0);  // opened by level 1's record
-    EXPECT_EQ(menu->getCampaignMaps()[2].bestTime, -1);
+    EXPECT_EQ(menu->getCampaignMaps()[1].bestTime, MapInfo::NoBestTime);  // opened by level 1's record
+    EXPECT_EQ(menu->getCampaignMaps()[2].bestTime, MapInfo::Locked);
     EXPECT_EQ(MenuSelection::campaignIndex, 0);
     EXPECT_EQ(caption("CampaignMapTitle"), "1. First Steps");
     EXPECT_EQ(caption("CampaignBestTime"), "Best Time: 1 min 40 sec");
@@ -414,7 +414,7 @@ TEST_F(Screens, CustomPageListsTheInstallsLevelsThenThePlayersOwn) {
     ASSERT_EQ(maps.size(), 2u);
     EXPECT_EQ(maps[0].path, "../UserCreated/theirs.klf");
     EXPECT_EQ(maps[1].path, PlayerFiles::playerCustomFolder() + "mine.klf");
-    EXPECT_EQ(maps[0].bestTime, 0);
+    EXPECT_EQ(maps[0].bestTime, MapInfo::NoBestTime);
     EXPECT_EQ(maps[1].bestTime, 42);
     EXPECT_EQ(maps[1].displayName.substr(0, 3), "2. ");
     EXPECT_EQ(Profile::keyForLevelPath(maps[1].path), "mine.klf");
@@ -514,6 +514,9 @@ TEST_F(Screens, EveryLevelShowsItsOwnPictureOrTheEmptyOne) {
     auto* menu = menuOnPage(MainMenuState::CustomMapPage);
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
     ASSERT_EQ(menu->getCustomMaps().size(), 4u);
+    // A picture is made when its level is first shown: every level is shown once, first to last.
+    for (int i = 0; i < 7; ++i)
+        menu->keyPressed(OIS::KeyEvent(nullptr, i < 4 ? OIS::KC_LEFT : OIS::KC_RIGHT, 0));
     for (const MapInfo& map : menu->getCustomMaps()) {
         SCOPED_TRACE(map.path);
         const bool own = map.path == "../UserCreated/a.klf";
@@ -536,7 +539,7 @@ TEST_F(Screens, EveryLevelShowsItsOwnPictureOrTheEmptyOne) {
     frame(menu);
     const std::vector<MapInfo>& campaign = menu->getCampaignMaps();
     for (size_t i = 0; i < campaign.size(); ++i) {
-        if (campaign[i].bestTime != -1) {
+        if (campaign[i].bestTime != MapInfo::Locked) {
             EXPECT_EQ(campaign[i].material, Profile::keyForLevelPath(campaign[i].path) + std::to_string(i));
         }
     }
@@ -782,19 +785,37 @@ TEST_F(Screens, ScoreScreenRewritesTheProfileOnlyWhenTheResultImproves) {
     Level::instance()->clear();
 }
 
-TEST_F(Screens, AnUnwritableProfileIsReportedAndKeptAsItWasWithWhatWasEarnedShown) {
+// A level finished within its first second holds the best time there is: a finish in 25 s is no
+// new record and keeps the 0 s, and the page shows it as a time.
+TEST_F(Screens, AZeroSecondRecordIsKeptAgainstASlowerFinish) {
+    writeProfile("level1.klf 0 1 0 0\r\n");
+    auto score = finish(2, 0, 25, false);
+    EXPECT_EQ(score->getResultText(), "0 hours, 0 minutes and 25 seconds.");
+    EXPECT_EQ(score->getMedalMaterial(0), "CampaignStarMedal2");
+    EXPECT_EQ(readFile(profilePath), "level1.klf 0 2 2 0\r\n");
+    score.reset();
+    auto* menu = menuOnPage(MainMenuState::CampaignPage);
+    ASSERT_FALSE(menu->getCampaignMaps().empty());
+    EXPECT_EQ(menu->getCampaignMaps()[0].bestTime, 0);
+    for (int i = 0; i < 3; ++i)
+        menu->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_LEFT, 0));
+    EXPECT_EQ(caption("CampaignBestTime"), "Best Time: 0 seconds");
+    delete menu;
+}
+
+// Another copy of the game writing the profile for longer than the score screen waits: the screen
+// says the profile is busy, shows what was earned, and the screen's button writes the record.
+TEST_F(Screens, ABusyProfileIsSaidToBeBusyAndTheRecordIsWrittenByTheScreensButton) {
     const std::string stored = "level1.klf 500 1 0 0\r\n";
     writeProfile(stored);
     std::unique_ptr<LevelScoreState> score;
     {
-        // Another copy of the game writing the profile for longer than the score screen waits.
         const FileLock otherCopy(profilePath);
         ASSERT_EQ(otherCopy.state(), FileLock::State::Held);
         score = finish(3, 1, 0, true);
     }
-    EXPECT_EQ(
-        score->getResultText(),
-        "0 hours, 1 minutes and 0 seconds.\nNew Record!\nError: Could not open profile file for writing. ");
+    EXPECT_EQ(score->getResultText(), std::string("0 hours, 1 minutes and 0 seconds.\nNew Record!") +
+                                          LevelScoreState::BusyProfileText);
     const char* shown[3] = {"CampaignStarMedal3", "CampaignTimeMedal3", "CampaignBirdMedal3"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(score->getMedalMaterial(i), shown[i]);
@@ -803,13 +824,12 @@ TEST_F(Screens, AnUnwritableProfileIsReportedAndKeptAsItWasWithWhatWasEarnedShow
                                 : "LevelScoreMedal" + std::to_string(i + 1) + "Image/LevelScoreMedal1Image"));
     }
     EXPECT_EQ(readFile(profilePath), stored);
+    EXPECT_TRUE(Profile().hasUnwritten());
     score->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
     EXPECT_NE(dynamic_cast<MainMenuState*>(score->getNextState()), nullptr);
     delete score->getNextState();  // never entered: it owns nothing yet
-    // The record was kept by the game and goes with the next write.
-    std::string error;
-    ASSERT_TRUE(Profile().store("other.klf", ProfileRecord(), error)) << error;
-    EXPECT_EQ(readFile(profilePath), "level1.klf 60 3 3 3\r\nother.klf 0 0 0 0\r\n");
+    EXPECT_EQ(readFile(profilePath), "level1.klf 60 3 3 3\r\n");
+    EXPECT_FALSE(Profile().hasUnwritten());
 }
 
 // The folder's immutable flag: no new file can be made in it, by root either, while the files in

@@ -27,7 +27,8 @@ std::map<std::string, GameOptions>& lastKept() {
 
 bool readFile(const std::string& path, GameOptions& options) {
     std::string bytes;
-    if (!RegularFile::readWhole(path, bytes))
+    // Read where it stands: a link there is no file of the player's (the next write replaces it).
+    if (!RegularFile::readWhole(path, bytes, RegularFile::Links::Refused))
         return false;
     std::istringstream in(bytes);
     TextLines::skipBom(in);
@@ -87,7 +88,8 @@ bool write(const std::string& path, const GameOptions& options, std::string& err
     // A writable file in a folder that takes no new file is rewritten where it stands.
     std::string old;
     try {
-        if (!written && WholeFile::isFolderRefusal(failure) && RegularFile::readWhole(path, old))
+        if (!written && WholeFile::isFolderRefusal(failure) &&
+            RegularFile::readWhole(path, old, RegularFile::Links::Refused))
             written = WholeFile::rewriteInPlace(path, old, text.str());
     } catch (const FileError&) {
         // too large to be the options: not rewritten

@@ -10,8 +10,9 @@ struct GameOptions {
 };
 
 // The options kept between runs in a small text file of "key: value" lines ("shadows: off").
-// Reading is forgiving: a missing or unreadable file, an unknown line or a value that is neither
-// "on" nor "off" keeps what the options held. The file is written whole (temporary file, rename),
+// Reading is forgiving: a missing or unreadable file (a link or a FIFO there is not read), an
+// unknown line or a value that is neither "on" nor "off" keeps what the options held. The file is
+// written whole (temporary file, rename, which replaces a link or a FIFO at the name),
 // under the file's lock (FileLock); an option this copy of the game did not change since it last
 // read or wrote the file keeps what another copy may have written there since.
 namespace KeptOptions {

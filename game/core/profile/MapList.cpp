@@ -29,7 +29,7 @@ bool applyRecord(const Profile& profile, const std::string& key, MapInfo& info) 
     if (!profile.lookup(key, record))
         return false;
     // A record line whose numbers cannot be read still means the level was finished: it opens.
-    info.bestTime = record.bestTime < 0 ? 0 : record.bestTime;
+    info.bestTime = record.bestTime < 0 ? MapInfo::NoBestTime : record.bestTime;
     info.starMedal = record.starMedal;
     info.timeMedal = record.timeMedal;
     info.birdMedal = record.birdMedal;
@@ -76,12 +76,12 @@ std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& lis
         }
         info.material = "EmptyMaterial";
         info.secondMaterial = "Default_transparent";
-        info.bestTime = openNext ? 0 : -1;
+        info.bestTime = openNext ? MapInfo::NoBestTime : MapInfo::Locked;
         openNext = false;
         scanHeader(level, info, entry, static_cast<int>(maps.size()));
         if (applyRecord(profile, entry, info))
             openNext = true;
-        if (info.bestTime == -1)
+        if (info.bestTime == MapInfo::Locked)
             info.material = "CampaignLockedMap";
         maps.push_back(info);
     }
@@ -134,7 +134,7 @@ std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::s
 
 int firstCampaignSelection(const std::vector<MapInfo>& maps, int start) {
     int index = start < 0 ? 0 : start;
-    while (index < static_cast<int>(maps.size()) && maps[index].bestTime != -1)
+    while (index < static_cast<int>(maps.size()) && maps[index].bestTime != MapInfo::Locked)
         ++index;
     return index - 2;
 }
@@ -146,13 +146,13 @@ int pageSelection(const std::vector<MapInfo>& maps, int i) {
         i = 0;
     if (i >= static_cast<int>(maps.size()))
         i = static_cast<int>(maps.size()) - 1;
-    if (maps[i].bestTime == -1)
+    if (maps[i].bestTime == MapInfo::Locked)
         i = i - 1 < 0 ? 0 : i - 1;
     return i;
 }
 
 std::string bestTimeText(std::int32_t t) {
-    if (t <= 0)
+    if (t < 0)
         return "No best time yet";
     if (t < 60)
         return "Best Time: " + std::to_string(t) + " seconds";

@@ -17,8 +17,10 @@ struct MapInfo {
     std::string displayName;     // "<position + 1>. <level name>"; empty without a level name
     std::string levelName;       // the level name alone
     std::string path;            // the level file, as Level::load takes it
+    static constexpr std::int32_t Locked = -1;
+    static constexpr std::int32_t NoBestTime = -2;
     std::int32_t medalTime = 0;
-    std::int32_t bestTime = 0;  // -1 locked, 0 no best time yet
+    std::int32_t bestTime = NoBestTime;  // whole seconds (0 is a time), Locked or NoBestTime
     std::int16_t starMedal = 0;
     std::int16_t timeMedal = 0;
     std::int16_t birdMedal = 0;
@@ -70,7 +72,7 @@ int firstCampaignSelection(const std::vector<MapInfo>& maps, int start);
 // -1 for an empty list.
 int pageSelection(const std::vector<MapInfo>& maps, int i);
 
-// Texts of the pages.
+// Texts of the pages. A negative time is no best time.
 std::string bestTimeText(std::int32_t seconds);
 std::string medalMaterial(const std::string& base, std::int16_t grade);
 std::string starMedalTooltip(std::int16_t grade);

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
-#include <functional>
 #include <locale>
 #include <map>
 #include <sstream>
@@ -51,9 +51,9 @@ std::string_view::size_type recordOf(std::string_view line, std::string_view key
                                                                              : std::string_view::npos;
 }
 
-bool fileExists(const std::string& path) {
+bool isRegularFile(const std::string& path) {
     struct stat info;
-    return stat(path.c_str(), &info) == 0;
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 template <typename T>
@@ -94,74 +94,155 @@ const ProfileRecord* find(const Records& records, const std::string& key) {
     return nullptr;
 }
 
-// Calls `line` with every line of the file, without its end, until it returns false. The file is
-// read in pieces, never held whole: a profile of tens of megabytes is scanned in a small fraction
-// of the time it takes to read it into memory. False when it cannot be read; a file too large to be
-// a profile throws FileError with RegularFile's message.
-bool forEachLine(const std::string& path, const std::function<bool(std::string_view)>& line) {
-    RegularFile::Stream in(path);
-    if (in.isTooLarge())
+// Closes a descriptor when it goes.
+struct Descriptor {
+    const int fd;
+    ~Descriptor() {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+// Calls `line` with every line of the file, without its end, until it returns false. Any CR or LF
+// ends a line (the empty line between CR and LF is no record). The file is read in large pieces,
+// never held whole: a profile of tens of megabytes is scanned in a small fraction of the time it
+// takes to read it into memory. A link at the profile's name is not followed (it is no profile of
+// the player's). False when it cannot be read; a file too large to be a profile throws FileError
+// with RegularFile's message.
+template <typename Line>
+bool forEachLine(const std::string& path, Line line) {
+    std::string reason;
+    bool missing = false, tooLarge = false;
+    const Descriptor file{RegularFile::open(path, reason, missing, tooLarge, RegularFile::Links::Refused)};
+    if (tooLarge)
         throw FileError(path, RegularFile::tooLargeMessage(path));
-    if (!in.isOpen())
+    if (file.fd < 0)
         return false;
-    TextLines::skipBom(in);
-    std::vector<char> chunk(1 << 16);
+    std::vector<char> chunk(1 << 20);
     std::string carried;  // the start of a line the piece before ended in
     std::size_t total = 0;
-    bool more = true;
-    while (more) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        const std::size_t got = static_cast<std::size_t>(in.gcount());
-        more = got == chunk.size();
-        total += got;
+    bool first = true;
+    // False when the caller has seen enough.
+    const auto give = [&](std::string_view text) {
+        if (first) {
+            first = false;
+            if (text.substr(0, 3) == "\xEF\xBB\xBF")
+                text.remove_prefix(3);
+        }
+        return line(text);
+    };
+    for (;;) {
+        ssize_t got;
+        do
+            got = read(file.fd, chunk.data(), chunk.size());
+        while (got < 0 && errno == EINTR);
+        if (got <= 0)
+            break;
+        total += static_cast<std::size_t>(got);
         if (total > RegularFile::MaxBytes)
             throw FileError(path, RegularFile::tooLargeMessage(path));
-        const std::string_view piece(chunk.data(), got);
-        std::size_t at = 0;
-        // Any CR or LF ends a line; the empty line between CR and LF is no record.
-        for (std::size_t end; (end = piece.find_first_of("\r\n", at)) != std::string_view::npos;
-             at = end + 1) {
+        const char* at = chunk.data();
+        const char* const end = at + got;
+        while (at < end) {
+            // Lines end in LF or CR LF almost always: memchr finds the LF, a CR is then looked for
+            // within the line only.
+            const char* lf =
+                static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            const char* stop = lf ? lf : end;
+            const char* cr =
+                static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(stop - at)));
+            const char* lineEnd = cr ? cr : lf;
+            if (!lineEnd) {
+                carried.append(at, static_cast<std::size_t>(end - at));
+                break;
+            }
+            const std::string_view piece(at, static_cast<std::size_t>(lineEnd - at));
             bool goOn;
             if (carried.empty()) {
-                goOn = line(piece.substr(at, end - at));
+                goOn = give(piece);
             } else {
-                carried.append(piece.data() + at, end - at);
-                goOn = line(carried);
+                carried.append(piece.data(), piece.size());
+                goOn = give(carried);
                 carried.clear();
             }
             if (!goOn)
                 return true;
+            at = lineEnd + 1;
         }
-        carried.append(piece.data() + at, piece.size() - at);
     }
     if (!carried.empty())
-        line(carried);
+        give(carried);
     return true;
 }
 
+// What tells one content of a file from another without reading it: every write of the profile
+// (a new file renamed into place, or a rewrite in place) changes one of these. Absent when there is
+// no file.
+struct FileIdentity {
+    bool present = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+
+    explicit FileIdentity(const std::string& path) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0)
+            return;
+        present = true;
+        device = info.st_dev;
+        inode = info.st_ino;
+        size = info.st_size;
+        modified = info.st_mtim;
+        changed = info.st_ctim;
+    }
+    bool operator==(const FileIdentity& o) const {
+        return present == o.present && device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
 }  // namespace
 
-// The first record line of each key a page asked for at once.
+// The first record line of each key a page asked for at once, and the file they were read from.
 struct Profile::Snapshot {
     std::unordered_set<std::string> keys;
     std::unordered_map<std::string, std::string> firstLines;
+    FileIdentity identity;  // before the read
+    bool settled = false;   // the file was the same after the read
+    explicit Snapshot(const std::string& path) : identity(path) {}
 };
 
 void Profile::readFor(const std::vector<std::string>& keys) const {
-    auto read = std::make_shared<Snapshot>();
+    auto read = std::make_shared<Snapshot>(path);
+    // This object's last read serves while the file is as it was then and the keys were read.
+    if (snapshot && snapshot->settled && snapshot->identity == read->identity &&
+        std::all_of(keys.begin(), keys.end(),
+                    [&](const std::string& key) { return snapshot->keys.count(key) > 0; }))
+        return;
     // The keys not found yet by their first word: a line is matched whole only against those.
     std::unordered_map<std::string_view, std::vector<std::string_view>> wanted;
+    // The lengths of those first words: most lines of a large profile are passed over by the length
+    // of their first word alone, without a look-up.
+    std::vector<bool> lengths;
     std::size_t left = 0;
     for (const std::string& key : keys) {
-        std::vector<std::string_view>& same = wanted[firstWordOf(key)];
+        const std::string_view word = firstWordOf(key);
+        std::vector<std::string_view>& same = wanted[word];
         if (std::find(same.begin(), same.end(), key) == same.end()) {
             same.push_back(key);
             ++left;
         }
+        if (lengths.size() <= word.size())
+            lengths.resize(word.size() + 1, false);
+        lengths[word.size()] = true;
     }
     forEachLine(path, [&](std::string_view line) {
         const std::string_view word = firstWordOf(line);
-        const auto same = word.empty() ? wanted.end() : wanted.find(word);
+        if (word.empty() || word.size() >= lengths.size() || !lengths[word.size()])
+            return true;
+        const auto same = wanted.find(word);
         if (same == wanted.end())
             return true;
         for (auto key = same->second.begin(); key != same->second.end(); ++key)
@@ -174,6 +255,8 @@ void Profile::readFor(const std::vector<std::string>& keys) const {
         return left > 0;
     });
     read->keys.insert(keys.begin(), keys.end());
+    // A file that changed while it was read is read again by the next readFor.
+    read->settled = FileIdentity(path) == read->identity;
     snapshot = read;
 }
 
@@ -212,28 +295,44 @@ bool Profile::store(const std::string& key, const ProfileRecord& record, std::st
         }
     if (!known)
         mine.emplace_back(key, record);
-    // What this object read before is no longer what the file holds.
+    // What was read before is no longer what the file holds.
     snapshot.reset();
-    return writeMerged(error);
+    return writeMerged(error, DefaultLockWait);
 }
 
-bool Profile::writeMerged(std::string& error) const {
+bool Profile::writeUnwritten(std::string& error, int waitMilliseconds) const {
+    busy = false;
+    if (!hasUnwritten())
+        return true;
+    snapshot.reset();
+    return writeMerged(error, waitMilliseconds);
+}
+
+bool Profile::hasUnwritten() const {
+    return !unwritten(path).empty();
+}
+
+bool Profile::writeMerged(std::string& error, int waitMilliseconds) const {
     Records& mine = unwritten(path);
-    const FileLock lock(path);
+    busy = false;
+    const FileLock lock(path, waitMilliseconds);
     if (lock.state() == FileLock::State::Busy) {
-        error = "Could not write profile file \"" + path + "\": its lock is " + lock.describe() +
-                ". The record is kept and written with the next one.";
+        busy = true;
+        error = "Could not write profile file \"" + path + "\": its lock is " + lock.describe() + ".";
         return false;
     }
     if (lock.state() == FileLock::State::Held)
         WholeFile::removeStaleTemporaries(path);
     std::string old;
-    const bool exists = fileExists(path);
+    // Only a regular file holds records: a link, a FIFO or anything else at the name is replaced
+    // by the profile written here (never read through, never waited on). A folder is refused by
+    // the write.
+    const bool exists = isRegularFile(path);
     std::vector<std::string> lines;
     if (exists) {
         bool read = false;
         try {
-            read = RegularFile::readWhole(path, old);
+            read = RegularFile::readWhole(path, old, RegularFile::Links::Refused);
         } catch (const FileError& tooLarge) {
             error = tooLarge.what();
             return false;
@@ -290,15 +389,17 @@ bool Profile::writeMerged(std::string& error) const {
         mine.clear();
         return true;
     }
-    error = "Could not write profile file \"" + path + "\".";
+    struct stat info;
+    error = "Could not write profile file \"" + path + "\"" +
+            (lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? ": it is a folder." : ".");
     return false;
 }
 
 ProfileRecord Profile::betterOf(const ProfileRecord& a, const ProfileRecord& b) {
     ProfileRecord better;
-    better.bestTime = a.bestTime <= 0   ? b.bestTime
-                      : b.bestTime <= 0 ? a.bestTime
-                                        : std::min(a.bestTime, b.bestTime);
+    better.bestTime = a.bestTime < 0   ? (b.bestTime < 0 ? ProfileRecord::NoTime : b.bestTime)
+                      : b.bestTime < 0 ? a.bestTime
+                                       : std::min(a.bestTime, b.bestTime);
     better.starMedal = std::max(a.starMedal, b.starMedal);
     better.timeMedal = std::max(a.timeMedal, b.timeMedal);
     better.birdMedal = std::max(a.birdMedal, b.birdMedal);
@@ -328,7 +429,7 @@ MedalGrades earnedMedals(int seconds, int difficulty, int medalTime, bool goldBi
 
 ScoreUpdate decideScoreUpdate(const ProfileRecord& stored, int seconds, const MedalGrades& earned) {
     ScoreUpdate update;
-    update.newRecord = stored.bestTime == 0 || seconds < stored.bestTime;
+    update.newRecord = stored.bestTime < 0 || seconds < stored.bestTime;
     update.starImproved = earned.starMedal > stored.starMedal;
     update.timeImproved = earned.timeMedal > stored.timeMedal;
     update.birdImproved = earned.birdMedal > stored.birdMedal;

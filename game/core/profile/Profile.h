@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-// One level's saved progress: best time in whole seconds (0: none yet) and the three medal grades
-// (0 none, 1 bronze, 2 silver, 3 gold).
+// One level's saved progress: best time in whole seconds and the three medal grades (0 none,
+// 1 bronze, 2 silver, 3 gold). A time of 0 s is a time, the best a level can have; a record has
+// none only when its line holds no time (or a negative one), which reads as NoTime.
 struct ProfileRecord {
-    std::int32_t bestTime = 0;
+    static constexpr std::int32_t NoTime = -1;
+    std::int32_t bestTime = NoTime;
     std::int16_t starMedal = 0;
     std::int16_t timeMedal = 0;
     std::int16_t birdMedal = 0;
@@ -35,7 +37,10 @@ public:
     bool lookup(const std::string& key, ProfileRecord& record) const;
 
     // Reads the file once for the lookups of all the keys (a page of a thousand levels would
-    // otherwise read it a thousand times), keeping only their lines. Throws as lookup does.
+    // otherwise read it a thousand times), keeping only their lines. While the file is as it was
+    // at this object's last read (the same file, size and times) and the keys were among those
+    // read, it is not read again: a profile read ahead (on another thread, handed over whole)
+    // serves the page. Throws as lookup does.
     void readFor(const std::vector<std::string>& keys) const;
 
     // Merges the record into the key's line. Another copy of the game may write the same profile:
@@ -47,21 +52,42 @@ public:
     // but the profile itself is writable, the profile is rewritten in place so that a kill at any
     // moment leaves the old or the new profile whole. A read-only or unreadable profile is
     // refused. On failure returns false and sets error to a message naming the file; the record
-    // is then kept by this copy and written with the next store (a lock held by another copy).
+    // is then kept by this copy and written with the next store or writeUnwritten. A link, a FIFO
+    // or another file that is no regular file at the profile's name is read as no profile and
+    // replaced by the written one.
     bool store(const std::string& key, const ProfileRecord& record, std::string& error) const;
+
+    // Writes the records this copy of the game could not write yet (its last store found the lock
+    // held by another copy, or failed), waiting up to waitMilliseconds for the lock. True when none
+    // is left; false with error as store sets it.
+    bool writeUnwritten(std::string& error, int waitMilliseconds = DefaultLockWait) const;
+    // Whether records of this copy wait to be written to the profile.
+    bool hasUnwritten() const;
+    // Whether the last store or writeUnwritten of this object failed because another copy of the
+    // game held the profile's lock for the whole wait (its records are then kept, not lost).
+    bool wasBusy() const { return busy; }
+
+    // How long a store waits for another copy's lock before it keeps its record for later.
+    static constexpr int DefaultLockWait = 1000;
+    // How long the last write at the program's end waits: longer than another copy takes to write
+    // the largest profile the game reads (RegularFile::MaxBytes), measured on a loaded machine
+    // (docs/performance.md).
+    static constexpr int LastLockWait = 20000;
 
     // The record key of a level path: the path without the campaign folder or the custom-level
     // folder it lies in (the install's or the player's own); any other path is its own key.
     static std::string keyForLevelPath(const std::string& levelPath);
 
-    // The better of two records of one level: the lower best time (0 is none) and each higher medal.
+    // The better of two records of one level: the lower best time (NoTime counts as none) and each
+    // higher medal.
     static ProfileRecord betterOf(const ProfileRecord& a, const ProfileRecord& b);
 
 private:
     struct Snapshot;
-    bool writeMerged(std::string& error) const;
+    bool writeMerged(std::string& error, int waitMilliseconds) const;
 
     std::string path;
+    mutable bool busy = false;
     // The lines of the keys readFor was given.
     mutable std::shared_ptr<const Snapshot> snapshot;
 };
@@ -74,7 +100,8 @@ struct MedalGrades {
 };
 MedalGrades earnedMedals(int seconds, int difficulty, int medalTime, bool goldBirdFound);
 
-// What the score screen does with a result against the stored record (all 0 when there is none).
+// What the score screen does with a result against the stored record (no time and no medals when
+// there is none).
 struct ScoreUpdate {
     bool write = false;         // the profile must be rewritten
     bool newRecord = false;     // the time is the new best
