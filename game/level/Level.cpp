@@ -117,7 +117,7 @@ void Level::load(const std::string& path, const LevelFile& file, bool campaign) 
     for (Tile* tile : tiles)
         scenery.push_back({tile->getNode(), tile->getBlockKind()->role});
     createGapEdges(GapEdges::of(file.blocks), scenery);
-    SceneContext::instance()->getSpeedUps().levelLoaded(scenery);
+    SceneContext::instance()->getSpeedUps().levelLoaded(scenery, tiles.size());
 
     player = LevelHooks::makePlayer(this);
     if (!camera)

@@ -73,8 +73,9 @@ void SceneSpeedUps::setCamera(const Ogre::Camera* camera) {
     skyFill.configure(settings.skyFullSizeOnly, settings.colourClearSkipped);
 }
 
-void SceneSpeedUps::levelLoaded(const std::vector<SceneryTile>& levelTiles) {
-    tiles = levelTiles;
+void SceneSpeedUps::levelLoaded(const std::vector<SceneryTile>& levelScenery, size_t levelTileCount) {
+    tiles = levelScenery;
+    levelTiles = levelTileCount;
     applyGrouping();
     if (scenery && settings.staticBatch)
         scenery->queue(tiles);
@@ -85,16 +86,17 @@ void SceneSpeedUps::levelCleared() {
     if (scenery)
         scenery->forget();
     tiles.clear();
+    levelTiles = 0;
     applyFlush();
 }
 
 void SceneSpeedUps::applyGrouping() {
     if (scenery)
         scenery->setGrouped(settings.squareGroups &&
-                            tiles.size() >= static_cast<size_t>(std::max(0, settings.squareGroupsFromTiles)));
+                            levelTiles >= static_cast<size_t>(std::max(0, settings.squareGroupsFromTiles)));
 }
 
 void SceneSpeedUps::applyFlush() {
     solidsFlush.setEnabled(settings.solidsFlushed &&
-                           tiles.size() >= static_cast<size_t>(std::max(0, settings.solidsFlushFromTiles)));
+                           levelTiles >= static_cast<size_t>(std::max(0, settings.solidsFlushFromTiles)));
 }

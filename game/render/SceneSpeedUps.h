@@ -40,10 +40,11 @@ public:
 
     // The camera the levels are seen through, once it and its viewport are made.
     void setCamera(const Ogre::Camera* camera);
-    // A level was loaded: its tiles, with what the static batch may do with each. The static batch
-    // queues them for the frames after the load, and the speed-ups that pay only on a big level
-    // learn the level's size.
-    void levelLoaded(const std::vector<SceneryTile>& tiles);
+    // A level was loaded: its scenery (its tiles and the pieces drawn beside them, such as the lips
+    // of gaps), with what the static batch may do with each. The static batch queues them for the
+    // frames after the load, and the speed-ups that pay only on a big level learn the level's size,
+    // counted in the level's own tiles.
+    void levelLoaded(const std::vector<SceneryTile>& levelScenery, size_t levelTileCount);
     // The level's tiles are gone: drops the batches without touching them.
     void levelCleared();
 
@@ -64,6 +65,7 @@ private:
     DrawOrder drawOrder;
     SkyFill skyFill;
     std::unique_ptr<LevelScenery> scenery;
-    // The loaded level's tiles.
+    // The loaded level's scenery, and how many of the level's own tiles it holds.
     std::vector<SceneryTile> tiles;
+    size_t levelTiles = 0;
 };
