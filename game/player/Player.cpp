@@ -260,21 +260,22 @@ bool Player::keyReleased(const OIS::KeyEvent& evt) {
         return true;
     switch (evt.key) {
         case OIS::KC_W:
-        case OIS::KC_S:
-            (evt.key == OIS::KC_W ? forwardHeld : backHeld) = false;
-            if (!jumping)
-                blendAfterForwardBack();
-            moveByHeldKeys();
-            break;
+        case OIS::KC_S: (evt.key == OIS::KC_W ? forwardHeld : backHeld) = false; break;
         case OIS::KC_D:
-        case OIS::KC_A:
-            (evt.key == OIS::KC_D ? rightHeld : leftHeld) = false;
-            if (!jumping)
-                blendAfterStrafe();
-            moveByHeldKeys();
-            break;
-        default: break;
+        case OIS::KC_A: (evt.key == OIS::KC_D ? rightHeld : leftHeld) = false; break;
+        default: return true;
     }
+    // A jump keeps the speed it left the ground with: a newcomer who lets go of W over a gap still
+    // lands beyond it. The key let go acts on landing (jumpStep); one pressed in the air steers.
+    if (jumping) {
+        releasedInAir = true;
+        return true;
+    }
+    if (evt.key == OIS::KC_W || evt.key == OIS::KC_S)
+        blendAfterForwardBack();
+    else
+        blendAfterStrafe();
+    moveByHeldKeys();
     return true;
 }
 
@@ -433,6 +434,10 @@ void Player::jumpStep() {
         return;
     }
     fallVelocity.y = 0;
+    if (releasedInAir) {
+        releasedInAir = false;
+        moveByHeldKeys();
+    }
     const Ogre::Vector3& p = node->getPosition();
     soundManager->playSoundAt(LandGrunt, 1.0f, p.x, p.y, p.z);
     SoundEntry land = soundManager->playSound(footstep("land", groundKind), 1.0f);
@@ -749,6 +754,7 @@ void Player::restoreSavedState() {
     // A jump cut short by the restore is over whole: the next Space is an ordinary jump and jump
     // platforms launch again.
     jumping = false;
+    releasedInAir = false;
     lastJumpTime = 0;
     normalJump = true;
     launched = false;

@@ -172,6 +172,8 @@ private:
     bool savedPortalOpened = false;
     bool dead = false;
     bool jumping = false;
+    // A movement key was let go during the jump: the speeds follow the held keys on landing.
+    bool releasedInAir = false;
     bool footstepsOn = false;
     bool forwardHeld = false;
     bool backHeld = false;

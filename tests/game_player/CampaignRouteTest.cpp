@@ -7,16 +7,22 @@
 // Its time sets the level's medal: the medal time lies just above the route's time.
 // KORV_ROUTE_TRACE=1 prints the player's position, energy and platform sides every frame, which is
 // how a route is fitted to its level.
+#include "game/core/ConfigReader.h"
 #include "game/hud/EnergyDisplay.h"
 #include "game/hud/TimerDisplay.h"
 #include "game/level/Level.h"
 #include "game/player/Player.h"
 #include "game/screens/PlayState.h"
+#include "game/tiles/Tile.h"
 #include "tests/game_player/LevelFixture.h"
 #include "tests/game_player/Route.h"
 
 #include <gtest/gtest.h>
 
+#include <Ogre.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -30,7 +36,7 @@ const double ReadingSeconds = 1.5;
 const double SecondsBetweenSaves = 20;
 const double SecondsBetweenSavesOnTheFirstLevel = 10;
 
-class CampaignRoute : public LevelFixture, public ::testing::WithParamInterface<std::string> {
+class PlayedLevel : public LevelFixture {
 protected:
     void TearDown() override {
         // The score screen the finished level made is the application's to enter; here it is never entered.
@@ -42,6 +48,8 @@ protected:
 
     std::unique_ptr<PlayState> screen;
 };
+
+class CampaignRoute : public PlayedLevel, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(CampaignRoute, TheScriptedRouteFinishesTheLevelOnHardWithinItsMedalTime) {
     const std::string name = GetParam();
@@ -69,6 +77,73 @@ TEST_P(CampaignRoute, TheScriptedRouteFinishesTheLevelOnHardWithinItsMedalTime) 
     for (size_t i = 0; i < reading.size(); ++i)
         EXPECT_GE(reading[i], ReadingSeconds)
             << "sign " << i + 1 << " on the route is passed too quickly to read";
+}
+
+// The route as a newcomer plays it: W let go `afterMs` into each jump, in fright, and pressed
+// again as the jump ends (`jumpMs` after it starts) to run on.
+Route lettingGoOfWInEachJump(const Route& route, long afterMs, long jumpMs) {
+    Route letGo = route;
+    for (const RouteInput& input : route.inputs) {
+        if (input.key != OIS::KC_SPACE || input.kind == RouteInput::Release)
+            continue;
+        RouteInput up{RouteInput::Release, OIS::KC_W, 0, input.timeMs + afterMs, "up W (in the air)"};
+        RouteInput down{RouteInput::Press, OIS::KC_W, 0, input.timeMs + jumpMs, "down W (landing)"};
+        letGo.inputs.push_back(up);
+        letGo.inputs.push_back(down);
+    }
+    std::stable_sort(letGo.inputs.begin(), letGo.inputs.end(),
+                     [](const RouteInput& a, const RouteInput& b) { return a.timeMs < b.timeMs; });
+    return letGo;
+}
+
+// A cell with nothing to stand on lies under the straight way from one place to the other.
+bool holeBetween(const Ogre::Vector3& from, const Ogre::Vector3& to) {
+    const float length = from.distance(to);
+    for (float along = 0; along <= length; along += 1) {
+        const Ogre::Vector3 at = from + (to - from) * (along / length);
+        Tile* tile = Level::instance()->getTileMap().at(static_cast<int>(std::lround(at.x / 16)),
+                                                        static_cast<int>(std::lround(at.z / 16)));
+        if (!tile || !tile->canStand())
+            return true;
+    }
+    return false;
+}
+
+// Letting go of W over a gap, as a newcomer does, no longer drops the player into it: the jump
+// carries it on at the speed it left the ground with.
+TEST_F(PlayedLevel, OnTheFirstLevelWLetGoInEachJumpStillLandsBeyondTheGap) {
+    const std::string name = campaignLevels().front();
+    const Route route = campaignRoute(name);
+    const ConfigReader config("../data/config/playerconfig.txt");
+    const long jumpMs = std::lround(config.getFloat("Length_of_jump_in_seconds") * 1000);
+    screen = playCampaignLevel(name);
+    Player* player = level->getPlayer();
+    RouteRun run(*screen, lettingGoOfWInEachJump(route, 300, jumpMs));
+
+    const long jumps = std::count_if(route.inputs.begin(), route.inputs.end(), [](const RouteInput& input) {
+        return input.key == OIS::KC_SPACE && input.kind != RouteInput::Release;
+    });
+    ASSERT_GT(jumps, 0) << "the route jumps its gaps";
+    long landings = 0;
+    Ogre::Vector3 takeOff;
+    bool wasJumping = false;
+    while (run.clockMs() < route.lengthMs + 5000 && !run.finished() && run.deadFrames() == 0) {
+        const Ogre::Vector3 before = player->getNode()->getPosition();
+        run.frame(FrameMs);
+        if (player->isJumping() && !wasJumping)
+            takeOff = before;
+        if (!player->isJumping() && wasJumping) {
+            // The frame that lands starts where the feet touch.
+            ++landings;
+            EXPECT_TRUE(holeBetween(takeOff, before))
+                << "jump " << landings << " from x=" << takeOff.x << " z=" << takeOff.z
+                << " to x=" << before.x << " z=" << before.z << " crossed no gap";
+        }
+        wasJumping = player->isJumping();
+    }
+    EXPECT_EQ(run.deadFrames(), 0) << run.firstFall();
+    EXPECT_EQ(landings, jumps) << "every jump lands";
+    EXPECT_TRUE(screen->isLevelFinished()) << "ended at x=" << player->getX() << " z=" << player->getZ();
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, CampaignRoute, ::testing::ValuesIn(campaignLevels()),

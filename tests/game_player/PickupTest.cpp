@@ -63,7 +63,8 @@ TEST_F(Pickups, FactoriesPlaceEachKindWithItsMesh) {
     EXPECT_FLOAT_EQ(sign->getX(), 0.0f);
     EXPECT_EQ(level->getKeyItemCount(), 1);
     EXPECT_EQ(sign->getText(),
-              "A red edge is a drop. Run and jump: keep W held\nand press Space just before the edge.");
+              "A red edge is a drop. Run and jump: press Space\njust before the edge, and the jump carries "
+              "you over.");
 }
 
 TEST_F(Pickups, APickupOnACellEdgeLiesOnBothTiles) {

@@ -454,6 +454,55 @@ TEST_F(PlayerRules, LettingGoOfAKeyHandsTheMoveToTheOppositeKeyStillHeld) {
     }
 }
 
+// A jump keeps the speed it left the ground with: a run or strafe key let go in the air carries the
+// player as far as one held, and stops it where it lands.
+TEST_F(PlayerRules, AKeyLetGoInTheAirActsOnLanding) {
+    load(writeLevel("field", field(12, 12)));
+    const float T = config.getFloat("Length_of_jump_in_seconds");
+    // Facing +z, W moves toward +z and A toward +x.
+    struct Move {
+        OIS::KeyCode key;
+        Ogre::Vector3 way;
+    };
+    for (const Move& move :
+         {Move{OIS::KC_W, Ogre::Vector3::UNIT_Z}, Move{OIS::KC_A, Ogre::Vector3::UNIT_X}}) {
+        float covered[2] = {0, 0};
+        for (bool letGo : {false, true}) {
+            place(32, 32);
+            press(move.key);
+            run(0.2f);
+            press(OIS::KC_SPACE);
+            const Ogre::Vector3 takeOff = position(), speed = player->getVelocity();
+            run(0.3f);
+            if (letGo)
+                release(move.key);
+            // The feet touch at the last position of the jump; the step that lands moves on from there.
+            Ogre::Vector3 landing = position();
+            while (player->isJumping()) {
+                landing = position();
+                step(0.05f);
+                if (player->isJumping())
+                    EXPECT_EQ(player->getVelocity(), speed) << move.key << (letGo ? " let go" : " held");
+            }
+            ASSERT_FALSE(player->isDead()) << move.key;
+            covered[letGo] = (landing - takeOff).dotProduct(move.way);
+            EXPECT_NEAR(covered[letGo], speed.length() * T, 0.01f)
+                << move.key << " the whole jump at its speed";
+            step(0.05f);
+            if (letGo) {
+                EXPECT_EQ(player->getVelocity(), Ogre::Vector3::ZERO) << move.key;
+                const Ogre::Vector3 moved = position() - landing;
+                EXPECT_EQ(Ogre::Vector2(moved.x, moved.z), Ogre::Vector2::ZERO)
+                    << move.key << " stops where it lands";
+            } else {
+                EXPECT_GT((position() - landing).dotProduct(move.way), 1.0f) << move.key << " runs on";
+                release(move.key);
+            }
+        }
+        EXPECT_FLOAT_EQ(covered[1], covered[0]) << move.key;
+    }
+}
+
 TEST_F(PlayerRules, KeysChooseTheAnimationsAndSpeeds) {
     load(writeLevel("field", field(5, 5)));
     Ogre::Entity* body = player->getEntity();
