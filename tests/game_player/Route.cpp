@@ -75,7 +75,6 @@ void RouteRun::give(const RouteInput& input) {
 void RouteRun::frame(long lengthMs) {
     while (next < route.inputs.size() && route.inputs[next].timeMs <= clock)
         give(route.inputs[next++]);
-    advanceClock(lengthMs / 1000.0f);
     screen.frameStarted(korvtest::frameEvent(lengthMs / 1000.0f));
     clock += lengthMs;
     watchSigns();

@@ -52,8 +52,8 @@ class RouteRun {
 public:
     RouteRun(PlayState& screen, const Route& route, bool trace = false);
 
-    // Gives the inputs due by now, then runs one frame of the given length (the game clock moves on
-    // by the same time).
+    // Gives the inputs due by now, then runs one frame of the given length (the play screen moves
+    // the game clock on by the steps it runs).
     void frame(long lengthMs);
     // Frames of the given length until the route's inputs are all given and `seconds` more have
     // passed, or until the player steps into the portal (or, with untilFinished, until the portal
