@@ -509,7 +509,8 @@ void Player::resolveBlockedMove(const std::function<bool(Tile*)>& blocks,
     // slide along one stops is then the same whatever the step. Contact leaves a hair of room, as
     // overlapping is tested strictly.
     const auto contact = [half](float from, float to, float tileCentre) {
-        const float side = to > from ? tileCentre - 8 - half - ContactGap : tileCentre + 8 + half + ContactGap;
+        const float side =
+            to > from ? tileCentre - 8 - half - ContactGap : tileCentre + 8 + half + ContactGap;
         return to > from ? std::clamp(side, from, to) : std::clamp(side, to, from);
     };
     const bool previousOverlapX = previous.x + half > tx - 8 && previous.x - half < tx + 8;

@@ -103,8 +103,7 @@ TEST_P(CampaignJitter, TheRouteHoldsWithHumanTiming) {
     }
     std::ostringstream rate;
     rate << name << " " << difficultyName(difficulty) << " +-" << maxShiftMs << " ms" << playing.describe()
-         << ": " << reached << "/"
-         << replays << " replays reach the portal without a fall";
+         << ": " << reached << "/" << replays << " replays reach the portal without a fall";
     if (reached)
         rate << ", in " << std::fixed << std::setprecision(1) << reachedMs / 1000.0 / reached << " s";
     std::cout << rate.str() << (traced ? failures : "") << "\n";

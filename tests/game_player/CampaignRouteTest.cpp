@@ -80,7 +80,7 @@ struct RouteOutcome {
     bool reachedPortal = false;
     bool fell = false;
     Ogre::Vector3 end;
-    std::string pickupsTaken;      // 1 for each of the level's pickups taken, in the level's order
+    std::string pickupsTaken;     // 1 for each of the level's pickups taken, in the level's order
     std::string creaturesKilled;  // 1 for each creature fallen off the level
     int demonsLeft = 0;
 };

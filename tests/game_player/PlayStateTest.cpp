@@ -52,9 +52,7 @@ protected:
         LevelFixture::TearDown();
     }
     // One rendered frame of dt seconds (the screen's steps move the game clock).
-    void frame(float dt) {
-        screen->frameStarted(korvtest::frameEvent(dt));
-    }
+    void frame(float dt) { screen->frameStarted(korvtest::frameEvent(dt)); }
     Player* thePlayer() { return level->getPlayer(); }
 
     std::unique_ptr<PlayState> screen;
@@ -68,8 +66,8 @@ TEST_F(PlayScreen, FramesRunWholeStepsOfPlayAndAStallAtMostAFifthOfASecond) {
         float dt;
         int steps;
     };
-    const Case cases[] = {{0.004f, 0}, {0.004f, 1}, {0.04f, 5}, {0.017f, 2}, {0.0f, 0}, {-0.5f, 0},
-                          {0.007f, 1}, {1.0f, 25}, {0.008f, 1}};
+    const Case cases[] = {{0.004f, 0}, {0.004f, 1}, {0.04f, 5}, {0.017f, 2}, {0.0f, 0},
+                          {-0.5f, 0},  {0.007f, 1}, {1.0f, 25}, {0.008f, 1}};
     TimerDisplay* timer = TimerDisplay::instance();
     frame(0.05f);  // the first step does not count on the timer
     EXPECT_EQ(timer->elapsed, 0.0f);
@@ -350,7 +348,8 @@ TEST_F(PlayScreen, APauseOfFiveSecondsChangesNoTimedRule) {
     const float played = (screen->getStepsRun() - before) * PlayState::Step;
     EXPECT_GT(played, 0.0f);
     EXPECT_TRUE(thePlayer()->isJumping());
-    EXPECT_NEAR(thePlayer()->getNode()->getPosition().y, height + thePlayer()->getJumpSpeed() * played, 0.05f);
+    EXPECT_NEAR(thePlayer()->getNode()->getPosition().y, height + thePlayer()->getJumpSpeed() * played,
+                0.05f);
 }
 
 // The step that reaches the portal starts the flight; the rest of a long frame does not run, so the
