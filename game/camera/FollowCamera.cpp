@@ -70,19 +70,21 @@ bool FollowCamera::zoom(const OIS::MouseEvent& evt) {
     return true;
 }
 
-bool FollowCamera::update(Ogre::FrameEvent evt) {
-    const float dt = evt.timeSinceLastFrame;
+void FollowCamera::placeForFrame() {
     sounds->setListenerPosition(target->getX(), 0, target->getZ());
     // The listener faces where the camera looks: OpenAL's at-vector is the view direction, so a
     // sound on the player's left is heard on the left.
     const float yaw = camera->getDerivedOrientation().getYaw(true).valueRadians();
     sounds->setListenerOrientation(-std::sin(yaw), 0, -std::cos(yaw));
-
-    if (!portalMode) {
+    if (!portalMode)
         cameraNode->setPosition(heldPosition[0], heldPosition[1] - target->getNode()->getPosition().y,
                                 heldPosition[2]);
+}
+
+bool FollowCamera::update(Ogre::FrameEvent evt) {
+    const float dt = evt.timeSinceLastFrame;
+    if (!portalMode)
         return true;
-    }
     if (transitionDone)
         return true;
 

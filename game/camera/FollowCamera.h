@@ -23,7 +23,11 @@ public:
     FollowCamera();
 
     void attach(GameObject* target);
+    // One step of play: the portal flight moves on (the camera otherwise rides the player's node).
     bool update(Ogre::FrameEvent evt);
+    // Once a frame, before it is drawn: the camera node takes its held place (which shakes move)
+    // and the sound listener the camera's. Only drawing and sound need these, so the steps do not.
+    void placeForFrame();
     // The play screen hands every mouse move here: the wheel changes the zoom; the camera is
     // re-aimed in every case.
     bool zoom(const OIS::MouseEvent& evt);

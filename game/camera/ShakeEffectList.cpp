@@ -1,5 +1,6 @@
 #include "game/camera/ShakeEffectList.h"
 
+#include <cmath>
 #include <cstdlib>
 
 void ShakeEffect::start(float amp, float interval, float smooth, float duration) {
@@ -18,7 +19,8 @@ void ShakeEffect::update(float dt) {
         const int r2 = std::rand() % 500;
         retargetTimer = (r2 * 0.001f + 0.5f) * retargetInterval;
     }
-    currentOffset += (targetOffset - currentOffset) * smoothing;
+    // The smoothing is the part of the way to the target covered in each 1/60 s.
+    currentOffset += (targetOffset - currentOffset) * (1 - std::pow(1 - smoothing, dt * 60));
     *shaken = startValue + currentOffset;
     remaining -= dt;
     if (remaining <= 0)

@@ -9,6 +9,7 @@ class ShakeEffect {
 public:
     explicit ShakeEffect(float& shaken) : shaken(&shaken), startValue(shaken) {}
 
+    // smoothing: the part of the way to a new target offset covered in each 1/60 s.
     void start(float amplitude, float retargetInterval, float smoothing, float duration);
     void update(float dt);
     void restore() { *shaken = startValue; }

@@ -1,7 +1,9 @@
 #pragma once
 
 // The one clock that every timed rule of the game reads. It runs on the machine's steady clock;
-// tests switch it to manual time and advance it by hand, so timed rules are checked without waiting.
+// while a level is played the play screen switches it to manual time and moves it on by each step
+// of play, so the rules time the same at any frame rate; tests switch it to manual time and advance
+// it by hand, so timed rules are checked without waiting.
 class GameClock {
 public:
     // Milliseconds since the clock started (the first call in the process).

@@ -28,6 +28,10 @@ const char* EnergySound = "objects/blood_pickup.ogg";
 const char* SecretSound = "objects/secret_pickup.wav";
 const char* CornSound = "objects/maize_pickup.wav";
 const char* Surfaces[3] = {"stone", "grass", "sandstone"};
+// How far short of a tile a blocked move stops.
+const float ContactGap = 0.001f;
+// The part of a demon's push kept after each 1/60 s.
+const float KnockbackKeptPerSixtieth = 0.95f;
 
 }  // namespace
 
@@ -359,7 +363,8 @@ bool Player::update(Ogre::FrameEvent evt) {
     accelerationStep(dt);
 
     node->translate((node->getOrientation() * velocity + knockback) * dt, Ogre::Node::TS_PARENT);
-    knockback *= 0.95f;
+    // A push fades by a twentieth every 1/60 s.
+    knockback *= std::pow(KnockbackKeptPerSixtieth, dt * 60);
 
     if (forwardHeld) {
         animationSpeed = runAnimationValue * velocity.z;
@@ -505,20 +510,36 @@ void Player::resolveBlockedMove(const std::function<bool(Tile*)>& blocks,
         return;
     const float half = collisionBoxSize / 2;
     const float tx = hit->getX(), tz = hit->getZ();
+    // A blocked move ends touching the tile, not where the step began: where a walk into a wall or a
+    // slide along one stops is then the same whatever the step. Contact leaves a hair of room, as
+    // overlapping is tested strictly.
+    const auto contact = [half](float from, float to, float tileCentre) {
+        const float side =
+            to > from ? tileCentre - 8 - half - ContactGap : tileCentre + 8 + half + ContactGap;
+        return to > from ? std::clamp(side, from, to) : std::clamp(side, to, from);
+    };
     const bool previousOverlapX = previous.x + half > tx - 8 && previous.x - half < tx + 8;
-    if (!previousOverlapX && !anyBlocking(blocks, previous.x, current.z)) {
-        node->setPosition(previous.x, current.y, current.z);
-        cancelX();
-        return;
+    if (!previousOverlapX) {
+        const float atX = contact(previous.x, current.x, tx);
+        for (const float x : {atX, previous.x})
+            if (!anyBlocking(blocks, x, current.z)) {
+                node->setPosition(x, current.y, current.z);
+                cancelX();
+                return;
+            }
     }
     const bool previousOverlapZ = previous.z + half > tz - 8 && previous.z - half < tz + 8;
-    if (previousOverlapZ || anyBlocking(blocks, current.x, previous.z)) {
-        node->setPosition(previous.x, current.y, previous.z);
-        cancelX();
-        cancelZ();
-        return;
+    if (!previousOverlapZ) {
+        const float atZ = contact(previous.z, current.z, tz);
+        for (const float z : {atZ, previous.z})
+            if (!anyBlocking(blocks, current.x, z)) {
+                node->setPosition(current.x, current.y, z);
+                cancelZ();
+                return;
+            }
     }
-    node->setPosition(current.x, current.y, previous.z);
+    node->setPosition(previous.x, current.y, previous.z);
+    cancelX();
     cancelZ();
 }
 

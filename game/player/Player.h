@@ -57,7 +57,7 @@ public:
     void interact();
     void collideWhileFalling();
 
-    // Extra world-space velocity from demons' pushes; decays by 5 % per update.
+    // Extra world-space velocity from demons' pushes; fades by 5 % every 1/60 s.
     Ogre::Vector3 knockback = Ogre::Vector3::ZERO;
 
     // Read-only views for the play screen and tests.
@@ -110,8 +110,9 @@ private:
     void blendLooping(const char* animation);
     void blendIdle();
 
-    // The blocked-move resolution: undoes the move into the first tile that passes `blocks` on the
-    // axis it came from; `cancelX` / `cancelZ` say what undoing an axis means.
+    // The blocked-move resolution: the move into the first tile that passes `blocks` ends touching
+    // that tile on the axis it came from (or, where that spot is blocked too, where the step began);
+    // `cancelX` / `cancelZ` say what stopping an axis means.
     void resolveBlockedMove(const std::function<bool(Tile*)>& blocks, const std::function<void()>& cancelX,
                             const std::function<void()>& cancelZ);
     bool boxOverlaps(Tile* tile, float boxX, float boxZ) const;

@@ -21,14 +21,15 @@
 #include <Ogre.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const char* PortalSound = "tiles/tile_portal_enter.wav";
 
-Ogre::FrameEvent stepEvent(float step) {
+Ogre::FrameEvent stepEvent() {
     Ogre::FrameEvent evt;
-    evt.timeSinceLastEvent = step;
-    evt.timeSinceLastFrame = step;
+    evt.timeSinceLastEvent = PlayState::Step;
+    evt.timeSinceLastFrame = PlayState::Step;
     return evt;
 }
 }  // namespace
@@ -57,6 +58,10 @@ PlayState::PlayState()
     camera = level->getCamera();
     player->getEntity()->setCastShadows(true);
     camera->attach(player);
+    // The timed rules of play read the game clock; the steps move it, so they time the same at any
+    // frame rate. Switching keeps the reading, so timers started by the load go on from it.
+    clockWasManual = GameClock::isManual();
+    GameClock::setManual(true);
 
     // A bird made and removed at once loads its mesh, particle templates and sounds before play.
     auto* warmUp = new Projectile(level, 0, 0, 0, tiles, 0, 0);
@@ -72,6 +77,7 @@ PlayState::PlayState()
 PlayState::~PlayState() {
     // A level left from the pause screen (restart, main menu) must not leave the clock stopped.
     GameClock::resume();
+    GameClock::setManual(clockWasManual);
     delete player;
     timerDisplay->reset();
 }
@@ -96,9 +102,12 @@ bool PlayState::dismissCard() {
     return true;
 }
 
-void PlayState::step(float dt) {
-    const Ogre::FrameEvent evt = stepEvent(dt);
-    messageDisplay->startStep(dt);
+void PlayState::step() {
+    static const Ogre::FrameEvent evt = stepEvent();
+    GameClock::advance(StepMs);
+    if (!firstStep && playerMoved)
+        timerDisplay->update(Step);
+    messageDisplay->startStep(Step);
     player->update(evt);
     camera->update(evt);
     for (Pickup* pickup : pickups) {
@@ -117,8 +126,22 @@ void PlayState::step(float dt) {
     else
         for (Creature* creature : creatures)
             CreatureCalls::update(creature, evt);
-    ShakeEffectList::instance()->update(dt);
+    ShakeEffectList::instance()->update(Step);
     ++stepsRun;
+}
+
+int PlayState::stepsDue(float frameSeconds) {
+    if (frameSeconds > 0)
+        unsteppedUs += std::lround(std::min(frameSeconds, 3600.0f) * 1e6f);
+    const long stepUs = StepMs * 1000L;
+    const long due = unsteppedUs / stepUs;
+    if (due > MaxStepsPerFrame) {
+        // A stall: the time past the last step this frame runs is dropped.
+        unsteppedUs = 0;
+        return MaxStepsPerFrame;
+    }
+    unsteppedUs -= due * stepUs;
+    return static_cast<int>(due);
 }
 
 void PlayState::startPortalFlight() {
@@ -144,23 +167,21 @@ void PlayState::startPortalFlight() {
 }
 
 bool PlayState::frameStarted(Ogre::FrameEvent evt) {
-    const float dt = evt.timeSinceLastFrame;
     if (card)
         return true;  // the world waits while the player reads
     if (playing) {
-        if (!firstStep && playerMoved)
-            timerDisplay->update(dt);
-        if (dt <= 0)
-            return true;
-        float remaining = dt;
         // Once a step has started the portal flight the world stands still: later steps of the
-        // same long frame would find the player in the portal again.
-        do {
-            step(remaining <= MaxStep ? remaining : MaxStep);
-            remaining -= MaxStep;
-        } while (remaining > 0 && playing);
+        // same frame would find the player in the portal again.
+        for (int due = stepsDue(evt.timeSinceLastFrame); due > 0 && playing; --due)
+            step();
+        if (!playing)
+            unsteppedUs = 0;  // the flight starts from the step that reached the portal
+        camera->placeForFrame();
     } else if (ending) {
-        camera->update(evt);
+        const Ogre::FrameEvent stepped = stepEvent();
+        for (int due = stepsDue(evt.timeSinceLastFrame); due > 0 && !camera->isTransitionDone(); --due)
+            camera->update(stepped);
+        camera->placeForFrame();
         if (camera->isTransitionDone() && !levelFinished) {
             levelFinished = true;
             next = ScreenHooks::makeLevelScoreScreen();

@@ -18,16 +18,23 @@ class Tile;
 class TimerDisplay;
 class Trigger;
 
-// The screen of a level being played. Every frame it advances the world in steps of at most 0.1 s,
-// in a fixed order: player, camera, pickups, triggers, the portal check, tiles, creatures, shakes.
-// It hands keys and mouse to the player (and the wheel to the camera), and when the player enters
-// the open exit portal it flies the camera into the portal and then ends the level.
+// The screen of a level being played. Play advances in fixed steps of StepMs, whatever the frame
+// rate, so a route plays the same on a slow machine as on a fast one: each frame adds its length to
+// what is left to run and runs the whole steps in it (at most MaxStepsPerFrame: after a stall the
+// world falls behind rather than jumps), and the frame draws the state after its last step. A step
+// moves the game clock on by its length and runs, in a fixed order: player, camera, pickups,
+// triggers, the portal check, tiles, creatures, shakes. Keys and mouse reach the player (and the
+// wheel the camera) as they come, so they take effect at the next step. When the player enters the
+// open exit portal the camera flies into the portal, in the same steps, and then the level ends.
 // It is made right after the level was loaded, and owns the level's player. A level started from the
 // menu or the score screen first shows its card, and the world waits until the player dismisses it;
 // the level's clock starts at the player's first move.
 class PlayState : public GameState {
 public:
-    static constexpr float MaxStep = 0.1f;
+    static constexpr int StepMs = 8;
+    static constexpr float Step = StepMs / 1000.0f;
+    // 0.2 s of play a frame at most.
+    static constexpr int MaxStepsPerFrame = 25;
 
     PlayState();
     ~PlayState() override;
@@ -57,7 +64,9 @@ public:
     Player* getPlayer() const { return player; }
 
 private:
-    void step(float dt);
+    void step();
+    // Adds the frame's length to what is left to run and says how many whole steps to run now.
+    int stepsDue(float frameSeconds);
     void openPauseScreen();
     void startPortalFlight();
     // A key or click while the card shows takes it away and goes no further.
@@ -81,6 +90,8 @@ private:
     SoundManager* soundManager;
     bool levelFinished = false;
     int stepsRun = 0;
+    long unsteppedUs = 0;  // the frames' time not yet run, in microseconds
+    bool clockWasManual = false;
     std::unique_ptr<LevelCard> card;
     bool playerMoved = false;
 };

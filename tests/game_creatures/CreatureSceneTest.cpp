@@ -55,7 +55,6 @@ TEST_F(CreatureScene, AllKindsPlayAndDrawOnThePlayScreen) {
     korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
     // Seven seconds of play at 20 frames a second, every tenth frame drawn.
     for (int i = 0; i < 140; ++i) {
-        advanceClock(0.05f);
         ASSERT_TRUE(screen->frameStarted(korvtest::frameEvent(0.05f)));
         if (i % 10 == 0)
             ogre.renderFrames(1);

@@ -617,7 +617,7 @@ TEST_F(Screens, RestartReadsTheSameLevelAgainIntoAFreshPlayScreen) {
     level->load("../data/levels/Campaign/level2.klf", false);  // as a custom level would be
     auto* play = new PlayState();
     play->frameStarted(korvtest::frameEvent(0.05f));
-    ASSERT_EQ(play->getStepsRun(), 1);
+    ASSERT_GT(play->getStepsRun(), 0);
     TimerDisplay::instance()->elapsed = 12;
     auto* pause = new PauseState();
     pause->enter(play);

@@ -71,14 +71,14 @@ TEST_F(Camera, TheWheelZoomsWithinItsBounds) {
 }
 
 TEST_F(Camera, KeepsItsHeightWhileThePlayerJumps) {
-    camera.update(korvtest::frameEvent(0.05f));
+    camera.placeForFrame();
     const float height = ogreCamera()->getDerivedPosition().y;
     target.getNode()->setPosition(32, 12, 48);
-    camera.update(korvtest::frameEvent(0.05f));
+    camera.placeForFrame();
     EXPECT_NEAR(ogreCamera()->getDerivedPosition().y, height, 1e-3f);
     // Shakes move the camera through the held position.
     camera.heldPosition[0] += 2;
-    camera.update(korvtest::frameEvent(0.05f));
+    camera.placeForFrame();
     EXPECT_NEAR(camera.getCameraNode()->getPosition().x, 2, 1e-4f);
 }
 
@@ -86,7 +86,7 @@ TEST_F(Camera, TheListenerHearsWhatTheCameraFaces) {
     for (float yaw : {0.0f, 90.0f, -135.0f}) {
         target.getNode()->setOrientation(Ogre::Quaternion(Ogre::Degree(yaw), Ogre::Vector3::UNIT_Y));
         camera.zoom(mouseMove(0, 0));
-        camera.update(korvtest::frameEvent(0.05f));
+        camera.placeForFrame();
         ALfloat orientation[6];
         alGetListenerfv(AL_ORIENTATION, orientation);
         Ogre::Vector3 view = ogreCamera()->getDerivedDirection();

@@ -7,7 +7,9 @@
 //
 // KORV_JITTER_REPLAYS sets the number of replays (20 by default) and KORV_JITTER_MS the largest
 // shift (to measure how a level holds under a rougher hand); the rate of each level is printed.
-// KORV_JITTER_TRACE=N traces the Nth replay as KORV_ROUTE_TRACE traces the exact route.
+// KORV_ROUTE_FRAME_MS makes every frame exactly that long (a machine that draws at one rate), and
+// KORV_ROUTE_HEADING_DEG holds the heading that many degrees off the route's for the whole route,
+// without drift. KORV_JITTER_TRACE=N traces the Nth replay as KORV_ROUTE_TRACE traces the exact route.
 #include "game/camera/ShakeEffectList.h"
 #include "game/screens/PlayState.h"
 #include "tests/game_player/LevelFixture.h"
@@ -33,6 +35,33 @@ int fromEnvironment(const char* name, int otherwise) {
     return value ? std::max(1, std::atoi(value)) : otherwise;
 }
 
+// The frames and the hand of a run, as the environment sets them.
+struct Playing {
+    long frameMs = 0;  // 0: random lengths
+    bool headingHeld = false;
+    double headingDegrees = 0;
+
+    static Playing fromEnvironment() {
+        Playing playing;
+        if (const char* frame = std::getenv("KORV_ROUTE_FRAME_MS"))
+            playing.frameMs = std::max(1, std::atoi(frame));
+        if (const char* heading = std::getenv("KORV_ROUTE_HEADING_DEG")) {
+            playing.headingHeld = true;
+            playing.headingDegrees = std::atof(heading);
+        }
+        return playing;
+    }
+
+    std::string describe() const {
+        std::ostringstream text;
+        if (frameMs)
+            text << ", frames of " << frameMs << " ms";
+        if (headingHeld)
+            text << ", heading " << headingDegrees << " degrees off";
+        return text.str();
+    }
+};
+
 using LevelOnDifficulty = std::tuple<std::string, int>;
 
 class CampaignJitter : public LevelFixture, public ::testing::WithParamInterface<LevelOnDifficulty> {};
@@ -49,6 +78,7 @@ TEST_P(CampaignJitter, TheRouteHoldsWithHumanTiming) {
     const int replays = fromEnvironment("KORV_JITTER_REPLAYS", 20);
     const long maxShiftMs = fromEnvironment("KORV_JITTER_MS", 120);
     const int traced = fromEnvironment("KORV_JITTER_TRACE", 0);
+    const Playing playing = Playing::fromEnvironment();
     int reached = 0;
     long reachedMs = 0;  // the time to the portal, over the replays that reach it
     std::string failures;
@@ -56,10 +86,12 @@ TEST_P(CampaignJitter, TheRouteHoldsWithHumanTiming) {
         // The game's own random numbers (a demon's arrival) start the same way too. A snake seeds
         // them again from the clock, but the campaign's snakes circle rings and never choose a way.
         std::srand(static_cast<unsigned>(replay + 1));
-        const Route shifted = route.jittered(random, maxShiftMs, MaxDriftDegrees);
+        Route shifted = route.jittered(random, maxShiftMs, playing.headingHeld ? 0 : MaxDriftDegrees);
+        if (playing.headingHeld)
+            shifted = shifted.headed(playing.headingDegrees);
         std::unique_ptr<PlayState> screen = playCampaignLevel(name, difficulty);
         RouteRun run(*screen, shifted, traced == replay + 1);
-        run.playOut([&] { return frameLength(random); }, 5, false);
+        run.playOut([&] { return playing.frameMs ? playing.frameMs : frameLength(random); }, 5, false);
         if (run.reachedPortal() && run.deadFrames() == 0) {
             ++reached;
             reachedMs += run.clockMs();
@@ -70,8 +102,8 @@ TEST_P(CampaignJitter, TheRouteHoldsWithHumanTiming) {
         ShakeEffectList::instance()->clear();
     }
     std::ostringstream rate;
-    rate << name << " " << difficultyName(difficulty) << " +-" << maxShiftMs << " ms: " << reached << "/"
-         << replays << " replays reach the portal without a fall";
+    rate << name << " " << difficultyName(difficulty) << " +-" << maxShiftMs << " ms" << playing.describe()
+         << ": " << reached << "/" << replays << " replays reach the portal without a fall";
     if (reached)
         rate << ", in " << std::fixed << std::setprecision(1) << reachedMs / 1000.0 / reached << " s";
     std::cout << rate.str() << (traced ? failures : "") << "\n";

@@ -8,9 +8,11 @@
 // KORV_ROUTE_TRACE=1 prints the player's position, energy and platform sides every frame, which is
 // how a route is fitted to its level.
 #include "game/core/ConfigReader.h"
+#include "game/creatures/Creature.h"
 #include "game/hud/EnergyDisplay.h"
 #include "game/hud/TimerDisplay.h"
 #include "game/level/Level.h"
+#include "game/pickups/Pickup.h"
 #include "game/player/Player.h"
 #include "game/screens/PlayState.h"
 #include "game/tiles/Tile.h"
@@ -144,6 +146,55 @@ TEST_F(PlayedLevel, OnTheFirstLevelWLetGoInEachJumpStillLandsBeyondTheGap) {
     EXPECT_EQ(run.deadFrames(), 0) << run.firstFall();
     EXPECT_EQ(landings, jumps) << "every jump lands";
     EXPECT_TRUE(screen->isLevelFinished()) << "ended at x=" << player->getX() << " z=" << player->getZ();
+}
+
+// How a run of a route ended: where the player stepped into the portal, and what it had done.
+struct RouteOutcome {
+    bool reachedPortal = false;
+    bool fell = false;
+    Ogre::Vector3 end;
+    std::string pickupsTaken;     // 1 for each of the level's pickups taken, in the level's order
+    std::string creaturesKilled;  // 1 for each creature fallen off the level
+    int demonsLeft = 0;
+};
+
+RouteOutcome playInFramesOf(const std::string& name, double frameMs) {
+    const Route route = campaignRoute(name);
+    std::unique_ptr<PlayState> screen = playCampaignLevel(name);
+    RouteRun run(*screen, route);
+    run.playOut([frameMs] { return frameMs; }, 5, false);
+    RouteOutcome outcome;
+    Level* level = Level::instance();
+    outcome.reachedPortal = run.reachedPortal();
+    outcome.fell = run.deadFrames() > 0;
+    outcome.end = screen->getPlayer()->getNode()->getPosition();
+    for (Pickup* pickup : level->getPickups())
+        outcome.pickupsTaken += pickup->isCollected() ? '1' : '0';
+    for (Creature* creature : level->getCreatures())
+        outcome.creaturesKilled += creature->getY() < -20 ? '1' : '0';
+    outcome.demonsLeft = screen->getPlayer()->getDemonsLeft();
+    return outcome;
+}
+
+class SameGameAtAnyFrameRate : public LevelFixture {};
+
+// Play advances in fixed steps: the route of a level with corn, a power-up and a demon to kill,
+// played in frames of 1/15 s (a slow machine) and of 1/144 s (a fast one), takes the same things,
+// kills the same creatures and ends at the same place in the portal.
+TEST_F(SameGameAtAnyFrameRate, ARouteEndsAtTheSamePlaceWithTheSameThingsDoneAtFifteenAndAt144FramesASecond) {
+    const std::string name = "level12.klf";
+    const RouteOutcome slow = playInFramesOf(name, 1000.0 / 15);
+    const RouteOutcome fast = playInFramesOf(name, 1000.0 / 144);
+    for (const RouteOutcome* outcome : {&slow, &fast}) {
+        SCOPED_TRACE(outcome == &slow ? "1/15 s" : "1/144 s");
+        EXPECT_TRUE(outcome->reachedPortal);
+        EXPECT_FALSE(outcome->fell);
+        EXPECT_EQ(outcome->demonsLeft, 0);
+        EXPECT_NE(outcome->pickupsTaken.find('1'), std::string::npos);
+    }
+    EXPECT_LE(slow.end.distance(fast.end), 1.0f) << "1/15 s: " << slow.end << ", 1/144 s: " << fast.end;
+    EXPECT_EQ(slow.pickupsTaken, fast.pickupsTaken);
+    EXPECT_EQ(slow.creaturesKilled, fast.creaturesKilled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, CampaignRoute, ::testing::ValuesIn(campaignLevels()),

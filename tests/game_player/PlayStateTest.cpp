@@ -51,29 +51,30 @@ protected:
         screen.reset();  // deletes the player and with it every overlay
         LevelFixture::TearDown();
     }
-    // One rendered frame of dt seconds on the game clock.
-    void frame(float dt) {
-        advanceClock(dt);
-        screen->frameStarted(korvtest::frameEvent(dt));
-    }
+    // One rendered frame of dt seconds (the screen's steps move the game clock).
+    void frame(float dt) { screen->frameStarted(korvtest::frameEvent(dt)); }
     Player* thePlayer() { return level->getPlayer(); }
 
     std::unique_ptr<PlayState> screen;
 };
 
-TEST_F(PlayScreen, FramesAreCutIntoStepsOfAtMostATenthOfASecond) {
+// Play runs in steps of 8 ms whatever the frames: a frame runs the whole steps its time (with what
+// the frames before it left over) holds, and a stall runs 0.2 s of play and drops the rest.
+TEST_F(PlayScreen, FramesRunWholeStepsOfPlayAndAStallAtMostAFifthOfASecond) {
     start(writeLevel("course", Course, 3));
     struct Case {
         float dt;
         int steps;
     };
-    const Case cases[] = {{0.25f, 3}, {0.1f, 1}, {0.1000001f, 2}, {0.04f, 1}, {0.0f, 0}, {-0.5f, 0}};
+    const Case cases[] = {{0.004f, 0}, {0.004f, 1}, {0.04f, 5}, {0.017f, 2}, {0.0f, 0},
+                          {-0.5f, 0},  {0.007f, 1}, {1.0f, 25}, {0.008f, 1}};
     TimerDisplay* timer = TimerDisplay::instance();
-    frame(0.05f);  // the first frame does not count on the timer
+    frame(0.05f);  // the first step does not count on the timer
     EXPECT_EQ(timer->elapsed, 0.0f);
-    // Nor do frames before the player's first move.
+    // Nor do frames before the player's first move; this one is a stall, whose rest is dropped.
     frame(0.3f);
     EXPECT_EQ(timer->elapsed, 0.0f);
+    EXPECT_EQ(screen->getStepsRun(), 6 + PlayState::MaxStepsPerFrame);
     screen->keyPressed(key(OIS::KC_W));
     screen->keyReleased(key(OIS::KC_W));
     for (const Case& c : cases) {
@@ -81,7 +82,7 @@ TEST_F(PlayScreen, FramesAreCutIntoStepsOfAtMostATenthOfASecond) {
         const float elapsed = timer->elapsed;
         frame(c.dt);
         EXPECT_EQ(screen->getStepsRun() - before, c.steps) << c.dt;
-        EXPECT_FLOAT_EQ(timer->elapsed, elapsed + c.dt) << c.dt;
+        EXPECT_NEAR(timer->elapsed, elapsed + c.steps * PlayState::Step, 1e-5f) << c.dt;
     }
 }
 
@@ -127,14 +128,14 @@ TEST_F(PlayScreen, TheLevelCardHoldsTheLevelUntilAKeyOrClickAndTheClockWaitsForA
             << "the key that took the card away is no move";
         EXPECT_EQ(thePlayer()->getBirdsThrown(), 0);
         for (int i = 0; i < 5; ++i)
-            frame(0.1f);
-        EXPECT_EQ(screen->getStepsRun(), 5);
+            frame(0.04f);
+        EXPECT_EQ(screen->getStepsRun(), 25);
         EXPECT_FALSE(screen->hasPlayerMoved());
         EXPECT_EQ(timer->elapsed, 0.0f) << "looking round is not play time";
         c.firstMove(*screen);
         EXPECT_TRUE(screen->hasPlayerMoved());
-        frame(0.1f);
-        EXPECT_FLOAT_EQ(timer->elapsed, 0.1f);
+        frame(0.04f);
+        EXPECT_NEAR(timer->elapsed, 0.04f, 1e-5f);
     }
     // A level with neither a name nor a description has no card.
     screen.reset();
@@ -342,9 +343,13 @@ TEST_F(PlayScreen, APauseOfFiveSecondsChangesNoTimedRule) {
     advanceClock(5.0f);
     screen->enter(screen->getNextState());  // Resume: the pause screen goes
     EXPECT_TRUE(screen->isPlaying());
+    const int before = screen->getStepsRun();
     frame(0.02f);
+    const float played = (screen->getStepsRun() - before) * PlayState::Step;
+    EXPECT_GT(played, 0.0f);
     EXPECT_TRUE(thePlayer()->isJumping());
-    EXPECT_NEAR(thePlayer()->getNode()->getPosition().y, height + thePlayer()->getJumpSpeed() * 0.02f, 0.05f);
+    EXPECT_NEAR(thePlayer()->getNode()->getPosition().y, height + thePlayer()->getJumpSpeed() * played,
+                0.05f);
 }
 
 // The step that reaches the portal starts the flight; the rest of a long frame does not run, so the

@@ -162,16 +162,21 @@ TEST_F(PlayerRules, RunningAcceleratesOnTheGroundUntilTheTopSpeedAndRaisesDust) 
     EXPECT_FALSE(player->getRunDustEmitter()->getEnabled());
 }
 
-TEST_F(PlayerRules, KnockbackFadesByTheSameFactorWhateverTheStep) {
+// A push fades by the time it has run, not by the steps: a twentieth each 1/60 s, in one step or two.
+TEST_F(PlayerRules, KnockbackFadesByTheTimeWhateverTheStep) {
     load(writeLevel("field", field(5, 5)));
-    for (float dt : {0.01f, 0.1f}) {
+    for (int steps : {1, 2, 4}) {
+        const float dt = 1.0f / 60 / steps;
         place(32, 32);
         player->knockback = Ogre::Vector3(10, 0, 0);
         step(dt);
-        EXPECT_FLOAT_EQ(player->knockback.x, 9.5f) << dt;
-        EXPECT_NEAR(position().x, 32 + 10 * dt, 1e-4f) << dt;
-        step(dt);
-        EXPECT_FLOAT_EQ(player->knockback.x, 9.025f) << dt;
+        EXPECT_NEAR(position().x, 32 + 10 * dt, 1e-4f) << steps;
+        for (int i = 1; i < steps; ++i)
+            step(dt);
+        EXPECT_NEAR(player->knockback.x, 9.5f, 1e-4f) << steps;
+        for (int i = 0; i < steps; ++i)
+            step(dt);
+        EXPECT_NEAR(player->knockback.x, 9.025f, 1e-4f) << steps;
     }
 }
 
@@ -204,19 +209,24 @@ TEST_F(PlayerRules, WallsStopThePlayerOnTheAxisItCameFromAndItSlidesAlongThem) {
     place(8, 32, 90);
     press(OIS::KC_W);
     run(1.0f);
+    EXPECT_NEAR(position().x + half, 24.0f, 0.01f);
     EXPECT_LE(position().x + half, 24.0f);
-    EXPECT_GT(position().x + half, 20.5f);
     const float speed = player->getVelocity().z;
     run(0.5f);
     EXPECT_FLOAT_EQ(player->getVelocity().z, speed);  // no speed builds up against the wall
     release(OIS::KC_W);
-    // Diagonally into the wall: x is held, z goes on.
-    place(8, 16, 45);
-    press(OIS::KC_W);
-    run(0.5f);
-    EXPECT_LE(position().x + half, 24.0f);
-    EXPECT_GT(position().z, 30.0f);
-    EXPECT_FALSE(player->isDead());
+    // Diagonally into the wall: x is held against it, z goes on; the slide keeps to the wall
+    // whatever the step, short or long.
+    for (float dt : {0.1f, 0.04f, 0.008f}) {
+        place(8, 16, 45);
+        press(OIS::KC_W);
+        run(0.5f, dt);
+        EXPECT_NEAR(position().x + half, 24.0f, 0.01f) << dt;
+        EXPECT_LE(position().x + half, 24.0f) << dt;
+        EXPECT_GT(position().z, 30.0f) << dt;
+        EXPECT_FALSE(player->isDead()) << dt;
+        release(OIS::KC_W);
+    }
 }
 
 TEST_F(PlayerRules, WalkingOffAnEdgeKillsAndTheFallEndsInARespawn) {

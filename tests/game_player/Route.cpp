@@ -72,11 +72,10 @@ void RouteRun::give(const RouteInput& input) {
     }
 }
 
-void RouteRun::frame(long lengthMs) {
+void RouteRun::frame(double lengthMs) {
     while (next < route.inputs.size() && route.inputs[next].timeMs <= clock)
         give(route.inputs[next++]);
-    advanceClock(lengthMs / 1000.0f);
-    screen.frameStarted(korvtest::frameEvent(lengthMs / 1000.0f));
+    screen.frameStarted(korvtest::frameEvent(static_cast<float>(lengthMs / 1000)));
     clock += lengthMs;
     watchSigns();
     Player* player = screen.getPlayer();

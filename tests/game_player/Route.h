@@ -46,22 +46,25 @@ struct Route {
     // two seconds), the heading moved to a new random angle within maxTurnDegrees of the route's
     // own, as a hand on the mouse drifts. The inputs in their new time order.
     Route jittered(std::mt19937& random, long maxShiftMs, double maxTurnDegrees = 0) const;
+    // The same route begun with a turn of `degrees` (to the right), which every later turn keeps:
+    // a hand whose heading is off by that much all the way.
+    Route headed(double degrees) const;
 };
 
 class RouteRun {
 public:
     RouteRun(PlayState& screen, const Route& route, bool trace = false);
 
-    // Gives the inputs due by now, then runs one frame of the given length (the game clock moves on
-    // by the same time).
-    void frame(long lengthMs);
+    // Gives the inputs due by now, then runs one frame of the given length, in ms (the play screen
+    // moves the game clock on by the steps it runs).
+    void frame(double lengthMs);
     // Frames of the given length until the route's inputs are all given and `seconds` more have
     // passed, or until the player steps into the portal (or, with untilFinished, until the portal
     // flight is over).
     template <class FrameLength>
     void playOut(FrameLength nextLength, double seconds, bool untilFinished);
 
-    long clockMs() const { return clock; }
+    long clockMs() const { return static_cast<long>(clock); }
     int deadFrames() const { return dead; }
     // Where and when the player first fell, for the test's message.
     std::string firstFall() const { return fall; }
@@ -83,18 +86,18 @@ private:
     PlayState& screen;
     Route route;
     size_t next = 0;
-    long clock = 0;
+    double clock = 0;  // ms
     int dead = 0;
     std::string fall;
     bool trace;
     struct SignWatch {
         TutorialSign* sign;
-        long enteredMs = -1;  // the first visit
-        long leftMs = -1;
+        double enteredMs = -1;  // the first visit
+        double leftMs = -1;
     };
     std::vector<SignWatch> signs;
-    long lastOnSaveMs = 0;
-    long longestAwayMs = 0;
+    double lastOnSaveMs = 0;
+    double longestAwayMs = 0;
 };
 
 template <class FrameLength>

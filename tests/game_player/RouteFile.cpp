@@ -92,3 +92,14 @@ Route Route::jittered(std::mt19937& random, long maxShiftMs, double maxTurnDegre
                      [](const RouteInput& a, const RouteInput& b) { return a.timeMs < b.timeMs; });
     return shifted;
 }
+
+Route Route::headed(double degrees) const {
+    Route turned = *this;
+    RouteInput offset;
+    offset.kind = RouteInput::Turn;
+    // The turn command's unit: 600 of them make a quarter turn.
+    offset.turn = static_cast<int>(std::lround(degrees * 600 / 90));
+    offset.line = "turn " + std::to_string(offset.turn) + " (heading)";
+    turned.inputs.insert(turned.inputs.begin(), offset);
+    return turned;
+}

@@ -34,7 +34,7 @@ TEST(Shake, OffsetsStayWithinTheAmplitudeAndApproachTheirTargetSmoothly) {
     for (int i = 0; i < 200; ++i) {
         effect.update(0.01f);
         EXPECT_LE(std::fabs(value), 10.0f);
-        // Each step covers a tenth of the way to a target inside the amplitude.
+        // Each 1/60 s covers a tenth of the way to a target inside the amplitude, a step of 0.01 s less.
         EXPECT_LE(std::fabs(value - previous), 0.1f * 20.0f + 1e-4f);
         previous = value;
     }
