@@ -430,8 +430,9 @@ public:
         const int result = Fl_Multiline_Input::handle(event);
         if (event == FL_PUSH) {
             const POINT p = clientPoint(hwnd_, this);
-            win32::mouseButton(hwnd_, p.x, p.y, VK_LBUTTON, true);
-            win32::mouseButton(hwnd_, p.x, p.y, VK_LBUTTON, false);
+            const DWORD stamp = static_cast<DWORD>(fl_event_time);
+            win32::mouseButton(hwnd_, p.x, p.y, VK_LBUTTON, true, stamp);
+            win32::mouseButton(hwnd_, p.x, p.y, VK_LBUTTON, false, stamp);
         }
         // A click places the caret, a drag (or a double click) selects: the core takes the selection.
         if (event == FL_PUSH || event == FL_DRAG || event == FL_RELEASE)
@@ -852,7 +853,9 @@ bool postMouse(HWND hwnd, Fl_Widget* widget, int event) {
             const int b = Fl::event_button();
             if (b < 1 || b > 3)
                 return false;
-            win32::mouseButton(hwnd, p.x, p.y, buttons[b], event == FL_PUSH);
+            // The X server's stamp: the time the button moved, however late the program reads it.
+            win32::mouseButton(hwnd, p.x, p.y, buttons[b], event == FL_PUSH,
+                               static_cast<DWORD>(fl_event_time));
             return true;
         }
         case FL_MOUSEWHEEL:
