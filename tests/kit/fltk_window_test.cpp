@@ -491,6 +491,39 @@ TEST_F(FltkWindowTest, ClicksReadLateStayTheClicksTheyWere) {
         << "the second click was taken for half of a double click";
 }
 
+// Clicks on a tab row's arrows, quick enough to be double clicks, and a click on a tab, all read at
+// once: every arrow click steps the row, and the tab picked is the one the steps brought under the
+// pointer.
+TEST_F(FltkWindowTest, ArrowClicksReadLateMoveTheTabsBeforeTheTabClickIsPlaced) {
+    auto* main = new Main;
+    main->createWindow(WidgetWindow::defaultSettings());
+    main->setText("Kit under X");
+    main->setBounds(20, 20, 480, 360);
+    auto* panel = new Panel(main);
+    panel->createWindow(WidgetChildWindow::defaultSettings());
+    panel->setBounds(0, 0, 300, 300);
+    WidgetTabSheet* tabs = panel->createTabSheet();
+    tabs->setBounds(0, 0, 190, 100);
+    for (int i = 0; i < 10; ++i)
+        tabs->insertTab("Tab " + std::to_string(i), i);
+    tabs->selectIndex(0);
+    tabs->setSelectionChangedHandler(&Panel::onTab);
+    top = backend->topWindowOf(main->handle());
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(loopUntil([&] { return top->shown() && top->visible(); })) << "window not shown";
+    RECT arrows{};
+    ASSERT_TRUE(SendMessageA(tabs->handle(), win32::UM_GET_SCROLLER, 0, reinterpret_cast<LPARAM>(&arrows)));
+
+    // The loop does not run meanwhile.
+    xdo(pointAt(tabs->handle(), arrows.right - 5, 10) + " click --repeat 3 --delay 30 1");
+    xdo(pointAt(tabs->handle(), 20, 10) + " click 1");
+    EXPECT_TRUE(loopUntil([] {
+        return std::any_of(g_events.begin(), g_events.end(),
+                           [](const std::string& e) { return e.rfind("tab ", 0) == 0; });
+    })) << "the tab click picked no other tab";
+    EXPECT_EQ(tabs->selectedIndex(), 3) << "the tab row was not stepped three times before the tab click";
+}
+
 // A top-level window with a menu bar and a panel holding two text boxes and a toolbar, for the
 // keyboard, editing and window manager cases.
 struct Desk {
