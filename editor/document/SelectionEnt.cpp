@@ -249,8 +249,9 @@ void SelectionEnt::followMouse() {
 void SelectionEnt::update() {
     followMouse();
     // The level view ends a band or a move when the button goes up; a release it never saw (let
-    // go outside the window) ends them here.
-    if ((rectSelecting || moving) && !CEngineState::isKeyDown(VK_LBUTTON))
+    // go outside the window) ends them here. A release still queued is not one it never saw: the
+    // view ends the drag where that release happened when it gets to it.
+    if ((rectSelecting || moving) && !CEngineState::wasKeyDown(VK_LBUTTON))
         release();
     // A paste follows the pointer, cell by cell, until it is dropped.
     if (floating)

@@ -111,6 +111,10 @@ bool CEngineState::isKeyDown(std::int32_t virtualKey) {
     return GetAsyncKeyState(virtualKey) < 0;
 }
 
+bool CEngineState::wasKeyDown(std::int32_t virtualKey) {
+    return GetKeyState(virtualKey) < 0;
+}
+
 CEntityRef::CEntityRef(CEntity* entity) : valid(entity != nullptr), target(entity) {
     CEngineState::instance()->registerHandle(this);
 }

@@ -66,6 +66,9 @@ public:
 
     // True while the key or mouse button (Windows virtual-key code) is held.
     static bool isKeyDown(std::int32_t virtualKey);
+    // True when the key or mouse button was held as of the input being handled: input read already
+    // but still queued (a busy machine reads a press and its release together) does not count yet.
+    static bool wasKeyDown(std::int32_t virtualKey);
 
     std::vector<CEntityName> entityNames;
     // The live handles that point at an entity, by that entity. A level holds tens of thousands

@@ -195,23 +195,6 @@ void drawScroller(const Fl_Widget* w, HWND hwnd, bool vertical) {
     }
 }
 
-// A press on the scroller scrolls the control one step back or forward; true when it was one.
-bool pressScroller(const Fl_Widget* w, HWND hwnd, bool vertical) {
-    RECT r{};
-    if (!scrollerOf(hwnd, r))
-        return false;
-    int back[4], forward[4];
-    scrollerHalves(w, r, vertical, back, forward);
-    const auto inside = [](const int* h) {
-        return Fl::event_x() >= h[0] && Fl::event_x() < h[0] + h[2] && Fl::event_y() >= h[1] &&
-               Fl::event_y() < h[1] + h[3];
-    };
-    const int step = inside(back) ? -1 : inside(forward) ? 1 : 0;
-    if (step)
-        PostMessageA(hwnd, win32::UM_SCROLL_ITEMS, static_cast<WPARAM>(step), 0);
-    return step != 0;
-}
-
 // Where the items end: the scroller takes the right edge when it is shown.
 int itemsRight(const Fl_Widget* w, HWND hwnd) {
     RECT r{};
@@ -243,22 +226,14 @@ public:
         fl_draw_box(FL_THIN_UP_BOX, x(), y() + 22, w(), h() - 22, FL_BACKGROUND_COLOR);
         fl_pop_clip();
     }
+    // The tab row finds the tab or arrow pressed when it takes the press, after everything before
+    // it: arrows clicked just before have moved the tabs by then, however late the clicks are read.
     int handle(int event) override {
-        if (event != FL_PUSH)
-            return event == FL_ENTER ? 1 : 0;
-        if (pressScroller(this, hwnd_, false) || Fl::event_x() >= itemsRight(this, hwnd_))
+        if (event == FL_PUSH || event == FL_RELEASE) {
+            postMouse(hwnd_, this, event);
             return 1;
-        const int count = static_cast<int>(SendMessageA(hwnd_, TCM_GETITEMCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            RECT r{};
-            SendMessageA(hwnd_, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
-            if (Fl::event_x() >= x() + r.left && Fl::event_x() < x() + r.right &&
-                Fl::event_y() < y() + r.bottom) {
-                PostMessageA(hwnd_, win32::UM_TAB_CLICK, static_cast<WPARAM>(i), 0);
-                return 1;
-            }
         }
-        return 1;
+        return event == FL_ENTER ? 1 : 0;
     }
 
 private:
@@ -337,7 +312,10 @@ public:
                                            tip_.empty() ? nullptr : tip_.c_str());
                 }
                 return 1;
-            case FL_PUSH: pressed_ = pressScroller(this, hwnd_, true) ? -1 : index; return 1;
+            // The toolbar finds the button or arrow pressed when it takes the press and the release,
+            // after the arrows clicked before them have moved the rows.
+            case FL_PUSH:
+            case FL_RELEASE: postMouse(hwnd_, this, event); return 1;
             case FL_MOUSEWHEEL:
                 // FLTK offers a wheel nobody under the pointer took to every widget: only a turn over
                 // the buttons scrolls them.
@@ -345,11 +323,6 @@ public:
                     return 0;
                 if (Fl::event_dy())
                     PostMessageA(hwnd_, win32::UM_SCROLL_ITEMS, static_cast<WPARAM>(Fl::event_dy()), 0);
-                return 1;
-            case FL_RELEASE:
-                if (index >= 0 && index == pressed_)
-                    PostMessageA(hwnd_, win32::UM_TOOLBAR_CLICK, static_cast<WPARAM>(b.idCommand), 0);
-                pressed_ = -1;
                 return 1;
             default: return 0;
         }
@@ -381,7 +354,6 @@ private:
         return slot.get();
     }
     HWND hwnd_;
-    int pressed_ = -1;
     std::string tip_;
     std::map<std::pair<HIMAGELIST, int>, std::vector<BYTE>> pixels_;
     std::map<std::pair<HIMAGELIST, int>, std::unique_ptr<Fl_RGB_Image>> images_;
@@ -430,8 +402,9 @@ public:
         const int result = Fl_Multiline_Input::handle(event);
         if (event == FL_PUSH) {
             const POINT p = clientPoint(hwnd_, this);
-            win32::mouseButton(hwnd_, p.x, p.y, VK_LBUTTON, true);
-            win32::mouseButton(hwnd_, p.x, p.y, VK_LBUTTON, false);
+            const DWORD stamp = static_cast<DWORD>(fl_event_time);
+            win32::mouseButton(hwnd_, p.x, p.y, VK_LBUTTON, true, stamp);
+            win32::mouseButton(hwnd_, p.x, p.y, VK_LBUTTON, false, stamp);
         }
         // A click places the caret, a drag (or a double click) selects: the core takes the selection.
         if (event == FL_PUSH || event == FL_DRAG || event == FL_RELEASE)
@@ -852,7 +825,9 @@ bool postMouse(HWND hwnd, Fl_Widget* widget, int event) {
             const int b = Fl::event_button();
             if (b < 1 || b > 3)
                 return false;
-            win32::mouseButton(hwnd, p.x, p.y, buttons[b], event == FL_PUSH);
+            // The X server's stamp: the time the button moved, however late the program reads it.
+            win32::mouseButton(hwnd, p.x, p.y, buttons[b], event == FL_PUSH,
+                               static_cast<DWORD>(fl_event_time));
             return true;
         }
         case FL_MOUSEWHEEL:

@@ -153,6 +153,11 @@ std::vector<HWND> allWindowHandles();
 // Mouse: a button is VK_LBUTTON, VK_RBUTTON or VK_MBUTTON; x and y are client coordinates of target.
 void mouseMove(HWND target, int x, int y);
 void mouseButton(HWND target, int x, int y, int button, bool down);
+// As above, stamped with when the user pressed or let go, in milliseconds of the input system's own
+// clock (compared only with its other stamps): two presses make a double click by how far apart they
+// happened, not by how far apart the program got to them, which a busy machine makes late and close
+// together. A backend that stamps its input stamps all of it.
+void mouseButton(HWND target, int x, int y, int button, bool down, DWORD stamp);
 // The pointer left the window's client area (WM_MOUSELEAVE).
 void mouseLeave(HWND target);
 // The wheel turned by delta (WHEEL_DELTA a notch; positive away from the user, or to the right

@@ -298,6 +298,10 @@ void mouseLeave(HWND target) {
 }
 
 void mouseButton(HWND target, int x, int y, int button, bool down) {
+    mouseButton(target, x, y, button, down, timeGetTime());
+}
+
+void mouseButton(HWND target, int x, int y, int button, bool down, DWORD stamp) {
     if (!IsWindow(target))
         return;
     UINT msg = 0;
@@ -313,16 +317,15 @@ void mouseButton(HWND target, int x, int y, int button, bool down) {
     setLiveKey(button, down);
     if (down) {
         // A quick second press on the same spot of a window whose class asks for it is a double click.
-        const DWORD now = timeGetTime();
         Window* w = window(target);
         const bool dbl = w && (w->classStyle & CS_DBLCLKS) && g_lastPress.hwnd == target &&
-                         g_lastPress.button == button && now - g_lastPress.time <= kDoubleClickMs &&
+                         g_lastPress.button == button && stamp - g_lastPress.time <= kDoubleClickMs &&
                          std::abs(g_lastPress.at.x - p.x) <= 2 && std::abs(g_lastPress.at.y - p.y) <= 2;
         if (dbl) {
             msg += 2;  // WM_xBUTTONDBLCLK follows WM_xBUTTONDOWN and WM_xBUTTONUP
             g_lastPress = LastPress{};
         } else {
-            g_lastPress = LastPress{target, button, now, p};
+            g_lastPress = LastPress{target, button, stamp, p};
         }
         // Pressing in another top-level window activates it.
         const HWND root = GetAncestor(target, GA_ROOT);

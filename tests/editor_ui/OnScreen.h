@@ -34,11 +34,10 @@ inline std::string output(const std::string& command) {
     return text;
 }
 
-// Each step waits for the editor to catch up: it renders a frame for every mouse event, slowly on a
-// software renderer, while the panels' buttons act at once.
-inline void xdo(const std::string& arguments, int waitMs = 400) {
+// Sends the input and returns: the editor takes input in the order it was sent, so a step waits only
+// where it needs to see what the editor made of it (a window, a frame, a file).
+inline void xdo(const std::string& arguments) {
     std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
-    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
 }
 
 struct Geometry {
@@ -60,15 +59,17 @@ bool waitFor(Condition condition) {
     while (std::chrono::steady_clock::now() < end) {
         if (condition())
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the pace of the polls
     }
     return condition();
 }
 
-// The first window whose name is exactly the title, waiting up to a minute for it.
+// The first shown window whose name is exactly the title, waiting up to a minute for it: keys and
+// clicks sent to it from then on reach it.
 inline bool findWindow(const std::string& title, Geometry& g) {
-    for (int i = 0; i < 600; ++i) {
-        std::istringstream ids(output("xdotool search --name '^" + title + "$' 2>/dev/null"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+        std::istringstream ids(output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
         std::string id;
         if (ids >> id) {
             g.id = id;
@@ -91,8 +92,10 @@ inline bool findWindow(const std::string& title, Geometry& g) {
             }
             return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the pace of the polls
     }
+    std::fprintf(stderr, "findWindow: no shown window \"%s\" in a minute; windows of that name: %s\n",
+                 title.c_str(), output("xdotool search --name '^" + title + "$' 2>/dev/null").c_str());
     return false;
 }
 
@@ -194,16 +197,54 @@ inline int cellY(const Geometry& g, int row) {
     return g.y + kMenuBar + 2 + kCell * row + kCell / 2;
 }
 
-// Three moves into the cell, the last one at its centre: the first move into a window only enters it.
-inline void hoverCell(const Geometry& g, int column, int row) {
-    raise(g);
-    for (int step = 2; step >= 0; --step)
-        xdo("mousemove " + std::to_string(cellX(g, column) - 3 * step) + " " +
-                std::to_string(cellY(g, row) - 3 * step),
-            100);
+// Where the pointer was sent last, and where the last click went: a second click on the same spot
+// soon after is a double click, which the level view does not take, so a click on the cell clicked
+// last goes a few pixels beside the first.
+struct Pointer {
+    int x = -100, y = -100;
+    int clickX = -100, clickY = -100;
+};
+inline Pointer& pointer() {
+    static Pointer p;
+    return p;
 }
 
-// Takes screenshots until the test holds (up to a minute).
+inline void moveTo(int x, int y) {
+    xdo("mousemove " + std::to_string(x) + " " + std::to_string(y));
+    pointer().x = x;
+    pointer().y = y;
+}
+
+// Clicks where the pointer is.
+inline void clickHere() {
+    xdo("click 1");
+    pointer().clickX = pointer().x;
+    pointer().clickY = pointer().y;
+}
+
+// Three moves into the cell, the last one at its centre (or beside it, where the last click went).
+inline void hoverCell(const Geometry& g, int column, int row) {
+    raise(g);
+    int x = cellX(g, column), y = cellY(g, row);
+    if (std::abs(x - pointer().clickX) <= 2 && std::abs(y - pointer().clickY) <= 2) {
+        x += 4;
+        y += 4;
+    }
+    xdo("mousemove " + std::to_string(x - 6) + " " + std::to_string(y - 6) + " mousemove " +
+        std::to_string(x - 3) + " " + std::to_string(y - 3));
+    moveTo(x, y);
+}
+
+// xdotool's keys that erase that many characters left of the caret.
+inline std::string eraseKeys(int count) {
+    std::string keys;
+    for (int i = 0; i < count; ++i)
+        keys += " BackSpace";
+    return keys;
+}
+
+// Takes screenshots until the test holds (up to a minute); each screenshot takes its time, which
+// paces the polls.
 template <class Test>
 bool waitForScreen(const Geometry& g, const std::string& png, Test test) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -212,27 +253,37 @@ bool waitForScreen(const Geometry& g, const std::string& png, Test test) {
         const Screenshot shot(png);
         if (shot.valid() && test(shot))
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     return false;
 }
 
 // The editor handles one input event per pass and renders a frame for each mouse event, which a
-// loaded machine makes slow, while its panels' buttons act at once. Before the next step, wait
-// until the editor's red cursor shows in an empty probe cell: every earlier event is handled then.
+// loaded machine makes slow. Before a step that needs everything sent so far handled, wait until
+// the editor's red cursor shows in an empty probe cell. Two probe cells take turns, so that a
+// cursor still drawn from the wait before never counts.
 constexpr int kProbeColumn = 8;
 constexpr int kProbeRow = 8;
 
+inline int nextProbeColumn() {
+    static int turn = 0;
+    turn ^= 1;
+    return kProbeColumn + turn;
+}
+
+inline bool probeShowsCursor(const Screenshot& shot, const Geometry& g, int column, int seen[3]) {
+    shot.colour(cellX(g, column) + 10, cellY(g, kProbeRow) + 10, seen);
+    return seen[0] > seen[1] + 30;  // the cursor tints red
+}
+
 inline bool settle(const Geometry& g, const std::string& png) {
-    hoverCell(g, kProbeColumn, kProbeRow);
+    const int column = nextProbeColumn();
+    hoverCell(g, column, kProbeRow);
     int seen[3] = {0, 0, 0};
-    const bool red = waitForScreen(g, png, [&](const Screenshot& shot) {
-        shot.colour(cellX(g, kProbeColumn) + 10, cellY(g, kProbeRow) + 10, seen);
-        return seen[0] > seen[1] + 30;  // the cursor tints red
-    });
+    const bool red = waitForScreen(
+        g, png, [&](const Screenshot& shot) { return probeShowsCursor(shot, g, column, seen); });
     if (!red)
-        std::fprintf(stderr, "settle: the probe cell stayed %d,%d,%d for a minute\n", seen[0], seen[1],
-                     seen[2]);
+        std::fprintf(stderr, "settle: the probe cell (%d, %d) stayed %d,%d,%d for a minute\n", column,
+                     kProbeRow, seen[0], seen[1], seen[2]);
     return red;
 }
 
@@ -241,25 +292,25 @@ inline bool settle(const Geometry& g, const std::string& png) {
 // the window as read.
 inline bool settledWindow(const std::string& title, Geometry& g, const std::string& png) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const int column = nextProbeColumn();
+    int seen[3] = {0, 0, 0};
     while (std::chrono::steady_clock::now() < end) {
         if (!findWindow(title, g))
             return false;
-        hoverCell(g, kProbeColumn, kProbeRow);
+        hoverCell(g, column, kProbeRow);
         const Screenshot shot(png);
-        int c[3] = {0, 0, 0};
-        if (shot.valid())
-            shot.colour(cellX(g, kProbeColumn) + 10, cellY(g, kProbeRow) + 10, c);
-        if (shot.valid() && c[0] > c[1] + 30)
+        if (shot.valid() && probeShowsCursor(shot, g, column, seen))
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
-    std::fprintf(stderr, "settledWindow: \"%s\" never showed the cursor in its probe cell\n", title.c_str());
+    std::fprintf(stderr,
+                 "settledWindow: \"%s\" at %d,%d never showed the cursor in its probe cell (%d,%d,%d)\n",
+                 title.c_str(), g.x, g.y, seen[0], seen[1], seen[2]);
     return false;
 }
 
 inline void clickCell(const Geometry& g, int column, int row, const std::string& png) {
     hoverCell(g, column, row);
-    xdo("click 1", 100);
+    clickHere();
     ASSERT_TRUE(settle(g, png)) << "the editor did not catch up";
 }
 
@@ -280,9 +331,52 @@ inline int viewY(const Geometry& g, int y) {
     return g.y + kMenuBar + 2 + y;
 }
 
-inline void clickScreen(const Geometry& g, int x, int y, int waitMs = 400) {
+inline void clickScreen(const Geometry& g, int x, int y) {
     raise(g);
-    xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1", waitMs);
+    moveTo(x, y);
+    clickHere();
+}
+
+// The pixels of a box's button of 80 x 25 whose middle is (x, y), its edges with it.
+inline std::string buttonPixels(const Screenshot& shot, int x, int y) {
+    std::string pixels;
+    for (int dy = -14; dy <= 14; ++dy)
+        for (int dx = -36; dx <= 36; ++dx) {
+            int c[3];
+            shot.colour(x + dx, y + dy, c);
+            pixels.append({static_cast<char>(c[0]), static_cast<char>(c[1]), static_cast<char>(c[2])});
+        }
+    return pixels;
+}
+
+// Presses the mouse button on a button of a box and holds it until the box shows the button
+// pressed: the box has then taken everything sent before (a key, say), and what that did shows.
+// The caller lets go with xdo("mouseup 1"). False when the button never showed pressed.
+inline bool holdBoxButton(const Geometry& box, int x, int y, const std::string& png) {
+    raise(box);
+    moveTo(x, y);
+    // The button drawn, its label dark in its middle.
+    std::string up;
+    if (!waitForScreen(box, png, [&](const Screenshot& s) {
+            up = buttonPixels(s, x, y);
+            for (std::size_t i = 0; i < up.size(); ++i)
+                if (static_cast<unsigned char>(up[i]) < 80)
+                    return true;
+            return false;
+        })) {
+        std::fprintf(stderr, "holdBoxButton: no button drawn at %d,%d\n", x, y);
+        return false;
+    }
+    xdo("mousedown 1");
+    pointer().clickX = x;
+    pointer().clickY = y;
+    const bool pressed =
+        waitForScreen(box, png, [&](const Screenshot& s) { return buttonPixels(s, x, y) != up; });
+    if (!pressed) {
+        xdo("mouseup 1");
+        std::fprintf(stderr, "holdBoxButton: the button at %d,%d never showed pressed\n", x, y);
+    }
+    return pressed;
 }
 
 inline bool running(const EditorProcess& editor) {
@@ -305,6 +399,9 @@ protected:
         ASSERT_TRUE(settledWindow(kTitle, main, png)) << "the editor did not open a window";
     }
     void TearDown() override {
+        // A step that failed may have left a button or key held on the X server, which the next
+        // test would find held.
+        xdo("mouseup 1 keyup ctrl keyup shift");
         editor.reset();
         boost::system::error_code ignored;
         boost::filesystem::remove_all(folder, ignored);
@@ -314,10 +411,11 @@ protected:
     // manager); waits for the file to change.
     std::string save() {
         const std::string before = readLevel(level);
-        EXPECT_TRUE(settle(main, png));
+        hoverCell(main, kProbeColumn, kProbeRow);
         xdo("key ctrl+s");
         EXPECT_TRUE(waitFor([&] { return readLevel(level) != before; }))
-            << "Ctrl+S wrote nothing in a minute";
+            << "Ctrl+S wrote nothing in a minute; the file holds:\n"
+            << before;
         return readLevel(level);
     }
 

@@ -29,8 +29,9 @@ void clickCloseBox(const Geometry& g) {
     XCloseDisplay(display);
 }
 
-void moveTo(const Geometry& g, int x, int y, int waitMs = 100) {
-    xdo("mousemove " + std::to_string(viewX(g, x)) + " " + std::to_string(viewY(g, y)), waitMs);
+// To a client point of the level view.
+void moveInView(const Geometry& g, int x, int y) {
+    moveTo(viewX(g, x), viewY(g, y));
 }
 
 bool hasLine(const std::string& level, const std::string& line) {
@@ -50,33 +51,32 @@ using EditingOnScreenTest = LevelOnScreenTest;
 // small steps and clicks one pixel past it, from either side; a pickup goes on its 5-unit grid
 // where the pointer is; one fast motion of a held button paints every cell on its way.
 TEST_F(EditingOnScreenTest, ClicksAndDragsLandUnderThePointer) {
-    raise(main);
-    moveTo(main, 425, 425);
-    moveTo(main, 428, 425, 300);
-    xdo("mousemove " + std::to_string(cellX(main, 2)) + " " + std::to_string(cellY(main, 2)) + " click 1");
+    // The pointer rests in the probe cell until the editor has drawn it there.
+    ASSERT_TRUE(settle(main, png));
+    moveTo(cellX(main, 2), cellY(main, 2));
+    clickHere();
 
     // The border between columns 1 and 2 lies between client x 99 and 100.
     for (int x = 88; x <= 100; x += 3)
-        moveTo(main, x, 225, 60);
-    xdo("click 1");
+        moveInView(main, x, 225);
+    clickHere();
     for (int x = 111; x >= 99; x -= 3)
-        moveTo(main, x, 325, 60);
-    xdo("click 1");
+        moveInView(main, x, 325);
+    clickHere();
 
     // One motion from column 1 to column 6, then down two rows, with the button held.
-    moveTo(main, 75, 375, 300);
-    xdo("mousedown 1", 200);
-    moveTo(main, 325, 380, 200);
-    moveTo(main, 330, 475, 200);
-    xdo("mouseup 1", 300);
+    moveInView(main, 75, 375);
+    xdo("mousedown 1");
+    moveInView(main, 325, 380);
+    moveInView(main, 330, 475);
+    xdo("mouseup 1");
 
-    // A pickup at client (112, 133): 5-unit cell (22, 26). Then the tiles again, whose cursor the
-    // save's wait looks for.
+    // A pickup at client (112, 133): 5-unit cell (22, 26). Then the tiles again.
     clickScreen(main, panelX(main, 160), panelY(main, 48 + 11));
     raise(main);
-    moveTo(main, 400, 30, 300);
-    xdo("mousemove " + std::to_string(viewX(main, 112)) + " " + std::to_string(viewY(main, 133)) +
-        " click 1");
+    moveInView(main, 400, 30);
+    moveInView(main, 112, 133);
+    clickHere();
     clickScreen(main, panelX(main, 20), panelY(main, 48 + 11));
 
     const std::string text = save();
@@ -87,7 +87,8 @@ TEST_F(EditingOnScreenTest, ClicksAndDragsLandUnderThePointer) {
         EXPECT_TRUE(hasLine(text, std::string("0 ") + cell + " 4")) << "not painted: " << cell << "\n"
                                                                     << text;
     EXPECT_TRUE(hasLine(text, "2 22 26 1")) << text;
-    EXPECT_EQ(text.find("\n0 8 8 "), std::string::npos) << "a block where the pointer rested: " << text;
+    for (const char* rested : {"\n0 8 8 ", "\n0 9 8 "})
+        EXPECT_EQ(text.find(rested), std::string::npos) << "a block where the pointer rested: " << text;
 }
 
 // The close box asks "Save it?" as Exit does: Escape leaves the box up, No closes the program, and
@@ -98,13 +99,14 @@ TEST_F(EditingOnScreenTest, TheCloseBoxAsksAsExitDoes) {
     Geometry box;
     ASSERT_TRUE(findWindow("Close", box)) << "the close box did not ask";
     raise(box);
-    xdo("mousemove " + std::to_string(box.x + box.width / 2) + " " + std::to_string(box.y + 10));
-    xdo("key Escape", 1000);
-    EXPECT_TRUE(findWindowNow("Close")) << "Escape closed the box";
+    moveTo(box.x + box.width / 2, box.y + 10);
+    xdo("key Escape");
 
     // No keeps the level unsaved and closes: two buttons of 80 pixels 8 apart, centred along the
-    // bottom.
-    clickScreen(box, box.x + (box.width - 168) / 2 + 128, box.y + box.height - 28, 1000);
+    // bottom. Held down, it shows pressed once the box has taken the Escape before it.
+    ASSERT_TRUE(holdBoxButton(box, box.x + (box.width - 168) / 2 + 128, box.y + box.height - 28, png));
+    EXPECT_TRUE(findWindowNow("Close")) << "Escape closed the box";
+    xdo("mouseup 1");
     EXPECT_TRUE(waitFor([&] { return !running(*editor); })) << "No did not close the program";
     EXPECT_FALSE(boost::filesystem::exists(level)) << "No saved the level";
 
@@ -114,7 +116,7 @@ TEST_F(EditingOnScreenTest, TheCloseBoxAsksAsExitDoes) {
     clickCell(main, 2, 1, png);
     clickCloseBox(main);
     ASSERT_TRUE(findWindow("Close", box));
-    clickScreen(box, box.x + (box.width - 168) / 2 + 40, box.y + box.height - 28, 1000);
+    clickScreen(box, box.x + (box.width - 168) / 2 + 40, box.y + box.height - 28);
     EXPECT_TRUE(waitFor([&] { return !running(*editor); }))
         << "Yes with a saved level did not close the program";
     EXPECT_FALSE(findWindowNow("Save As"));
@@ -139,9 +141,9 @@ TEST_F(EditingOnScreenTest, KeysAfterATabClickAndCopyPasteThroughTheClipboard) {
     xdo("key ctrl+a");
     xdo("key ctrl+c");
     hoverCell(main, 3, 4);
-    xdo("key ctrl+v", 1000);
+    xdo("key ctrl+v");
     hoverCell(main, 4, 4);
-    xdo("click 1", 500);
+    clickHere();
     text = save();
     EXPECT_TRUE(hasLine(text, "0 1 1 4")) << text;
     EXPECT_TRUE(hasLine(text, "0 4 4 4")) << "the paste did not land under the pointer: " << text;
@@ -153,14 +155,12 @@ TEST_F(EditingOnScreenTest, WheelTabArrowsAndMarkers) {
     // A tile with a pickup on it, selected; a tile at (1, 7) to watch the wheel by.
     clickCell(main, 4, 4, png);
     clickCell(main, 1, 7, png);
-    // The pickup is placed before the tab changes back: the panel acts at once, the view's click
-    // when the editor gets to it.
     clickScreen(main, panelX(main, 160), panelY(main, 48 + 11));
     clickCell(main, 4, 4, png);
     clickScreen(main, panelX(main, 20), panelY(main, 48 + 11));
     clickScreen(main, panelX(main, 8), panelY(main, 12));  // Select
     hoverCell(main, 4, 4);
-    xdo("click 1");
+    clickHere();
     // Select mode shows no cell cursor to wait for: the marker's frame along the cell's left edge,
     // beside the pickup in its middle, is waited for.
     EXPECT_TRUE(waitForScreen(main, png, [&](const Screenshot& shot) {
@@ -175,8 +175,8 @@ TEST_F(EditingOnScreenTest, WheelTabArrowsAndMarkers) {
 
     // Two notches down: the tile of row 7 shows six cells higher, in row 1.
     hoverCell(main, 6, 6);
-    xdo("click 5", 300);
-    xdo("click 5", 300);
+    xdo("click 5");
+    xdo("click 5");
     ASSERT_TRUE(settle(main, png));
     {
         const Screenshot shot(png);
@@ -190,9 +190,9 @@ TEST_F(EditingOnScreenTest, WheelTabArrowsAndMarkers) {
     // Along the tab row to the triggers, which show their rows, and back with the other arrow:
     // the rows stay drawn.
     for (int i = 0; i < 5; ++i)
-        clickScreen(main, panelX(main, 190), panelY(main, 48 + 11), 150);
+        clickScreen(main, panelX(main, 190), panelY(main, 48 + 11));
     clickScreen(main, panelX(main, 130), panelY(main, 48 + 11));
-    clickScreen(main, panelX(main, 176), panelY(main, 48 + 11), 1000);
+    clickScreen(main, panelX(main, 176), panelY(main, 48 + 11));
     EXPECT_TRUE(waitForScreen(main, png, [&](const Screenshot& s) {
         // The first row's drop-down list (from client x 90 of the brush panel, y 70 + 10 to 32): a
         // white field with its text, where a blank panel is grey.

@@ -41,24 +41,27 @@ TEST_F(LevelOnScreenTest, EscapeAtASaveItPromptKeepsTheLevelAndTheProgram) {
         EXPECT_LE(std::abs((box.y + box.height / 2) - (main.y + main.height / 2)), 2);
 
         raise(box);
-        xdo("mousemove " + std::to_string(box.x + box.width / 2) + " " + std::to_string(box.y + 10));
-        xdo("key Escape", 1000);
+        moveTo(box.x + box.width / 2, box.y + 10);
+        xdo("key Escape");
+        // No: two buttons of 80 pixels 8 apart, centred along the bottom. Held down, it shows
+        // pressed once the box has taken the Escape before it.
+        const int noX = box.x + (box.width - 168) / 2 + 128;
+        ASSERT_TRUE(holdBoxButton(box, noX, box.y + box.height - 28, png));
         EXPECT_TRUE(findWindowNow(prompt.caption)) << "Escape closed the box";
         EXPECT_TRUE(running(*editor));
         const Screenshot shot(png);
         ASSERT_TRUE(shot.valid());
         EXPECT_GT(shot.difference(cellX(main, 1), cellY(main, 1), empty), 20) << "the level was cleared";
 
-        // No: two buttons of 80 pixels 8 apart, centred along the bottom.
-        const int noX = box.x + (box.width - 168) / 2 + 128;
-        clickScreen(box, noX, box.y + box.height - 28, 1000);
-        EXPECT_FALSE(findWindowNow(prompt.caption));
+        xdo("mouseup 1");
+        EXPECT_TRUE(waitFor([&] { return !findWindowNow(prompt.caption); })) << "No left the box up";
         if (std::string(prompt.caption) == "Open Level") {
             Geometry dialog;
             ASSERT_TRUE(findWindow("Open", dialog));
             raise(dialog);
-            xdo("mousemove " + std::to_string(dialog.x + 20) + " " + std::to_string(dialog.y + 10) +
-                " key Escape");
+            moveTo(dialog.x + 20, dialog.y + 10);
+            xdo("key Escape");
+            EXPECT_TRUE(waitFor([&] { return !findWindowNow("Open"); })) << "Escape left Open up";
         }
     }
     EXPECT_TRUE(waitFor([&] { return !running(*editor); })) << "No on the Close prompt ends the program";
@@ -67,23 +70,23 @@ TEST_F(LevelOnScreenTest, EscapeAtASaveItPromptKeepsTheLevelAndTheProgram) {
 // The tab row scrolls with its arrows to the music triggers (block type 4); the picture buttons
 // scroll with theirs to the last tile kind. Both are placed and saved.
 TEST_F(LevelOnScreenTest, TheLastBlockTypeAndTheLastTileKindAreReachedAndSaved) {
-    // The forward arrow of the tab row, then the last tab. The trigger's cursor is too faint for
-    // the probe: wait for the click instead.
+    // The forward arrow of the tab row, then the last tab, then a trigger placed: the editor takes
+    // the clicks in order.
     for (int i = 0; i < 5; ++i)
-        clickScreen(main, panelX(main, 190), panelY(main, 48 + 11), 150);
+        clickScreen(main, panelX(main, 190), panelY(main, 48 + 11));
     clickScreen(main, panelX(main, 130), panelY(main, 48 + 11));
     hoverCell(main, 1, 1);
-    xdo("click 1", 2000);
+    clickHere();
 
     // Back to the tiles, then the last tile kind: the down arrow to the end, then the first
     // button of the last row. Rows are 72 pixels; scrolled to the end, five show and the last
     // one starts at 290.
     for (int i = 0; i < 5; ++i)
-        clickScreen(main, panelX(main, 176), panelY(main, 48 + 11), 150);
+        clickScreen(main, panelX(main, 176), panelY(main, 48 + 11));
     clickScreen(main, panelX(main, 20), panelY(main, 48 + 11));
     const int toolbarHeight = main.height - kMenuBar - 4 - 70 - 22;
     for (int i = 0; i < 25; ++i)
-        clickScreen(main, panelX(main, 188), panelY(main, 70 + toolbarHeight * 3 / 4), 100);
+        clickScreen(main, panelX(main, 188), panelY(main, 70 + toolbarHeight * 3 / 4));
     clickScreen(main, panelX(main, 50), panelY(main, 70 + 290 + 36));
     clickCell(main, 2, 2, png);
 
@@ -124,8 +127,7 @@ TEST_F(LevelOnScreenTest, TheWholeViewTakesThePointerWithToolsHiddenAndThePanelC
     for (const int x : {50, 49}) {
         raise(main);
         for (int step = 2; step >= 0; --step)
-            xdo("mousemove " + std::to_string(main.x + 2 + x) + " " + std::to_string(cellY(main, 4) - step),
-                150);
+            moveTo(main.x + 2 + x, cellY(main, 4) - step);
         EXPECT_TRUE(waitForScreen(main, png,
                                   [&](const Screenshot& s) {
                                       int c[3];
@@ -144,13 +146,12 @@ TEST_F(LevelOnScreenTest, TabInLevelPropertiesMovesTheFocusAndAChangedHeaderIsUn
     clickScreen(main, main.x + 91, main.y + kMenuBar + 105);
     Geometry props;
     ASSERT_TRUE(findWindow("Level Properties", props));
+    // The keys go, in order, to the box clicked into and, after Tab, to the next.
     clickScreen(props, props.x + 200, props.y + 30);
-    xdo("key End");
-    for (int i = 0; i < 24; ++i)
-        xdo("key BackSpace", 30);
-    xdo("type --delay 40 'Cave'");
+    xdo("key End" + eraseKeys(24));
+    xdo("type 'Cave'");
     xdo("key Tab");
-    xdo("type --delay 40 '7'");
+    xdo("type '7'");
     clickScreen(props, props.x + 25, props.y + props.height - 12);
     EXPECT_TRUE(waitFor([] { return !findWindowNow("Level Properties"); })) << "Level Properties stayed open";
 
@@ -161,7 +162,7 @@ TEST_F(LevelOnScreenTest, TabInLevelPropertiesMovesTheFocusAndAChangedHeaderIsUn
     ASSERT_TRUE(findWindow("New Level", box)) << "a changed header did not leave the level unsaved";
     // Yes saves it to the level's own file, asking nothing more.
     const std::string before = readLevel(level);
-    clickScreen(box, box.x + (box.width - 168) / 2 + 40, box.y + box.height - 28, 1000);
+    clickScreen(box, box.x + (box.width - 168) / 2 + 40, box.y + box.height - 28);
     EXPECT_TRUE(waitFor([&] { return readLevel(level) != before; })) << "Yes wrote nothing in a minute";
     EXPECT_FALSE(findWindowNow("Save As"));
     const std::string text = readLevel(level);

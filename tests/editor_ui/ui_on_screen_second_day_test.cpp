@@ -44,20 +44,16 @@ protected:
     // (xdotool's names) held.
     void drag(int fromColumn, int fromRow, int toColumn, int toRow, const std::string& held = "") {
         hoverCell(main, fromColumn, fromRow);
+        const int x = pointer().x, y = pointer().y;
         if (!held.empty())
-            xdo("keydown " + held, 200);
-        xdo("mousedown 1", 300);
+            xdo("keydown " + held);
+        xdo("mousedown 1");
         for (int step = 1; step <= 4; ++step)
-            xdo("mousemove " +
-                    std::to_string(cellX(main, fromColumn) +
-                                   (cellX(main, toColumn) - cellX(main, fromColumn)) * step / 4) +
-                    " " +
-                    std::to_string(cellY(main, fromRow) +
-                                   (cellY(main, toRow) - cellY(main, fromRow)) * step / 4),
-                150);
-        xdo("mouseup 1", 300);
+            moveTo(x + (cellX(main, toColumn) - cellX(main, fromColumn)) * step / 4,
+                   y + (cellY(main, toRow) - cellY(main, fromRow)) * step / 4);
+        xdo("mouseup 1");
         if (!held.empty())
-            xdo("keyup " + held, 200);
+            xdo("keyup " + held);
     }
     // Keys with the pointer over the view, where the keyboard goes.
     void keys(const std::string& combination) {
@@ -66,10 +62,11 @@ protected:
     }
     // Ctrl+S, waiting for the file to hold other bytes than `was`.
     std::string saveChanged(const std::string& was) {
-        EXPECT_TRUE(settle(main, png));
+        hoverCell(main, kProbeColumn, kProbeRow);
         xdo("key ctrl+s");
-        for (int i = 0; i < 100 && readLevel(level) == was; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(waitFor([&] { return readLevel(level) != was; }))
+            << "Ctrl+S wrote nothing new in a minute; the file holds:\n"
+            << was;
         return readLevel(level);
     }
 
@@ -100,9 +97,9 @@ protected:
     // What the status bar shows once the pointer went to the next cell and came back: worked out
     // from the mouse, as every editor shows it.
     std::string statusAfterAMouseMove(const std::string& was, int x, int y) {
-        xdo("mousemove " + std::to_string(x + kCell) + " " + std::to_string(y), 300);
+        moveTo(x + kCell, y);
         const std::string away = statusOtherThan(was);
-        xdo("mousemove " + std::to_string(x) + " " + std::to_string(y), 300);
+        moveTo(x, y);
         return statusOtherThan(away);
     }
     std::string statusNow() {
@@ -148,8 +145,8 @@ TEST_F(SecondDayOnScreenTest, AMoveLandsOnReleaseOneUndoTakesItBackAndEscapeTake
     keys("ctrl+a");
     keys("ctrl+c");
     hoverCell(main, 6, 5);
-    xdo("key ctrl+v", 800);
-    xdo("key Escape", 500);
+    xdo("key ctrl+v");
+    xdo("key Escape");
     drawTool();
     clickCell(main, 8, 1, png);
     const std::string escaped = saveChanged(after);
@@ -167,7 +164,7 @@ TEST_F(SecondDayOnScreenTest, BlocksOfEveryTypeAreCopiedAndPastedWhole) {
     clickCell(main, 1, 2, png);
     clickScreen(main, panelX(main, 160), panelY(main, 48 + 11));  // Pickups
     hoverCell(main, 2, 2);
-    xdo("click 1");
+    clickHere();
     clickScreen(main, panelX(main, 20), panelY(main, 48 + 11));  // Tiles
     const std::string before = save();
     const std::vector<std::string> lines = blockLines(before);
@@ -176,8 +173,8 @@ TEST_F(SecondDayOnScreenTest, BlocksOfEveryTypeAreCopiedAndPastedWhole) {
     keys("ctrl+shift+a");
     keys("ctrl+c");
     hoverCell(main, 5, 5);
-    xdo("key ctrl+v", 800);
-    xdo("click 1", 500);
+    xdo("key ctrl+v");
+    clickHere();
     const std::string pasted = saveChanged(before);
     std::vector<std::string> expected = lines;
     for (const std::string& line : lines) {
@@ -203,7 +200,7 @@ TEST_F(SecondDayOnScreenTest, TheStatusCellFollowsTheWheelAndHomeAndTheTroughPag
     // panel, the upright bar and the view's sunken edge.
     const int page = main.width - kPanel - 16 - 4;
     const int tileColumn = page / kCell + 1;  // past the first view
-    ASSERT_GE(tileColumn - 9, 0);
+    ASSERT_GE(tileColumn - 3, 0);
     const auto caughtUp = [&](int column, int row) {
         return waitForScreen(main, png, [&](const Screenshot& s) {
             int c[3];
@@ -215,32 +212,29 @@ TEST_F(SecondDayOnScreenTest, TheStatusCellFollowsTheWheelAndHomeAndTheTroughPag
     hoverCell(main, 2, 1);
     ASSERT_TRUE(caughtUp(2, 1));
     const std::string before = statusNow();
-    xdo("keydown shift", 200);
-    for (int i = 0; i < 3; ++i)
-        xdo("click 5", 200);  // Shift+wheel down: nine cells right
-    xdo("keyup shift", 200);
+    // Shift+wheel one notch down: three cells right. One event, so the status bar shows no cell
+    // between the one before and the one after.
+    xdo("keydown shift click 5 keyup shift");
     const std::string wheeled = statusOtherThan(before);
     EXPECT_EQ(wheeled, statusAfterAMouseMove(wheeled, cellX(main, 2), cellY(main, 1)))
         << "the status bar kept an old cell";
 
-    // A tile in the level's column tileColumn, now under screen column tileColumn - 9.
-    clickCell(main, tileColumn - 9, 1, png);
-    hoverCell(main, tileColumn - 9, 1);
-    ASSERT_TRUE(caughtUp(tileColumn - 9, 1));
+    // A tile in the level's column tileColumn, now under screen column tileColumn - 3.
+    clickCell(main, tileColumn - 3, 1, png);
+    hoverCell(main, tileColumn - 3, 1);
+    ASSERT_TRUE(caughtUp(tileColumn - 3, 1));
     const std::string onTile = statusNow();
-    xdo("key Home", 300);
+    xdo("key Home");
     const std::string home = statusOtherThan(onTile);
-    EXPECT_EQ(home, statusAfterAMouseMove(home, cellX(main, tileColumn - 9), cellY(main, 1)))
+    EXPECT_EQ(home, statusAfterAMouseMove(home, cellX(main, tileColumn - 3), cellY(main, 1)))
         << "the status bar kept an old cell";
 
     // The horizontal bar along the view's bottom, near the end of its trough, right of the knob.
-    clickScreen(main, main.x + (main.width - kPanel) - 16 - 24, main.y + main.height - 22 - 8, 500);
+    clickScreen(main, main.x + (main.width - kPanel) - 16 - 24, main.y + main.height - 22 - 8);
     const int tileX = tileColumn * kCell + kCell / 2 - page;  // where the tile is after one page
     raise(main);
     for (int step = 2; step >= 0; --step)
-        xdo("mousemove " + std::to_string(viewX(main, tileX) - 3 * step) + " " +
-                std::to_string(cellY(main, 1)),
-            150);
+        moveTo(viewX(main, tileX) - 3 * step, cellY(main, 1));
     EXPECT_TRUE(statusShows(onTile)) << "the trough did not page by one view";
 }
 

@@ -36,32 +36,26 @@ TEST(EditorOnScreen, BlocksPlacedAndSavedWithCtrlSAreThereAfterARestart) {
         clickCell(main, 1, 1, png);
         clickCell(main, 3, 1, png);
         // Another brush: the "Start save point" button, the first of the tiles' picture buttons.
-        raise(main);
-        xdo("mousemove " + std::to_string(main.x + 566) + " " + std::to_string(main.y + 122) + " click 1");
+        clickScreen(main, main.x + 566, main.y + 122);
         clickCell(main, 2, 3, png);
 
         // Level Properties from the Edit menu, its sixth item; the first box is the level's name.
-        raise(main);
-        xdo("mousemove " + std::to_string(main.x + 56) + " " + std::to_string(main.y + 8) + " click 1");
-        xdo("mousemove " + std::to_string(main.x + 91) + " " + std::to_string(main.y + kMenuBar + 105) +
-            " click 1");
+        clickScreen(main, main.x + 56, main.y + 8);
+        clickScreen(main, main.x + 91, main.y + kMenuBar + 105);
         Geometry props;
         ASSERT_TRUE(findWindow("Level Properties", props));
-        raise(props);
-        xdo("mousemove " + std::to_string(props.x + 200) + " " + std::to_string(props.y + 30) + " click 1");
-        xdo("key End");
-        for (int i = 0; i < 24; ++i)
-            xdo("key BackSpace", 30);
-        xdo("type --delay 40 'Meadow Run'");
+        // The keys go, in order, to the box clicked into.
+        clickScreen(props, props.x + 200, props.y + 30);
+        xdo("key End" + eraseKeys(24));
+        xdo("type 'Meadow Run'");
         // OK sits in the bottom row, 12 pixels above the client area's lower edge.
-        xdo("mousemove " + std::to_string(props.x + 25) + " " + std::to_string(props.y + props.height - 12) +
-            " click 1");
+        clickScreen(props, props.x + 25, props.y + props.height - 12);
 
         EXPECT_TRUE(waitFor([] { return !findWindowNow("Level Properties"); }))
             << "Level Properties stayed open";
         // Ctrl+S with the pointer over the view (the keyboard follows the pointer without a
         // window manager).
-        ASSERT_TRUE(settle(main, png));
+        hoverCell(main, kProbeColumn, kProbeRow);
         xdo("key ctrl+s");
         EXPECT_TRUE(waitFor([&] { return fs::exists(level); })) << "Ctrl+S wrote nothing in a minute";
     }

@@ -159,6 +159,37 @@ TEST_F(SecondDayTest, AMoveLandsAsTheButtonGoesUpAndOneUndoTakesItBack) {
     EXPECT_EQ(save(), there);
 }
 
+// A band and a Ctrl+drag whose press, moves and release are all read before the first is handled,
+// as a busy machine reads them: each still ends where its button went up.
+TEST_F(SecondDayTest, ABandAndAMoveReadAllAtOnceEndWhereTheButtonWentUp) {
+    click(25, 25);
+    click(75, 25);
+    click(125, 25);
+    tool(2);
+    const auto queuedDrag = [&](int fromX, int fromY, int toX, int toY, bool ctrl) {
+        win32::advanceClock(1000);
+        if (ctrl)
+            win32::key(VK_CONTROL, true);
+        win32::mouseMove(view->handle(), fromX, fromY);
+        win32::mouseButton(view->handle(), fromX, fromY, VK_LBUTTON, true);
+        win32::mouseMove(view->handle(), (fromX + toX) / 2, (fromY + toY) / 2);
+        win32::mouseMove(view->handle(), toX, toY);
+        win32::mouseButton(view->handle(), toX, toY, VK_LBUTTON, false);
+        if (ctrl)
+            win32::key(VK_CONTROL, false);
+        pump();
+    };
+    queuedDrag(25, 25, 125, 25, false);
+    EXPECT_EQ(selection()->selected.size(), 3u) << "the band ended where it began";
+    queuedDrag(75, 25, 125, 75, true);  // one column right, one row down
+    const std::vector<std::string> lines = blockLines(saveAs("band"));
+    for (const char* cell : {"0 1 1 ", "0 2 1 ", "0 3 1 "})
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.rfind(cell, 0) == 0; }),
+                  1)
+            << "nothing at " << cell << "of the moved tiles";
+}
+
 // A paste floats under the pointer outside the level: Escape or a right click takes it away and
 // leaves no step; Ctrl+S while it floats saves the level without it; a click drops it as one step,
 // which one Ctrl+Z takes back. Duplicate likewise.

@@ -160,8 +160,11 @@ public:
         setClientEdge(true);
         setPaintingHandler(&GlView::onPainting);
         setLeftMouseDownHandler(&GlView::onLeftDown);
+        setLeftMouseUpHandler(&GlView::onLeftUp);
         setMouseMoveHandler(&GlView::onMove);
     }
+    void onLeftUp(const MouseEventInfo&) { ++releases; }
+    int releases = 0;
     void onMove(const MouseEventInfo& m) { lastMove = {m.x, m.y}; }
     POINT lastMove{-1, -1};
     void onCreated(const CreationSettings&) {
@@ -459,6 +462,66 @@ TEST_F(FltkWindowTest, ClicksAndTypingArriveAsKitEvents) {
     finishHelper();
     for (const std::string& e : g_events)
         std::printf("event: %s\n", e.c_str());
+}
+
+// Two clicks on one spot a second apart are two clicks, however late the program reads them: here
+// the test's loop stands still while they are made, as a busy machine's would, and reads both at
+// once. The view, like the editor's, takes no double clicks: a second press taken for one is lost.
+TEST_F(FltkWindowTest, ClicksReadLateStayTheClicksTheyWere) {
+    auto* main = new Main;
+    main->createWindow(WidgetWindow::defaultSettings());
+    main->setText("Kit under X");
+    main->setBounds(20, 20, 480, 360);
+    auto* glView = new GlView(main);
+    glView->build();
+    glView->setBounds(0, 0, 400, 300);
+    top = backend->topWindowOf(main->handle());
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(loopUntil([&] { return top->shown() && top->visible() && glView->frames > 0; }))
+        << "window not shown or GL view never painted";
+    xdotool(pointAt(glView->handle(), 60, 60));
+    ASSERT_TRUE(loopUntil([&] { return glView->lastMove.x == 60 && glView->lastMove.y == 60; }))
+        << glView->lastMove.x << "," << glView->lastMove.y;
+    finishHelper();
+
+    xdo("click --repeat 2 --delay 1000 1");  // the loop does not run meanwhile
+    EXPECT_TRUE(loopUntil([&] { return glView->releases == 2; }))
+        << glView->releases << " of the 2 releases arrived";
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "view left inside"), 2)
+        << "the second click was taken for half of a double click";
+}
+
+// Clicks on a tab row's arrows, quick enough to be double clicks, and a click on a tab, all read at
+// once: every arrow click steps the row, and the tab picked is the one the steps brought under the
+// pointer.
+TEST_F(FltkWindowTest, ArrowClicksReadLateMoveTheTabsBeforeTheTabClickIsPlaced) {
+    auto* main = new Main;
+    main->createWindow(WidgetWindow::defaultSettings());
+    main->setText("Kit under X");
+    main->setBounds(20, 20, 480, 360);
+    auto* panel = new Panel(main);
+    panel->createWindow(WidgetChildWindow::defaultSettings());
+    panel->setBounds(0, 0, 300, 300);
+    WidgetTabSheet* tabs = panel->createTabSheet();
+    tabs->setBounds(0, 0, 190, 100);
+    for (int i = 0; i < 10; ++i)
+        tabs->insertTab("Tab " + std::to_string(i), i);
+    tabs->selectIndex(0);
+    tabs->setSelectionChangedHandler(&Panel::onTab);
+    top = backend->topWindowOf(main->handle());
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(loopUntil([&] { return top->shown() && top->visible(); })) << "window not shown";
+    RECT arrows{};
+    ASSERT_TRUE(SendMessageA(tabs->handle(), win32::UM_GET_SCROLLER, 0, reinterpret_cast<LPARAM>(&arrows)));
+
+    // The loop does not run meanwhile.
+    xdo(pointAt(tabs->handle(), arrows.right - 5, 10) + " click --repeat 3 --delay 30 1");
+    xdo(pointAt(tabs->handle(), 20, 10) + " click 1");
+    EXPECT_TRUE(loopUntil([] {
+        return std::any_of(g_events.begin(), g_events.end(),
+                           [](const std::string& e) { return e.rfind("tab ", 0) == 0; });
+    })) << "the tab click picked no other tab";
+    EXPECT_EQ(tabs->selectedIndex(), 3) << "the tab row was not stepped three times before the tab click";
 }
 
 // A top-level window with a menu bar and a panel holding two text boxes and a toolbar, for the

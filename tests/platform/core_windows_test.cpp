@@ -218,6 +218,21 @@ TEST_F(CoreTest, DoubleClicksNeedTheClassStyleAndAQuickSecondPress) {
     EXPECT_EQ(only("DOWN").size(), 2u);
 }
 
+// Stamped presses make a double click by when they happened: read at the same moment, presses a
+// second apart are two, and presses 300 ms apart are one double click whatever the clock says now.
+TEST_F(CoreTest, DoubleClicksGoByTheStampsOfThePresses) {
+    HWND main = make("main");
+    win32::useManualClock(1000);
+    for (const DWORD stamp : {5000u, 6000u, 6300u}) {
+        win32::mouseButton(main, 10, 10, VK_LBUTTON, true, stamp);
+        win32::mouseButton(main, 10, 10, VK_LBUTTON, false, stamp + 20);
+    }
+    pump();
+    win32::useRealClock();
+    EXPECT_EQ(only("DOWN").size(), 2u);
+    EXPECT_EQ(only("CLK"), std::vector<std::string>{"main:LBUTTONDBLCLK"});
+}
+
 TEST_F(CoreTest, StylesBoundsAndClientAreas) {
     HWND main = make("main");
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(main, GWL_STYLE)), WS_OVERLAPPEDWINDOW | WS_VISIBLE);

@@ -186,7 +186,9 @@ LRESULT tabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         case UM_SCROLL_ITEMS: scrollTo(hwnd, *s, firstShown(hwnd, *s) + static_cast<int>(wParam)); return 0;
-        case WM_LBUTTONDOWN: {
+        // A quick second press is a press too (the arrows step again), as on a native tab row.
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
             const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
             RECT arrows{};
             if (SendMessageA(hwnd, UM_GET_SCROLLER, 0, reinterpret_cast<LPARAM>(&arrows)) &&

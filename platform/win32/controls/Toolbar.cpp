@@ -281,7 +281,22 @@ LRESULT toolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case TB_AUTOSIZE: SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOZORDER); return 0;
-        case WM_LBUTTONDOWN: s->pressed = hit(hwnd, *s, lParam); return 0;
+        // A quick second press is a press too (the arrows step again), as on a native toolbar.
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            RECT arrows{};
+            const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+            s->pressed = -1;
+            if (SendMessageA(hwnd, UM_GET_SCROLLER, 0, reinterpret_cast<LPARAM>(&arrows)) &&
+                x >= arrows.left && x < arrows.right && y >= arrows.top && y < arrows.bottom) {
+                // The upper half steps back a row, the lower half on.
+                const int step = y < arrows.top + (arrows.bottom - arrows.top) / 2 ? -1 : 1;
+                SendMessageA(hwnd, UM_SCROLL_ITEMS, static_cast<WPARAM>(step), 0);
+                return 0;
+            }
+            s->pressed = hit(hwnd, *s, lParam);
+            return 0;
+        }
         case WM_LBUTTONUP: {
             const int index = hit(hwnd, *s, lParam);
             const bool same = index >= 0 && index == s->pressed;
