@@ -1,12 +1,12 @@
-// Pictures of a campaign level played by its route, as the follow camera shows it: the level is
-// played on hard in frames of 40 ms, and at each given time the window is drawn and written to
-// <prefix><time>.png, with a line saying where the player and the camera are and whether a wall
-// stands between them. For looking at the camera by eye, not a test.
+// Pictures of a campaign level played by its route (or by another route file), as the follow
+// camera shows it: the level is played on hard in frames of 40 ms, and at each given time the
+// window is drawn and written to <prefix><time>.png, with a line saying where the player and the
+// camera are and whether a wall stands between them. For looking at the camera by eye, not a test.
 //
 //   cmake --build build --target game_route_shot
 //   cd build/bin
 //   ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" \
-//       ../tests/game_route_shot level4.klf ../level4- 5.4 6 7.5
+//       ../tests/game_route_shot level4.klf ../level4- [--route my.route] 5.4 6 7.5
 
 #include "game/camera/FollowCamera.h"
 #include "game/core/GameClock.h"
@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -35,13 +36,24 @@ int main(int argc, char** argv) {
         GameClock::setManual(true);
         MessageDisplay::instance()->createOverlay(ScreenOverlays::fitCaption);
         const std::string levelFile = argv[1], prefix = argv[2];
+        int first = 3;
+        Route route;
+        if (argc > 4 && std::string(argv[3]) == "--route") {
+            std::ifstream in(argv[4]);
+            if (!in)
+                throw std::string("cannot read ") + argv[4];
+            route = Route::read(in);
+            first = 5;
+        } else {
+            route = campaignRoute(levelFile);
+        }
         std::vector<long> times;
-        for (int i = 3; i < argc; ++i)
+        for (int i = first; i < argc; ++i)
             times.push_back(std::lround(std::atof(argv[i]) * 1000));
         std::sort(times.begin(), times.end());
 
         std::unique_ptr<PlayState> screen = playCampaignLevel(levelFile);
-        RouteRun run(*screen, campaignRoute(levelFile));
+        RouteRun run(*screen, route);
         FollowCamera* camera = Level::instance()->getCamera();
         for (long when : times) {
             while (run.clockMs() < when && !run.reachedPortal())
