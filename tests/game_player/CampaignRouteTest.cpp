@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Campaign, CampaignRoute, ::testing::ValuesIn(campaignLe
                              return levelTestName(info.param);
                          });
 
-// Every route of every level, followed by the camera: in all but a few frames (a wall coming
-// between as the player turns, before the camera has moved in front of it) nothing stands on the
-// line from the camera to the player's body, and the camera never stands inside a wall.
+// Every route of every level (each difficulty's own too), followed by the camera: in at least 99 %
+// of the frames before the portal no wall stands on the line from the camera to the player's body,
+// and the camera never stands inside a wall. A failure names the longest run of hidden frames.
 struct SightRoute {
     std::string level;
     int difficulty;
