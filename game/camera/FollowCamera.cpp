@@ -15,9 +15,19 @@ namespace {
 Ogre::Vector3 toVector(const LayoutPoint& p) {
     return Ogre::Vector3(p.x, p.y, p.z);
 }
+
+CameraArm::Settings armSettings(const LayoutConfig& layout) {
+    CameraArm::Settings settings;
+    settings.margin = layout.SightMargin;
+    settings.comfortDistance = layout.ComfortDistance;
+    settings.highestRaise = Ogre::Degree(layout.HighestRaise).valueRadians();
+    settings.returnDelay = layout.ReturnDelay;
+    settings.returnRate = layout.ReturnRate;
+    return settings;
+}
 }  // namespace
 
-FollowCamera::FollowCamera() : sounds(SoundManager::instance()) {
+FollowCamera::FollowCamera() : sounds(SoundManager::instance()), arm(armSettings(*LayoutConfig::instance())) {
     const LayoutConfig* layout = LayoutConfig::instance();
     endPointNear = toVector(layout->EndPointNear);
     endPointFar = toVector(layout->EndPointFar);
@@ -26,6 +36,17 @@ FollowCamera::FollowCamera() : sounds(SoundManager::instance()) {
     lookAtFar = toVector(layout->LookAtPointFar);
     zoomLevel = layout->StartZoom;
     zoomSensitivity = layout->ZoomSensitivity;
+    sightHeight = layout->SightHeight;
+}
+
+Ogre::Vector3 FollowCamera::sightTarget() const {
+    return target->getNode()->_getDerivedPosition() + Ogre::Vector3(0, sightHeight, 0);
+}
+
+Ogre::Vector3 FollowCamera::eyePosition() const {
+    // Ogre brings a moved node's children up to date only when it draws the scene.
+    target->getNode()->_update(true, true);
+    return camera->getDerivedPosition();
 }
 
 Ogre::Vector3 FollowCamera::pathPoint(float t) const {
@@ -42,6 +63,19 @@ void FollowCamera::placeOnPath() {
     const Ogre::Vector3 offset = target->getNode()->getOrientation() * (t * lookAtNear + u * lookAtFar);
     // The aim height is absolute: the target's own height is not added.
     camera->lookAt(Ogre::Vector3(target->getX() + offset.x, offset.y, target->getZ() + offset.z));
+    aim = camera->getOrientation();
+    keepInSight(0);
+}
+
+void FollowCamera::keepInSight(float dt) {
+    target->getNode()->_update(true, true);
+    const Ogre::Vector3 body = sightTarget();
+    const Ogre::Vector3 onPath = pitchNode->convertLocalToWorldPosition(pathPoint(zoomLevel));
+    const Ogre::Vector3 side = pitchNode->_getDerivedOrientation() * Ogre::Vector3::UNIT_X;
+    arm.follow(lineOfSight, body, onPath, side, dt);
+    // The camera turns with the arm, so the player stays where it was on the screen.
+    camera->setPosition(pitchNode->convertWorldToLocalPosition(arm.place(body, onPath, side)));
+    camera->setOrientation(Ogre::Quaternion(Ogre::Radian(arm.getRaise()), Ogre::Vector3::UNIT_X) * aim);
 }
 
 void FollowCamera::attach(GameObject* followed) {
@@ -83,8 +117,13 @@ void FollowCamera::placeForFrame() {
 
 bool FollowCamera::update(Ogre::FrameEvent evt) {
     const float dt = evt.timeSinceLastFrame;
-    if (!portalMode)
+    if (!portalMode) {
+        // The arm's sight test works in the world: the held node goes to its place for the step.
+        cameraNode->setPosition(heldPosition[0], heldPosition[1] - target->getNode()->getPosition().y,
+                                heldPosition[2]);
+        keepInSight(dt);
         return true;
+    }
     if (transitionDone)
         return true;
 

@@ -76,6 +76,12 @@ bool BlockKind::walkedOn() const {
     return false;
 }
 
+bool BlockKind::blocksSight() const {
+    if (role == Role::Hidden)
+        return false;
+    return tileClass == Class::Wall || tileClass == Class::LowWall;
+}
+
 const BlockKind* BlockKind::find(int number) {
     const std::vector<BlockKind>& kinds = all();
     if (number < 0 || static_cast<std::size_t>(number) >= kinds.size())

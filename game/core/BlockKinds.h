@@ -75,6 +75,10 @@ struct BlockKind {
     // edge is drawn as a pit's lip. Not walls, low walls, tornadoes and turned-over platforms, nor
     // the kinds that show nothing (an invisible way stays unmarked).
     bool walkedOn() const;
+    // Whether it hides what stands behind it from the camera: walls and low walls. Not the kinds
+    // that show nothing, nor those seen through (a gate's open frame, a tornado's funnel), nor the
+    // floor kinds (lower than the player, they never stand between the camera and the player on them).
+    bool blocksSight() const;
 
     // Every kind, by number from 0 with none left out.
     static const std::vector<BlockKind>& all();

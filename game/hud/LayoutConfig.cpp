@@ -109,5 +109,11 @@ void LayoutConfig::readCameraConfig(const std::string& path) {
                      {"#LookAtPointNear", point(LookAtPointNear)},
                      {"#LookAtPointFar", point(LookAtPointFar)},
                      {"#StartZoom", single(StartZoom)},
-                     {"#ZoomSensitivity", single(ZoomSensitivity)}});
+                     {"#ZoomSensitivity", single(ZoomSensitivity)},
+                     {"#SightHeight", single(SightHeight)},
+                     {"#SightMargin", single(SightMargin)},
+                     {"#ComfortDistance", single(ComfortDistance)},
+                     {"#HighestRaise", single(HighestRaise)},
+                     {"#ReturnDelay", single(ReturnDelay)},
+                     {"#ReturnRate", single(ReturnRate)}});
 }

@@ -122,6 +122,7 @@ void Level::load(const std::string& path, const LevelFile& file, bool campaign) 
     player = LevelHooks::makePlayer(this);
     if (!camera)
         camera = LevelHooks::makeCamera();
+    LevelHooks::showCameraTheWalls(camera, tiles);
     energyDisplay = LevelHooks::makeEnergyDisplay(startingEnergy);
     LevelHooks::initPlayer(player, energyDisplay);
     for (Creature* creature : creatures)

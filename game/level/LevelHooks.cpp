@@ -13,6 +13,7 @@
 #include "game/player/Player.h"
 #include "game/player/Projectile.h"
 #include "game/scene/SceneContext.h"
+#include "game/tiles/Tile.h"
 
 #include <Ogre.h>
 
@@ -104,6 +105,13 @@ void destroy(FollowCamera* camera) {
     // Shakes write into the camera's held position: end them all before the camera goes.
     ShakeEffectList::instance()->clear();
     delete camera;
+}
+void showCameraTheWalls(FollowCamera* camera, const std::vector<Tile*>& tiles) {
+    LineOfSight& sight = camera->getLineOfSight();
+    sight.clear();
+    for (Tile* tile : tiles)
+        if (tile->getBlockKind() && tile->getBlockKind()->blocksSight() && tile->getEntity())
+            sight.addBlocker(tile->getEntity()->getWorldBoundingBox(true));
 }
 
 Ogre::SceneNode* playerNode(Player* player) {

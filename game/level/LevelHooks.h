@@ -45,6 +45,9 @@ FollowCamera* makeCamera();
 EnergyDisplay* makeEnergyDisplay(int startingEnergy);
 void initPlayer(Player* player, EnergyDisplay* display);
 void destroy(FollowCamera* camera);
+// Level::load, once the camera exists: the boxes of the tiles that hide what stands behind them
+// (BlockKind::blocksSight) become the camera's line of sight; those of an earlier level go.
+void showCameraTheWalls(FollowCamera* camera, const std::vector<Tile*>& tiles);
 
 // The player's scene node (rain and clouds follow it); null while there is no player.
 Ogre::SceneNode* playerNode(Player* player);

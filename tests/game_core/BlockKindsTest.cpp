@@ -60,3 +60,14 @@ TEST(BlockKinds, WalkedOnAreTheVisibleKindsThePlayerStandsOn) {
     // over, nor the invisible platforms and blocker.
     EXPECT_EQ(walked, (std::set<int>{0, 1, 2, 4, 5, 6, 7, 13, 16, 22, 23, 24}));
 }
+
+// The kinds the follow camera keeps out of the way between itself and the player.
+TEST(BlockKinds, OnlyWallsAndLowWallsBlockSight) {
+    std::set<int> blocking;
+    for (const BlockKind& kind : BlockKind::all())
+        if (kind.blocksSight())
+            blocking.insert(kind.number);
+    // The torch pillar, the wall forms and the low wall; not the invisible blocker, the gates'
+    // open frames, the tornadoes' funnels nor anything walked on.
+    EXPECT_EQ(blocking, (std::set<int>{9, 10, 17, 18, 19, 20}));
+}

@@ -202,4 +202,55 @@ INSTANTIATE_TEST_SUITE_P(Campaign, CampaignRoute, ::testing::ValuesIn(campaignLe
                              return levelTestName(info.param);
                          });
 
+// Every route of every level (each difficulty's own too), followed by the camera: in at least 99 %
+// of the frames before the portal no wall stands on the line from the camera to the player's body,
+// and the camera never stands inside a wall. A failure names the longest run of hidden frames.
+struct SightRoute {
+    std::string level;
+    int difficulty;
+};
+
+std::vector<SightRoute> everyRoute() {
+    std::vector<SightRoute> routes;
+    for (const std::string& level : campaignLevels())
+        for (int difficulty : routeDifficulties(level))
+            routes.push_back({level, difficulty});
+    return routes;
+}
+
+class CampaignSight : public LevelFixture, public ::testing::WithParamInterface<SightRoute> {
+protected:
+    void TearDown() override {
+        if (screen && screen->hasNextState())
+            delete screen->getNextState();
+        screen.reset();
+        LevelFixture::TearDown();
+    }
+
+    std::unique_ptr<PlayState> screen;
+};
+
+const double LeastPartInSight = 0.99;
+
+TEST_P(CampaignSight, TheCameraKeepsThePlayerInSightAlongTheRoute) {
+    const SightRoute& route = GetParam();
+    screen = playCampaignLevel(route.level, route.difficulty);
+    RouteRun run(*screen, campaignRoute(route.level, route.difficulty));
+    run.playOut([] { return FrameMs; }, 5, false);
+
+    ASSERT_GT(run.framesWatched(), 0);
+    const double inSight = 1 - static_cast<double>(run.framesHidden()) / run.framesWatched();
+    std::cout << route.level << " (" << difficultyName(route.difficulty) << "): the player in sight in "
+              << 100 * inSight << " % of " << run.framesWatched() << " frames\n";
+    EXPECT_GE(inSight, LeastPartInSight) << route.level << " on " << difficultyName(route.difficulty)
+                                         << ": the longest time hidden was " << run.longestHiddenStretch();
+    EXPECT_EQ(run.framesInsideWall(), 0) << route.level << " on " << difficultyName(route.difficulty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, CampaignSight, ::testing::ValuesIn(everyRoute()),
+                         [](const ::testing::TestParamInfo<SightRoute>& info) {
+                             return levelTestName(info.param.level) + "_" +
+                                    difficultyName(info.param.difficulty);
+                         });
+
 }  // namespace

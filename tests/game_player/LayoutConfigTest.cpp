@@ -109,6 +109,15 @@ TEST(LayoutConfig, OurDataFilesFillEveryField) {
     EXPECT_GT(config.StartZoom, 0);
     EXPECT_LT(config.StartZoom, 1);
     EXPECT_LT(config.EndPointFar.z, config.EndPointNear.z);  // far is further behind the player
+    // Keeping the player in sight: a point of the body, a camera that stays out of the walls and
+    // comes back to its path after a pause.
+    EXPECT_GT(config.SightHeight, 0);
+    EXPECT_GT(config.SightMargin, 0);
+    EXPECT_GT(config.ComfortDistance, 0);
+    EXPECT_GT(config.HighestRaise, 0);
+    EXPECT_LT(config.HighestRaise, 90);
+    EXPECT_GT(config.ReturnDelay, 0);
+    EXPECT_GT(config.ReturnRate, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/game_player/Route.h"
 
+#include "game/camera/FollowCamera.h"
 #include "game/creatures/Creature.h"
 #include "game/hud/EnergyDisplay.h"
 #include "game/level/Level.h"
@@ -10,6 +11,8 @@
 #include "tests/game_player/LevelFixture.h"
 #include "tests/support/CampaignList.h"
 #include "tests/support/OgreTestHarness.h"
+
+#include <Ogre.h>
 
 #include <algorithm>
 #include <cctype>
@@ -38,6 +41,12 @@ std::string creaturePlaces() {
                   std::to_string(std::lround(creature->getY())) + "," +
                   std::to_string(std::lround(creature->getZ())) + ")";
     return places;
+}
+
+// The route files of a level without their endings: routes/<level>.
+std::string routeStem(const std::string& levelFile) {
+    return std::string(KORV_SOURCE_DIR) + "/tests/game_player/routes/" +
+           levelFile.substr(0, levelFile.rfind('.'));
 }
 
 }  // namespace
@@ -78,6 +87,7 @@ void RouteRun::frame(double lengthMs) {
     screen.frameStarted(korvtest::frameEvent(static_cast<float>(lengthMs / 1000)));
     clock += lengthMs;
     watchSigns();
+    watchSight();
     Player* player = screen.getPlayer();
     const int column = static_cast<int>(std::lround(player->getX() / 16));
     const int row = static_cast<int>(std::lround(player->getZ() / 16));
@@ -108,6 +118,38 @@ void RouteRun::watchSigns() {
     }
 }
 
+void RouteRun::watchSight() {
+    if (reachedPortal())
+        return;
+    const FollowCamera* camera = Level::instance()->getCamera();
+    const Ogre::Vector3 eye = camera->eyePosition();
+    ++watched;
+    if (camera->getLineOfSight().isInside(eye))
+        ++insideWall;
+    if (camera->getLineOfSight().isClear(eye, camera->sightTarget())) {
+        hiddenRun = 0;
+        return;
+    }
+    ++hidden;
+    if (hiddenRun++ == 0) {
+        const Ogre::Vector3 body = camera->sightTarget();
+        std::ostringstream where;
+        where << "t=" << clock / 1000.0 << " s, the player at x=" << body.x << " z=" << body.z
+              << ", the camera at x=" << eye.x << " y=" << eye.y << " z=" << eye.z;
+        hiddenRunStart = where.str();
+    }
+    if (hiddenRun > longestHiddenRun) {
+        longestHiddenRun = hiddenRun;
+        longestHiddenStart = hiddenRunStart;
+    }
+}
+
+std::string RouteRun::longestHiddenStretch() const {
+    if (longestHiddenRun == 0)
+        return "never hidden";
+    return std::to_string(longestHiddenRun) + " frames from " + longestHiddenStart;
+}
+
 std::vector<double> RouteRun::signReadingTimes() const {
     std::vector<double> times;
     for (const SignWatch& watch : signs)
@@ -129,8 +171,7 @@ const char* difficultyName(int difficulty) {
 }
 
 Route campaignRoute(const std::string& levelFile, int difficulty) {
-    const std::string stem = std::string(KORV_SOURCE_DIR) + "/tests/game_player/routes/" +
-                             levelFile.substr(0, levelFile.rfind('.'));
+    const std::string stem = routeStem(levelFile);
     std::ifstream own(stem + "." + difficultyName(difficulty) + ".route");
     if (own)
         return Route::read(own);
@@ -138,6 +179,16 @@ Route campaignRoute(const std::string& levelFile, int difficulty) {
     if (!in)
         throw std::string("no route " + stem + ".route");
     return Route::read(in);
+}
+
+std::vector<int> routeDifficulties(const std::string& levelFile) {
+    const std::string stem = routeStem(levelFile);
+    std::vector<int> difficulties;
+    for (int difficulty = 1; difficulty < Hard; ++difficulty)
+        if (std::ifstream(stem + "." + difficultyName(difficulty) + ".route"))
+            difficulties.push_back(difficulty);
+    difficulties.push_back(Hard);
+    return difficulties;
 }
 
 std::unique_ptr<PlayState> playCampaignLevel(const std::string& levelFile, int difficulty) {

@@ -78,10 +78,19 @@ public:
     // The longest time the route spent away from save points: from the last frame on a save point
     // (the start is one) to the next, or to the end.
     double longestStretchSinceSave() const;
+    // The follow camera's view of the player, frame by frame until the player steps into the portal:
+    // the frames watched, those in which a wall stood on the line from the camera to the player's
+    // body (the camera inside a wall counts as hidden), and those with the camera inside a wall.
+    int framesWatched() const { return watched; }
+    int framesHidden() const { return hidden; }
+    int framesInsideWall() const { return insideWall; }
+    // The longest run of hidden frames, when and where it began, for the test's message.
+    std::string longestHiddenStretch() const;
 
 private:
     void give(const RouteInput& input);
     void watchSigns();
+    void watchSight();
 
     PlayState& screen;
     Route route;
@@ -98,6 +107,13 @@ private:
     std::vector<SignWatch> signs;
     double lastOnSaveMs = 0;
     double longestAwayMs = 0;
+    int watched = 0;
+    int hidden = 0;
+    int insideWall = 0;
+    int hiddenRun = 0;
+    int longestHiddenRun = 0;
+    std::string hiddenRunStart;
+    std::string longestHiddenStart;
 };
 
 template <class FrameLength>
@@ -119,6 +135,9 @@ const char* difficultyName(int difficulty);
 // speeds, the level starts with other energy), else from routes/<level>.route.
 std::vector<std::string> campaignLevels();
 Route campaignRoute(const std::string& levelFile, int difficulty = Hard);
+// The difficulties that play the level by a route of their own: hard, and each other one with its
+// own file.
+std::vector<int> routeDifficulties(const std::string& levelFile);
 // Loads the campaign level on the difficulty (by default hard, the one with the least energy) and
 // makes its play screen.
 std::unique_ptr<PlayState> playCampaignLevel(const std::string& levelFile, int difficulty = Hard);
