@@ -8,6 +8,8 @@
 // KORV_JITTER_REPLAYS sets the number of replays (20 by default) and KORV_JITTER_MS the largest
 // shift (to measure how a level holds under a rougher hand); the rate of each level is printed.
 // KORV_JITTER_TRACE=N traces the Nth replay as KORV_ROUTE_TRACE traces the exact route.
+// KORV_ROUTE_HEADING_DEG=D holds the heading D degrees off the route's (to the right; negative to the
+// left) for the whole route instead of drifting: a hand that never steers.
 #include "game/camera/ShakeEffectList.h"
 #include "game/screens/PlayState.h"
 #include "tests/game_player/LevelFixture.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <iomanip>
@@ -49,6 +52,7 @@ TEST_P(CampaignJitter, TheRouteHoldsWithHumanTiming) {
     const int replays = fromEnvironment("KORV_JITTER_REPLAYS", 20);
     const long maxShiftMs = fromEnvironment("KORV_JITTER_MS", 120);
     const int traced = fromEnvironment("KORV_JITTER_TRACE", 0);
+    const char* heldHeading = std::getenv("KORV_ROUTE_HEADING_DEG");
     int reached = 0;
     long reachedMs = 0;  // the time to the portal, over the replays that reach it
     std::string failures;
@@ -56,7 +60,15 @@ TEST_P(CampaignJitter, TheRouteHoldsWithHumanTiming) {
         // The game's own random numbers (a demon's arrival) start the same way too. A snake seeds
         // them again from the clock, but the campaign's snakes circle rings and never choose a way.
         std::srand(static_cast<unsigned>(replay + 1));
-        const Route shifted = route.jittered(random, maxShiftMs, MaxDriftDegrees);
+        Route shifted = route.jittered(random, maxShiftMs, heldHeading ? 0 : MaxDriftDegrees);
+        if (heldHeading) {
+            // 600 turn units make a quarter turn; the turn before the first frame holds all the way.
+            RouteInput held;
+            held.kind = RouteInput::Turn;
+            held.turn = static_cast<int>(std::lround(std::atof(heldHeading) * 600 / 90));
+            held.line = "turn " + std::to_string(held.turn) + " (heading held off)";
+            shifted.inputs.insert(shifted.inputs.begin(), held);
+        }
         std::unique_ptr<PlayState> screen = playCampaignLevel(name, difficulty);
         RouteRun run(*screen, shifted, traced == replay + 1);
         run.playOut([&] { return frameLength(random); }, 5, false);
@@ -70,8 +82,9 @@ TEST_P(CampaignJitter, TheRouteHoldsWithHumanTiming) {
         ShakeEffectList::instance()->clear();
     }
     std::ostringstream rate;
-    rate << name << " " << difficultyName(difficulty) << " +-" << maxShiftMs << " ms: " << reached << "/"
-         << replays << " replays reach the portal without a fall";
+    rate << name << " " << difficultyName(difficulty) << " +-" << maxShiftMs << " ms"
+         << (heldHeading ? std::string(", heading ") + heldHeading + " deg" : std::string()) << ": "
+         << reached << "/" << replays << " replays reach the portal without a fall";
     if (reached)
         rate << ", in " << std::fixed << std::setprecision(1) << reachedMs / 1000.0 / reached << " s";
     std::cout << rate.str() << (traced ? failures : "") << "\n";
