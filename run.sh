@@ -267,7 +267,10 @@ test_unit() {
 
 test_sanitize() {
   local dir=$ROOT/build-asan
-  BUILD_TYPE=Debug timed BUILD_SECONDS configure "$dir" -DKORV_SANITIZE=ON || return 1
+  # Line tables only (-g1): the sanitizers' reports still name file and line, and the build, the
+  # longest part of the stage, takes about a fifth less than with full debug information.
+  BUILD_TYPE=Debug timed BUILD_SECONDS configure "$dir" -DKORV_SANITIZE=ON \
+    -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 || return 1
   ASAN_OPTIONS=detect_leaks=0 timed BUILD_SECONDS build_target "$dir" sanitize_tests || return 1
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0 \
