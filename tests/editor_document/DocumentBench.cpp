@@ -180,13 +180,8 @@ void copyAll(benchmark::State& run) {
     run.counters["bytes"] = static_cast<double>(bytes);
 }
 
-// The copied level pasted into an empty one at the origin and dropped there.
-void paste(benchmark::State& run) {
-    const int n = static_cast<int>(run.range(0));
-    BenchLevel level;
-    level.fill(0, n, kTile);
-    level.sel->selectAll();
-    const std::string copied = level.sel->selectionText();
+// Each iteration pastes the copied blocks into an emptied level and drops them, timing only that.
+void timePasteAndDrop(benchmark::State& run, BenchLevel& level, const std::string& copied) {
     for (auto _ : run) {
         run.PauseTiming();
         level.state->document.reset();
@@ -199,6 +194,16 @@ void paste(benchmark::State& run) {
         run.counters["blocks"] = static_cast<double>(level.sel->blocks.size());
         run.ResumeTiming();
     }
+}
+
+// The copied level pasted into an empty one at the origin and dropped there.
+void paste(benchmark::State& run) {
+    const int n = static_cast<int>(run.range(0));
+    BenchLevel level;
+    level.fill(0, n, kTile);
+    level.sel->selectAll();
+    const std::string copied = level.sel->selectionText();
+    timePasteAndDrop(run, level, copied);
 }
 
 // A level of every block type laid over one another, as a built section holds them: six tenths
@@ -242,18 +247,7 @@ void pasteEveryType(benchmark::State& run) {
     fillEveryType(level, n);
     level.sel->selectAllTypes();
     const std::string copied = level.sel->selectionText();
-    for (auto _ : run) {
-        run.PauseTiming();
-        level.state->document.reset();
-        level.sel->position.x = 25;
-        level.sel->position.y = 25;
-        run.ResumeTiming();
-        level.sel->pasteBlocks(copied);
-        level.sel->dropFloating();
-        run.PauseTiming();
-        run.counters["blocks"] = static_cast<double>(level.sel->blocks.size());
-        run.ResumeTiming();
-    }
+    timePasteAndDrop(run, level, copied);
 }
 
 // Every block selected, each given another tile kind: one step.
