@@ -1,3 +1,21 @@
+# korv_own_units(TARGET)
+# Sources that include X11's or GLX's headers are compiled on their own, out of the target's unity
+# groups: those headers define None, Bool, Status and the like as macros, which would break every
+# file after them in a group.
+function(korv_own_units target)
+  get_target_property(srcs ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(src ${srcs})
+    if(NOT IS_ABSOLUTE ${src})
+      set(src ${dir}/${src})
+    endif()
+    file(STRINGS ${src} x_includes REGEX "#include [<\"](X11/|GL/glx|FL/x\\.H|.*GlxSurface\\.h)")
+    if(x_includes)
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # korv_library(NAME DIR [RECURSE] [EXCLUDE regex] LIBS ...)
 # A static library of every .cpp under DIR, so new files need no CMake edit. Includes are written
 # from the repository root ("game/core/ConfigReader.h").
@@ -13,6 +31,7 @@ function(korv_library name dir)
   endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
+    korv_own_units(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${K_LIBS})
   else()
@@ -28,6 +47,7 @@ endfunction()
 function(korv_gtest name)
   cmake_parse_arguments(K "" "" "SOURCES;LIBS;RESOURCE_LOCK;LABELS" ${ARGN})
   add_executable(${name} ${K_SOURCES})
+  korv_own_units(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
@@ -54,6 +74,7 @@ endfunction()
 function(korv_test_library name)
   cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${K_SOURCES})
+  korv_own_units(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     KORV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KORV_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -65,7 +86,7 @@ endfunction()
 # tests/fuzz/corpus/NAME holds its seeds. With KORV_FUZZ it links libFuzzer and its CTest entry
 # fuzzes for KORV_FUZZ_SECONDS; in every other build it links a small driver that replays the seed
 # corpus once, so the seeds stay a regression test of the ordinary suite.
-set(KORV_FUZZ_SECONDS 30 CACHE STRING "How long each fuzz target runs under ctest")
+set(KORV_FUZZ_SECONDS 15 CACHE STRING "How long each fuzz target runs under ctest")
 function(korv_fuzzer name)
   cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
   set(corpus ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name})

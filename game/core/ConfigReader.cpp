@@ -3,6 +3,7 @@
 #include "game/core/FileError.h"
 #include "game/core/RegularFile.h"
 #include "game/core/TextLines.h"
+#include "game/core/TextValue.h"
 
 #include <ctime>
 #include <locale>
@@ -136,14 +137,6 @@ std::shared_ptr<const Declarations> declarationsOf(const std::string& path) {
     return parsed;
 }
 
-// Values are read as a text stream reads them, always in the classic locale.
-template <typename T>
-bool readValue(const std::string& text, T& value) {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    return static_cast<bool>(in >> value);
-}
-
 }  // namespace
 
 ConfigReader::ConfigReader(const std::string& path) : path(path) {
@@ -208,27 +201,27 @@ void ConfigReader::throwBadValue(const std::string& key, const char* kind) const
 
 float ConfigReader::getFloat(const std::string& key) const {
     float value = 0.0f;
-    if (!readValue(findValue(key), value))
+    if (!readTextValue(findValue(key), value))
         throwBadValue(key, "a number");
     return value;
 }
 
 int ConfigReader::getInt(const std::string& key) const {
     int value = 0;
-    if (!readValue(findValue(key), value))
+    if (!readTextValue(findValue(key), value))
         throwBadValue(key, "a whole number");
     return value;
 }
 
 std::string ConfigReader::getString(const std::string& key) const {
     std::string value;
-    readValue(findValue(key), value);
+    readTextValue(findValue(key), value);
     return value;
 }
 
 bool ConfigReader::getBool(const std::string& key) const {
     int value = 0;
-    if (!readValue(findValue(key), value))
+    if (!readTextValue(findValue(key), value))
         throwBadValue(key, "0 or 1");
     return value != 0;
 }

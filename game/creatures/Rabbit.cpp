@@ -11,9 +11,9 @@
 #include <cmath>
 
 namespace {
-const char* AttackSound = "Creatures/rabbit_attack.wav";
-const char* JumpSound = "Creatures/rabbit_jump.wav";
-const char* FallSound = "Creatures/rabbit_fall.wav";
+const char* RabbitAttackSound = "Creatures/rabbit_attack.wav";
+const char* RabbitJumpSound = "Creatures/rabbit_jump.wav";
+const char* RabbitFallSound = "Creatures/rabbit_fall.wav";
 }  // namespace
 
 Rabbit::Rabbit(Level* home, int r) : direction(r), savedDirection(r) {
@@ -31,7 +31,7 @@ Rabbit::Rabbit(Level* home, int r) : direction(r), savedDirection(r) {
     hopTime = 16 / speed;
     jumpSpeed = jumpHeight / (hopTime * 0.5f);
     sounds = SoundManager::instance();
-    for (const char* sound : {AttackSound, JumpSound, FallSound})
+    for (const char* sound : {RabbitAttackSound, RabbitJumpSound, RabbitFallSound})
         sounds->loadSound(sound, false);
 }
 
@@ -74,7 +74,7 @@ void Rabbit::detectPlayer() {
     if (std::fabs(player->getX() - getX()) < range && std::fabs(player->getZ() - getZ()) < range) {
         alerted = true;
         if (!inRangeLastFrame)
-            play(AttackSound);
+            play(RabbitAttackSound);
         inRangeLastFrame = true;
     } else {
         inRangeLastFrame = false;
@@ -154,7 +154,7 @@ void Rabbit::jumpStep() {
         jumping = false;
         lastJumpTime = 0;
         jumpTimer.reset();
-        play(JumpSound);
+        play(RabbitJumpSound);
     }
     setY(y);
 }
@@ -166,7 +166,7 @@ void Rabbit::drop() {
     setAnimation("fall", true);
     velocity = Ogre::Vector3(0, -fallSpeed, 0);
     if (fallSoundArmed) {
-        play(FallSound);
+        play(RabbitFallSound);
         fallSoundArmed = false;
     }
 }

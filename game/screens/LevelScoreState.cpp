@@ -1,5 +1,6 @@
 #include "game/screens/LevelScoreState.h"
 
+#include "game/core/profile/MapList.h"
 #include "game/core/profile/Profile.h"
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
@@ -21,7 +22,6 @@ namespace {
 const char* const ScoreMusic = "music/heavens_of_earth.ogg";
 const char* const MedalImages[3] = {"LevelScoreMedal1Image", "LevelScoreMedal2Image",
                                     "LevelScoreMedal3Image"};
-const char* const MedalBases[3] = {"CampaignStarMedal", "CampaignTimeMedal", "CampaignBirdMedal"};
 const int MedalLefts[3] = {219, 369, 519};
 const int MedalTop = 400;
 const int ResultLeft = 245;
@@ -121,7 +121,7 @@ void LevelScoreState::enter(GameState* previous) {
         for (int i = 0; i < 3; ++i) {
             if (!improved[i])
                 continue;
-            medalMaterials[i] = MedalBases[i] + std::to_string(grades[i]);
+            medalMaterials[i] = MapList::MedalBases[i] + std::to_string(grades[i]);
             images[i]->setMaterialName(medalMaterials[i]);
         }
         std::string error;

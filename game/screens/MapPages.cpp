@@ -32,7 +32,6 @@
 using namespace ScreenOverlays;
 
 namespace {
-const char* const MedalBases[3] = {"CampaignStarMedal", "CampaignTimeMedal", "CampaignBirdMedal"};
 const char* const PlacedElements[] = {
     "CampaignMapTitle",         "CampaignMapDescription", "CampaignBestTime",
     "CampaignMedalDescription", "CampaignMapImage",       "CampaignMedal1",
@@ -185,8 +184,8 @@ void MainMenuState::createCampaignOverlays() {
     images->addChild(static_cast<Ogre::OverlayContainer*>(mapImage));
     const LayoutRect* medalRects[3] = {&l.Medal1, &l.Medal2, &l.Medal3};
     for (int i = 0; i < 3; ++i) {
-        medals[i] = placedPanel("CampaignMedal" + std::to_string(i + 1), std::string(MedalBases[i]) + "0",
-                                frame, *medalRects[i]);
+        medals[i] = placedPanel("CampaignMedal" + std::to_string(i + 1),
+                                std::string(MapList::MedalBases[i]) + "0", frame, *medalRects[i]);
         images->addChild(static_cast<Ogre::OverlayContainer*>(medals[i]));
     }
     Ogre::OverlayContainer* scroll = container("CampaignMapScroll");
@@ -405,7 +404,7 @@ void MainMenuState::updateMapPage(std::vector<MapInfo>& maps, int& index) {
     fitOnRect(bestTime, MapList::bestTimeText(map.bestTime), l.BestTimeText, BestTimeHeight);
     const std::int16_t grades[3] = {map.starMedal, map.timeMedal, map.birdMedal};
     for (int i = 0; i < 3; ++i)
-        medals[i]->setMaterialName(MapList::medalMaterial(MedalBases[i], grades[i]));
+        medals[i]->setMaterialName(MapList::medalMaterial(MapList::MedalBases[i], grades[i]));
 }
 
 void MainMenuState::campaignPageClicked(float x, float y) {

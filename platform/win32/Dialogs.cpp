@@ -28,7 +28,7 @@ public:
 
 ConsoleDialogs g_console;
 win32::DialogProvider* g_provider = nullptr;
-win32::DialogProvider* g_backend = nullptr;
+win32::DialogProvider* g_dialogBackend = nullptr;
 
 // The filter's NUL-separated pairs as one readable text ("name|pattern|name|pattern").
 std::string filterText(const char* filter) {
@@ -65,13 +65,13 @@ void setDialogProvider(DialogProvider* provider) {
 DialogProvider* dialogProvider() {
     if (g_provider)
         return g_provider;
-    if (g_backend)
-        return g_backend;
+    if (g_dialogBackend)
+        return g_dialogBackend;
     return &g_console;
 }
 
 void setBackendDialogProvider(DialogProvider* provider) {
-    g_backend = provider;
+    g_dialogBackend = provider;
 }
 
 ScriptedDialogs::ScriptedDialogs() : previous_(g_provider) {

@@ -19,10 +19,6 @@ struct Library {
     int loads = 0;
 };
 
-std::string lower(const std::string& s) {
-    return AsciiCase::lower(s);
-}
-
 // The libraries this platform provides itself.
 std::map<std::string, Library>& libraries() {
     static std::map<std::string, Library> libs = [] {
@@ -44,11 +40,11 @@ HMODULE programModule() {
 namespace win32 {
 
 void setLibraryAvailable(const std::string& name, bool available) {
-    libraries()[lower(name)].available = available;
+    libraries()[AsciiCase::lower(name)].available = available;
 }
 
 int libraryLoads(const std::string& name) {
-    auto it = libraries().find(lower(name));
+    auto it = libraries().find(AsciiCase::lower(name));
     return it == libraries().end() ? 0 : it->second.loads;
 }
 
@@ -57,7 +53,7 @@ int libraryLoads(const std::string& name) {
 HMODULE GetModuleHandleA(LPCSTR name) {
     if (!name)
         return programModule();
-    auto it = libraries().find(lower(name));
+    auto it = libraries().find(AsciiCase::lower(name));
     return it != libraries().end() && it->second.uses > 0 ? it->second.handle : nullptr;
 }
 
@@ -76,7 +72,7 @@ DWORD GetModuleFileNameA(HMODULE, LPSTR buffer, DWORD size) {
 }
 
 HMODULE LoadLibraryA(LPCSTR name) {
-    auto it = name ? libraries().find(lower(name)) : libraries().end();
+    auto it = name ? libraries().find(AsciiCase::lower(name)) : libraries().end();
     if (it == libraries().end() || !it->second.available) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;

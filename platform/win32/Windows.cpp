@@ -25,10 +25,6 @@ constexpr int kSizingFrame = 4;
 constexpr int kFixedFrame = 3;
 constexpr int kScrollBar = 16;
 
-std::string lower(const std::string& s) {
-    return AsciiCase::lower(s);
-}
-
 }  // namespace
 
 uintptr_t newHandleValue() {
@@ -47,7 +43,7 @@ std::vector<HWND> allWindows() {
 
 const WindowClass* findClass(const std::string& name) {
     registerBuiltInClasses();
-    auto it = g_classes.find(lower(name));
+    auto it = g_classes.find(AsciiCase::lower(name));
     return it == g_classes.end() ? nullptr : &it->second;
 }
 
@@ -57,7 +53,7 @@ void registerSystemClass(const std::string& name, WNDPROC proc, UINT style) {
     c.proc = proc;
     c.style = style;
     c.system = true;
-    g_classes[lower(name)] = c;
+    g_classes[AsciiCase::lower(name)] = c;
 }
 
 RECT frameInsets(const Window& w) {
@@ -331,7 +327,7 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const std::string key = lower(wc->lpszClassName);
+    const std::string key = AsciiCase::lower(wc->lpszClassName);
     if (g_classes.count(key)) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
@@ -354,13 +350,13 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
     if (!className)
         return FALSE;
-    auto it = g_classes.find(lower(className));
+    auto it = g_classes.find(AsciiCase::lower(className));
     if (it == g_classes.end() || it->second.system) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
     }
     for (auto& [h, w] : g_windows) {
-        if (lower(w->className) == it->first && !w->destroying) {
+        if (AsciiCase::lower(w->className) == it->first && !w->destroying) {
             SetLastError(ERROR_CLASS_HAS_WINDOWS);
             return FALSE;
         }

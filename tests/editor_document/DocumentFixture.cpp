@@ -2,6 +2,8 @@
 #include "tests/editor_document/BenchLevel.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "editor/document/LevelFile.h"
 #include "editor/document/SelectionEnt.h"
@@ -104,4 +106,9 @@ void DocumentTest::setHeaderValue(std::size_t item, const std::string& value) {
     std::vector<LevelInfoItem> header = state->document.header();
     header.at(item).value = value;
     state->document.defineHeader(header);
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

@@ -16,6 +16,9 @@ class CWorld;
 class SelectionEnt;
 struct LevelReadReport;
 
+// A file's bytes as they are on disk (empty when it cannot be read).
+std::string readBytes(const std::string& path);
+
 class DocumentTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -13,15 +13,6 @@
 #include "editor/document/SelectionEnt.h"
 #include "editor/framework/CEngineState.h"
 
-namespace {
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
-
 class UndoTest : public DocumentTest {
 protected:
     void SetUp() override {

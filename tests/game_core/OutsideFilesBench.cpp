@@ -40,9 +40,9 @@ const std::string SmallTexts = "../data/config/text.txt";
 const std::string SmallProfile = "../data/profiles/Default.profile";
 const std::string SmallCreature = "../data/config/Creatures/Rabbit/rabbitconfig_normal.txt";
 
-using Reader = std::function<void(const std::string&)>;
+using ReadFile = std::function<void(const std::string&)>;
 
-void run(benchmark::State& state, const Reader& read, const std::string& path) {
+void run(benchmark::State& state, const ReadFile& read, const std::string& path) {
     ConfigReader::setCaching(false);
     for (auto _ : state) {
         try {
@@ -53,14 +53,14 @@ void run(benchmark::State& state, const Reader& read, const std::string& path) {
     }
 }
 
-const Reader config = [](const std::string& p) { ConfigReader(p).hasKey("speedRun"); };
-const Reader texts = [](const std::string& p) { TextTable{p}; };
-const Reader profile = [](const std::string& p) {
+const ReadFile config = [](const std::string& p) { ConfigReader(p).hasKey("speedRun"); };
+const ReadFile texts = [](const std::string& p) { TextTable{p}; };
+const ReadFile profile = [](const std::string& p) {
     ProfileRecord record;
     Profile(p).lookup("level1.klf", record);
 };
-const Reader layout = [](const std::string& p) { LayoutConfig().readMenuConfig(p); };
-const Reader creature = [](const std::string& p) { CreatureConfig::readByPosition(p, {1}); };
+const ReadFile layout = [](const std::string& p) { LayoutConfig().readMenuConfig(p); };
+const ReadFile creature = [](const std::string& p) { CreatureConfig::readByPosition(p, {1}); };
 
 void unboundedLineScan(benchmark::State& state) {
     for (auto _ : state) {

@@ -1,20 +1,8 @@
 #include "game/core/level/LevelFile.h"
 
 #include "game/core/TextLines.h"
+#include "game/core/TextValue.h"
 #include "game/core/level/LevelFileReader.h"
-
-#include <locale>
-#include <sstream>
-
-namespace {
-// Values are read as a text stream reads them, always in the classic locale.
-template <typename T>
-bool readValue(const std::string& text, T& value) {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    return static_cast<bool>(in >> value);
-}
-}  // namespace
 
 const std::string* LevelHeader::find(const std::string& key) const {
     for (const HeaderEntry& entry : entries)
@@ -44,11 +32,11 @@ int LevelHeader::medalTime() const {
 }
 
 bool LevelHeader::readNumber(const std::string& value, float& number) {
-    return readValue(value, number);
+    return readTextValue(value, number);
 }
 
 bool LevelHeader::readWhole(const std::string& value, int& number) {
-    return readValue(value, number);
+    return readTextValue(value, number);
 }
 
 std::string LevelHeader::firstWord(const std::string& value) {

@@ -75,6 +75,8 @@ int pageSelection(const std::vector<MapInfo>& maps, int i);
 // Texts of the pages. A negative time is no best time.
 std::string bestTimeText(std::int32_t seconds);
 std::string medalMaterial(const std::string& base, std::int16_t grade);
+// The three medals' materials before their grade: star, time, bird.
+inline const char* const MedalBases[3] = {"CampaignStarMedal", "CampaignTimeMedal", "CampaignBirdMedal"};
 std::string starMedalTooltip(std::int16_t grade);
 std::string timeMedalTooltip(std::int16_t grade, std::int32_t medalTime, bool customPage);
 std::string birdMedalTooltip(std::int16_t grade);
