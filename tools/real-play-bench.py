@@ -64,14 +64,16 @@ def bench_for_other(this_build, other_build):
     # The other tree's game headers first; this tree's for the bench's own (tests/game_player).
     includes = [word for word in shlex.split(flags["CXX_INCLUDES"]) if word != "-I" + SOURCE]
     libraries = [os.path.join(other_build, "game", name) for name in ("libkorvanth_game.a", "libkorvanth_core.a")]
+    # A scratch name of this process's own: two benches started side by side compile it at once.
+    scratch = "%s.new.%d" % (bench, os.getpid())
     command = (["c++"] + shlex.split(flags["CXX_FLAGS"]) + shlex.split(flags["CXX_DEFINES"]) +
                ["-I" + other_source, "-I" + SOURCE] + includes +
                [os.path.join(SOURCE, "tests/game_player", name) for name in ("PlayBench.cpp", "FramePasses.cpp", "RouteFile.cpp")] +
-               ["-o", bench + ".new"] + libraries + shared)
+               ["-o", scratch] + libraries + shared)
     print("compiling the bench for", other_build, file=sys.stderr)
     subprocess.run(command, check=True)
     # Whole or not at all, even under a run of the bench started before.
-    os.replace(bench + ".new", bench)
+    os.replace(scratch, bench)
     return bench
 
 
