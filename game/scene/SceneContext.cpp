@@ -49,9 +49,16 @@ void SceneContext::loadResources() {
     struct FontFile {
         const char* name;
         const char* source;
+        // Empty: Ogre's own range.
+        const char* codePoints;
     };
-    // "KorvanthFont" is the overlay font; "MyFont" is made the same way and kept for the data.
-    const FontFile fonts[] = {{"MyFont", "solo5.ttf"}, {"KorvanthFont", "bluehigh.ttf"}};
+    // "KorvanthFont" is the overlay font: Basic Latin, Latin-1 Supplement and Latin Extended-A
+    // (level names typed in most European languages), dashes, typographic quotes, the ellipsis and
+    // the euro sign. "MyFont" is made the same way and kept for the data; no text of the game is
+    // drawn in it, so it keeps Ogre's own range: the wider one would quadruple its glyph texture
+    // (1024 x 1024 instead of 512 x 512), two megabytes held for the whole run.
+    const FontFile fonts[] = {{"MyFont", "solo5.ttf", ""},
+                              {"KorvanthFont", "bluehigh.ttf", "33-126 160-383 8211-8230 8364"}};
     Ogre::FontManager& manager = Ogre::FontManager::getSingleton();
     for (const FontFile& face : fonts) {
         Ogre::FontPtr font = manager.create(face.name, "General");
@@ -59,9 +66,8 @@ void SceneContext::loadResources() {
         font->setParameter("source", face.source);
         font->setParameter("size", "26");
         font->setParameter("resolution", "96");
-        // Basic Latin, Latin-1 Supplement and Latin Extended-A (level names typed in most European
-        // languages), dashes, typographic quotes, the ellipsis and the euro sign.
-        font->setParameter("code_points", "33-126 160-383 8211-8230 8364");
+        if (*face.codePoints)
+            font->setParameter("code_points", face.codePoints);
         font->load();
     }
 }

@@ -151,6 +151,13 @@ TEST_F(Startup, PreparedConfigurationStartsTheSceneAndRunsFramesUntilTheScreenQu
         EXPECT_TRUE(font->isLoaded()) << name;
         EXPECT_EQ(font->getType(), Ogre::FT_TRUETYPE);
     }
+    // The overlay font has the European letters; the one no text uses keeps a small glyph texture.
+    Ogre::FontManager& fonts = Ogre::FontManager::getSingleton();
+    EXPECT_NO_THROW(fonts.getByName("KorvanthFont", "General")->getGlyphInfo(0x0151));  // o with double acute
+    const Ogre::TexturePtr myFontGlyphs =
+        Ogre::TextureManager::getSingleton().getByName("MyFontTexture", "General");
+    ASSERT_TRUE(myFontGlyphs);
+    EXPECT_LE(myFontGlyphs->getWidth() * myFontGlyphs->getHeight(), 512u * 512u);
 }
 
 TEST_F(Startup, CancellingTheDialogEndsTheRunWithoutWindowOrScreen) {
