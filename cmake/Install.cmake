@@ -19,7 +19,7 @@ set(KORV_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/korvanth)
 # one file of each program that uses it.
 file(RELATIVE_PATH KORV_ROOT_FROM_BIN
   ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/korvanth)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/game/core/GamePaths.cpp TARGET_DIRECTORY korvanth_core
+set_source_files_properties(${CMAKE_SOURCE_DIR}/common/GamePaths.cpp TARGET_DIRECTORY korvanth_common
   PROPERTIES COMPILE_DEFINITIONS KORV_INSTALL_ROOT_FROM_BIN="${KORV_ROOT_FROM_BIN}")
 set_source_files_properties(${CMAKE_SOURCE_DIR}/editor/ui/runEditor.cpp TARGET_DIRECTORY editor_ui
   PROPERTIES COMPILE_DEFINITIONS KORV_INSTALL_EDITOR_DATA_FROM_BIN="${KORV_ROOT_FROM_BIN}/editor")

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Holds the whole tree to its layers: every #include in a file under game/, editor/, platform/ or
-# tools/ must reach a file of its own layer or of a layer it may include, as the one table under
-# "## Layers" of docs/architecture.md gives them (a row's first cell names the folders or files of
-# the layer, which may include each other; its second cell the layers it may include, and through
-# them what those may include; the lines "- `A` includes `B`" under the table are the includes
-# allowed against it). Each include is first resolved to the file it names, as the compiler finds
-# it: beside the including file, then from the top of the tree, with "." and ".." steps taken; an
-# include that names no file of the tree (a library's header) is left alone. A file no layer holds
-# fails, and so does an include of one. Prints each include against the table and fails if there
-# is any.
+# Holds the whole tree to its layers: every #include in a file under common/, game/, editor/,
+# platform/ or tools/ must reach a file of its own layer or of a layer it may include, as the one
+# table under "## Layers" of docs/architecture.md gives them (a row's first cell names the folders
+# or files of the layer, which may include each other; its second cell the layers it may include,
+# and through them what those may include; the lines "- `A` includes `B`" under the table are the
+# includes allowed against it). Each include is first resolved to the file it names, as the compiler
+# finds it: beside the including file, then from the top of the tree, with "." and ".." steps taken;
+# an include that names no file of the tree (a library's header) is left alone. A file no layer
+# holds fails, and so does an include of one. Prints each include against the table and fails if
+# there is any.
 #   tools/check-layers.sh [ROOT]      (ROOT: the tree to check, by default the one holding this script)
 set -euo pipefail
 root=${1:-"$(cd "$(dirname "$0")/.." && pwd)"}
@@ -22,7 +22,7 @@ rows=$(grep -E '^\| `' <<<"$section" || true)
 allowed=$(grep -E '^- `[^`]+` includes `[^`]+`' <<<"$section" || true)
 
 cd "$root"
-layered=$(for d in game editor platform tools; do [ -d "$d" ] && echo "$d"; done)
+layered=$(for d in common game editor platform tools; do [ -d "$d" ] && echo "$d"; done)
 {
   # Every file of the tree an include could name, then the files the layers hold, then every include.
   find . -path ./.git -prune -o -path './build*' -prune -o -type f -print | sed 's|^\./||' | sort |

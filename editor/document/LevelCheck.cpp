@@ -1,7 +1,7 @@
 #include "editor/document/LevelCheck.h"
 
-#include "game/core/BlockFamilies.h"
-#include "game/core/level/LevelFileReader.h"
+#include "common/BlockFamilies.h"
+#include "common/level/LevelFileReader.h"
 
 #include <set>
 #include <utility>

@@ -1,9 +1,9 @@
 #include "editor/document/LevelFile.h"
 
 #include "editor/document/LevelFileSafety.h"
-#include "game/core/BlockFamilies.h"
-#include "game/core/level/LevelFileReader.h"
-#include "game/core/level/LevelFileWriter.h"
+#include "common/BlockFamilies.h"
+#include "common/level/LevelFileReader.h"
+#include "common/level/LevelFileWriter.h"
 #include "platform/win32/AsciiCase.h"
 
 #include <algorithm>

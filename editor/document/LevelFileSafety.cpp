@@ -1,6 +1,6 @@
 #include "editor/document/LevelFileSafety.h"
 
-#include "game/core/FileLock.h"
+#include "common/FileLock.h"
 
 #include <cctype>
 #include <cerrno>

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "editor/document/LevelFile.h"
-#include "game/core/TextLines.h"
-#include "game/core/level/LevelFileReader.h"
+#include "common/TextLines.h"
+#include "common/level/LevelFileReader.h"
 
 namespace {
 

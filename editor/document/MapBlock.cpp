@@ -4,7 +4,7 @@
 #include "editor/document/StyleSprite.h"
 #include "editor/framework/CText.h"
 #include "editor/framework/CWorld.h"
-#include "game/core/BlockFamilies.h"
+#include "common/BlockFamilies.h"
 
 namespace {
 // The style a block with these values is drawn in: each choice attribute's chosen style, or the

@@ -1,6 +1,6 @@
 #include "editor/framework/PlayerFolders.h"
 
-#include "game/core/PlayerFiles.h"
+#include "common/PlayerFiles.h"
 
 #include <boost/filesystem.hpp>
 

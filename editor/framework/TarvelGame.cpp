@@ -5,7 +5,7 @@
 #include "editor/framework/DataPath.h"
 #include "editor/framework/GLContext.h"
 #include "editor/framework/PlayerFolders.h"
-#include "game/core/WholeFile.h"
+#include "common/WholeFile.h"
 
 #include <GL/gl.h>
 

@@ -1,7 +1,7 @@
 #include "editor/ui/RecentLevels.h"
 
-#include "game/core/RegularFile.h"
-#include "game/core/WholeFile.h"
+#include "common/RegularFile.h"
+#include "common/WholeFile.h"
 
 #include <boost/filesystem.hpp>
 

@@ -1,7 +1,7 @@
 #include "game/app/DisplaySettings.h"
 
-#include "game/core/RegularFile.h"
-#include "game/core/WholeFile.h"
+#include "common/RegularFile.h"
+#include "common/WholeFile.h"
 
 #include <OgreConfigFile.h>
 #include <OgreDataStream.h>

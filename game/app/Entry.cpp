@@ -1,8 +1,8 @@
 #include "game/app/Entry.h"
 
 #include "game/app/GameApplication.h"
-#include "game/core/GamePaths.h"
-#include "game/core/PlayerFiles.h"
+#include "common/GamePaths.h"
+#include "common/PlayerFiles.h"
 
 #include <OgreException.h>
 #include <X11/Xlib.h>

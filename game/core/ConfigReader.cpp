@@ -1,9 +1,9 @@
 #include "game/core/ConfigReader.h"
 
-#include "game/core/FileError.h"
-#include "game/core/RegularFile.h"
-#include "game/core/TextLines.h"
-#include "game/core/TextValue.h"
+#include "common/FileError.h"
+#include "common/RegularFile.h"
+#include "common/TextLines.h"
+#include "common/TextValue.h"
 
 #include <ctime>
 #include <locale>

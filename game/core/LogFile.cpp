@@ -1,6 +1,6 @@
 #include "game/core/LogFile.h"
 
-#include "game/core/WholeFile.h"
+#include "common/WholeFile.h"
 
 #include <cstring>
 #include <sys/stat.h>

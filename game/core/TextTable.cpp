@@ -1,8 +1,8 @@
 #include "game/core/TextTable.h"
 
-#include "game/core/FileError.h"
-#include "game/core/RegularFile.h"
-#include "game/core/TextLines.h"
+#include "common/FileError.h"
+#include "common/RegularFile.h"
+#include "common/TextLines.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,9 +1,9 @@
 #include "game/creatures/CreatureConfig.h"
 
-#include "game/core/GamePaths.h"
-#include "game/core/FileError.h"
-#include "game/core/RegularFile.h"
-#include "game/core/TextLines.h"
+#include "common/GamePaths.h"
+#include "common/FileError.h"
+#include "common/RegularFile.h"
+#include "common/TextLines.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "game/gui/GuiSystem.h"
 
-#include "game/core/PlayerFiles.h"
+#include "common/PlayerFiles.h"
 #include "game/gui/GuiLog.h"
 #include "game/scene/SceneContext.h"
 

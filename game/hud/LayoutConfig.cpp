@@ -1,7 +1,7 @@
 #include "game/hud/LayoutConfig.h"
 
-#include "game/core/RegularFile.h"
-#include "game/core/TextLines.h"
+#include "common/RegularFile.h"
+#include "common/TextLines.h"
 
 #include <functional>
 #include <locale>

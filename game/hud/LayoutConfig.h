@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/core/GamePaths.h"
+#include "common/GamePaths.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "game/hud/MessageDisplay.h"
 
 #include "game/core/ConfigReader.h"
-#include "game/core/GamePaths.h"
+#include "common/GamePaths.h"
 #include "game/hud/OverlayNames.h"
 #include "game/scene/SceneContext.h"
 

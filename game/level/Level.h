@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/core/TextTable.h"
-#include "game/core/level/LevelFile.h"
+#include "common/level/LevelFile.h"
 #include "game/objects/TileMap.h"
 #include "game/sound/SoundEntry.h"
 

@@ -1,7 +1,7 @@
 // The level's surroundings and music: sky box, rain, clouds, the sun and the shadow technique.
 
 #include "game/core/ConfigReader.h"
-#include "game/core/GamePaths.h"
+#include "common/GamePaths.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
 #include "game/pickups/Pickup.h"

@@ -2,11 +2,11 @@
 // tile come from BlockKind's table, the other classes from BlockFamilies.h), and the placement of
 // each object in the scene.
 
-#include "game/core/BlockFamilies.h"
+#include "common/BlockFamilies.h"
 #include "game/core/ConfigReader.h"
-#include "game/core/GamePaths.h"
+#include "common/GamePaths.h"
 #include "game/core/Grid.h"
-#include "game/core/level/GapEdges.h"
+#include "common/level/GapEdges.h"
 #include "game/creatures/Creature.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"

@@ -2,7 +2,7 @@
 
 #include "game/camera/FollowCamera.h"
 #include "game/camera/ShakeEffectList.h"
-#include "game/core/BlockFamilies.h"
+#include "common/BlockFamilies.h"
 #include "game/creatures/Demon.h"
 #include "game/creatures/Rabbit.h"
 #include "game/creatures/Snake.h"

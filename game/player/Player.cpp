@@ -1,7 +1,7 @@
 #include "game/player/Player.h"
 
 #include "game/core/ConfigReader.h"
-#include "game/core/GamePaths.h"
+#include "common/GamePaths.h"
 #include "game/core/Grid.h"
 #include "game/hud/EnergyDisplay.h"
 #include "game/hud/MessageDisplay.h"

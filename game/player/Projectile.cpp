@@ -1,7 +1,7 @@
 #include "game/player/Projectile.h"
 
 #include "game/core/ConfigReader.h"
-#include "game/core/GamePaths.h"
+#include "common/GamePaths.h"
 #include "game/level/Level.h"
 #include "game/pickups/Pickup.h"
 #include "game/scene/SceneNames.h"

@@ -1,6 +1,6 @@
 #include "game/render/LevelScenery.h"
 
-#include "game/core/BlockKinds.h"
+#include "common/BlockKinds.h"
 #include "game/core/Grid.h"
 #include "game/render/TileEntity.h"
 

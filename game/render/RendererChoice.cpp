@@ -1,9 +1,9 @@
 #include "game/render/RendererChoice.h"
 
-#include "game/core/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "game/core/ConfigReader.h"
-#include "game/core/FileError.h"
-#include "game/core/GamePaths.h"
+#include "common/FileError.h"
+#include "common/GamePaths.h"
 
 #include <OgreRenderSystem.h>
 #include <OgreRenderSystemCapabilities.h>

@@ -1,6 +1,6 @@
 #include "game/screens/MainMenuState.h"
 
-#include "game/core/PlayerFiles.h"
+#include "common/PlayerFiles.h"
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
 #include "game/level/Level.h"

@@ -1,11 +1,11 @@
 // The campaign and custom-map pages of the main menu, and the two level lists they show.
 #include "game/screens/MainMenuState.h"
 
-#include "game/core/AsciiCase.h"
-#include "game/core/PlayerFiles.h"
-#include "game/core/FileError.h"
-#include "game/core/RegularFile.h"
-#include "game/core/level/LevelFileReader.h"
+#include "common/AsciiCase.h"
+#include "common/PlayerFiles.h"
+#include "common/FileError.h"
+#include "common/RegularFile.h"
+#include "common/level/LevelFileReader.h"
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
 #include "game/level/Level.h"

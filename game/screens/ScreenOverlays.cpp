@@ -1,7 +1,7 @@
 #include "game/screens/ScreenOverlays.h"
 
 #include "game/core/TextFit.h"
-#include "game/core/Utf8.h"
+#include "common/Utf8.h"
 #include "game/hud/LayoutConfig.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"

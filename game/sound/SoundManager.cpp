@@ -1,8 +1,8 @@
 #include "game/sound/SoundManager.h"
 
-#include "game/core/GamePaths.h"
-#include "game/core/FileError.h"
-#include "game/core/RegularFile.h"
+#include "common/GamePaths.h"
+#include "common/FileError.h"
+#include "common/RegularFile.h"
 
 #include <AL/al.h>
 #include <AL/alut.h>

@@ -1,7 +1,7 @@
 #include "game/tiles/FlipPlatformTile.h"
 
 #include "game/core/ConfigReader.h"
-#include "game/core/GamePaths.h"
+#include "common/GamePaths.h"
 #include "game/sound/SoundManager.h"
 
 #include <OgreAnimationState.h>

@@ -1,7 +1,7 @@
 #include "game/tiles/LinkedFlipPlatformTile.h"
 
-#include "game/core/GamePaths.h"
-#include "game/core/RegularFile.h"
+#include "common/GamePaths.h"
+#include "common/RegularFile.h"
 #include "game/sound/SoundManager.h"
 
 #include <OgreAnimationState.h>

@@ -1,7 +1,7 @@
 #include "game/tiles/LowWallTile.h"
 
 #include "game/core/ConfigReader.h"
-#include "game/core/GamePaths.h"
+#include "common/GamePaths.h"
 #include "game/scene/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "editor/document/LevelFile.h"
-#include "game/core/level/LevelFileReader.h"
+#include "common/level/LevelFileReader.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "editor/document/SelectionEnt.h"
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
-#include "game/core/level/LevelFileReader.h"
+#include "common/level/LevelFileReader.h"
 
 namespace {
 

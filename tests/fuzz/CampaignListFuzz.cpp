@@ -2,7 +2,7 @@
 // outside the input is read whatever an entry holds.
 #include "MemoryFile.h"
 
-#include "game/core/level/LevelFileReader.h"
+#include "common/level/LevelFileReader.h"
 #include "game/core/profile/MapList.h"
 
 #include <sstream>

@@ -3,8 +3,8 @@
 // writer, whose text of what was read reads back to the same blocks.
 #include "MemoryFile.h"
 
-#include "game/core/level/LevelFileReader.h"
-#include "game/core/level/LevelFileWriter.h"
+#include "common/level/LevelFileReader.h"
+#include "common/level/LevelFileWriter.h"
 #include "game/core/profile/MapList.h"
 
 #include <cstdint>

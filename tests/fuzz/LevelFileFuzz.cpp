@@ -2,7 +2,7 @@
 // must take whatever it read, and a level the editor wrote reads whole and writes back to the
 // same bytes.
 #include "editor/document/LevelFile.h"
-#include "game/core/level/LevelFileReader.h"
+#include "common/level/LevelFileReader.h"
 #include "editor/document/LevelValueCheck.h"
 
 #include <cstdint>

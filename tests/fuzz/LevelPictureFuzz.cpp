@@ -1,5 +1,5 @@
 // The level-picture generator on any level file: the level read once, the map drawn in memory.
-#include "game/core/level/LevelFileReader.h"
+#include "common/level/LevelFileReader.h"
 #include "tools/levelpictures/LevelPicture.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 // link, so /proc/self/fd/N of a memfd would read as nothing. The path stays the same for the whole
 // run; each input replaces the content (and so the file's size and times, which the config
 // reader's cache watches).
-#include "game/core/FileError.h"
+#include "common/FileError.h"
 
 #include <cstddef>
 #include <cstdint>

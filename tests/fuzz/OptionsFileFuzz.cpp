@@ -1,7 +1,7 @@
 // The player's options file, and the UTF-8 reading that every caption of a level file goes through.
 #include "MemoryFile.h"
 
-#include "game/core/Utf8.h"
+#include "common/Utf8.h"
 #include "game/core/profile/KeptOptions.h"
 
 #include <cstdlib>

@@ -4,4 +4,4 @@ korv_fuzzer(level_picture
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/LevelPictureFuzz.cpp
           ${PROJECT_SOURCE_DIR}/tools/levelpictures/LevelPicture.cpp
           ${PROJECT_SOURCE_DIR}/tools/meshgen/Png.cpp
-  LIBS korvanth_core ZLIB::ZLIB)
+  LIBS korvanth_common ZLIB::ZLIB)

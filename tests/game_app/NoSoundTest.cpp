@@ -2,7 +2,7 @@
 // plays silently, says so once, still finds a missing sound file, and its options page shows music
 // and sound as off.
 #include "game/gui/GuiSystem.h"
-#include "game/core/FileError.h"
+#include "common/FileError.h"
 #include "game/level/Level.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/ScreenOverlays.h"

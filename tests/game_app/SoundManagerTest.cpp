@@ -1,7 +1,7 @@
 // The sound manager against OpenAL Soft's null device (ALSOFT_DRIVERS=null): the effect pool, the
 // music source, lengths, load failures and stale source names.
 #include "game/sound/SoundManager.h"
-#include "game/core/FileError.h"
+#include "common/FileError.h"
 
 #include "AudioFiles.h"
 

@@ -1,7 +1,7 @@
 // The tables of block kinds, families and classes: each numbered from 0 without gaps and found by
 // its number, none found for a number it lacks. (The editor's attrs.xml is held to the same tables
 // by the build: tools/attrscheck.)
-#include "game/core/BlockFamilies.h"
+#include "common/BlockFamilies.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "game/core/ConfigReader.h"
-#include "game/core/FileError.h"
+#include "common/FileError.h"
 
 #include "TempFile.h"
 

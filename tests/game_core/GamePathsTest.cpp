@@ -1,5 +1,5 @@
 // Where the game finds its data: the build tree's relative layout, or an install's data root.
-#include "game/core/GamePaths.h"
+#include "common/GamePaths.h"
 #include "game/core/profile/MapList.h"
 #include "game/core/profile/Profile.h"
 

@@ -1,6 +1,6 @@
 // Where a gap's edge is drawn: every side of a walked-on cell that meets a cell with no tile.
-#include "game/core/level/GapEdges.h"
-#include "game/core/level/LevelFileReader.h"
+#include "common/level/GapEdges.h"
+#include "common/level/LevelFileReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The options file: read forgivingly, written whole.
 #include "game/core/profile/KeptOptions.h"
 
-#include "game/core/FileLock.h"
+#include "common/FileLock.h"
 
 #include "TempFile.h"
 

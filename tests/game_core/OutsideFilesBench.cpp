@@ -4,7 +4,7 @@
 // they were bounded, to show what the refusal spares.
 // Run from build/bin:   ../tests/game_core_bench
 #include "game/core/ConfigReader.h"
-#include "game/core/FileError.h"
+#include "common/FileError.h"
 #include "game/core/TextTable.h"
 #include "game/core/profile/Profile.h"
 #include "game/creatures/CreatureConfig.h"

@@ -1,10 +1,10 @@
 // Every reader of a file from outside the program, held to one size bound and one rule for line
 // ends.
-#include "game/core/RegularFile.h"
-#include "game/core/FileError.h"
+#include "common/RegularFile.h"
+#include "common/FileError.h"
 #include "game/core/ConfigReader.h"
 #include "game/core/TextTable.h"
-#include "game/core/level/LevelFileReader.h"
+#include "common/level/LevelFileReader.h"
 #include "game/core/profile/KeptOptions.h"
 #include "game/core/profile/MapList.h"
 #include "game/core/profile/Profile.h"

@@ -1,7 +1,7 @@
 // The player's files: where the XDG rules put them, how their folders are made, and the first
 // profile a new player gets.
-#include "game/core/GamePaths.h"
-#include "game/core/PlayerFiles.h"
+#include "common/GamePaths.h"
+#include "common/PlayerFiles.h"
 #include "game/core/profile/Profile.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "game/core/RegularFile.h"
-#include "game/core/TextLines.h"
+#include "common/RegularFile.h"
+#include "common/TextLines.h"
 #include "tests/game_menus/ScratchFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Captions are UTF-8; stray bytes read as Latin-1 so that no caption is refused.
-#include "game/core/Utf8.h"
+#include "common/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What all creatures share: the factory's classes and directions, the grid snap and the tile square.
 
 #include "game/creatures/CreatureConfig.h"
-#include "game/core/FileError.h"
+#include "common/FileError.h"
 #include "game/creatures/Demon.h"
 #include "game/creatures/Rabbit.h"
 #include "game/creatures/Snake.h"

@@ -5,9 +5,9 @@
 // campaign as a whole uses every environment, rain and every music piece.
 #include "editor/document/AttributeDefinitions.h"
 #include "editor/document/LevelFile.h"
-#include "game/core/BlockFamilies.h"
+#include "common/BlockFamilies.h"
 #include "game/core/TextTable.h"
-#include "game/core/level/LevelFileReader.h"
+#include "common/level/LevelFileReader.h"
 
 #include "tests/support/CampaignList.h"
 

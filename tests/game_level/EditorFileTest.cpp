@@ -6,10 +6,10 @@
 #include "editor/document/LevelDocument.h"
 #include "editor/document/LevelFile.h"
 #include "editor/framework/CVariableTable.h"
-#include "game/core/BlockFamilies.h"
-#include "game/core/Utf8.h"
-#include "game/core/level/LevelFileReader.h"
-#include "game/core/level/LevelFileWriter.h"
+#include "common/BlockFamilies.h"
+#include "common/Utf8.h"
+#include "common/level/LevelFileReader.h"
+#include "common/level/LevelFileWriter.h"
 #include "game/core/profile/MapList.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "game/core/level/LevelFileReader.h"
-#include "game/core/level/LevelFileWriter.h"
+#include "common/level/LevelFileReader.h"
+#include "common/level/LevelFileWriter.h"
 
 #include <gtest/gtest.h>
 

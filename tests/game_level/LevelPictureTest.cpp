@@ -1,7 +1,7 @@
 // The level pictures of the campaign page and the README: large enough that a one-cell lane reads,
 // holes drawn as holes with the red lip a gap's edge wears in the game, and the marks a player
 // looks for told apart.
-#include "game/core/level/LevelFileReader.h"
+#include "common/level/LevelFileReader.h"
 #include "tools/levelpictures/LevelPicture.h"
 
 #include <gtest/gtest.h>

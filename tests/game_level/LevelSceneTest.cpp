@@ -4,7 +4,7 @@
 #include "tests/game_level/LevelTestSupport.h"
 #include "tests/support/LogCapture.h"
 
-#include "game/core/BlockKinds.h"
+#include "common/BlockKinds.h"
 #include "game/pickups/Pickup.h"
 #include "game/render/TileEntity.h"
 #include "game/sound/SoundManager.h"

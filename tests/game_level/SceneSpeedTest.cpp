@@ -5,7 +5,7 @@
 
 #include "tests/game_level/LevelTestSupport.h"
 
-#include "game/core/BlockKinds.h"
+#include "common/BlockKinds.h"
 #include "game/render/TileEntity.h"
 #include "game/tiles/GateTile.h"
 #include "game/tiles/LowWallTile.h"

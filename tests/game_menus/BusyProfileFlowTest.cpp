@@ -2,7 +2,7 @@
 // (writing a large profile): a finished level's record waits in memory through the score screen's
 // button, the menu and Exit, and the last try at the program's end writes it once the lock is free.
 #include "game/app/Entry.h"
-#include "game/core/FileLock.h"
+#include "common/FileLock.h"
 #include "game/level/Level.h"
 #include "game/player/Player.h"
 #include "game/screens/LevelScoreState.h"

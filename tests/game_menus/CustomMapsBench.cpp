@@ -14,7 +14,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" ../tests/game_menus_bench \
 //       --benchmark_filter=Page --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include "game/app/Entry.h"
-#include "game/core/RegularFile.h"
+#include "common/RegularFile.h"
 #include "game/core/profile/MapList.h"
 #include "game/core/profile/Profile.h"
 #include "game/screens/MainMenuState.h"

@@ -1,5 +1,5 @@
-#include "game/core/FileLock.h"
-#include "game/core/PlayerFiles.h"
+#include "common/FileLock.h"
+#include "common/PlayerFiles.h"
 #include "game/core/profile/KeptOptions.h"
 #include "game/core/profile/Profile.h"
 #include "tests/game_menus/AsPlayer.h"

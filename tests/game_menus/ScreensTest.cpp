@@ -1,8 +1,8 @@
 // The menu, pause, options and score screens on real Ogre (no application loop): hit-testing in
 // the centred frames, page changes, the level lists on the pages and the profile the score screen
 // rewrites.
-#include "game/core/FileLock.h"
-#include "game/core/PlayerFiles.h"
+#include "common/FileLock.h"
+#include "common/PlayerFiles.h"
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
 #include "game/hud/TimerDisplay.h"

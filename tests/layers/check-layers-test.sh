@@ -3,7 +3,8 @@
 # it fails, naming the file and the edge, whether the include is written from the top of the tree,
 # relative to the including file or with ".." steps: a back-edge within the game, the game reaching
 # into the editor or the platform layer, the platform layer into a program, the editor's kit and
-# document past their layers, a tool into the game's screens. Includes the table allows pass.
+# document past their layers, the editor or a tool into the game, the shared library into either
+# program. Includes the table allows pass.
 #   check-layers-test.sh SOURCE_DIR
 set -uo pipefail
 source_dir=$1
@@ -27,7 +28,12 @@ trap 'rm -rf "$work"' EXIT
 cases=(
   'game/core/Grid.h|"game/screens/PlayState.h"|game/core/Grid.h includes game/screens/PlayState.h: game/core may not include game/screens'
   'game/core/Grid.h|"../screens/PlayState.h"|includes ../screens/PlayState.h (game/screens/PlayState.h): game/core may not include game/screens'
-  'game/core/level/LevelFile.h|"../../level/Level.h"|(game/level/Level.h): game/core may not include game/level'
+  'common/level/LevelFile.h|"../../game/level/Level.h"|(game/level/Level.h): common may not include game/level'
+  'common/WholeFile.cpp|"game/core/Grid.h"|common may not include game/core'
+  'common/RegularFile.cpp|"editor/framework/CWorld.h"|common may not include editor/framework'
+  'editor/framework/CWorld.cpp|"game/core/Grid.h"|editor/framework may not include game/core'
+  'editor/document/LevelFile.cpp|"../../game/core/profile/MapList.h"|(game/core/profile/MapList.h): editor/document may not include game/core'
+  'tools/levelpictures/main.cpp|"game/core/Grid.h"|tools may not include game/core'
   'game/core/Grid.h|"game/core/../screens/PlayState.h"|(game/screens/PlayState.h): game/core may not include game/screens'
   'game/core/Grid.h|<game/screens/PlayState.h>|game/core may not include game/screens'
   'game/render/LevelScenery.cpp|"game/tiles/Tile.h"|game/render may not include game/tiles'
@@ -46,16 +52,18 @@ cases=(
   'tools/levelpictures/main.cpp|"game/screens/PlayState.h"|tools may not include game/screens'
   'game/core/Grid.h|"game/nowhere/Thing.h"|game/nowhere has no layer'
   'editor/framework/CEngineState.h|"editor/document/LevelDocument.h"|pass'
-  'editor/document/LevelFile.cpp|"game/core/level/LevelFile.h"|pass'
+  'editor/document/LevelFile.cpp|"common/level/LevelFile.h"|pass'
   'editor/ui/MainWinClass.cpp|"../../platform/win32/win32.h"|pass'
   'game/tiles/GateTile.cpp|"game/level/Level.h"|pass'
   'game/scene/SceneContext.cpp|"game/render/SceneSpeedUps.h"|pass'
-  'game/core/level/LevelFile.cpp|"../BlockFamilies.h"|pass'
+  'common/level/LevelFile.cpp|"../BlockFamilies.h"|pass'
+  'game/core/profile/MapList.cpp|"common/WholeFile.h"|pass'
+  'tools/levelpictures/main.cpp|"common/level/GapEdges.h"|pass'
   'tools/soundgen/main.cpp|"Synth.h"|pass'
   'tools/attrscheck/main.cpp|"editor/document/Catalogue.h"|pass'
 )
 mkdir -p "$work/tree/docs"
-for part in game editor platform tools; do cp -r "$source_dir/$part" "$work/tree/"; done
+for part in common game editor platform tools; do cp -r "$source_dir/$part" "$work/tree/"; done
 cp "$source_dir/docs/architecture.md" "$work/tree/docs/"
 for entry in "${cases[@]}"; do
   IFS='|' read -r file include expected <<<"$entry"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/core/level/LevelFileReader.h"
+#include "common/level/LevelFileReader.h"
 
 #include <fstream>
 #include <string>

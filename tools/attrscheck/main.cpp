@@ -6,8 +6,8 @@
 // and fails when there is one. The build runs it on editor/data/attrs.xml.
 //   attrscheck ATTRS_XML
 #include "editor/document/AttributeDefinitions.h"
-#include "game/core/BlockFamilies.h"
-#include "game/core/level/LevelFile.h"
+#include "common/BlockFamilies.h"
+#include "common/level/LevelFile.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // are 50 x 50, the size of a tile cell and of a brush button.
 #include "tools/editorgen/Generators.h"
 
-#include "game/core/BlockFamilies.h"
+#include "common/BlockFamilies.h"
 
 #include <algorithm>
 #include <cmath>

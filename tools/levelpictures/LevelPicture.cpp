@@ -1,7 +1,7 @@
 #include "tools/levelpictures/LevelPicture.h"
 
-#include "game/core/BlockFamilies.h"
-#include "game/core/level/GapEdges.h"
+#include "common/BlockFamilies.h"
+#include "common/level/GapEdges.h"
 
 #include <algorithm>
 #include <cmath>

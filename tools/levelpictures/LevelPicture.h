@@ -5,7 +5,7 @@
 // the golden bird (their legend is in docs/campaign.md). The page shows it at its own size, so a
 // level too long to read at that size is cut into bands rather than drawn smaller.
 
-#include "game/core/level/LevelFile.h"
+#include "common/level/LevelFile.h"
 #include "tools/meshgen/Png.h"
 
 #include <set>

@@ -1,6 +1,6 @@
 // Draws the picture of every level in a folder, named by the level's "image:" key.
 // Usage: levelpictures <level folder> <picture folder>
-#include "game/core/level/LevelFileReader.h"
+#include "common/level/LevelFileReader.h"
 #include "tools/levelpictures/LevelPicture.h"
 
 #include <boost/filesystem.hpp>

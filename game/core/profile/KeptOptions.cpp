@@ -1,10 +1,10 @@
 #include "game/core/profile/KeptOptions.h"
 
-#include "game/core/FileError.h"
-#include "game/core/FileLock.h"
-#include "game/core/RegularFile.h"
-#include "game/core/TextLines.h"
-#include "game/core/WholeFile.h"
+#include "common/FileError.h"
+#include "common/FileLock.h"
+#include "common/RegularFile.h"
+#include "common/TextLines.h"
+#include "common/WholeFile.h"
 
 #include <cstring>
 #include <map>

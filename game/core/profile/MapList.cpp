@@ -1,9 +1,9 @@
 #include "game/core/profile/MapList.h"
 
-#include "game/core/FileError.h"
-#include "game/core/RegularFile.h"
-#include "game/core/Utf8.h"
-#include "game/core/level/LevelFileReader.h"
+#include "common/FileError.h"
+#include "common/RegularFile.h"
+#include "common/Utf8.h"
+#include "common/level/LevelFileReader.h"
 
 namespace MapList {
 

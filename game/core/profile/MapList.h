@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/core/GamePaths.h"
-#include "game/core/level/LevelFile.h"
+#include "common/GamePaths.h"
+#include "common/level/LevelFile.h"
 #include "game/core/profile/Profile.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "game/core/RegularFile.h"
+#include "common/RegularFile.h"
 
-#include "game/core/FileError.h"
+#include "common/FileError.h"
 
 #include <cerrno>
 #include <cstdint>

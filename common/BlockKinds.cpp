@@ -1,4 +1,4 @@
-#include "game/core/BlockKinds.h"
+#include "common/BlockKinds.h"
 
 #include <cstddef>
 

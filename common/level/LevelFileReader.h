@@ -12,7 +12,7 @@
 //   stops the line).
 // Lines end at LF, CR LF or a CR alone; a byte-order mark before the first line is skipped.
 
-#include "game/core/level/LevelFile.h"
+#include "common/level/LevelFile.h"
 
 #include <istream>
 #include <string>

@@ -1,8 +1,8 @@
-#include "game/core/level/LevelFile.h"
+#include "common/level/LevelFile.h"
 
-#include "game/core/TextLines.h"
-#include "game/core/TextValue.h"
-#include "game/core/level/LevelFileReader.h"
+#include "common/TextLines.h"
+#include "common/TextValue.h"
+#include "common/level/LevelFileReader.h"
 
 const std::string* LevelHeader::find(const std::string& key) const {
     for (const HeaderEntry& entry : entries)

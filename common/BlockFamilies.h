@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/core/BlockKinds.h"
+#include "common/BlockKinds.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // each one as a pit's lip is drawn, and so do the level pictures, so a gap reads as the hole it is
 // rather than as a dark step.
 
-#include "game/core/level/LevelFile.h"
+#include "common/level/LevelFile.h"
 
 #include <vector>
 

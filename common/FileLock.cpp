@@ -1,4 +1,4 @@
-#include "game/core/FileLock.h"
+#include "common/FileLock.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "game/core/BlockFamilies.h"
+#include "common/BlockFamilies.h"
 
 #include <cstddef>
 

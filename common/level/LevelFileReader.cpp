@@ -1,9 +1,9 @@
-#include "game/core/level/LevelFileReader.h"
+#include "common/level/LevelFileReader.h"
 
-#include "game/core/BlockFamilies.h"
-#include "game/core/FileError.h"
-#include "game/core/RegularFile.h"
-#include "game/core/TextLines.h"
+#include "common/BlockFamilies.h"
+#include "common/FileError.h"
+#include "common/RegularFile.h"
+#include "common/TextLines.h"
 
 #include <cctype>
 #include <climits>

@@ -1,6 +1,6 @@
-#include "game/core/level/GapEdges.h"
+#include "common/level/GapEdges.h"
 
-#include "game/core/BlockFamilies.h"
+#include "common/BlockFamilies.h"
 
 #include <map>
 #include <utility>

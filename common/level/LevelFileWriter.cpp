@@ -1,6 +1,6 @@
-#include "game/core/level/LevelFileWriter.h"
+#include "common/level/LevelFileWriter.h"
 
-#include "game/core/BlockFamilies.h"
+#include "common/BlockFamilies.h"
 
 #include <algorithm>
 #include <cstdint>

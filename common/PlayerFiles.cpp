@@ -1,11 +1,11 @@
-#include "game/core/PlayerFiles.h"
+#include "common/PlayerFiles.h"
 
-#include "game/core/FileLock.h"
-#include "game/core/GamePaths.h"
-#include "game/core/FileError.h"
-#include "game/core/RegularFile.h"
-#include "game/core/TextLines.h"
-#include "game/core/WholeFile.h"
+#include "common/FileLock.h"
+#include "common/GamePaths.h"
+#include "common/FileError.h"
+#include "common/RegularFile.h"
+#include "common/TextLines.h"
+#include "common/WholeFile.h"
 
 #include <cerrno>
 #include <cstring>

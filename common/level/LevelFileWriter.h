@@ -14,7 +14,7 @@
 //   does not start with a number, or starts with a negative one, is left out;
 // - the empty lines the file had after the last block line.
 
-#include "game/core/level/LevelFile.h"
+#include "common/level/LevelFile.h"
 
 #include <cstddef>
 #include <string>

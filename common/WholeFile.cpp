@@ -1,4 +1,4 @@
-#include "game/core/WholeFile.h"
+#include "common/WholeFile.h"
 
 #include <cctype>
 #include <cerrno>

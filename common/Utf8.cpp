@@ -1,4 +1,4 @@
-#include "game/core/Utf8.h"
+#include "common/Utf8.h"
 
 namespace Utf8 {
 

@@ -1,4 +1,4 @@
-#include "game/core/GamePaths.h"
+#include "common/GamePaths.h"
 
 #include <filesystem>
 #include <system_error>
