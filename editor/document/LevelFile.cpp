@@ -2,6 +2,7 @@
 
 #include "editor/document/LevelFileSafety.h"
 #include "common/BlockFamilies.h"
+#include "common/level/LevelFileName.h"
 #include "common/level/LevelFileReader.h"
 #include "common/level/LevelFileWriter.h"
 #include "platform/win32/AsciiCase.h"
@@ -22,10 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool containsNoCase(const std::string& text, const std::string& lowerNeedle) {
-    return AsciiCase::lower(text).find(lowerNeedle) != std::string::npos;
-}
 
 void appendValues(std::string& out, const BlockRecord& record) {
     for (const AttrValue& v : record.values()) {
@@ -115,9 +112,10 @@ bool readValues(const BlockFamily& family, const BlockLine& line, std::vector<At
 }  // namespace
 
 LevelFormat levelFormatOf(const std::string& path) {
-    if (containsNoCase(path, ".klf"))
+    if (isLevelFileName(path))
         return LevelFormat::Level;
-    if (containsNoCase(path, ".oed"))
+    const std::string lower = AsciiCase::lower(path);
+    if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".oed") == 0)
         return LevelFormat::Export;
     return LevelFormat::None;
 }

@@ -5,6 +5,7 @@
 #include "common/PlayerFiles.h"
 #include "common/FileError.h"
 #include "common/RegularFile.h"
+#include "common/level/LevelFileName.h"
 #include "common/level/LevelFileReader.h"
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
@@ -298,7 +299,7 @@ void MainMenuState::readProfileAhead() {
             std::vector<std::string> keys = LevelFileReader::readMapList(list);
             for (const std::string& folder : folders)
                 for (const std::string& name : folderNames(folder))
-                    if (MapList::isCustomLevelName(name))
+                    if (isLevelFileName(name))
                         keys.push_back(name);
             profile.readFor(keys);
         } catch (const std::exception&) {

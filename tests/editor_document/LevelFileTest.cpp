@@ -157,7 +157,9 @@ TEST(LevelFile, PathRouting) {
         LevelFormat format;
     };
     for (const Case& c : {Case{"a.klf", LevelFormat::Level}, Case{"A.KLF", LevelFormat::Level},
-                          Case{"a.klf.bak", LevelFormat::Level}, Case{"level.klf.oed", LevelFormat::Level},
+                          Case{"a.klf.bak", LevelFormat::None}, Case{"level.klf.oed", LevelFormat::Export},
+                          Case{"dir.klf/notes", LevelFormat::None}, Case{"x.klf~", LevelFormat::None},
+                          Case{".klf", LevelFormat::None}, Case{"dir/.klf", LevelFormat::None},
                           Case{"x.oed", LevelFormat::Export}, Case{"x.Oed", LevelFormat::Export},
                           Case{"notes.txt", LevelFormat::None}, Case{"", LevelFormat::None},
                           Case{"klf", LevelFormat::None}}) {

@@ -109,7 +109,7 @@ TEST_F(SaveLoadTest, PathRoutingOnSave) {
     };
     for (const Case& c :
          {Case{"x.klf", true, "levelName: Cave\r\n"}, Case{"X.KLF", true, "levelName: Cave\r\n"},
-          Case{"x.klf.oed", true, "levelName: Cave\r\n"}, Case{"x.oed", true, "Cave\r\n2\r\n"},
+          Case{"x.klf.oed", true, "Cave\r\n"}, Case{"x.oed", true, "Cave\r\n2\r\n"},
           Case{"x.OED", true, "Cave\r\n"}, Case{"notes.txt", false, ""}}) {
         const std::string path = scratch(c.name);
         EXPECT_EQ(save(path), c.saved) << c.name;

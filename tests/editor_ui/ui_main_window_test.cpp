@@ -171,7 +171,10 @@ TEST_F(EditorTest, SaveAsAppendsTheExtensionOnlyWhenTheNameLacksIt) {
     const struct {
         const char* typed;
         const char* written;
-    } cases[] = {{"level", "level.klf"}, {"level.klf", "level.klf"}, {"a.klf.bak", "a.klf.bak"}};
+    } cases[] = {{"level", "level.klf"},
+                 {"level.klf", "level.klf"},
+                 {"LEVEL.KLF", "LEVEL.KLF"},
+                 {"a.klf.bak", "a.klf.bak.klf"}};
     for (const auto& c : cases) {
         dialogs.expectPath(path(c.typed));
         menu(4);
@@ -180,9 +183,10 @@ TEST_F(EditorTest, SaveAsAppendsTheExtensionOnlyWhenTheNameLacksIt) {
         EXPECT_EQ(title(), std::string(c.written) + " - " + kEditorName);
         EXPECT_EQ(var("saved")->value, 1);
     }
-    // The extension in any letter case, as the writer takes it: no "LEVEL.KLF.klf".
+    // The extension in any letter case, as the writer takes it: no "LEVEL.KLF.klf"; a name the game
+    // would not list as a level gets it.
     EXPECT_EQ(levelSavePath("x.KLF"), "x.KLF");
-    EXPECT_EQ(levelSavePath("x.Klf.bak"), "x.Klf.bak");
+    EXPECT_EQ(levelSavePath("x.Klf.bak"), "x.Klf.bak.klf");
     EXPECT_EQ(levelSavePath("x.kl"), "x.kl.klf");
     EXPECT_EQ(fileNamePart("C:\\levels\\one.klf"), "one.klf");
     EXPECT_EQ(fileNamePart("plain"), "plain");

@@ -155,17 +155,16 @@ TEST(CustomList, NamesAndRecords) {
     for (const char* name : {"a.klf.bak", "B.KLF", "c.Klf", "d level \xc3\xa9.klf"})
         dir.write(name, "levelName: Mine\n");
     dir.write("p.profile", "B.KLF 33 3 0 0\nd 1 1 1 1\nd level \xc3\xa9.klf 21 2 0 0\n");
-    EXPECT_TRUE(MapList::isCustomLevelName("a.klf.bak"));
-    EXPECT_FALSE(MapList::isCustomLevelName("c.Klf"));
+    // Only a name that ends in ".klf", in any case, is a level: not a copy left beside one.
     // A name with blanks and UTF-8 is the whole name, and its record too; "x.klf" does not exist.
     const auto maps =
         MapList::loadCustom(Profile(dir.file("p.profile")),
                             {"a.klf.bak", "B.KLF", "c.Klf", "x.klf", "d level \xc3\xa9.klf"}, dir.path + "/");
     ASSERT_EQ(maps.size(), 3u);
-    EXPECT_EQ(maps[0].path, dir.path + "/a.klf.bak");
-    EXPECT_EQ(maps[1].bestTime, 33);
-    EXPECT_EQ(maps[1].displayName, "2. Mine");
-    EXPECT_EQ(maps[1].secondMaterial, "");
+    EXPECT_EQ(maps[0].bestTime, 33);
+    EXPECT_EQ(maps[0].displayName, "1. Mine");
+    EXPECT_EQ(maps[0].secondMaterial, "");
+    EXPECT_EQ(maps[1].path, dir.path + "/c.Klf");
     EXPECT_EQ(maps[2].path, dir.path + "/d level \xc3\xa9.klf");
     EXPECT_EQ(maps[2].material, "EmptyMaterial");
     EXPECT_EQ(maps[2].bestTime, 21);
@@ -202,13 +201,13 @@ TEST(CustomList, OddFilesAreLeftOutWithoutWaitingAndNoted) {
                              "a.klf", "new\nline.klf", "tab\t.klf"},
                             dir.path + "/", &notes);
     alarm(0);
-    ASSERT_EQ(maps.size(), 3u);
+    // "a.klf1" does not end in ".klf": no level, and no note either (a folder holds other files).
+    ASSERT_EQ(maps.size(), 2u);
     EXPECT_EQ(maps[0].path, dir.path + "/good.klf");
     EXPECT_EQ(maps[0].displayName, "1. Good");
-    // Picture names of their own, and a name ending in digits never reads as another's position.
+    // Picture names of their own, each with its place in the list.
     EXPECT_EQ(maps[0].material, "UserCreated/good.klf#0");
-    EXPECT_EQ(maps[1].material, "UserCreated/a.klf1#1");
-    EXPECT_EQ(maps[2].material, "UserCreated/a.klf#2");
+    EXPECT_EQ(maps[1].material, "UserCreated/a.klf#1");
     ASSERT_EQ(notes.size(), 6u);
     EXPECT_EQ(notes[0], "Custom level \"" + dir.path + "/pipe.klf\" is not listed: \"" + dir.path +
                             "/pipe.klf\" is no regular file (a FIFO, a socket or a device)");

@@ -1,5 +1,6 @@
 // Draws the picture of every level in a folder, named by the level's "image:" key.
 // Usage: levelpictures <level folder> <picture folder>
+#include "common/level/LevelFileName.h"
 #include "common/level/LevelFileReader.h"
 #include "tools/levelpictures/LevelPicture.h"
 
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     const fs::path pictures(argv[2]);
     std::vector<fs::path> files;
     for (fs::directory_iterator it(levels), end; it != end; ++it)
-        if (fs::is_regular_file(it->status()) && it->path().extension() == ".klf")
+        if (fs::is_regular_file(it->status()) && isLevelFileName(it->path().filename().string()))
             files.push_back(it->path());
     std::sort(files.begin(), files.end());
     fs::create_directories(pictures);

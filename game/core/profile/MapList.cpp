@@ -3,6 +3,7 @@
 #include "common/FileError.h"
 #include "common/RegularFile.h"
 #include "common/Utf8.h"
+#include "common/level/LevelFileName.h"
 #include "common/level/LevelFileReader.h"
 
 namespace MapList {
@@ -88,17 +89,13 @@ std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& lis
     return maps;
 }
 
-bool isCustomLevelName(const std::string& name) {
-    return name.find(".klf") != std::string::npos || name.find(".KLF") != std::string::npos;
-}
-
 std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::string>& fileNames,
                                 const std::string& folder, std::vector<std::string>* notes,
                                 int firstPosition) {
     std::vector<MapInfo> maps;
     std::vector<std::string> keys;  // the record key of each listed level
     for (const std::string& fileName : fileNames) {
-        if (!isCustomLevelName(fileName))
+        if (!isLevelFileName(fileName))
             continue;
         const std::string& name = fileName;
         MapInfo info;

@@ -51,9 +51,6 @@ std::vector<MapInfo> loadCampaign(const Profile& profile,
                                   const std::string& folder = GamePaths::campaignFolder(),
                                   std::vector<std::string>* notes = nullptr);
 
-// Whether a file name counts as a level file of the custom folder.
-bool isCustomLevelName(const std::string& name);
-
 // The custom levels among the file names of a folder, in the given order (none is locked). A name
 // is cut at its first blank; one that holds a control character (a tab, a line break) is left out,
 // as its profile record could not be kept. Only regular files are levels: a FIFO, a folder, a link
