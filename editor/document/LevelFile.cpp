@@ -1,6 +1,7 @@
 #include "editor/document/LevelFile.h"
 
 #include "editor/document/LevelFileSafety.h"
+#include "editor/framework/OwnFiles.h"
 #include "common/BlockFamilies.h"
 #include "common/level/LevelFileName.h"
 #include "common/level/LevelFileReader.h"
@@ -217,19 +218,36 @@ std::string crlfBytes(const std::string& lfText) {
 bool writeDocumentFile(const std::string& path, const std::string& lfText, std::string& error) {
     const std::string bytes = crlfBytes(lfText);
 
-    const std::string target = savedFileOf(path);
-    struct stat old {};
-    const bool replacing = stat(target.c_str(), &old) == 0;
-    mode_t mode = 0;
-    if (replacing && !S_ISREG(old.st_mode)) {
-        error = "Couldn't save \"" + path + "\": it is not a plain file.";
+    const std::string nameProblem = fileNameProblem(path);
+    if (!nameProblem.empty()) {
+        error = "Couldn't save \"" + path + "\": " + nameProblem +
+                ".\nSave As saves the level under another name.";
         return false;
     }
+    // Only a regular file is replaced: whatever else lies at the name (a link, even one that
+    // appeared since the level was opened, a FIFO, a folder) stays as it is, and so does what a
+    // link leads to. The rename below replaces the name itself, never what it leads to, so a link
+    // put there after this look is not written through either.
+    const std::string there = OwnFiles::otherThanAFile(path);
+    if (!there.empty()) {
+        error = "Couldn't save \"" + path + "\": it is " + there +
+                ", and a save writes only a plain file of its own there, never through a link.\n"
+                "Nothing was written; Save As saves the level under another name.";
+        return false;
+    }
+    struct stat old {};
+    const bool replacing = lstat(path.c_str(), &old) == 0;
+    mode_t mode = 0;
     if (replacing) {
         // A file without any write permission is protected on purpose, even from a user who
-        // could override that; replacing it by rename would silently undo the protection.
-        if ((old.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
+        // could override that; replacing it by rename would silently undo the protection. A file
+        // this user may not write, or one on a read-only file system, is refused for that reason.
+        if ((old.st_mode & 0222) == 0) {
             error = "Couldn't save \"" + path + "\": the file is write-protected.";
+            return false;
+        }
+        if (access(path.c_str(), W_OK) != 0) {
+            error = "Couldn't save \"" + path + "\": " + reason() + ".";
             return false;
         }
         mode = old.st_mode & 07777;
@@ -241,7 +259,7 @@ bool writeDocumentFile(const std::string& path, const std::string& lfText, std::
 
     // Saves killed before they renamed their temporary file leave it behind.
     removeStaleSaveFiles(path);
-    std::string temp = saveTempTemplate(target);
+    std::string temp = saveTempTemplate(path);
     const int fd = mkstemp(&temp[0]);
     if (fd < 0) {
         error = "Couldn't create a temporary file beside \"" + path + "\": " + reason();
@@ -273,12 +291,12 @@ bool writeDocumentFile(const std::string& path, const std::string& lfText, std::
         unlink(temp.c_str());
         return false;
     }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
         error = "Couldn't replace \"" + path + "\": " + reason();
         unlink(temp.c_str());
         return false;
     }
-    syncFolderOf(target);
+    syncFolderOf(path);
     return true;
 }
 

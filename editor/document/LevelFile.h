@@ -14,8 +14,8 @@
 
 enum class LevelFormat { None, Level, Export };
 
-// ".klf" anywhere in the path (any letter case) is the level file; otherwise ".oed" is the
-// export text; anything else names no format.
+// A file name ending in ".klf" (any letter case, isLevelFileName) is a level file; one ending in
+// ".oed" the export text; anything else names no format.
 LevelFormat levelFormatOf(const std::string& path);
 
 // A float as the level file writes it: %g with 6 significant digits, "C" locale.
@@ -30,12 +30,14 @@ std::string levelFileText(const std::vector<LevelInfoItem>& header, const BlockL
 std::string blockListText(const BlockList& blocks);
 std::string exportText(const std::vector<LevelInfoItem>& header, const BlockList& blocks);
 
-// Writes the text to a temporary file beside the target, syncs it and renames it over the
-// target, so a failed write leaves the old file as it was. The save respects the file it
-// replaces: a symbolic link is followed and its target replaced, the old file's permissions are
-// kept, and a write-protected file (or anything but a plain file) is refused. The temporary files
-// that killed saves of the same file left behind are removed first (removeStaleSaveFiles). On
-// failure `error` says what went wrong, naming the path.
+// Writes the text to a temporary file beside the path, syncs it and renames it over the path, so
+// a failed write leaves the old file as it was. The save respects what it replaces: the old file's
+// permissions are kept; a write-protected file, a file this user may not write, and anything but
+// a regular file (a symbolic link, whatever it leads to and whenever it appeared; a FIFO; a
+// folder) are refused, and so is a name the file system or the game's level list cannot take
+// (fileNameProblem). The temporary files that killed saves of the same file left behind are
+// removed first (removeStaleSaveFiles). On failure `error` says what went wrong, naming the path
+// and the system's reason.
 bool writeDocumentFile(const std::string& path, const std::string& lfText, std::string& error);
 
 // The bytes a document file holds on disk for a text with LF line ends: each LF becomes CR LF.

@@ -1,5 +1,6 @@
 #include "editor/document/LevelFileSafety.h"
 
+#include "editor/framework/OwnFiles.h"
 #include "common/FileLock.h"
 
 #include <cctype>
@@ -29,15 +30,14 @@ std::string nameOf(const std::string& file) {
     return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 
-// The path of the file a save replaces, with its folder spelt out (links, "." and ".." resolved),
-// so that two spellings of one level compare equal.
+// The path with its folder spelt out (links, "." and ".." resolved; the name itself is kept, a
+// link too), so that two spellings of one level compare equal.
 std::string canonicalOf(const std::string& path) {
-    const std::string file = savedFileOf(path);
     char resolved[PATH_MAX];
-    if (!realpath(FileLock::folderOf(file).c_str(), resolved))
-        return file;
+    if (!realpath(FileLock::folderOf(path).c_str(), resolved))
+        return path;
     const std::string folder = resolved;
-    return (folder == "/" ? folder : folder + "/") + nameOf(file);
+    return (folder == "/" ? folder : folder + "/") + nameOf(path);
 }
 
 bool isTempName(const std::string& name, const std::string& prefix) {
@@ -75,14 +75,17 @@ void removeIfStale(const std::string& file, time_t now) {
 FileStamp FileStamp::of(const std::string& path) {
     FileStamp stamp;
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
+    if (lstat(path.c_str(), &info) != 0)
         return stamp;
     stamp.exists = true;
+    stamp.regular = S_ISREG(info.st_mode);
     stamp.device = static_cast<std::uint64_t>(info.st_dev);
     stamp.inode = static_cast<std::uint64_t>(info.st_ino);
     stamp.size = static_cast<std::int64_t>(info.st_size);
     stamp.modifiedSeconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
     stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    stamp.changedSeconds = static_cast<std::int64_t>(info.st_ctim.tv_sec);
+    stamp.changedNanoseconds = info.st_ctim.tv_nsec;
     return stamp;
 }
 
@@ -94,18 +97,19 @@ bool FileStamp::operator==(const FileStamp& other) const {
     if (!exists || !other.exists)
         return exists == other.exists;
     return sameFileAs(other) && size == other.size && modifiedSeconds == other.modifiedSeconds &&
-           modifiedNanoseconds == other.modifiedNanoseconds;
+           modifiedNanoseconds == other.modifiedNanoseconds && changedSeconds == other.changedSeconds &&
+           changedNanoseconds == other.changedNanoseconds;
 }
 
 GuardedSave LevelFileGuard::save(const std::string& target, bool replace, const std::function<bool()>& write,
                                  std::string& question) {
     // The lock every save takes on the folder of the file it replaces; a folder that cannot be
     // opened (no read permission) is saved to without it.
-    const FileLock lock(savedFileOf(target), kLockWaitMilliseconds);
+    const FileLock lock(target, kLockWaitMilliseconds);
     question.clear();
     if (!replace) {
         question = lock.state() == FileLock::State::Busy
-                       ? "\"" + nameOf(savedFileOf(target)) +
+                       ? "\"" + nameOf(target) +
                              "\" is being saved by another program.\nSaving replaces what it saves "
                              "with the level as shown here.\nReplace it?"
                        : questionBeforeWriting(target);
@@ -150,10 +154,10 @@ std::string LevelFileGuard::questionBeforeWriting(const std::string& target) con
     if (!isTracked(target))
         return "";
     const FileStamp now = FileStamp::of(target);
-    // A file that is gone has nothing left to lose.
-    if (!now.exists)
+    // A file that is gone has nothing left to lose; what is no file is not written to at all.
+    if (!now.exists || !now.regular)
         return "";
-    const std::string name = "\"" + nameOf(savedFileOf(target)) + "\"";
+    const std::string name = "\"" + nameOf(target) + "\"";
     std::string question;
     if (!notUnderstood.empty())
         question += name + " was not read whole when it was opened:\n" + notUnderstood +
@@ -179,15 +183,10 @@ std::string levelPathProblem(const std::string& path) {
     const int error = errno;
     switch (error) {
         case ENOENT: {
-            struct stat link {};
-            if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-                char target[4096];
-                const ssize_t n = readlink(path.c_str(), target, sizeof target);
-                return n > 0 && n < static_cast<ssize_t>(sizeof target)
-                           ? "it is a symbolic link to \"" +
-                                 std::string(target, static_cast<std::size_t>(n)) + "\", which does not exist"
-                           : "it is a symbolic link to a file that does not exist";
-            }
+            // stat found nothing, lstat a link: one that leads nowhere.
+            const std::string link = OwnFiles::otherThanAFile(path);
+            if (!link.empty())
+                return "it is " + link + ", which does not exist";
             // Nothing there yet: a new level, to be saved in a folder that must exist.
             const std::string folder = FileLock::folderOf(path);
             struct stat folderInfo {};
@@ -203,7 +202,7 @@ std::string levelPathProblem(const std::string& path) {
     }
 }
 
-std::string savedFileOf(const std::string& path) {
+std::string linkedFileOf(const std::string& path) {
     std::string target = path;
     for (int hop = 0; hop < 40; ++hop) {
         char buffer[4096];
@@ -220,12 +219,29 @@ std::string savedFileOf(const std::string& path) {
     return target;
 }
 
-std::string saveTempTemplate(const std::string& savedFile) {
-    return savedFile + kTempMark + std::string(kTempLetters, 'X');
+std::string fileNameProblem(const std::string& path) {
+    const std::string name = nameOf(path);
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return "its file name holds a line break, a tab or another control character, which the "
+                   "game's level list leaves out";
+    const long longest = pathconf(FileLock::folderOf(path).c_str(), _PC_NAME_MAX);
+    const std::size_t fileSystem = longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+    const std::size_t temporary = std::strlen(kTempMark) + kTempLetters;
+    if (name.size() + temporary > fileSystem)
+        return "its file name is " + std::to_string(name.size()) +
+               " bytes long, and here a file name may be " + "at most " +
+               std::to_string(fileSystem - temporary) + " (the file system takes " +
+               std::to_string(fileSystem) + ", and a save first writes under a temporary name " +
+               std::to_string(temporary) + " bytes longer)";
+    return "";
 }
 
-void removeStaleSaveFiles(const std::string& path) {
-    const std::string file = savedFileOf(path);
+std::string saveTempTemplate(const std::string& file) {
+    return file + kTempMark + std::string(kTempLetters, 'X');
+}
+
+void removeStaleSaveFiles(const std::string& file) {
     const std::string folder = FileLock::folderOf(file);
     const std::string prefix = nameOf(file) + kTempMark;
     std::vector<std::string> found;

@@ -1,6 +1,7 @@
 // What keeps a save from destroying a level file: knowing which file is open and whether it was
 // read whole, noticing when another program changed it since, finding out why a path cannot be
-// opened, and clearing away the temporary files of saves that never finished.
+// opened or a name cannot be saved, and clearing away the temporary files of saves that never
+// finished.
 #pragma once
 
 #include <cstdint>
@@ -8,16 +9,22 @@
 #include <string>
 
 // What tells one state of a file from another: which file the path names (a save that replaces it
-// makes a new one), its size and its modification time.
+// makes a new one), its size, its modification time and its change time. The change time cannot
+// be set back by a program, so a file rewritten in place with its old size and modification time
+// still tells.
 struct FileStamp {
     bool exists = false;
+    bool regular = false;  // a regular file, not a link, a FIFO, a folder ...
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     long modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    long changedNanoseconds = 0;
 
-    // The file the path names now (following links); `exists` false when there is none.
+    // What lies at the path now, itself: a link there is stamped as the link, never as the file
+    // it leads to. `exists` false when there is nothing.
     static FileStamp of(const std::string& path);
     bool sameFileAs(const FileStamp& other) const;
     bool operator==(const FileStamp& other) const;
@@ -52,7 +59,9 @@ public:
 
     // The question to ask before the level is written to the path, "" when nothing would be lost:
     // the open file was not read whole, or was changed or created by another program since it was
-    // opened or saved. A path that names another file has nothing to ask.
+    // opened or saved. A path that names another file has nothing to ask, and neither has one
+    // where something other than a regular file lies now (a link swapped in, a FIFO): the save
+    // refuses that and says what is there.
     std::string questionBeforeWriting(const std::string& path) const;
 
 private:
@@ -71,13 +80,20 @@ private:
 // nothing, a folder on the way that cannot be entered or does not exist, and the like.
 std::string levelPathProblem(const std::string& path);
 
-// The file a save to the path really replaces: a symbolic link is followed (a chain too), so the
-// level it points to gets the new bytes and the link stays a link.
-std::string savedFileOf(const std::string& path);
+// The file a symbolic link at the path leads to (a chain followed), or the path itself when no link
+// is there. A level opened through a link is edited as the file it leads to, under that file's
+// own name: its saves replace that file in its own folder and leave the link as it is, since a
+// save never writes through a link.
+std::string linkedFileOf(const std::string& path);
 
-// The name pattern of the temporary file a save of the file (as savedFileOf gives it) writes before
-// it renames it over the file: the file's name, ".saving~" and six letters or digits (mkstemp).
-std::string saveTempTemplate(const std::string& savedFile);
+// Why the level or export cannot be saved under the path's file name, "" when it can: a line
+// break, a tab or another control character (the game's level list leaves such a name out), or a
+// name longer than the folder's file system takes once a save's temporary name is made of it.
+std::string fileNameProblem(const std::string& path);
+
+// The name pattern of the temporary file a save of the file writes before it renames it over the
+// file: the file's name, ".saving~" and six letters or digits (mkstemp).
+std::string saveTempTemplate(const std::string& file);
 
 // Removes the temporary files that earlier saves of the level at the path left behind when they
 // were killed: files in its folder named exactly by saveTempTemplate, plain files of this user,

@@ -3,9 +3,10 @@
 #include "editor/framework/CEngineState.h"
 #include "editor/framework/CWorld.h"
 #include "editor/framework/DataPath.h"
+#include "editor/framework/ErrorReports.h"
 #include "editor/framework/GLContext.h"
+#include "editor/framework/OwnFiles.h"
 #include "editor/framework/PlayerFolders.h"
-#include "common/WholeFile.h"
 
 #include <GL/gl.h>
 
@@ -79,11 +80,17 @@ void TarvelGame::saveScreenshot() {
         glReadPixels(0, 0, kShotWidth, kShotHeight, GL_BGR, GL_UNSIGNED_BYTE, pixels.data());
     }
     // Beside the player's own levels: the editor's working folder is its data folder, which an
-    // install keeps read-only.
-    const std::string name = nextScreenshotName(PlayerFolders::levelFolder());
+    // install keeps read-only, and no shot goes there.
+    std::string problem;
+    const std::string folder = PlayerFolders::levelFolder(&problem);
     const std::vector<std::uint8_t> file = screenshotFile(pixels);
     // Written whole under a temporary name, then renamed: whatever lies at the name is replaced,
-    // never written through. A shot that cannot be written is not taken.
-    int failure = 0;
-    WholeFile::write(name, std::string(file.begin(), file.end()), failure);
+    // never written through. A shot that cannot be written is said, with the system's reason.
+    if (!folder.empty()) {
+        const std::string name = nextScreenshotName(folder);
+        if (OwnFiles::write(name, std::string(file.begin(), file.end()), problem))
+            return;
+        problem = "\"" + name + "\" " + problem;
+    }
+    ErrorReports::report("The screenshot was not saved: " + problem + ".");
 }

@@ -512,7 +512,9 @@ void MainWinClass::onRecent(MenuPtr, unsigned id) {
         openFile(path);
 }
 
-void MainWinClass::openFile(const std::string& path) {
+void MainWinClass::openFile(const std::string& given) {
+    // Through a link, the level is the file the link leads to: saves replace that file.
+    const std::string path = linkedFileOf(given);
     if (!loadFrom(path))
         return;  // reported; the level and its name stay as they were
     state->document.history().startAfresh();
@@ -559,14 +561,15 @@ bool MainWinClass::onClosing() {
     return promptToSave("Level has been changed.\nSave it?", "Close");
 }
 
-void MainWinClass::openLevel(const std::string& path) {
+void MainWinClass::openLevel(const std::string& given) {
     // A path that leads nowhere (a link loop, a link to nothing, a missing folder) is said so
     // rather than taken for a new level; the editor starts untitled.
-    const std::string problem = levelPathProblem(path);
+    const std::string problem = levelPathProblem(given);
     if (!problem.empty()) {
-        showError("Couldn't open \"" + path + "\": " + problem + ".");
+        showError("Couldn't open \"" + given + "\": " + problem + ".");
         return;
     }
+    const std::string path = linkedFileOf(given);
     // A level that does not exist yet is started empty under its name, to be saved there.
     if (fileExists(path)) {
         if (!loadFrom(path))

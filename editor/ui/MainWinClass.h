@@ -43,7 +43,7 @@ public:
 
     // Creates the native window, the menu bar, the level view and the tool panel.
     void createWindow();
-    // Opens the level named on the command line.
+    // Opens the level named on the command line (through a link, the file it leads to).
     void openLevel(const std::string& path);
 
     void onSized(const SmartWin::SizeEventInfo& size);
@@ -140,7 +140,8 @@ private:
     // Reads the level from the path and makes it the file watched by fileGuard; false (reported)
     // when nothing was read.
     bool loadFrom(const std::string& path);
-    // Opens the level at the path as the current file (File > Open, Recent Levels).
+    // Opens the level at the path as the current file (File > Open, Recent Levels); through a
+    // link, the file it leads to.
     void openFile(const std::string& path);
     // The level's name in the title; the title itself follows in refreshState.
     void setTitle(const std::string& name);

@@ -1,19 +1,12 @@
 #include "editor/ui/RecentLevels.h"
 
-#include "common/RegularFile.h"
-#include "common/WholeFile.h"
+#include "editor/framework/OwnFiles.h"
 
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace {
 
@@ -23,10 +16,11 @@ constexpr std::size_t kLargestFile = 64 * 1024;
 }  // namespace
 
 RecentLevels::RecentLevels(std::string path) : file(std::move(path)) {
-    // Read where it stands, without waiting: a link, a FIFO or anything but a plain file there is
-    // no list of the editor's (the next write replaces it).
+    // Read where it stands, without waiting: a link, a FIFO or the like there is no list of the
+    // editor's (the next write replaces it). A list that cannot be read (a file this user may not
+    // read, a folder) is kept as it is, and each write says so.
     std::string text;
-    if (file.empty() || !RegularFile::Stream(file, RegularFile::Links::Refused).readAll(text, kLargestFile))
+    if (file.empty() || OwnFiles::read(file, kLargestFile, text, unreadable) != OwnFiles::ReadResult::Read)
         return;
     std::istringstream in(text);
     std::string line;
@@ -68,18 +62,16 @@ bool RecentLevels::store() {
         lastProblem = "neither XDG_CONFIG_HOME nor HOME names a folder for it";
         return false;
     }
-    const boost::filesystem::path target(file);
-    boost::system::error_code error;
-    boost::filesystem::create_directories(target.parent_path(), error);
+    if (!unreadable.empty()) {
+        lastProblem = "\"" + file + "\" " + unreadable + ", and it is left as it is";
+        return false;
+    }
     std::string text;
     for (const std::string& p : list)
         text += p + '\n';
     // Written whole under a temporary name of its own, so two editors saving at once never meet.
-    int failure = 0;
-    if (!WholeFile::write(file, text, failure)) {
-        lastProblem = "cannot write " + file + (failure ? std::string(": ") + std::strerror(failure) : "");
-        return false;
-    }
-    lastProblem.clear();
-    return true;
+    if (OwnFiles::write(file, text, lastProblem))
+        return true;
+    lastProblem = "\"" + file + "\" " + lastProblem;
+    return false;
 }

@@ -1,17 +1,16 @@
 // The editor program: real windows through the FLTK backend, then the GUI kit's process entry
 // around the editor's own entry.
+#include "editor/framework/OwnFiles.h"
 #include "editor/framework/PlayerFolders.h"
 #include "editor/ui/EditorIcons.h"
 #include "editor/ui/VersionInfo.h"
 #include "editor/ui/runEditor.h"
 #include "common/RegularFile.h"
-#include "common/WholeFile.h"
 #include "platform/fltk/FltkBackend.h"
 #include "platform/fltk/ToolkitOptions.h"
 #include "platform/win32/win32.h"
 
 #include <X11/Xlib.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -58,39 +57,22 @@ int readCommandLine(int argc, char** argv, std::string& level) {
 
 // FLTK's options, kept with the player's other settings after the XDG rules in
 // <config>/korvanth/.fltk/fltk.org/fltk.prefs. The editor reads and writes that file itself, as the
-// game does its files: read where it stands (a link, a FIFO or a folder there is no file of the
-// editor's), written whole through a temporary file that replaces whatever lay at the name. FLTK
-// only ever sees a copy in a private folder (win32fltk::readToolkitOptions).
+// game does its files (OwnFiles): read where it stands (a link, a FIFO or a folder there is no
+// file of the editor's), written whole through a temporary file that replaces a link or a FIFO
+// lying at the name. A folder or a file that cannot be read there is kept. FLTK only ever sees a
+// copy in a private folder (win32fltk::readToolkitOptions).
 void readToolkitOptions() {
     const std::string folder = PlayerFolders::configFolder();
     const std::string file = folder.empty() ? "" : folder + "/.fltk/fltk.org/fltk.prefs";
-    RegularFile::Stream in(file, RegularFile::Links::Refused);
-    std::string saved;
-    const bool read = in.readAll(saved);
-    if (!read)
-        saved.clear();
+    std::string saved, problem;
+    const OwnFiles::ReadResult read = file.empty()
+                                          ? OwnFiles::ReadResult::Absent
+                                          : OwnFiles::read(file, RegularFile::MaxBytes, saved, problem);
     const std::string now = win32fltk::readToolkitOptions(saved);
-    if (file.empty() || (read && now == saved))
+    if (file.empty() || (read == OwnFiles::ReadResult::Read && now == saved))
         return;
-    // A link, a FIFO or the like is replaced; a folder cannot be, and a file that cannot be read
-    // would lose what it holds.
-    struct stat info;
-    const bool replaceable = in.isMissing() || (lstat(file.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) &&
-                                                !S_ISREG(info.st_mode));
-    std::string problem;
-    int failure = 0;
-    if (!read && !replaceable) {
-        const std::string& reason = in.refusal();
-        problem = reason.compare(0, 3, "is ") == 0 ? reason : "cannot be read (" + reason + ")";
-    } else {
-        // Each missing folder on the way, for this user alone (as the XDG rules ask).
-        for (auto slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1))
-            mkdir(file.substr(0, slash).c_str(), 0700);
-        if (WholeFile::write(file, now, failure))
-            return;
-        problem = std::string("cannot be written") +
-                  (failure ? std::string(" (") + std::strerror(failure) + ")" : "");
-    }
+    if (read != OwnFiles::ReadResult::Kept && OwnFiles::write(file, now, problem))
+        return;
     std::cerr << "korvanth-editor: " << file << " " << problem << "; FLTK's options are not kept.\n";
 }
 

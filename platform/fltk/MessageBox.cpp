@@ -7,6 +7,7 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace win32fltk {
@@ -89,12 +90,30 @@ public:
         : Fl_Double_Window(1, 1), choices_(choicesOf(type)), escape_(escapeAnswer(choices_)) {
         copy_label(caption.c_str());
         constexpr int kMargin = 16, kButtonW = 80, kButtonH = 25, kGap = 8, kFontSize = 14;
+        // Lines no longer than read well, and never wider than the screen; room kept for a
+        // window manager's title bar.
+        constexpr int kWidestText = 640, kTitleBar = 40;
         const bool withIcon = (type & MB_ICONMASK) != 0;
         fl_font(FL_HELVETICA, kFontSize);
-        int textW = 0, textH = 0;
-        fl_measure(text.c_str(), textW, textH, 0);
         const int textX = kMargin + (withIcon ? 32 + kMargin : 0);
         const int buttonsW = static_cast<int>(choices_.size()) * (kButtonW + kGap) - kGap;
+        std::vector<std::string> lines = wrapLines(
+            text, std::max(buttonsW, std::min(kWidestText, Fl::w() - textX - kMargin)),
+            [](const std::string& line) {
+                return static_cast<int>(std::ceil(fl_width(line.c_str(), static_cast<int>(line.size()))));
+            });
+        // A text taller than the screen is cut, its last line shown saying so.
+        const std::size_t mostLines = static_cast<std::size_t>(
+            std::max(1, (Fl::h() - kTitleBar - 3 * kMargin - kButtonH) / std::max(1, fl_height())));
+        if (lines.size() > mostLines) {
+            lines.resize(mostLines);
+            lines.back() = "...";
+        }
+        std::string wrapped;
+        for (const std::string& line : lines)
+            wrapped += (wrapped.empty() ? "" : "\n") + line;
+        int textW = 0, textH = 0;
+        fl_measure(wrapped.c_str(), textW, textH, 0);
         const int W = std::max(textX + textW + kMargin, buttonsW + 2 * kMargin);
         const int bodyH = std::max(textH, withIcon ? 32 : 0);
         const int H = kMargin + bodyH + kMargin + kButtonH + kMargin;
@@ -102,7 +121,7 @@ public:
         begin();
         if (withIcon)
             new Icon(kMargin, kMargin, type);
-        new Text(textX, kMargin, textW, bodyH, text, kFontSize);
+        new Text(textX, kMargin, textW, bodyH, wrapped, kFontSize);
         int x = (W - buttonsW) / 2;
         for (size_t i = 0; i < choices_.size(); ++i) {
             // The first button is the default one: Return presses it.
@@ -149,11 +168,57 @@ private:
 
 void centreModal(Fl_Window& dialog, Fl_Window* owner) {
     dialog.set_modal();
-    if (owner && owner->shown())
-        dialog.position(owner->x() + (owner->w() - dialog.w()) / 2,
-                        owner->y() + (owner->h() - dialog.h()) / 2);
-    else
-        dialog.position((Fl::w() - dialog.w()) / 2, (Fl::h() - dialog.h()) / 2);
+    int x = (Fl::w() - dialog.w()) / 2, y = (Fl::h() - dialog.h()) / 2;
+    if (owner && owner->shown()) {
+        x = owner->x() + (owner->w() - dialog.w()) / 2;
+        y = owner->y() + (owner->h() - dialog.h()) / 2;
+    }
+    // An owner near the screen's edge would push part of the dialog (its buttons) off it.
+    dialog.position(std::max(Fl::x(), std::min(x, Fl::x() + Fl::w() - dialog.w())),
+                    std::max(Fl::y(), std::min(y, Fl::y() + Fl::h() - dialog.h())));
+}
+
+std::vector<std::string> wrapLines(const std::string& text, int maxWidth,
+                                   const std::function<int(const std::string&)>& width) {
+    std::vector<std::string> lines;
+    const auto finish = [&lines](std::string line) {
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(std::move(line));
+    };
+    std::string line;
+    std::size_t afterBlank = std::string::npos;  // where the line may end: after its last blank
+    for (std::size_t at = 0; at < text.size();) {
+        if (text[at] == '\n') {
+            finish(line);
+            line.clear();
+            afterBlank = std::string::npos;
+            ++at;
+            continue;
+        }
+        // One character: its lead byte and the UTF-8 bytes that continue it.
+        std::size_t length = 1;
+        while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
+            ++length;
+        const std::string character = text.substr(at, length);
+        // A blank never makes a line too wide: it is dropped at a break.
+        if (character != " " && !line.empty() && width(line + character) > maxWidth) {
+            if (afterBlank != std::string::npos && afterBlank < line.size()) {
+                finish(line.substr(0, afterBlank));
+                line.erase(0, afterBlank);
+            } else {
+                finish(line);
+                line.clear();
+            }
+            afterBlank = std::string::npos;
+            continue;  // the same character again, after what is left of the line
+        }
+        line += character;
+        if (character == " ")
+            afterBlank = line.size();
+        at += length;
+    }
+    finish(line);
+    return lines;
 }
 
 int runMessageBox(const std::string& text, const std::string& caption, UINT type, Fl_Window* owner) {

@@ -15,6 +15,7 @@
 
 #include "editor/document/LevelFile.h"
 #include "editor/document/LevelFileSafety.h"
+#include "tests/game_menus/AsPlayer.h"
 
 namespace fs = std::filesystem;
 
@@ -58,17 +59,21 @@ TEST_F(LevelFileSafety, SaveAsksOnlyWhenTheOpenFileWasMisreadOrChangedSince) {
     EXPECT_EQ(guard.questionBeforeWriting(level), "");
     EXPECT_EQ(guard.questionBeforeWriting(at("other.klf")), "");
 
-    // Rewritten in place with the same size: the time tells.
+    // Rewritten in place with the same size and its old modification time put back: the change
+    // time, which no program can set back, tells.
+    struct stat before {};
+    ASSERT_EQ(stat(level.c_str(), &before), 0);
     write(level, "levelName: your\r\n\r\nblocks:\r\n");
-    age(level, -3);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, level.c_str(), times, 0), 0);
     const std::string changed = guard.questionBeforeWriting(level);
     EXPECT_EQ(changed,
               "\"level.klf\" has been changed by another program since it was opened.\n"
               "Saving replaces those changes with the level as shown here.\nReplace it?");
-    // Any spelling of the same file is the same file, a link to it too.
+    // Any spelling of the same file is the same file; a link to it is not (a save refuses it).
     EXPECT_EQ(guard.questionBeforeWriting(dir + "/./level.klf"), changed);
     fs::create_symlink("level.klf", at("link.klf"));
-    EXPECT_EQ(guard.questionBeforeWriting(at("link.klf")), changed);
+    EXPECT_EQ(guard.questionBeforeWriting(at("link.klf")), "");
 
     // Once saved, the file holds the level: nothing to ask until it changes again, now by a
     // program that replaces it with another file.
@@ -262,12 +267,11 @@ TEST_F(LevelFileSafety, OnlyStaleTemporaryFilesOfTheLevelAreRemoved) {
         EXPECT_TRUE(fs::symlink_status(path).type() != fs::file_type::not_found) << path;
     EXPECT_EQ(read(level), "kept");
 
-    // A save removes them too, also when it reaches the level through a link.
+    // A save removes them too.
     write(stale[0], "half a level");
     age(stale[0], 3600);
-    fs::create_symlink("level.klf", at("link.klf"));
     std::string error;
-    ASSERT_TRUE(writeDocumentFile(at("link.klf"), "saved\n", error)) << error;
+    ASSERT_TRUE(writeDocumentFile(level, "saved\n", error)) << error;
     EXPECT_FALSE(fs::exists(stale[0]));
     EXPECT_TRUE(fs::exists(held));
     EXPECT_EQ(read(level), "saved\r\n");
@@ -275,4 +279,63 @@ TEST_F(LevelFileSafety, OnlyStaleTemporaryFilesOfTheLevelAreRemoved) {
     close(lock);
     removeStaleSaveFiles(level);
     EXPECT_FALSE(fs::exists(held));
+}
+
+// A name the file system or the game's level list cannot take is refused before anything is
+// written: a control character, or a name too long once a save's temporary name (14 bytes longer)
+// is made of it. Blanks, digits and other letters are fine.
+TEST_F(LevelFileSafety, NamesTheFileSystemOrTheGamesListCannotTakeAreRefused) {
+    const auto named = [&](std::size_t bytes) { return at(std::string(bytes - 4, 'n') + ".klf"); };
+    const struct {
+        std::string path;
+        const char* problem;  // "" when the name is fine
+    } cases[] = {
+        {at("level3.klf 0 3 3 3.klf"), ""},
+        {at("\xc3\xa9t\xc3\xa9 2.klf"), ""},
+        {named(241), ""},
+        {at("two\nlines.klf"), "line break, a tab or another control character"},
+        {at("tab\there.klf"), "control character"},
+        {at("escape\x1b.klf"), "control character"},
+        {at("delete\x7f.klf"), "control character"},
+        {named(242), "its file name is 242 bytes long, and here a file name may be at most 241"},
+        {named(255), "255 bytes long"},
+        {named(300), "300 bytes long"},
+    };
+    for (const auto& c : cases) {
+        const std::string problem = fileNameProblem(c.path);
+        if (*c.problem == '\0')
+            EXPECT_EQ(problem, "") << c.path;
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.path << ": " << problem;
+        std::string error;
+        EXPECT_EQ(writeDocumentFile(c.path, "levelName: x\n", error), *c.problem == '\0') << error;
+        if (*c.problem != '\0') {
+            EXPECT_EQ(error, "Couldn't save \"" + c.path + "\": " + problem +
+                                 ".\nSave As saves the level under another name.");
+            std::error_code tooLong;
+            EXPECT_FALSE(fs::exists(c.path, tooLong)) << c.path;
+        }
+    }
+}
+
+// A save that the system refuses says the system's reason for the call that failed.
+TEST_F(LevelFileSafety, ARefusedSaveSaysTheSystemsReason) {
+    // Set up by whoever runs the tests, saved by a player without privileges: a folder the player
+    // may not write, and a file the player may not write that is not write-protected.
+    fs::create_directories(at("closed"));
+    fs::permissions(at("closed"), fs::perms(0555));
+    write(at("theirs.klf"), "theirs");
+    fs::permissions(at("theirs.klf"), fs::perms(0464));
+    const std::string result = asPlayer([&] {
+        std::string report, error;
+        writeDocumentFile(at("closed/new.klf"), "levelName: x\n", error);
+        report += error + "\n";
+        writeDocumentFile(at("theirs.klf"), "levelName: x\n", error);
+        return report + error;
+    });
+    fs::permissions(at("closed"), fs::perms::owner_all);
+    EXPECT_EQ(result, "Couldn't create a temporary file beside \"" + at("closed/new.klf") +
+                          "\": Permission denied\nCouldn't save \"" + at("theirs.klf") +
+                          "\": Permission denied.");
+    EXPECT_EQ(read(at("theirs.klf")), "theirs");
 }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 #include "editor/document/LevelFile.h"
 #include "common/level/LevelFileReader.h"
 
@@ -189,9 +191,10 @@ TEST(LevelFile, WriteIsWholeWithCrLf) {
     EXPECT_FALSE(writeDocumentFile(dir + "/no/such/folder/a.klf", "x\n", error));
 }
 
-// A save replaces what the user's file is: the target of a link, with the old permissions, and
-// never a file the user has protected against writing.
-TEST(LevelFile, SaveRespectsTheFileItReplaces) {
+// A save replaces the user's file with the old permissions, never a file the user has protected
+// against writing, and never anything but a regular file: a link (whatever it leads to), a FIFO or
+// a folder at the name stays as it is, and the message says what is there.
+TEST(LevelFile, SaveRespectsWhatItReplaces) {
     namespace fs = std::filesystem;
     const std::string dir = testing::TempDir() + "ed_respect";
     fs::remove_all(dir);
@@ -217,17 +220,32 @@ TEST(LevelFile, SaveRespectsTheFileItReplaces) {
     EXPECT_EQ(readBytes(locked), "precious");
     EXPECT_EQ(fs::status(locked).permissions(), fs::perms(0444));
 
-    // A link is followed: the level it names gets the bytes, and the link stays a link.
     const std::string target = dir + "/real/level.klf";
     std::ofstream(target) << "old";
-    fs::permissions(target, fs::perms(0600));
     fs::create_symlink("real/level.klf", dir + "/link.klf");
     fs::create_symlink(dir + "/link.klf", dir + "/chain.klf");
-    ASSERT_TRUE(writeDocumentFile(dir + "/chain.klf", "linked\n", error)) << error;
-    EXPECT_TRUE(fs::is_symlink(dir + "/link.klf"));
-    EXPECT_TRUE(fs::is_symlink(dir + "/chain.klf"));
-    EXPECT_EQ(readBytes(target), "linked\r\n");
-    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0600));
+    fs::create_symlink("real/gone.klf", dir + "/dangling.klf");
+    ASSERT_EQ(mkfifo((dir + "/fifo.klf").c_str(), 0600), 0);
+    fs::create_directories(dir + "/folder.klf");
+    const struct {
+        const char* name;
+        std::string there;
+    } others[] = {{"link.klf", "a symbolic link to \"real/level.klf\""},
+                  {"chain.klf", "a symbolic link to \"" + dir + "/link.klf\""},
+                  {"dangling.klf", "a symbolic link to \"real/gone.klf\""},
+                  {"fifo.klf", "a FIFO"},
+                  {"folder.klf", "a folder"}};
+    for (const auto& other : others) {
+        const std::string path = dir + "/" + other.name;
+        const fs::file_type type = fs::symlink_status(path).type();
+        EXPECT_FALSE(writeDocumentFile(path, "linked\n", error)) << path;
+        EXPECT_NE(error.find("Couldn't save \"" + path + "\": it is " + other.there + ", "),
+                  std::string::npos)
+            << error;
+        EXPECT_EQ(fs::symlink_status(path).type(), type) << path;
+    }
+    EXPECT_EQ(readBytes(target), "old");
+    EXPECT_FALSE(fs::exists(dir + "/real/gone.klf"));
 
     // No temporary file is left beside any of them, whatever the outcome.
     for (const auto& entry : fs::recursive_directory_iterator(dir))

@@ -3,6 +3,7 @@
 #include "tests/editor_framework/Fixture.h"
 
 #include "editor/framework/CBitmap.h"
+#include "editor/framework/ErrorReports.h"
 #include "editor/framework/CEntity.h"
 #include "editor/framework/CFont.h"
 #include "editor/framework/CParticle.h"
@@ -11,10 +12,12 @@
 #include "editor/framework/DataPath.h"
 #include "editor/framework/CWorld.h"
 #include "editor/framework/TarvelGame.h"
+#include "tests/game_menus/AsPlayer.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -288,6 +291,54 @@ TEST_F(FrameTest, AnythingAtAShotsNameTakesItAndNoShotIsWrittenThroughALink) {
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(shot("shot999.tga"))));
     EXPECT_EQ(std::filesystem::file_size(shot("shot999.tga")), 1440018u);
     EXPECT_EQ(std::filesystem::file_size(scratch("other.txt")), 12u);
+}
+
+// F6 where no shot can be written says so, naming the file or folder and the system's reason: the
+// player's level folder a FIFO or a file, or a folder the player may not write (run by a player
+// without privileges, for whom permissions hold). Nothing is written anywhere else.
+TEST_F(FrameTest, AScreenshotThatCannotBeSavedIsSaid) {
+    const std::string folder = shot("");
+    const std::string userCreated = folder.substr(0, folder.size() - 1);
+    std::filesystem::create_directories(scratch("XDG_DATA_HOME/korvanth"));
+    // The working folder, which any player may write: no shot goes there either.
+    std::filesystem::create_directories(scratch("work"));
+    chmod(scratch("work").c_str(), 0777);
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string report;
+    } cases[] = {
+        {"FIFO", [&] { mkfifo(userCreated.c_str(), 0600); },
+         "The screenshot was not saved: cannot make the folder \"" + userCreated +
+             "\": a FIFO is in its place."},
+        {"file", [&] { writeText("XDG_DATA_HOME/korvanth/UserCreated", "a file"); },
+         "The screenshot was not saved: cannot make the folder \"" + userCreated +
+             "\": a file is in its place."},
+        {"read-only folder",
+         [&] {
+             std::filesystem::create_directories(userCreated);
+             chmod(userCreated.c_str(), 0555);
+         },
+         "The screenshot was not saved: \"" + userCreated +
+             "/shot0.tga\" cannot be written (Permission denied)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(userCreated);
+        c.make();
+        const std::string reported = asPlayer([&] {
+            InFolder elsewhere(scratch("work"));
+            TarvelGame game;
+            game.saveScreenshot();
+            std::string all;
+            for (const std::string& report : ErrorReports::take())
+                all += report;
+            return all;
+        });
+        EXPECT_EQ(reported, c.report);
+        EXPECT_TRUE(std::filesystem::is_empty(scratch("work")));
+    }
+    chmod(userCreated.c_str(), 0755);
 }
 
 namespace {

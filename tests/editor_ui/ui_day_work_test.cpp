@@ -5,6 +5,7 @@
 
 #include "editor/document/MapBlock.h"
 #include "editor/ui/RecentLevels.h"
+#include "tests/game_menus/AsPlayer.h"
 
 #include <fstream>
 #include <functional>
@@ -339,6 +340,53 @@ TEST_F(DayWorkTest, ALinkOrFifoAtTheRecentListReadsAsNoneAndIsReplaced) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
                   path("theirs.klf") + "\n");
     }
+}
+
+// A list that cannot be read is no list to write over: it is kept as it is and each write says
+// why, as the system gives it; so is a folder for it that cannot be made. Each is run by a player
+// without privileges, for whom permissions hold.
+TEST_F(DayWorkTest, AListThatCannotBeReadIsKeptAndSaid) {
+    const std::string list = path("recent-levels"), closed = path("closed");
+    const std::string theirs = "a list of someone's own\n";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string file;
+        std::string problem;
+    } cases[] = {
+        {"unreadable",
+         [&] {
+             std::ofstream(list) << theirs;
+             chmod(list.c_str(), 0);
+         },
+         list, "\"" + list + "\" cannot be read (Permission denied), and it is left as it is"},
+        {"oversized", [&] { std::ofstream(list) << theirs << std::string(70000, 'x'); }, list,
+         "\"" + list + "\" is larger than 65536 bytes, and it is left as it is"},
+        {"folder", [&] { boost::filesystem::create_directories(list); }, list,
+         "\"" + list + "\" is a folder, and it is left as it is"},
+        {"folder that cannot be made",
+         [&] {
+             boost::filesystem::create_directories(closed);
+             chmod(closed.c_str(), 0555);
+         },
+         closed + "/korvanth/recent-levels",
+         "\"" + closed + "/korvanth/recent-levels\" cannot be written: cannot make the folder \"" + closed +
+             "/korvanth\": Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boost::filesystem::remove_all(list);
+        c.make();
+        const std::string before = boost::filesystem::is_regular_file(c.file) ? readFile(c.file) : "";
+        const std::string result = asPlayer([&] {
+            RecentLevels recent(c.file);
+            return recent.add(path("mine.klf")) ? std::string("written") : recent.problem();
+        });
+        EXPECT_EQ(result, c.problem);
+        if (!before.empty())
+            EXPECT_EQ(readFile(c.file), before);
+    }
+    chmod(closed.c_str(), 0755);
 }
 
 }  // namespace

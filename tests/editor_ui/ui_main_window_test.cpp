@@ -692,6 +692,96 @@ TEST_F(EditorTest, ALevelChangedOnDiskSinceItWasOpenedOrSavedMakesSaveAsk) {
     EXPECT_EQ(readFile(path("shared.klf")), theirs);
 }
 
+// Another program swaps a link in where the open level was (rm lvl.klf; ln -s ../profile lvl.klf):
+// Ctrl+S writes nothing through it nor over it and says what is there, the level stays unsaved,
+// and Save As saves it under another name.
+TEST_F(EditorTest, ALinkSwappedInBeforeSaveIsNotWrittenThrough) {
+    const std::string level = path("lvl.klf"), theirs = path("profile");
+    const std::string theirBytes = "the player's own file\n";
+    { std::ofstream(theirs) << theirBytes; }
+    { std::ofstream(level, std::ios::binary) << "levelName: Mine\r\n\r\nblocks:\r\n"; }
+    dialogs.expectPath(level);
+    menu(MainWinClass::kOpen);
+    click(30, 30);
+    boost::filesystem::remove(level);
+    boost::filesystem::create_symlink(theirs, level);
+    dialogs.expectButton(IDOK);
+    SetFocus(mainHandle);
+    win32::key(VK_CONTROL, true);
+    pressKey('S');
+    win32::key(VK_CONTROL, false);
+    pump();
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[1].caption, "Blarg");
+    EXPECT_EQ(
+        dialogs.calls[1].text.rfind("Couldn't save \"" + level + "\": it is a symbolic link to \"" + theirs +
+                                        "\", and a save writes only a plain file of its own there",
+                                    0),
+        0u)
+        << dialogs.calls[1].text;
+    EXPECT_EQ(readFile(theirs), theirBytes);
+    EXPECT_TRUE(boost::filesystem::is_symlink(level));
+    EXPECT_EQ(var("saved")->value, 0);
+    EXPECT_EQ(title(), "*lvl.klf - " + kEditorName);
+
+    dialogs.expectPath(path("mine"));
+    menu(MainWinClass::kSaveAs);
+    EXPECT_NE(readFile(path("mine.klf")).find("levelName: Mine\r\n"), std::string::npos);
+    EXPECT_EQ(var("saved")->value, 1);
+    EXPECT_EQ(readFile(theirs), theirBytes);
+}
+
+// A level opened through a link is the file the link leads to: the title names that file, and a
+// save replaces it in its own folder, leaving the link a link to it.
+TEST_F(EditorTest, ALevelOpenedThroughALinkIsTheFileItLeadsTo) {
+    boost::filesystem::create_directories(path("real"));
+    const std::string level = path("real/level.klf");
+    { std::ofstream(level, std::ios::binary) << "levelName: Linked\r\n\r\nblocks:\r\n"; }
+    boost::filesystem::create_symlink("real/level.klf", path("link.klf"));
+    for (const bool commandLine : {false, true}) {
+        if (commandLine) {
+            mainWindow->openLevel(path("link.klf"));
+        } else {
+            dialogs.expectPath(path("link.klf"));
+            menu(MainWinClass::kOpen);
+        }
+        EXPECT_EQ(var("filePath")->text, level);
+        EXPECT_EQ(title(), "level.klf - " + kEditorName);
+        click(30 + (commandLine ? 50 : 0), 30);
+        menu(MainWinClass::kSave);
+        EXPECT_EQ(var("saved")->value, 1);
+        EXPECT_EQ(boost::filesystem::read_symlink(path("link.klf")).string(), "real/level.klf");
+        EXPECT_NE(readFile(level).find("\r\nblocks:\r\n0 "), std::string::npos) << readFile(level);
+    }
+    EXPECT_EQ(dialogs.calls.size(), 1u);  // the open dialog alone: nothing refused or asked
+}
+
+// A name the game's level list or the file system cannot take is refused at Save with a message
+// saying why, before anything is written.
+TEST_F(EditorTest, ANameTheGameOrTheFileSystemCannotTakeIsRefusedAtSave) {
+    click(30, 30);
+    const struct {
+        std::string name;
+        const char* why;
+    } cases[] = {{"two\nlines", "control character"}, {std::string(240, 'n'), "244 bytes long"}};
+    for (const auto& c : cases) {
+        dialogs.calls.clear();
+        dialogs.expectPath(path(c.name));
+        dialogs.expectButton(IDOK);
+        menu(MainWinClass::kSaveAs);
+        ASSERT_EQ(dialogs.calls.size(), 2u);
+        EXPECT_EQ(dialogs.calls[1].caption, "Blarg");
+        EXPECT_NE(dialogs.calls[1].text.find(c.why), std::string::npos) << dialogs.calls[1].text;
+        EXPECT_EQ(var("saved")->value, 0);
+        EXPECT_EQ(title(), "*Untitled - " + kEditorName);
+    }
+    // Nothing written, not even a temporary file.
+    for (const auto& entry : boost::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.rfind("two", 0) != 0 && name.rfind("nnn", 0) != 0) << name;
+    }
+}
+
 // A command-line path that cannot be a level says why; the editor starts untitled rather than as
 // a new level under a name it could never save to.
 TEST_F(EditorTest, CommandLinePathsThatLeadNowhereSayWhy) {

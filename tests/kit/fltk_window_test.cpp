@@ -7,6 +7,7 @@
 #include "editor/ui/kit/Application.h"
 #include "editor/ui/kit/WidgetFactory.h"
 #include "platform/fltk/FltkBackend.h"
+#include "platform/fltk/MessageBox.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser_.H>
@@ -51,10 +52,11 @@ bool seen(const std::string& event) {
 // own while open, so the steps beside the loop read this copy, taken at each turn of whichever loop
 // runs (Fl::add_check), rather than the widgets.
 struct Shown {
-    bool menuOpen = false;   // a menu or a list holds the pointer and the keys
-    std::string modalTitle;  // the dialog up, if any
-    std::string firstRow;    // the first row of its list
-    std::string input;       // the text of its text box
+    bool menuOpen = false;                               // a menu or a list holds the pointer and the keys
+    std::string modalTitle;                              // the dialog up, if any
+    int modalX = 0, modalY = 0, modalW = 0, modalH = 0;  // its place on the screen
+    std::string firstRow;                                // the first row of its list
+    std::string input;                                   // the text of its text box
 };
 std::mutex g_shownLock;
 Shown g_shown;
@@ -76,6 +78,10 @@ void publishShown(void*) {
     now.menuOpen = Fl::grab() != nullptr;
     if (Fl_Window* dialog = Fl::modal()) {
         now.modalTitle = dialog->label() ? dialog->label() : "";
+        now.modalX = dialog->x();
+        now.modalY = dialog->y();
+        now.modalW = dialog->w();
+        now.modalH = dialog->h();
         if (auto* list = firstChild<Fl_Hold_Browser>(dialog); list && list->size() > 0 && list->text(1))
             now.firstRow = list->text(1);
         if (auto* box = firstChild<Fl_Input_>(dialog))
@@ -761,6 +767,57 @@ TEST_F(FltkWindowTest, IconsSentToATopLevelWindowBecomeItsWindowManagerIcons) {
     EXPECT_TRUE(loopUntil([&] {
         return xIcons(top) == std::map<int, unsigned long>{{16, kBlue}, {32, kRed}};
     }));
+}
+
+// A message box's text in lines, measured here as 10 pixels a byte.
+TEST(MessageBoxText, WrapsAtBlanksAndBreaksAWordWiderThanALine) {
+    const auto width = [](const std::string& text) { return static_cast<int>(text.size()) * 10; };
+    const struct {
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"short", 100, {"short"}},
+        {"", 100, {""}},
+        {"one two three", 80, {"one two", "three"}},
+        {"first\nsecond line here", 100, {"first", "second", "line here"}},
+        {"/a/very/long/path", 50, {"/a/ve", "ry/lo", "ng/pa", "th"}},
+        {"see /a/very/long now", 60, {"see", "/a/ver", "y/long", "now"}},
+        {"ends   with    blanks", 90, {"ends", "with", "blanks"}},
+        // Two bytes of one character stay together.
+        {"\xc3\xa9\xc3\xa9\xc3\xa9", 30, {"\xc3\xa9", "\xc3\xa9", "\xc3\xa9"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(win32fltk::wrapLines(c.text, c.width, width), c.lines) << c.text;
+}
+
+// A reason with a long path in it (a level's file name of 250 bytes) wraps: the box fits the screen
+// with its OK button, and Return answers it.
+TEST_F(FltkWindowTest, AMessageBoxWithALongReasonFitsTheScreen) {
+    const std::string text =
+        "Couldn't save \"/home/designer/.local/share/korvanth/UserCreated/" + std::string(246, 'n') +
+        ".klf\": its file name is 250 bytes long, and here a file name may be at most 241 "
+        "(the file system takes 255, and a save first writes under a temporary name 14 "
+        "bytes longer).\nSave As saves the level under another name.";
+    const auto closeBox = [](void*) {
+        if (Fl_Window* box = Fl::modal())
+            box->hide();
+    };
+    Fl::add_timeout(300.0, closeBox);
+    Shown seen;
+    onDialog("Blarg", [&] {
+        seen = shown();
+        xdo("key Return");
+    });
+    EXPECT_EQ(MessageBoxA(nullptr, text.c_str(), "Blarg", MB_OK | MB_ICONERROR), IDOK);
+    finishHelper();
+    Fl::remove_timeout(closeBox);
+    EXPECT_GE(seen.modalX, 0);
+    EXPECT_GE(seen.modalY, 0);
+    EXPECT_LE(seen.modalX + seen.modalW, Fl::w()) << seen.modalW;
+    EXPECT_LE(seen.modalY + seen.modalH, Fl::h()) << seen.modalH;
+    // Wrapped, not cut: several lines of text above the button.
+    EXPECT_GT(seen.modalH, 6 * 16) << seen.modalH;
 }
 
 TEST_F(FltkWindowTest, FileDialogTakesNamesTypedOrPickedInTheShownFolder) {
