@@ -3,6 +3,7 @@
 #include "editor/document/LevelFileSafety.h"
 #include "editor/framework/OwnFiles.h"
 #include "common/BlockFamilies.h"
+#include "common/WholeFile.h"
 #include "common/level/LevelFileName.h"
 #include "common/level/LevelFileReader.h"
 #include "common/level/LevelFileWriter.h"
@@ -189,19 +190,6 @@ void syncFolderOf(const std::string& file) {
     }
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string crlfBytes(const std::string& lfText) {
@@ -273,7 +261,7 @@ bool writeDocumentFile(const std::string& path, const std::string& lfText, std::
         unlink(temp.c_str());
         return false;
     };
-    if (!writeAll(fd, bytes))
+    if (!WholeFile::writeAll(fd, bytes.data(), bytes.size(), 0))
         return fail("Couldn't write \"" + path + "\": " + reason());
     if (fchmod(fd, mode) != 0)
         return fail("Couldn't set the permissions of \"" + path + "\": " + reason());

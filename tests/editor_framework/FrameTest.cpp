@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -294,8 +296,9 @@ TEST_F(FrameTest, AnythingAtAShotsNameTakesItAndNoShotIsWrittenThroughALink) {
 }
 
 // F6 where no shot can be written says so, naming the file or folder and the system's reason: the
-// player's level folder a FIFO or a file, or a folder the player may not write (run by a player
-// without privileges, for whom permissions hold). Nothing is written anywhere else.
+// player's level folder a FIFO or a file, a folder the player may not write (run by a player
+// without privileges, for whom permissions hold), a disk that takes only a few bytes more (a file
+// size limit stands in for it). Nothing is written anywhere else.
 TEST_F(FrameTest, AScreenshotThatCannotBeSavedIsSaid) {
     const std::string folder = shot("");
     const std::string userCreated = folder.substr(0, folder.size() - 1);
@@ -307,6 +310,7 @@ TEST_F(FrameTest, AScreenshotThatCannotBeSavedIsSaid) {
         const char* name;
         std::function<void()> make;
         std::string report;
+        rlim_t fileSizeLimit = RLIM_INFINITY;
     } cases[] = {
         {"FIFO", [&] { mkfifo(userCreated.c_str(), 0600); },
          "The screenshot was not saved: cannot make the folder \"" + userCreated +
@@ -321,12 +325,23 @@ TEST_F(FrameTest, AScreenshotThatCannotBeSavedIsSaid) {
          },
          "The screenshot was not saved: \"" + userCreated +
              "/shot0.tga\" cannot be written (Permission denied)."},
+        {"full disk",
+         [&] {
+             std::filesystem::create_directories(userCreated);
+             chmod(userCreated.c_str(), 0777);
+         },
+         "The screenshot was not saved: \"" + userCreated +
+             "/shot0.tga\" cannot be written (File too large).",
+         4096},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(userCreated);
         c.make();
         const std::string reported = asPlayer([&] {
+            const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
+            signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+            setrlimit(RLIMIT_FSIZE, &limit);
             InFolder elsewhere(scratch("work"));
             TarvelGame game;
             game.saveScreenshot();
@@ -337,6 +352,7 @@ TEST_F(FrameTest, AScreenshotThatCannotBeSavedIsSaid) {
         });
         EXPECT_EQ(reported, c.report);
         EXPECT_TRUE(std::filesystem::is_empty(scratch("work")));
+        EXPECT_FALSE(std::filesystem::exists(shot("shot0.tga")));
     }
     chmod(userCreated.c_str(), 0755);
 }
