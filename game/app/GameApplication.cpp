@@ -104,7 +104,7 @@ void GameApplication::go() {
     keyboard->setEventCallback(this);
     mouse->setEventCallback(&mouseEvents);
 
-    root->startRendering();
+    runFrames();
     // A record another copy's lock kept back is not lost when the game ends: the last try waits
     // as long as that copy can take to write the largest profile.
     const std::string error = LevelScoreState::writeWaitingRecords(Profile::LastLockWait);
@@ -115,6 +115,10 @@ void GameApplication::go() {
 
 GameState* GameApplication::createFirstState() {
     return new MainMenuState();
+}
+
+void GameApplication::runFrames() {
+    root->startRendering();
 }
 
 void GameApplication::setupResources() {

@@ -56,6 +56,9 @@ public:
 protected:
     // The first screen, entered with null once the scene exists.
     virtual GameState* createFirstState();
+    // Draws frames until a frame listener ends the run: Ogre's own loop, each frame taking the time
+    // that really passed since the last (tests draw theirs in steps of a fixed time).
+    virtual void runFrames();
 
 private:
     bool configure();

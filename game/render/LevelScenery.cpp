@@ -32,8 +32,6 @@ const int CellsPerSquare = 8;
 const float SquareSide = Grid::CellSize * CellsPerSquare;
 // Squares run along the cells' edges.
 const Ogre::Vector3 SquareOrigin(-Grid::CellSize / 2, 0, -Grid::CellSize / 2);
-// What the frames after a load spend on building, at most (plus one square).
-const double FrameBudgetMs = 4.0;
 // A batch's copy of a material: the same pass, taking its emission from the vertex colours.
 const char* const BakedSuffix = "/Baked";
 
@@ -625,7 +623,7 @@ Ogre::ManualObject* LevelScenery::batchAt(float x, float z) const {
 bool LevelScenery::frameStarted(const Ogre::FrameEvent&) {
     relight();
     // Returns at once when no square or group waits to be built.
-    buildSome(FrameBudgetMs);
+    buildSome(frameBudgetMs);
     return true;
 }
 

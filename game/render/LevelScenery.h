@@ -29,8 +29,8 @@ class SubMesh;
 // the game still finds them.
 //
 // A load only queues the squares; the frames after it build them, nearest the camera first and a
-// few milliseconds' worth each, so the level shows at once (until its square is built a tile draws
-// itself).
+// few milliseconds' worth each (setFrameBudget), so the level shows at once (until its square is
+// built a tile draws itself).
 //
 // A batch carries in its vertex colours what the point lights add to each of its tiles, as each
 // tile drawn alone would have been lit (see SceneryLighting), and is lit by the renderer only by
@@ -77,6 +77,8 @@ public:
     // Builds queued squares, then groups ready to be built, nearest the camera first, until budgetMs
     // is spent (at least one, if any waits).
     void buildSome(double budgetMs);
+    // What each frame spends in buildSome (RenderSettings::batchBuildMsPerFrame).
+    void setFrameBudget(double budgetMs) { frameBudgetMs = budgetMs; }
     // Shows the tiles of every built square again and drops every batch.
     void unbuild();
     // Drops every batch and the queue without touching the tiles (for when they are gone). Batches
@@ -198,6 +200,7 @@ private:
     std::map<Key, Square> squares;
     std::map<Key, Group> groups;
     bool grouped = true;
+    double frameBudgetMs = 0;
     std::map<const Ogre::SubMesh*, std::unique_ptr<MeshPart>> meshParts;
     bool listening = false;
 };

@@ -21,6 +21,12 @@ struct RenderSettings {
     // The tiles whose looks never change, and the platforms while they rest, drawn from one static
     // batch per square of 8 x 8 cells (LevelScenery).
     bool staticBatch = true;
+    // What each frame after a load spends on building the static batch, at most (it builds one
+    // square or group even when that takes longer): a few milliseconds of the machine's own time,
+    // so the level shows at once and the frames stay smooth. How many a frame builds then depends
+    // on how busy the machine is; at 0 every frame builds exactly one, as the tests have it, so that
+    // what a frame shows does not.
+    double batchBuildMsPerFrame = 4.0;
     // Every 2 x 2 squares also batched as one, drawn in their place while the view takes in all four.
     // Halves a big level's draw calls for twice the batches' memory: software only, and only on a
     // level of at least squareGroupsFromTiles tiles. On a smaller one a group seldom has all four

@@ -58,6 +58,7 @@ void SceneSpeedUps::configure(const RenderSettings& next) {
     skyFill.configure(settings.skyFullSizeOnly, settings.colourClearSkipped);
     TileEffects::configure(scene, settings.fixedEffectBounds, settings.hiddenEffectsFrozen);
     applyGrouping();
+    scenery->setFrameBudget(settings.batchBuildMsPerFrame);
     scenery->unbuild();
     if (settings.staticBatch) {
         scenery->queue(tiles);

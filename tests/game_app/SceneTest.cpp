@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST_F(Scene, ClearingTheSceneKeepsCameraAndViewport) {
     node->attachObject(scene->createEntity(Ogre::SceneManager::PT_CUBE));
     node->attachObject(TileEntity::create(scene, "Tile0", "Prefab_Cube"));
     scene->createLight();
-    korvtest::OgreTestHarness::instance().renderFrames(2);
+    korvtest::OgreTestHarness::instance().renderFrames(2, korvtest::FrameStep);
 
     context->destroyScene();
     EXPECT_EQ(scene->getRootSceneNode()->numChildren(), 0u);
@@ -43,7 +44,36 @@ TEST_F(Scene, ClearingTheSceneKeepsCameraAndViewport) {
     // The next level builds on the same scene.
     scene->getRootSceneNode()->createChildSceneNode()->attachObject(
         scene->createEntity(Ogre::SceneManager::PT_SPHERE));
-    korvtest::OgreTestHarness::instance().renderFrames(1);
+    korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::FrameStep);
+}
+
+// A frame a test draws takes the time the test gives it, however long drawing it took: Ogre's
+// controllers (and the particle systems and scrolling textures they move) and the frame listeners
+// go on by exactly that, and by nothing in a still frame.
+TEST_F(Scene, FramesTakeTheTimeTheTestGives) {
+    struct Listener : Ogre::FrameListener {
+        std::vector<float> started, ended;
+        bool frameStarted(const Ogre::FrameEvent& evt) override {
+            started.push_back(evt.timeSinceLastFrame);
+            return true;
+        }
+        bool frameEnded(const Ogre::FrameEvent& evt) override {
+            ended.push_back(evt.timeSinceLastFrame);
+            return true;
+        }
+    } listener;
+    korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
+    Ogre::ControllerManager& controllers = Ogre::ControllerManager::getSingleton();
+    ogre.root()->addFrameListener(&listener);
+    const Ogre::Real before = controllers.getElapsedTime();
+    ogre.renderFrames(3, 0.25f);
+    EXPECT_FLOAT_EQ(controllers.getElapsedTime() - before, 0.75f);
+    ogre.renderFrames(2, korvtest::StillFrame);
+    EXPECT_FLOAT_EQ(controllers.getElapsedTime() - before, 0.75f);
+    ogre.root()->removeFrameListener(&listener);
+    const std::vector<float> times{0.25f, 0.25f, 0.25f, 0, 0};
+    EXPECT_EQ(listener.started, times);
+    EXPECT_EQ(listener.ended, times);
 }
 
 TEST_F(Scene, GameObjectReadsAndWritesItsNodesPosition) {

@@ -57,7 +57,7 @@ TEST_F(CreatureScene, AllKindsPlayAndDrawOnThePlayScreen) {
     for (int i = 0; i < 140; ++i) {
         ASSERT_TRUE(screen->frameStarted(korvtest::frameEvent(0.05f)));
         if (i % 10 == 0)
-            ogre.renderFrames(1);
+            ogre.renderFrames(1, korvtest::FrameStep);
     }
     EXPECT_NE(demon->getState(), Demon::Hidden) << "it drops in within six seconds";
     EXPECT_TRUE(demon->getEntity()->isVisible());
@@ -66,5 +66,5 @@ TEST_F(CreatureScene, AllKindsPlayAndDrawOnThePlayScreen) {
     EXPECT_FALSE(black->body.empty());
     EXPECT_FALSE(white->body.empty());
     EXPECT_TRUE(rabbit->isAliveOrCounted());
-    ogre.renderFrames(2);
+    ogre.renderFrames(2, korvtest::FrameStep);
 }

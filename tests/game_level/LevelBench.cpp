@@ -191,7 +191,7 @@ void apply(const Variant& v) {
 void frame(const std::vector<Tile*>& tiles, float dt) {
     for (Tile* tile : tiles)
         tile->update(korvtest::frameEvent(dt));
-    korvtest::OgreTestHarness::instance().renderFrames(1);
+    korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::FrameStep);
 }
 
 // Mean frame time in ms over at least 3 frames and a quarter of a second.

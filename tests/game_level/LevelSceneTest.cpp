@@ -186,7 +186,7 @@ TEST(LevelScene, EveryTileKindIsBuiltAndPlaced) {
     for (int i = 0; i < 3; ++i) {
         for (Tile* tile : tiles)
             tile->update(korvtest::frameEvent(0.1f));
-        korvtest::OgreTestHarness::instance().renderFrames(1);
+        korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::FrameStep);
     }
 
     // A second load in the same run goes on counting.
@@ -326,7 +326,7 @@ TEST(LevelScene, EnvironmentFollowsTheHeader) {
     EXPECT_EQ(sm->getShadowTechnique(), Ogre::SHADOWTYPE_STENCIL_MODULATIVE);
     // The sun is no level light.
     EXPECT_EQ(level->getLights().size(), 5u);
-    korvtest::OgreTestHarness::instance().renderFrames(2);
+    korvtest::OgreTestHarness::instance().renderFrames(2, korvtest::FrameStep);
     leveltest::clearLevel();
 
     // Only the red key: green and blue stay white; no rain key, no rain; a sky name of our own.

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 40; ++i) {
             for (Tile* tile : level->getTiles())
                 tile->update(korvtest::frameEvent(0.05f));
-            ogre.renderFrames(1);
+            ogre.renderFrames(1, korvtest::FrameStep);
         }
         ogre.window()->writeContentsToFile(argv[2]);
         std::cout << "wrote " << argv[2] << "\n";

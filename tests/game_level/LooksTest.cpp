@@ -60,11 +60,12 @@ Level* show(const std::string& path) {
     return level;
 }
 
-// A drawn frame, sampled at points of the world.
+// A drawn frame, sampled at points of the world: the second of two frames, each secondsEach after the
+// one before.
 class Picture {
 public:
-    Picture() {
-        korvtest::OgreTestHarness::instance().renderFrames(2);
+    explicit Picture(float secondsEach = korvtest::FrameStep) {
+        korvtest::OgreTestHarness::instance().renderFrames(2, secondsEach);
         pixels = leveltest::windowPixels();
         Ogre::RenderWindow* window = korvtest::OgreTestHarness::instance().window();
         width = static_cast<int>(window->getWidth());
@@ -219,7 +220,7 @@ TEST(Looks, EnergyDropsStandOutAgainstEverySky) {
             leveltest::lookFrom(centre + Ogre::Vector3(0, 0, 14 * side), centre);
             const Picture with;
             drop->getEntity()->setVisible(false);
-            const Picture without;
+            const Picture without(korvtest::StillFrame);  // the sky as it was behind the drop
             drop->getEntity()->setVisible(true);
             // About half the ball's width on the screen, all of it drop.
             const double dropLight = luminance(with.at(centre, 12)),

@@ -14,7 +14,6 @@
 #include "game/tiles/WallTile.h"
 
 #include <OgreCamera.h>
-#include <OgreControllerManager.h>
 #include <OgreEntity.h>
 #include <OgreBillboardSet.h>
 #include <OgreParticle.h>
@@ -73,7 +72,7 @@ void expectDrawnBy(const std::vector<Tile*>& tiles, bool batch) {
 // Draws frames until the frames after a load have built every queued batch.
 void finishBatches() {
     for (int frame = 0; frame < 20 && scenery().queuedCount() > 0; ++frame)
-        korvtest::OgreTestHarness::instance().renderFrames(1);
+        korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::FrameStep);
     ASSERT_EQ(scenery().queuedCount(), 0);
 }
 
@@ -127,6 +126,9 @@ TEST(SceneSpeed, SceneryTilesDrawFromBatchesBuiltAfterTheLoadThatSwitchAndClear)
     scenery().buildSome(0);
     EXPECT_EQ(scenery().builtCount(), 1);
     EXPECT_TRUE(scene()->hasManualObject(std::string(LevelScenery::NamePrefix) + " 3 0"));
+    // The tests' frames build one square each, however fast the machine.
+    korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::FrameStep);
+    EXPECT_EQ(scenery().builtCount(), 2);
     finishBatches();
     expectDrawnBy(tiles, true);
     // Row 0 from column 0 to 31: four squares of eight cells a side; and the tile at (4, 4).
@@ -142,20 +144,23 @@ TEST(SceneSpeed, SceneryTilesDrawFromBatchesBuiltAfterTheLoadThatSwitchAndClear)
     leveltest::clearLevel();
     level->load(fixture("all_tiles.klf"), false);
     EXPECT_EQ(scenery().queuedCount(), 0);
-    korvtest::OgreTestHarness::instance().renderFrames(1);
+    korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::FrameStep);
     expectDrawnBy(level->getTiles(), false);
     setStaticBatch(true);
 
     // The batches go with the level, and a scene emptied by itself takes them too.
     leveltest::clearLevel();
     EXPECT_EQ(batchCount(), 0);
+    // Given more time a frame, a frame builds more: here all of them.
+    switchSpeedUps([](RenderSettings& s) { s.batchBuildMsPerFrame = 60000; });
     level->load(fixture("all_tiles.klf"), false);
-    finishBatches();
+    korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::FrameStep);
+    EXPECT_EQ(scenery().queuedCount(), 0);
     ASSERT_GT(batchCount(), 0);
     SceneContext::instance()->destroyScene();
     EXPECT_EQ(batchCount(), 0);
     leveltest::clearLevel();
-    korvtest::OgreTestHarness::instance().renderFrames(1);
+    korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::FrameStep);
 }
 
 namespace {
@@ -189,28 +194,20 @@ Level* loadForPictures(const std::string& path) {
     return level;
 }
 
-// Holds still what moves with the clock from frame to frame in a picture (the tornadoes' scrolling
-// texture), however long building the batches between two frames takes.
-struct HeldClock {
-    HeldClock() { Ogre::ControllerManager::getSingleton().setTimeFactor(0); }
-    ~HeldClock() { Ogre::ControllerManager::getSingleton().setTimeFactor(1); }
-};
-
 // From each eye (looking at target), the batches must draw the picture the tiles drew alone. A
 // batch works out its corners' places in another order than the renderer does for a tile, so a
 // lone pixel on an edge two faces share may fall to the other face; a change in lighting or in
 // which of two surfaces shows moves hundreds.
 void expectBatchesLookAsTheirTiles(const std::vector<Ogre::Vector3>& eyes, const Ogre::Vector3& target) {
-    HeldClock held;
     korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
     for (const Ogre::Vector3& eye : eyes) {
         SCOPED_TRACE("from " + Ogre::StringConverter::toString(eye));
         lookFrom(eye, target);
         setStaticBatch(false);
-        ogre.renderFrames(1);
+        ogre.renderFrames(1, korvtest::StillFrame);
         const std::vector<std::uint8_t> tilesAlone = leveltest::windowPixels();
         setStaticBatch(true);
-        ogre.renderFrames(1);
+        ogre.renderFrames(1, korvtest::StillFrame);
         EXPECT_LT(leveltest::percentChanged(tilesAlone, leveltest::windowPixels()), 0.002);
     }
 }
@@ -248,15 +245,15 @@ TEST(SceneSpeed, BatchesUnderManyLightsLookAsTheirTilesDid) {
     ASSERT_NE(wall, nullptr);
     korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
     lookFrom(Ogre::Vector3(120, 260, 330), middle);
-    ogre.renderFrames(1);
+    ogre.renderFrames(1, korvtest::FrameStep);
     wall->trigger(0);
     ASSERT_TRUE(wall->isBurning());
     for (Ogre::ParticleSystem* system : particleSystems())
         system->setVisible(false);
-    ogre.renderFrames(1);
+    ogre.renderFrames(1, korvtest::FrameStep);
     const std::vector<std::uint8_t> batched = leveltest::windowPixels();
     setStaticBatch(false);
-    ogre.renderFrames(1);
+    ogre.renderFrames(1, korvtest::StillFrame);
     EXPECT_LT(leveltest::percentChanged(leveltest::windowPixels(), batched), 0.002);
 }
 
@@ -285,19 +282,18 @@ bool masked(Ogre::Entity* entity) {
 void playFrame(const std::vector<Tile*>& tiles, float dt) {
     for (Tile* tile : tiles)
         tile->update(korvtest::frameEvent(dt));
-    korvtest::OgreTestHarness::instance().renderFrames(1);
+    korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::FrameStep);
 }
 
 // The picture of the frame just drawn must be the one the tiles draw alone.
 void expectAsTheTilesAlone() {
-    HeldClock held;
     korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
     const std::vector<std::uint8_t> batched = leveltest::windowPixels();
     setStaticBatch(false);
-    ogre.renderFrames(1);
+    ogre.renderFrames(1, korvtest::StillFrame);
     EXPECT_LT(leveltest::percentChanged(batched, leveltest::windowPixels()), 0.002);
     setStaticBatch(true);
-    ogre.renderFrames(1);
+    ogre.renderFrames(1, korvtest::StillFrame);
 }
 }  // namespace
 
@@ -385,7 +381,7 @@ namespace {
 // Draws frames until the group of squares round (x, z) is built.
 Ogre::ManualObject* groupBuiltAt(float x, float z) {
     for (int frame = 0; frame < 20 && !scenery().groupAt(x, z); ++frame)
-        korvtest::OgreTestHarness::instance().renderFrames(1);
+        korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::FrameStep);
     return scenery().groupAt(x, z);
 }
 }  // namespace
@@ -422,7 +418,7 @@ TEST(SceneSpeed, GroupsOfSquaresDrawInTheirPlaceWhileWhollyInView) {
     ASSERT_NE(groupBuiltAt(0, 0), nullptr);
     const auto groupShown = [&] {
         lookFrom(overview, middle);
-        korvtest::OgreTestHarness::instance().renderFrames(1);
+        korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::FrameStep);
         Ogre::ManualObject* group = scenery.groupAt(0, 0);
         return group && group->isVisible() && !scenery.batchAt(0, 0)->isVisible() &&
                !scenery.batchAt(flip->getX(), flip->getZ())->isVisible();
@@ -432,7 +428,7 @@ TEST(SceneSpeed, GroupsOfSquaresDrawInTheirPlaceWhileWhollyInView) {
     EXPECT_TRUE(groupShown());
     // Seen in part, the squares draw themselves.
     lookFrom(close, Ogre::Vector3(40, 0, 60));
-    korvtest::OgreTestHarness::instance().renderFrames(1);
+    korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::FrameStep);
     EXPECT_FALSE(scenery.groupAt(0, 0)->isVisible());
     EXPECT_TRUE(scenery.batchAt(0, 0)->isVisible());
     expectBatchesLookAsTheirTiles({close}, Ogre::Vector3(40, 0, 60));
@@ -509,7 +505,7 @@ TEST(SceneSpeed, ShadowSearchPassesOverTheTilesAndFindsTheCasters) {
     node->attachObject(caster);
     caster->setCastShadows(true);
     korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
-    ogre.renderFrames(1);
+    ogre.renderFrames(1, korvtest::FrameStep);
 
     const std::vector<Ogre::MovableObject*> passing = queryEverything();
     EXPECT_EQ(tileEntitiesIn(passing), 0u);
@@ -519,15 +515,15 @@ TEST(SceneSpeed, ShadowSearchPassesOverTheTilesAndFindsTheCasters) {
     EXPECT_GE(tileEntitiesIn(queryEverything()), level->getTiles().size());
 
     lookFrom(Ogre::Vector3(56, 160, 200), Ogre::Vector3(56, 0, 56));
-    ogre.renderFrames(1);
+    ogre.renderFrames(1, korvtest::FrameStep);
     const std::vector<std::uint8_t> visitingTiles = leveltest::windowPixels();
     switchSpeedUps([](RenderSettings& s) { s.tilesOutOfQueries = true; });
-    ogre.renderFrames(1);
+    ogre.renderFrames(1, korvtest::StillFrame);
     const std::vector<std::uint8_t> passingTiles = leveltest::windowPixels();
     EXPECT_EQ(leveltest::percentChanged(visitingTiles, passingTiles), 0.0);
     // The shadow is in the picture.
     level->setShadows(false);
-    ogre.renderFrames(1);
+    ogre.renderFrames(1, korvtest::StillFrame);
     EXPECT_GT(leveltest::percentChanged(leveltest::windowPixels(), passingTiles), 0.5);
 }
 
@@ -643,7 +639,7 @@ TEST(SceneSpeed, EffectsOutOfViewFreezeUntilSeen) {
     Ogre::ParticleSystem* torch = wall->getTorch();
     // Looking away, the torch stops within its half second and then stays exactly as it was.
     lookFrom(Ogre::Vector3(0, 10, 100), Ogre::Vector3(0, 10, 300));
-    korvtest::OgreTestHarness::instance().renderFrames(2);
+    korvtest::OgreTestHarness::instance().renderFrames(2, korvtest::FrameStep);
     torch->fastForward(1.0f, 0.05f);
     const size_t count = torch->getNumParticles();
     const Ogre::Vector3 first = firstParticle(torch);
@@ -655,14 +651,14 @@ TEST(SceneSpeed, EffectsOutOfViewFreezeUntilSeen) {
     // Seen again, it moves on at once. The frame loop skips a window that another test's window
     // covers on the shared display, so the view is also drawn directly: the torch must be seen.
     lookFrom(Ogre::Vector3(0, 10, 100), Ogre::Vector3(0, 10, 0));
-    korvtest::OgreTestHarness::instance().renderFrames(1);
+    korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::FrameStep);
     korvtest::OgreTestHarness::instance().window()->update(false);
     torch->fastForward(0.2f, 0.05f);
     EXPECT_NE(firstParticle(torch), first);
 
     // With freezing switched off, it moves on out of view too.
     lookFrom(Ogre::Vector3(0, 10, 100), Ogre::Vector3(0, 10, 300));
-    korvtest::OgreTestHarness::instance().renderFrames(1);
+    korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::FrameStep);
     switchSpeedUps([](RenderSettings& settings) { settings.hiddenEffectsFrozen = false; });
     torch->fastForward(1.0f, 0.05f);
     const Ogre::Vector3 later = firstParticle(torch);
@@ -680,11 +676,12 @@ struct FlushOrder : Ogre::RenderObjectListener {
                                   const Ogre::LightList*, bool) override {
         draws.emplace_back(pass->isTransparent(), speedUps().getSolidsFlush().getFlushCount());
     }
-    // Draws a frame; the flushes it made.
+    // Draws a frame in which nothing moves on (so two frames draw the same particles); the flushes
+    // it made.
     unsigned long frame() {
         draws.clear();
         const unsigned long before = speedUps().getSolidsFlush().getFlushCount();
-        korvtest::OgreTestHarness::instance().renderFrames(1);
+        korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::StillFrame);
         return speedUps().getSolidsFlush().getFlushCount() - before;
     }
 };
@@ -706,10 +703,8 @@ TEST(SceneSpeed, SolidsAreFlushedOnceAFrameBeforeTheFirstBlendedDraw) {
     std::unique_ptr<Tile> wall(place(new WallTile(0), 16));
     lookFrom(Ogre::Vector3(8, 40, 80), Ogre::Vector3(8, 0, 0));
     const std::vector<Ogre::ParticleSystem*> systems = particleSystems();
-    for (Ogre::ParticleSystem* system : systems) {
+    for (Ogre::ParticleSystem* system : systems)
         system->fastForward(1.0f, 0.05f);
-        system->setSpeedFactor(0);  // two frames draw the same particles
-    }
 
     FlushOrder order;
     scene()->addRenderObjectListener(&order);
@@ -813,7 +808,6 @@ TEST(SceneSpeed, DrawOrderLeavesThePictureAsItWas) {
     Ogre::Entity* caster = scene()->createEntity("draw order caster", "big_pillar.mesh");
     caster->setCastShadows(true);
     scene()->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(120, 30, 120))->attachObject(caster);
-    HeldClock held;
     korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
     const Ogre::Vector3 middle(120, 0, 120);
     for (const Ogre::Vector3& eye :
@@ -824,14 +818,14 @@ TEST(SceneSpeed, DrawOrderLeavesThePictureAsItWas) {
             s.skyAfterSolids = false;
             s.solidsFrontToBack = false;
         });
-        ogre.renderFrames(1);
+        ogre.renderFrames(1, korvtest::StillFrame);
         const std::vector<std::uint8_t> before = leveltest::windowPixels();
         switchSpeedUps([](RenderSettings& s) { s.skyAfterSolids = true; });
-        ogre.renderFrames(1);
+        ogre.renderFrames(1, korvtest::StillFrame);
         // Not one byte of the window differs.
         EXPECT_TRUE(before == leveltest::windowPixels()) << "the sky after the solids";
         switchSpeedUps([](RenderSettings& s) { s.solidsFrontToBack = true; });
-        ogre.renderFrames(1);
+        ogre.renderFrames(1, korvtest::StillFrame);
         EXPECT_TRUE(before == leveltest::windowPixels()) << "and the solids nearest first";
     }
     scene()->destroyEntity(caster);
@@ -847,7 +841,6 @@ TEST(SceneSpeed, SkyFillLeavesThePictureAsItWas) {
         "sky_fill", 12, 12, [](int column, int row) { return (column * 3 + row) % 5 == 0 ? -1 : 4; });
     DefaultEffects restore;
     loadForPictures(path);
-    HeldClock held;
     korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
     const Ogre::Vector3 middle(90, 0, 90);
     for (bool skyLate : {true, false})
@@ -860,13 +853,13 @@ TEST(SceneSpeed, SkyFillLeavesThePictureAsItWas) {
                 s.skyFullSizeOnly = false;
                 s.colourClearSkipped = false;
             });
-            ogre.renderFrames(1);
+            ogre.renderFrames(1, korvtest::StillFrame);
             const std::vector<std::uint8_t> before = leveltest::windowPixels();
             switchSpeedUps([](RenderSettings& s) { s.skyFullSizeOnly = true; });
-            ogre.renderFrames(1);
+            ogre.renderFrames(1, korvtest::StillFrame);
             EXPECT_TRUE(before == leveltest::windowPixels()) << "the sky from its full-size level";
             switchSpeedUps([](RenderSettings& s) { s.colourClearSkipped = true; });
-            ogre.renderFrames(1);
+            ogre.renderFrames(1, korvtest::StillFrame);
             EXPECT_TRUE(before == leveltest::windowPixels()) << "and the colour left uncleared";
         }
 
@@ -875,9 +868,9 @@ TEST(SceneSpeed, SkyFillLeavesThePictureAsItWas) {
     scene()->setSkyBox(false, "");
     lookFrom(Ogre::Vector3(-400, 2000, -400), Ogre::Vector3(-800, 2000, -800));  // nothing in view
     viewport->setBackgroundColour(Ogre::ColourValue(1, 0, 1));
-    ogre.renderFrames(1);
+    ogre.renderFrames(1, korvtest::StillFrame);
     viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0));
-    ogre.renderFrames(1);
+    ogre.renderFrames(1, korvtest::StillFrame);
     const std::vector<std::uint8_t> cleared = leveltest::windowPixels();
     size_t garish = 0;
     for (size_t i = 0; i + 2 < cleared.size(); i += 4)

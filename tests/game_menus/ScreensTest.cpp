@@ -177,7 +177,7 @@ TEST_F(Screens, CursorStartsCentredAndStaysInTheViewport) {
     EXPECT_EQ(gui->getMouseX(), viewport->getActualWidth());
     gui->init();
     EXPECT_EQ(gui->getMouseY(), viewport->getActualHeight() / 2);
-    korvtest::OgreTestHarness::instance().renderFrames(2);
+    korvtest::OgreTestHarness::instance().renderFrames(2, korvtest::FrameStep);
     gui->shutdown();
 }
 
@@ -313,7 +313,7 @@ TEST_F(Screens, MedalTextsStayOnThePageAndCoverNoButton) {
                     << caption("CampaignMedalDescription") << " meets (" << r->left << "," << r->top << ")-("
                     << r->right << "," << r->bottom << ")";
             if (m == 1 && std::string(record).find(" 1 1 ") != std::string::npos) {
-                korvtest::OgreTestHarness::instance().renderFrames(2);
+                korvtest::OgreTestHarness::instance().renderFrames(2, korvtest::FrameStep);
                 korvtest::OgreTestHarness::instance().window()->writeContentsToFile(
                     std::string(KORV_BINARY_DIR) + "/tests/menus-medal-text.png");
             }
@@ -344,7 +344,7 @@ TEST_F(Screens, PageTextsFitTheirPlaces) {
     EXPECT_TRUE(fitsIn("CampaignMapDescription", l.DescriptionText));
     EXPECT_NE(oneLine(caption("CampaignMapDescription")).find("run under the preview picture"),
               std::string::npos);
-    korvtest::OgreTestHarness::instance().renderFrames(2);
+    korvtest::OgreTestHarness::instance().renderFrames(2, korvtest::FrameStep);
     korvtest::OgreTestHarness::instance().window()->writeContentsToFile(std::string(KORV_BINARY_DIR) +
                                                                         "/tests/menus-long-texts.png");
     delete menu;
@@ -434,7 +434,7 @@ TEST_F(Screens, AnAccentedLevelNameIsDrawnLetterForLetter) {
     // The whole page in view.
     resizeWindow(window, 800, 600);
     for (int i = 0; i < 100 && viewport->getActualWidth() != 800; ++i)
-        ogre.renderFrames(1);
+        ogre.renderFrames(1, korvtest::FrameStep);
     ASSERT_EQ(viewport->getActualHeight(), 600);
 
     const std::string folder = sandbox->binDir() + "/../UserCreated/";
@@ -448,7 +448,7 @@ TEST_F(Screens, AnAccentedLevelNameIsDrawnLetterForLetter) {
         Ogre::OverlayManager::getSingleton().getOverlayElement("CampaignMapTitle"));
     // Dark pixels of the title's place, and the rightmost column that has one.
     auto ink = [&](int& right) {
-        ogre.renderFrames(2);
+        ogre.renderFrames(2, korvtest::FrameStep);
         std::vector<std::uint8_t> pixels(800 * 600 * 4);
         const Ogre::PixelBox box(800, 600, 1, Ogre::PF_BYTE_RGBA, pixels.data());
         ogre.window()->copyContentsToMemory(box, box);
@@ -484,7 +484,7 @@ TEST_F(Screens, AnAccentedLevelNameIsDrawnLetterForLetter) {
 
     resizeWindow(window, 640, 480);
     for (int i = 0; i < 100 && viewport->getActualWidth() != 640; ++i)
-        ogre.renderFrames(1);
+        ogre.renderFrames(1, korvtest::FrameStep);
 }
 
 // A custom level's picture is read from beside it; a missing, broken or outside picture leaves the
@@ -766,7 +766,7 @@ TEST_F(Screens, ScoreScreenRewritesTheProfileOnlyWhenTheResultImproves) {
         EXPECT_TRUE(Level::instance()->getTiles().empty());  // unloaded on entry
         EXPECT_TRUE(GuiSystem::instance()->isRunning());
         if (&f == finishes) {
-            korvtest::OgreTestHarness::instance().renderFrames(2);
+            korvtest::OgreTestHarness::instance().renderFrames(2, korvtest::FrameStep);
             korvtest::OgreTestHarness::instance().window()->writeContentsToFile(std::string(KORV_BINARY_DIR) +
                                                                                 "/tests/menus-score.png");
         }

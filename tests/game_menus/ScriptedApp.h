@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/app/GameApplication.h"
 #include "game/screens/GameState.h"
+#include "tests/game_app/FixedStepApp.h"
 
 #include <OgreConfigDialog.h>
 #include <OgreRoot.h>
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-// The real application run by a script: each frame, after the application has switched screens,
-// the current step runs; a step returns true when it is done and the next one takes over. The run
-// ends when the script is through or after a frame limit.
-class ScriptedApp : public GameApplication {
+// The real application run by a script, in frames of a fixed time (FixedStepApp): each frame, after
+// the application has switched screens, the current step runs; a step returns true when it is done
+// and the next one takes over. The run ends when the script is through or after a frame limit.
+class ScriptedApp : public FixedStepApp {
 public:
     using Step = std::function<bool()>;
 

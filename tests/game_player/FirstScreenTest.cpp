@@ -1,13 +1,15 @@
 #include "game/app/Entry.h"
-#include "game/app/GameApplication.h"
 #include "game/gui/GuiSystem.h"
 #include "game/level/Level.h"
 #include "game/screens/MainMenuState.h"
 #include "tests/game_app/AppSandbox.h"
+#include "tests/game_app/FixedStepApp.h"
 
 #include <Ogre.h>
 #include <OgreConfigDialog.h>
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -16,14 +18,17 @@ struct AcceptDialog : Ogre::ConfigDialog {
 };
 
 // The real application with its own first screen; it ends itself after a number of frames.
-class CountingApp : public GameApplication {
+class CountingApp : public FixedStepApp {
 public:
     int frames = 0;
     GameState* first = nullptr;
+    // The time each frame took, as the frame events told it.
+    std::set<float> frameTimes;
 
 protected:
     GameState* createFirstState() override { return first = GameApplication::createFirstState(); }
     bool frameStarted(const Ogre::FrameEvent& evt) override {
+        frameTimes.insert(evt.timeSinceLastFrame);
         if (++frames == 40)
             getCurrentState()->requestQuit();
         return GameApplication::frameStarted(evt);
@@ -46,6 +51,8 @@ TEST(FirstScreen, ThePlayCommandOpensOnTheMainMenu) {
     EXPECT_EQ(menu->getPage(), MainMenuState::MainPage);
     EXPECT_TRUE(GuiSystem::instance()->isRunning());
     EXPECT_EQ(Level::instance()->getPlayer(), nullptr);  // no level before one is chosen
+    // Drawn in the tests' fixed steps, not in the time each frame really took.
+    EXPECT_EQ(app.frameTimes, std::set<float>{app.frameStep});
 }
 
 }  // namespace

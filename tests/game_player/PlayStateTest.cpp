@@ -176,7 +176,7 @@ TEST_F(PlayScreen, TheFileIsReadOnceAtTheLevelsStart) {
 // Pixels of the message's parchment colour inside a rectangle of what the window shows.
 int messageInk(int left, int top, int right, int bottom) {
     korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
-    ogre.renderFrames(2);
+    ogre.renderFrames(2, korvtest::FrameStep);
     Ogre::RenderWindow* window = ogre.window();
     const int width = static_cast<int>(window->getWidth()), height = static_cast<int>(window->getHeight());
     std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 4);
@@ -404,7 +404,7 @@ TEST_F(PlayScreen, APlayerRunsJumpsThrowsCollectsAndReachesThePortal) {
         if (!shot && thePlayer()->getKeyItemsLeft() == 0) {
             // The corn has just been taken: the HUD shows the count and the message.
             EXPECT_EQ(MessageDisplay::instance()->getText(), "1/1 corn picked up");
-            korvtest::OgreTestHarness::instance().renderFrames(2);
+            korvtest::OgreTestHarness::instance().renderFrames(2, korvtest::FrameStep);
             korvtest::OgreTestHarness::instance().window()->writeContentsToFile(
                 korvtest::OgreTestHarness::scratchDir() + "/play_screen.png");
             shot = true;

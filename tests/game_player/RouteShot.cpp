@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
             while (run.clockMs() < when && !run.reachedPortal())
                 run.frame(40);
             const Ogre::Vector3 eye = camera->eyePosition(), body = camera->sightTarget();
-            ogre.renderFrames(1);
+            ogre.renderFrames(1, korvtest::FrameStep);
             const std::string name = prefix + std::to_string(when / 1000.0).substr(0, 5) + ".png";
             ogre.window()->writeContentsToFile(name);
             std::cout << name << ": t=" << run.clockMs() / 1000.0 << " player " << body << " camera " << eye

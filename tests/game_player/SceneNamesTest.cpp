@@ -76,7 +76,7 @@ TEST_F(ManyOfEachKind, LiveTogetherInOneScene) {
                                               gate->getNode()->getOrientation(), gate->getNode());
         ASSERT_NO_THROW(flights.back()->update(korvtest::frameEvent(2.0f))) << "flight " << i;
     }
-    ASSERT_NO_THROW(korvtest::OgreTestHarness::instance().renderFrames(1));
+    ASSERT_NO_THROW(korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::FrameStep));
 
     // How many objects of each kind the scene holds.
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();

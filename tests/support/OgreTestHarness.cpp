@@ -63,18 +63,26 @@ OgreTestHarness::OgreTestHarness() {
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
     SceneContext::instance()->setup(ogreRoot, renderWindow,
                                     RendererChoice::settingsFor(ogreRoot->getRenderSystem()));
+    buildOneBatchAFrame();
     unlink((base + ".cfg").c_str());
 }
 
-void OgreTestHarness::renderFrames(int n) {
+void OgreTestHarness::renderFrames(int n, float secondsEach) {
     for (int i = 0; i < n; ++i) {
         OgreBites::WindowEventUtilities::messagePump();
         // Suites run side by side on one X server, and a window another one covers reads as hidden
         // and would not be drawn; a test's frames must be drawn all the same.
         renderWindow->setVisible(true);
         renderWindow->setActive(true);
-        ogreRoot->renderOneFrame();
+        ogreRoot->renderOneFrame(secondsEach);
     }
+}
+
+void buildOneBatchAFrame() {
+    SceneSpeedUps& speedUps = SceneContext::instance()->getSpeedUps();
+    RenderSettings settings = speedUps.getSettings();
+    settings.batchBuildMsPerFrame = 0;
+    speedUps.configure(settings);
 }
 
 Ogre::FrameEvent frameEvent(float timeSinceLastFrame) {

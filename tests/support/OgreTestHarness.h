@@ -9,7 +9,7 @@
 //           korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
 //           Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
 //           ...                       // build objects, load real files from ../data
-//           ogre.renderFrames(2);     // draw real frames when the test needs them
+//           ogre.renderFrames(2, korvtest::FrameStep);  // real frames, 1/60 s each
 //       }
 //
 // The first instance() call starts Ogre once for the whole test process, as the game does but without
@@ -21,8 +21,12 @@
 // build/tests/logs/, not to the console.
 // Ogre stays up until the process ends; tests empty the scene themselves (SceneContext::destroyScene).
 // Needs an X display with GLX: run under xvfb-run as ./run.sh test does. For sound, ALSOFT_DRIVERS=null.
-// The game clock (game/core/GameClock.h) is left on real time; tests that time rules switch it to
-// manual time themselves. frameEvent(dt) makes the frame event that update() calls take.
+// Nothing a test draws depends on how busy the machine is: each frame takes the time since the last
+// one that the test gives (Ogre's particle systems, animations and controllers move on by it, not by
+// the wall clock), and the static batch builds one square or group a frame instead of what a few
+// milliseconds allow. The game clock (game/core/GameClock.h) is left on real time; tests that time
+// rules switch it to manual time themselves. frameEvent(dt) makes the frame event that update()
+// calls take.
 
 #include <OgreFrameListener.h>
 
@@ -44,8 +48,9 @@ public:
     Ogre::Root* root() const { return ogreRoot; }
     Ogre::RenderWindow* window() const { return renderWindow; }
 
-    // Renders n frames (frame listeners run) and reads the window's events in between.
-    void renderFrames(int n);
+    // Renders n frames (frame listeners run), each secondsEach after the one before, and reads the
+    // window's events in between. StillFrame draws what is there without moving anything on.
+    void renderFrames(int n, float secondsEach);
 
     // Folder for files a test writes: build/tests/logs (exists).
     static std::string scratchDir();
@@ -57,6 +62,15 @@ private:
     Ogre::OverlaySystem* overlaySystem = nullptr;
     Ogre::RenderWindow* renderWindow = nullptr;
 };
+
+// The time of a frame at 60 frames a second, for tests that need no other.
+constexpr float FrameStep = 1.0f / 60;
+// A frame in which no time passes: what moves with time stays where it was.
+constexpr float StillFrame = 0;
+
+// Has the static batch build one square or group a frame, however long that takes (the game builds
+// what a few milliseconds allow, which depends on how busy the machine is). Ogre must be up.
+void buildOneBatchAFrame();
 
 // A frame event with the given time since the last frame (seconds), for update() calls.
 Ogre::FrameEvent frameEvent(float timeSinceLastFrame);
