@@ -83,7 +83,8 @@ follow() {
     if IFS= read -r -t 5 line; then
       line=$partial$line
       partial=""
-      printf '%s\n' "$line" >>"$log"
+      # apt's status lines only feed the count.
+      [[ $line =~ ^(dl|pm)status: ]] || printf '%s\n' "$line" >>"$log"
       if [[ $line =~ ^\[\ *([0-9]+)%\]\ (Building|Linking|Generating) ]]; then
         percent=${BASH_REMATCH[1]}
         shown=1
