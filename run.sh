@@ -66,32 +66,41 @@ duration() {
 }
 
 # Copies a step's output (standard input) into its log and shows its progress: make's own
-# percentage ("[ 45%]"), or for apt-get the packages fetched, unpacked and set up of those it named,
-# with the time left at the pace so far once a tenth is done. On a terminal one line is rewritten in
-# place; elsewhere (CI's log) a line is printed at each further tenth and at least once a minute.
+# percentage ("[ 45%]"), or for apt-get the packages fetched (as each download ends, from apt's status
+# lines), unpacked and set up of those it named, with the time left at the pace so far once a tenth
+# is done. The time left is estimated when the percentage moves and counts down while it holds (a
+# long download or set-up), never up. On a terminal one line is rewritten in place; elsewhere (CI's
+# log) a line is printed at each further tenth and at least once a minute.
 # Nothing shows until the step does real work (a build with nothing to do stays silent) or has
 # taken 15 s. Says how long the step took when it showed anything.
 follow() {
   local label=$1 log=$2
-  local start=$SECONDS line partial="" status percent=0 total=0 steps=0 shown=0 printed=-100
-  local last=$SECONDS tty=0 text left
+  local start=$SECONDS line partial="" status percent=0 total=0 fetched=0 steps=0 shown=0 printed=-100
+  local last=$SECONDS tty=0 text left estimate=0 estimated=-1 estimated_at=0
   [ -t 1 ] && tty=1
   : >"$log"
   while :; do
     if IFS= read -r -t 5 line; then
       line=$partial$line
       partial=""
-      printf '%s\n' "$line" >>"$log"
+      # apt's status lines only feed the count.
+      [[ $line =~ ^(dl|pm)status: ]] || printf '%s\n' "$line" >>"$log"
       if [[ $line =~ ^\[\ *([0-9]+)%\]\ (Building|Linking|Generating) ]]; then
         percent=${BASH_REMATCH[1]}
         shown=1
       elif [[ $line =~ ^\[\ *([0-9]+)%\] ]]; then
         percent=${BASH_REMATCH[1]}
-      elif [[ $line =~ ([0-9]+)\ newly\ installed ]]; then
-        total=${BASH_REMATCH[1]}
-      elif [ "$total" -gt 0 ] && [[ $line =~ ^(Get:[0-9]+|Unpacking|Setting\ up)\  ]]; then
-        steps=$((steps + 1))
-        percent=$((steps * 100 / (3 * total)))
+      elif [[ $line =~ ([0-9]+)\ upgraded,\ ([0-9]+)\ newly\ installed ]]; then
+        total=$((BASH_REMATCH[1] + BASH_REMATCH[2]))
+      elif [ "$total" -gt 0 ] && [[ $line =~ ^(dlstatus:([0-9]+):|Fetched\ |Unpacking\ |Setting\ up\ ) ]]; then
+        # "dlstatus:N:" while the Nth file downloads; once dpkg runs, every file is there.
+        if [ -n "${BASH_REMATCH[2]}" ]; then
+          fetched=$((BASH_REMATCH[2] - 1))
+        else
+          fetched=$total
+          [ "${BASH_REMATCH[1]}" = "Fetched " ] || steps=$((steps + 1))
+        fi
+        percent=$(((fetched + steps) * 100 / (3 * total)))
         [ "$percent" -gt 99 ] && percent=99
         shown=1
       fi
@@ -110,8 +119,13 @@ follow() {
     fi
     text="run.sh: $label: $percent% after $(duration $((SECONDS - start)))"
     if [ "$percent" -ge 10 ] && [ "$percent" -lt 100 ]; then
-      left=$(((SECONDS - start) * (100 - percent) / percent))
-      text+=", about $(duration "$left") left"
+      if [ "$percent" -ne "$estimated" ]; then
+        estimate=$(((SECONDS - start) * (100 - percent) / percent))
+        estimated=$percent
+        estimated_at=$SECONDS
+      fi
+      left=$((estimate - (SECONDS - estimated_at)))
+      [ "$left" -gt 0 ] && text+=", about $(duration "$left") left"
     fi
     if [ "$tty" -eq 1 ]; then
       printf '\r%-78s' "$text"
@@ -160,8 +174,8 @@ install_missing() {
   echo "run.sh: installing ${missing[*]}"
   echo "run.sh: (with the packages they need; apt-get's output goes to ${log#"$ROOT"/})"
   if ! { "${sudo[@]}" apt-get -q update &&
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q install -y --no-install-recommends \
-      "${missing[@]}"; } 2>&1 | follow "apt-get" "$log"; then
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o APT::Status-Fd=1 install -y \
+      --no-install-recommends "${missing[@]}"; } 2>&1 | follow "apt-get" "$log"; then
     failed_step "apt-get" "$log"
     exit 1
   fi

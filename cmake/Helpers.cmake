@@ -43,7 +43,9 @@ endfunction()
 
 # korv_gtest(NAME SOURCES... LIBS ... [LABELS ...] [RESOURCE_LOCK ...])
 # One GoogleTest executable registered with CTest, run from build/bin so relative data paths
-# resolve as they do for the programs.
+# resolve as they do for the programs. Labels: "sanitize" (also run under ASan and UBSan, below) and
+# "headless" (needs no X display, window manager, sound device or packaging tool, writes nothing
+# outside the build tree and the temporary folder: the Debian package build runs these).
 function(korv_gtest name)
   cmake_parse_arguments(K "" "" "SOURCES;LIBS;RESOURCE_LOCK;LABELS" ${ARGN})
   add_executable(${name} ${K_SOURCES})
@@ -114,5 +116,6 @@ function(korv_fuzzer name)
     set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT 600)
   else()
     add_test(NAME fuzz_${name}_seeds COMMAND ${name} ${corpus} WORKING_DIRECTORY ${KORV_BIN_DIR})
+    set_tests_properties(fuzz_${name}_seeds PROPERTIES LABELS headless)
   endif()
 endfunction()

@@ -8,6 +8,14 @@
 #ifndef KORV_INSTALL_ROOT_FROM_BIN
 #define KORV_INSTALL_ROOT_FROM_BIN "../share/korvanth"
 #endif
+// The path from the data root to the folder of the install's plug-in list, and the root of the
+// administrator's own files (empty where the install's root is the administrator's own).
+#ifndef KORV_INSTALL_PLUGINS_FROM_ROOT
+#define KORV_INSTALL_PLUGINS_FROM_ROOT "../../lib/korvanth"
+#endif
+#ifndef KORV_LOCAL_ROOT
+#define KORV_LOCAL_ROOT ""
+#endif
 
 namespace GamePaths {
 
@@ -15,7 +23,9 @@ namespace {
 struct Layout {
     std::string data = "../data/";
     std::string installCustom = "../UserCreated/";
+    std::string localCustom;
     std::string startup;
+    std::string pluginList = "plugins.cfg";
 };
 
 Layout& layout() {
@@ -27,6 +37,13 @@ std::string withSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/')
         folder += '/';
     return folder;
+}
+
+std::string normal(const std::filesystem::path& path) {
+    std::string text = path.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
 }
 }  // namespace
 
@@ -42,12 +59,20 @@ const std::string& installCustomFolder() {
     return layout().installCustom;
 }
 
+const std::string& localCustomFolder() {
+    return layout().localCustom;
+}
+
 const std::string& startupFolder() {
     return layout().startup;
 }
 
 std::string startupFile(const std::string& name) {
     return layout().startup + name;
+}
+
+const std::string& pluginList() {
+    return layout().pluginList;
 }
 
 std::string campaignFolder() {
@@ -59,11 +84,7 @@ std::string campaignList() {
 }
 
 std::string installRootFor(const std::string& executableFolder) {
-    const std::filesystem::path root = std::filesystem::path(executableFolder) / KORV_INSTALL_ROOT_FROM_BIN;
-    std::string text = root.lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    return text;
+    return normal(std::filesystem::path(executableFolder) / KORV_INSTALL_ROOT_FROM_BIN);
 }
 
 bool useInstallRoot(const std::string& root) {
@@ -75,7 +96,10 @@ bool useInstallRoot(const std::string& root) {
     const std::string base = withSlash(root);
     layout().data = base + "data/";
     layout().installCustom = base + "UserCreated/";
+    layout().localCustom =
+        std::string(KORV_LOCAL_ROOT).empty() ? "" : withSlash(KORV_LOCAL_ROOT) + "UserCreated/";
     layout().startup = base;
+    layout().pluginList = normal(fs::path(root) / KORV_INSTALL_PLUGINS_FROM_ROOT / "plugins.cfg");
     return true;
 }
 

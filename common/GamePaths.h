@@ -2,16 +2,20 @@
 
 #include <string>
 
-// Where the game finds its own files: the data folder, the install's custom-level folder and
-// Ogre's start-up files (plugins.cfg, resources.cfg).
+// Where the game finds its own files: the data folder, the custom-level folders of the install and
+// of its administrator, and Ogre's start-up files (plugins.cfg, resources.cfg).
 //
 // From the build tree the game works in the folder of its executable and everything is relative to
 // it: "../data/", "../UserCreated/", the start-up files beside the executable. That is also what
 // every path here says until the program's entry finds an install (useInstallRoot), so code and
 // tests that never pass through the entry keep the relative layout.
 //
-// An install keeps it all under one root, "<prefix>/share/korvanth" (see installRootFor):
-// "<root>/data/", "<root>/UserCreated/", "<root>/plugins.cfg" and "<root>/resources.cfg".
+// An install keeps its data under one root, "<prefix>/share/korvanth" (see installRootFor):
+// "<root>/data/", "<root>/UserCreated/" and "<root>/resources.cfg", the same on every architecture.
+// Ogre's plug-in list names the machine's plug-in folder, so it lies in the install's library folder
+// ("<prefix>/lib/<architecture>/korvanth/plugins.cfg"), and the levels an administrator adds for
+// every player lie outside the package manager's tree ("/usr/local/share/games/korvanth/UserCreated/"
+// for an install under /usr).
 namespace GamePaths {
 
 // The data folder with a trailing slash: "../data/" or "<root>/data/".
@@ -20,12 +24,18 @@ const std::string& dataFolder();
 std::string data(const std::string& relative);
 
 // The install's own custom-level folder, with a trailing slash: "../UserCreated/" or
-// "<root>/UserCreated/".
+// "<root>/UserCreated/". It need not exist: an install that ships no custom level has none.
 const std::string& installCustomFolder();
+
+// The custom-level folder of the install's administrator, with a trailing slash; empty in the build
+// tree, and for an install outside /usr, whose own root is the administrator's.
+const std::string& localCustomFolder();
 
 // Folder of Ogre's start-up files with a trailing slash, empty for the working folder.
 const std::string& startupFolder();
 std::string startupFile(const std::string& name);
+// Ogre's plug-in list: "plugins.cfg" in the working folder, or the install's in its library folder.
+const std::string& pluginList();
 
 // The campaign's folder (with a trailing slash) and its list file.
 std::string campaignFolder();

@@ -183,6 +183,8 @@ std::string playerCustomFolder() {
 
 std::vector<std::string> customFolders() {
     std::vector<std::string> folders = {GamePaths::installCustomFolder()};
+    if (!GamePaths::localCustomFolder().empty())
+        folders.push_back(GamePaths::localCustomFolder());
     if (inPlayerFolders())
         folders.push_back(playerCustomFolder());
     return folders;

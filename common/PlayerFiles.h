@@ -48,7 +48,7 @@ std::string shippedProfile();
 std::string options();
 // The player's own custom-level folder (with a trailing slash); empty when there is none.
 std::string playerCustomFolder();
-// Every custom-level folder to list, the install's first.
+// Every custom-level folder to list: the install's, its administrator's (GamePaths), the player's.
 std::vector<std::string> customFolders();
 
 // What the game cannot keep of the player's files as they are now, one sentence each naming the

@@ -73,7 +73,7 @@ void GameApplication::go() {
     }
     // A value that cannot be used is refused now, not once the player has chosen settings.
     RendererChoice::checkForcedProfile();
-    const std::string plugins = GamePaths::startupFile("plugins.cfg");
+    const std::string plugins = GamePaths::pluginList();
     try {
         // No settings file for Ogre: the game reads and writes ogre.cfg itself (DisplaySettings),
         // so Ogre's dialog shows what the game restored and saves nothing.

@@ -1,6 +1,7 @@
 #pragma once
 // The fuzz input as a file that the path-taking readers can open, held in memory (a file on the
-// tmpfs /dev/shm where there is one) so that fuzzing writes nothing to disk. It is a plain file at
+// tmpfs /dev/shm where there is one that may be written) so that fuzzing writes nothing to disk; a
+// TMPDIR that is set comes first (a package build keeps its scratch files in its own tree). It is a plain file at
 // a plain path: the readers of the programs' own files (profile, options, recent levels) take no
 // link, so /proc/self/fd/N of a memfd would read as nothing. The path stays the same for the whole
 // run; each input replaces the content (and so the file's size and times, which the config
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -44,8 +46,13 @@ public:
 
 private:
     static std::string folder() {
+        const char* chosen = std::getenv("TMPDIR");
+        if (chosen && chosen[0] == '/')
+            return chosen;
         struct stat info;
-        return stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
+        return stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) && access("/dev/shm", W_OK | X_OK) == 0
+                   ? "/dev/shm"
+                   : "/tmp";
     }
 
     std::string path;

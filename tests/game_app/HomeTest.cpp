@@ -275,13 +275,14 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
         ~Removal() { std::system(("chmod -R u+w '" + folder + "'; rm -rf '" + folder + "'").c_str()); }
     } removal{top};
     const std::string install = top + "/install";
-    // The layout the build installs (bin and share, or games and share/games).
+    // The layout the build installs (bin and share, or games and share/games, and the library folder).
     const std::string bin = install + "/" KORV_INSTALL_BINDIR, program = bin + "/korvanth";
     const std::string root = install + "/" KORV_INSTALL_DATADIR "/korvanth";
-    ASSERT_EQ(std::system(("mkdir -p '" + bin + "' '" + root + "/UserCreated' && cp -r '" + KORV_BINARY_DIR +
-                           "/data' '" + root + "/' && cp '" + KORV_BINARY_DIR + "/bin/plugins.cfg' '" + root +
-                           "/' && sed 's#=\\.\\./data/#=data/#' '" + KORV_BINARY_DIR +
-                           "/bin/resources.cfg' > '" + root + "/resources.cfg'")
+    const std::string lib = install + "/" KORV_INSTALL_LIBDIR "/korvanth";
+    ASSERT_EQ(std::system(("mkdir -p '" + bin + "' '" + lib + "' '" + root + "/UserCreated' && cp -r '" +
+                           KORV_BINARY_DIR + "/data' '" + root + "/' && cp '" + KORV_BINARY_DIR +
+                           "/bin/plugins.cfg' '" + lib + "/' && sed 's#=\\.\\./data/#=data/#' '" +
+                           KORV_BINARY_DIR + "/bin/resources.cfg' > '" + root + "/resources.cfg'")
                               .c_str()),
               0);
     copyFile(executable(), program);

@@ -17,7 +17,9 @@ TEST(GamePaths, WithoutAnInstallEveryPathIsRelativeToTheProgramFolder) {
     EXPECT_EQ(GamePaths::dataFolder(), "../data/");
     EXPECT_EQ(GamePaths::data("config/text.txt"), "../data/config/text.txt");
     EXPECT_EQ(GamePaths::installCustomFolder(), "../UserCreated/");
+    EXPECT_EQ(GamePaths::localCustomFolder(), "");
     EXPECT_EQ(GamePaths::startupFile("resources.cfg"), "resources.cfg");
+    EXPECT_EQ(GamePaths::pluginList(), "plugins.cfg");
     EXPECT_EQ(GamePaths::campaignList(), "../data/levels/Campaign/campaign.maps");
     EXPECT_EQ(Profile::defaultPath(), "../data/profiles/Default.profile");
 }
@@ -33,18 +35,18 @@ TEST(GamePaths, TheInstallRootLiesBesideTheProgramFolder) {
 
 class InstallRoot : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::system(("rm -rf '" + root + "'").c_str());
-        mkdir(root.c_str(), 0755);
-    }
+    void SetUp() override { std::system(("rm -rf '" + prefix + "' && mkdir -p '" + root + "'").c_str()); }
     void TearDown() override {
         GamePaths::useBuildTree();
-        std::system(("rm -rf '" + root + "'").c_str());
+        std::system(("rm -rf '" + prefix + "'").c_str());
     }
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(root + "/" + name, std::ios::binary) << text;
     }
-    const std::string root = std::string(KORV_BINARY_DIR) + "/tests/install-root-" + std::to_string(getpid());
+    // The data root under a prefix of its own, laid out as configured.
+    const std::string prefix =
+        std::string(KORV_BINARY_DIR) + "/tests/install-root-" + std::to_string(getpid());
+    const std::string root = prefix + "/" KORV_INSTALL_DATADIR "/korvanth";
 };
 
 TEST_F(InstallRoot, AFolderWithoutDataAndResourceListIsNoInstall) {
@@ -67,8 +69,16 @@ TEST_F(InstallRoot, AnInstallGivesEveryPathAndTheRecordKeysStayTheSame) {
     EXPECT_EQ(GamePaths::dataFolder(), root + "/data/");
     EXPECT_EQ(GamePaths::data("sound/"), root + "/data/sound/");
     EXPECT_EQ(GamePaths::installCustomFolder(), root + "/UserCreated/");
-    EXPECT_EQ(GamePaths::startupFile("plugins.cfg"), root + "/plugins.cfg");
     EXPECT_EQ(GamePaths::startupFile("resources.cfg"), root + "/resources.cfg");
+    // Ogre's plug-in list names the machine's plug-in folder: it is the install's, in its library
+    // folder, never in the data root that every architecture shares.
+    EXPECT_EQ(GamePaths::pluginList(), prefix + "/" KORV_INSTALL_LIBDIR "/korvanth/plugins.cfg");
+    // An install under /usr, the package manager's, reads the levels an administrator adds from
+    // /usr/local; any other prefix is the administrator's own.
+    EXPECT_EQ(GamePaths::localCustomFolder(), std::string(KORV_INSTALL_PREFIX) == "/usr"
+                                                  ? "/usr/local/" KORV_INSTALL_DATADIR
+                                                    "/korvanth/UserCreated/"
+                                                  : "");
     EXPECT_EQ(Profile::defaultPath(), root + "/data/profiles/Default.profile");
 
     // The campaign is read from the install, and a record is keyed as in the build tree.

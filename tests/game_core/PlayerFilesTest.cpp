@@ -150,6 +150,26 @@ TEST_F(PlayerFolders, ThePlayersFilesLieInTheFoldersOnceTheyAreUsed) {
     EXPECT_EQ(Profile::keyForLevelPath("../UserCreated/theirs.klf"), "theirs.klf");
 }
 
+// An install lists its own levels, then those its administrator added for every player (outside
+// the package manager's tree, when it has one), then the player's; each is kept under its file name.
+TEST_F(PlayerFolders, AnInstallListsItsOwnItsAdministratorsAndThePlayersLevels) {
+    const std::string install = root + "/install";
+    mkdir(install.c_str(), 0755);
+    mkdir((install + "/data").c_str(), 0755);
+    std::ofstream(install + "/resources.cfg") << "";
+    ASSERT_TRUE(GamePaths::useInstallRoot(install));
+    PlayerFiles::use(foldersUnder("/home/ann"));
+
+    const std::string local = GamePaths::localCustomFolder();
+    std::vector<std::string> expected = {install + "/UserCreated/"};
+    if (!local.empty())
+        expected.push_back(local);
+    expected.push_back("/home/ann/.local/share/korvanth/UserCreated/");
+    EXPECT_EQ(PlayerFiles::customFolders(), expected);
+    for (const std::string& folder : expected)
+        EXPECT_EQ(Profile::keyForLevelPath(folder + "shared.klf"), "shared.klf") << folder;
+}
+
 TEST_F(PlayerFolders, ANewPlayerStartsFromACopyOfTheShippedProfile) {
     // An install of our own, whose shipped profile holds a record.
     const std::string install = root + "/install";

@@ -423,6 +423,26 @@ TEST_F(Screens, CustomPageListsTheInstallsLevelsThenThePlayersOwn) {
     std::remove((installFolder + "theirs.klf").c_str());
 }
 
+// An install that ships no custom level has no folder for them: the page lists the player's own.
+TEST_F(Screens, CustomPageWithoutTheInstallsFolderListsThePlayersOwn) {
+    ASSERT_NO_FATAL_FAILURE(usePlayerFolders());
+    const std::string installFolder = sandbox->binDir() + "/../UserCreated";
+    ASSERT_EQ(rmdir(installFolder.c_str()), 0) << installFolder;
+    const std::string mine = PlayerFiles::playerCustomFolder() + "alone.klf";
+    std::ofstream(mine, std::ios::binary) << readFile("../data/levels/Campaign/level2.klf");
+
+    auto* menu = menuOnPage(MainMenuState::CustomMapPage);
+    const std::vector<MapInfo>& maps = menu->getCustomMaps();
+    EXPECT_EQ(std::count_if(maps.begin(), maps.end(), [&](const MapInfo& map) { return map.path == mine; }),
+              1);
+    for (const MapInfo& map : maps)
+        EXPECT_EQ(map.path.rfind(PlayerFiles::playerCustomFolder(), 0), 0u) << map.path;
+    delete menu;
+    PlayerFiles::useWorkingFolder();
+    std::remove(mine.c_str());
+    mkdir(installFolder.c_str(), 0755);
+}
+
 // A level name typed with accents is drawn letter for letter: the accented title holds more ink
 // than the same title without accents (a missing letter would leave a gap with none), and takes
 // the same room. A name written in Latin-1 shows its letters too.

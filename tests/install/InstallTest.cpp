@@ -75,14 +75,13 @@ TEST_F(StagedInstall, LaysOutProgramsAndDataUnderThePrefixAndNothingOfTheTests) 
          {"korvanth/data/config/graphicsconfig.txt", "korvanth/data/levels/Campaign/campaign.maps",
           "korvanth/data/profiles/Default.profile", "korvanth/data/fonts/bluehigh.ttf", "korvanth/data/sound",
           "korvanth/data/meshes", "korvanth/data/textures", "korvanth/data/materials",
-          "korvanth/data/overlays", "korvanth/data/particles", "korvanth/UserCreated", "korvanth/plugins.cfg",
-          "korvanth/resources.cfg", "korvanth/editor/attrs.xml", "korvanth/editor/font3.txt",
-          "korvanth/editor/images/toolbar.bmp"})
+          "korvanth/data/overlays", "korvanth/data/particles", "korvanth/resources.cfg",
+          "korvanth/editor/attrs.xml", "korvanth/editor/font3.txt", "korvanth/editor/images/toolbar.bmp"})
         EXPECT_TRUE(fs::exists(share(file))) << file;
     for (const char* file :
          {"applications/korvanth.desktop", "applications/korvanth-editor.desktop",
           "metainfo/" KORV_GAME_ID ".metainfo.xml", "metainfo/" KORV_EDITOR_ID ".metainfo.xml",
-          "mime/packages/korvanth.xml", "man/man6/korvanth.6.gz", "man/man1/korvanth-editor.1.gz"})
+          "mime/packages/korvanth.xml", "man/man6/korvanth.6.gz", "man/man6/korvanth-editor.6.gz"})
         EXPECT_TRUE(fs::exists(shared(file))) << file;
     // The game's fonts are the system's DejaVu faces, linked under the names its font definitions use.
     for (const auto& [name, face] :
@@ -93,16 +92,22 @@ TEST_F(StagedInstall, LaysOutProgramsAndDataUnderThePrefixAndNothingOfTheTests) 
         EXPECT_EQ(fs::read_symlink(font), fs::path("/usr/share/fonts/truetype/dejavu") / face) << font;
         EXPECT_TRUE(fs::is_regular_file(font)) << font << " does not lead to an installed font";
     }
-    EXPECT_TRUE(fs::is_directory(share("korvanth/UserCreated")));
     EXPECT_FALSE(fs::exists(share("korvanth/data/levels/fixtures")));
+    // Ogre's plug-in list names this machine's plug-in folder: it lies with what is built for the
+    // machine, not with the data every architecture shares.
+    EXPECT_TRUE(fs::is_regular_file(staged(KORV_INSTALL_LIBDIR "/korvanth/plugins.cfg")));
+    EXPECT_FALSE(fs::exists(share("korvanth/plugins.cfg")));
 
-    // Only the prefix's program and share folders, only the two programs in the first, and no file
-    // of the test suites (their executables, fixtures, logs), no empty file, anywhere.
+    // Only the prefix's program, library and share folders, only the two programs in the first, and
+    // no file of the test suites (their executables, fixtures, logs), no empty file and no empty
+    // folder, anywhere.
     std::vector<std::string> top;
     for (const fs::directory_entry& entry : fs::directory_iterator(stage() / Prefix))
         top.push_back(entry.path().filename().string());
     std::sort(top.begin(), top.end());
-    EXPECT_EQ(top, (std::vector<std::string>{KORV_INSTALL_BINDIR, KORV_INSTALL_DATAROOTDIR}));
+    EXPECT_EQ(top,
+              (std::vector<std::string>{KORV_INSTALL_BINDIR, fs::path(KORV_INSTALL_LIBDIR).begin()->string(),
+                                        KORV_INSTALL_DATAROOTDIR}));
     std::vector<std::string> programs;
     for (const fs::directory_entry& entry : fs::directory_iterator(staged(KORV_INSTALL_BINDIR)))
         programs.push_back(entry.path().filename().string());
@@ -116,11 +121,14 @@ TEST_F(StagedInstall, LaysOutProgramsAndDataUnderThePrefixAndNothingOfTheTests) 
         if (fs::is_regular_file(it->path()) && it->path().filename() != "Default.profile") {
             EXPECT_GT(fs::file_size(it->path()), 0u) << relative;
         }
+        if (fs::is_directory(fs::symlink_status(it->path()))) {
+            EXPECT_FALSE(fs::is_empty(it->path())) << relative;
+        }
     }
 }
 
 TEST_F(StagedInstall, OgreFilesNameDebiansPluginsAndTheInstalledDataRelativeToTheirFolder) {
-    const std::string plugins = readWholeFile(share("korvanth/plugins.cfg").string());
+    const std::string plugins = readWholeFile(staged(KORV_INSTALL_LIBDIR "/korvanth/plugins.cfg").string());
     std::smatch folder;
     ASSERT_TRUE(std::regex_search(plugins, folder, std::regex("PluginFolder=(\\S+)")));
     for (const char* plugin : {"RenderSystem_GL", "Plugin_ParticleFX", "Codec_STBI"}) {
@@ -195,7 +203,7 @@ TEST_F(StagedInstall, IconsAtEverySizeOfTheThemeAndManPagesThatRender) {
     }
     for (const auto& [page, name] :
          {std::pair<std::string, std::string>{"man/man6/korvanth.6.gz", "korvanth"},
-          {"man/man1/korvanth-editor.1.gz", "korvanth\\-editor"}}) {
+          {"man/man6/korvanth-editor.6.gz", "korvanth\\-editor"}}) {
         // groff warns (-ww) about every macro or escape it cannot take; the page must give none.
         const std::string text = shellOutput("zcat '" + shared(page).string() +
                                              "' | groff -man -Tutf8 -ww -z 2>&1 && echo rendered");
@@ -214,7 +222,8 @@ TEST_F(StagedInstall, IconsAtEverySizeOfTheThemeAndManPagesThatRender) {
 }
 
 // Debian's games layout: the programs in /usr/games, the game's data in /usr/share/games/korvanth,
-// and what desktops, software centres and man look for in /usr/share as always.
+// Ogre's plug-in list in the architecture's library folder, and what desktops, software centres
+// and man look for in /usr/share as always.
 TEST_F(StagedInstall, TheDebianLayoutKeepsEveryFileWhereDebiansGamesKeepThem) {
 #ifndef KORV_DEBIAN_LAYOUT
     GTEST_SKIP() << "configured without KORV_DEBIAN_LAYOUT";
@@ -227,20 +236,32 @@ TEST_F(StagedInstall, TheDebianLayoutKeepsEveryFileWhereDebiansGamesKeepThem) {
             it.disable_recursion_pending();
     }
     std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries,
-              (std::vector<std::string>{
-                  "games", "games/korvanth", "games/korvanth-editor", "share", "share/applications",
-                  "share/applications/korvanth-editor.desktop", "share/applications/korvanth.desktop",
-                  "share/games", "share/games/korvanth", "share/icons", "share/icons/hicolor", "share/man",
-                  "share/man/man1", "share/man/man6", "share/metainfo",
-                  "share/metainfo/" KORV_EDITOR_ID ".metainfo.xml",
-                  "share/metainfo/" KORV_GAME_ID ".metainfo.xml", "share/mime", "share/mime/packages"}));
+    EXPECT_EQ(entries, (std::vector<std::string>{"games",
+                                                 "games/korvanth",
+                                                 "games/korvanth-editor",
+                                                 "lib",
+                                                 KORV_INSTALL_LIBDIR,
+                                                 KORV_INSTALL_LIBDIR "/korvanth",
+                                                 "share",
+                                                 "share/applications",
+                                                 "share/applications/korvanth-editor.desktop",
+                                                 "share/applications/korvanth.desktop",
+                                                 "share/games",
+                                                 "share/games/korvanth",
+                                                 "share/icons",
+                                                 "share/icons/hicolor",
+                                                 "share/man",
+                                                 "share/man/man6",
+                                                 "share/metainfo",
+                                                 "share/metainfo/" KORV_EDITOR_ID ".metainfo.xml",
+                                                 "share/metainfo/" KORV_GAME_ID ".metainfo.xml",
+                                                 "share/mime",
+                                                 "share/mime/packages"}));
     std::vector<std::string> root;
     for (const fs::directory_entry& entry : fs::directory_iterator(staged("share/games/korvanth")))
         root.push_back(entry.path().filename().string());
     std::sort(root.begin(), root.end());
-    EXPECT_EQ(root,
-              (std::vector<std::string>{"UserCreated", "data", "editor", "plugins.cfg", "resources.cfg"}));
+    EXPECT_EQ(root, (std::vector<std::string>{"data", "editor", "resources.cfg"}));
 }
 
 // The staged programs' command lines, with no display at all: answers exit 0, refusals exit 2.

@@ -1,9 +1,11 @@
 // The Debian packages as debian/ makes them: debhelper's binary sequence (`dh binary`, as
 // dpkg-buildpackage runs it) on this build tree's install, in a scratch copy of debian/. Their files
 // are the staged layout under /usr, split into the programs and their architecture-independent
-// data, the programs' debug symbols go to -dbgsym, their dependencies are the runtime packages the
-// programs load, never a development, test or build tool package, and lintian finds no error and no
-// warning. Debian's files that cannot be generated repeat the project's identity: they agree with it.
+// data (which names no architecture's path), the programs' debug symbols go to -dbgsym, their
+// dependencies are the runtime packages the programs load, never a development, test or build tool
+// package, and lintian finds no error and no warning. Debian's files that cannot be generated repeat
+// the project's identity: they agree with it. Building and packaging change nothing outside the
+// build tree, not even the system files it links to.
 #include "tests/support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = boost::filesystem;
 
@@ -25,6 +28,36 @@ const std::string Bin = "./usr/" KORV_INSTALL_BINDIR "/";
 const std::string Root = "./usr/" KORV_INSTALL_DATADIR "/korvanth/";
 const std::string Version = KORV_VERSION "-1";
 
+// The files outside the build tree that links in the tree lead to (the system's fonts), each with its
+// modification and change times in nanoseconds: the build reads them where they are, and a write or a
+// touch through a link would change them (a change of mode or owner, their change time).
+std::map<std::string, std::string> filesLinkedFromTheTree() {
+    std::map<std::string, std::string> times;
+    const fs::path tree = fs::canonical(KORV_BINARY_DIR);
+    boost::system::error_code error;
+    for (fs::recursive_directory_iterator it(tree, error), end; !error && it != end; it.increment(error)) {
+        // The staged install and the packages are made again by the tests while this one looks.
+        if (it->path().filename() == "install-test") {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!fs::is_symlink(it->symlink_status()))
+            continue;
+        const fs::path target = fs::canonical(it->path(), error);
+        if (error || target.string().rfind(tree.string() + "/", 0) == 0) {
+            error.clear();
+            continue;
+        }
+        struct stat info;
+        if (stat(target.c_str(), &info) == 0)
+            times[target.string()] = "modified " + std::to_string(info.st_mtim.tv_sec) + "." +
+                                     std::to_string(info.st_mtim.tv_nsec) + ", changed " +
+                                     std::to_string(info.st_ctim.tv_sec) + "." +
+                                     std::to_string(info.st_ctim.tv_nsec);
+    }
+    return times;
+}
+
 class DebianPackage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -32,9 +65,24 @@ protected:
         const fs::path source = folder / "korvanth";
         fs::remove_all(folder);
         fs::create_directories(source);
+        linkedBefore() = filesLinkedFromTheTree();
         log() = runCommand({"/bin/cp", "-a", KORV_SOURCE_DIR "/debian", source.string()});
         if (log().status != 0)
             return;
+        // The build's step that reads system files in place, made afresh and in parallel as a
+        // package build makes it: the font links, in a new tree of their own (this tree is built, and
+        // other suites read it meanwhile).
+        const std::string fresh = (folder / "fresh-build").string();
+        for (const std::vector<std::string>& step :
+             {std::vector<std::string>{CMAKE_COMMAND, "-S", KORV_SOURCE_DIR, "-B", fresh,
+                                       "-DBUILD_TESTING=OFF"},
+              {CMAKE_COMMAND, "--build", fresh, "--target", "game_fonts", "--parallel", "2"}}) {
+            const CommandResult done = runCommand(step);
+            log().out += "$ cmake " + step[1] + " " + step[2] + "\n" + done.out + done.err;
+            log().status = done.status;
+            if (log().status != 0)
+                return;
+        }
         // dh's own list of the binary sequence, with the configure, build and test steps left out and
         // its install step done by this build tree's install rules.
         const CommandResult sequence =
@@ -68,6 +116,15 @@ protected:
                 const std::string name = entry.path().filename().string();
                 debs()[name.substr(0, name.find('_'))] = entry.path().string();
             }
+        linkedAfter() = filesLinkedFromTheTree();
+    }
+    static std::map<std::string, std::string>& linkedBefore() {
+        static std::map<std::string, std::string> times;
+        return times;
+    }
+    static std::map<std::string, std::string>& linkedAfter() {
+        static std::map<std::string, std::string> times;
+        return times;
     }
     static CommandResult& log() {
         static CommandResult result;
@@ -108,6 +165,11 @@ protected:
         return files;
     }
 
+    // The machine's multiarch triplet (x86_64-linux-gnu), which names its library folders.
+    static std::string multiarch() {
+        return shellOutput("dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null | tr -d '\\n'");
+    }
+
     static std::string sourceFile(const std::string& relative) {
         return readWholeFile(KORV_SOURCE_DIR "/" + relative);
     }
@@ -143,14 +205,15 @@ TEST_F(DebianPackage, SplitsTheProgramsFromTheirDataUnderUsr) {
           std::string("./usr/share/icons/hicolor/256x256/apps/korvanth.png"),
           std::string("./usr/share/icons/hicolor/48x48/mimetypes/application-x-korvanth-level.png"),
           std::string("./usr/share/man/man6/korvanth.6.gz"),
-          std::string("./usr/share/man/man1/korvanth-editor.1.gz"),
+          std::string("./usr/share/man/man6/korvanth-editor.6.gz"),
+          "./usr/lib/" + multiarch() + "/korvanth/plugins.cfg",
           std::string("./usr/share/doc/korvanth/copyright"),
           std::string("./usr/share/doc/korvanth/changelog.Debian.gz")})
         EXPECT_EQ(programs.count(file), 1u) << file;
     for (const std::string& file :
          {Root + "data/levels/Campaign/campaign.maps", Root + "data/sound/", Root + "data/meshes/",
-          Root + "UserCreated/", Root + "plugins.cfg", Root + "resources.cfg", Root + "editor/attrs.xml",
-          Root + "editor/font3.txt", std::string("./usr/share/doc/korvanth-data/copyright"),
+          Root + "resources.cfg", Root + "editor/attrs.xml", Root + "editor/font3.txt",
+          std::string("./usr/share/doc/korvanth-data/copyright"),
           std::string("./usr/share/doc/korvanth-data/changelog.Debian.gz")})
         EXPECT_EQ(data.count(file), 1u) << file;
     // Relative, as Debian's policy wants links within /usr.
@@ -164,6 +227,29 @@ TEST_F(DebianPackage, SplitsTheProgramsFromTheirDataUnderUsr) {
                   fs::path("./usr/share/fonts/truetype/dejavu/" + face).lexically_normal())
             << name << " -> " << font->second;
     }
+}
+
+// The data package is the same on every architecture: no file of it names an architecture's
+// folder, in its path or in its bytes (Ogre's plug-in list, which does, is the programs').
+TEST_F(DebianPackage, TheDataPackageNamesNoArchitecturesPath) {
+    const std::string triplet = multiarch();
+    ASSERT_FALSE(triplet.empty());
+    const fs::path unpacked = fs::path(KORV_BINARY_DIR) / "install-test" / "package" / "data-unpacked";
+    fs::remove_all(unpacked);
+    ASSERT_EQ(runCommand({"/usr/bin/dpkg-deb", "-x", debs()["korvanth-data"], unpacked.string()}).status, 0);
+    for (const auto& [path, target] : contents("korvanth-data"))
+        EXPECT_EQ((path + target).find(triplet), std::string::npos) << path << " " << target;
+    // grep -r reads every file and follows no link (the fonts are the system's).
+    const CommandResult grep = runCommand({"/bin/grep", "-rlF", triplet, unpacked.string()});
+    EXPECT_EQ(grep.status, 1) << "files of korvanth-data naming " << triplet << ":\n" << grep.out << grep.err;
+    fs::remove_all(unpacked);
+}
+
+// Making the font links afresh and the package's whole binary sequence write nothing outside the
+// build tree: the system's files the tree links to keep their times.
+TEST_F(DebianPackage, BuildingAndPackagingChangeNoFileOutsideTheTree) {
+    ASSERT_FALSE(linkedBefore().empty()) << "no link of the build tree leads outside it: the fonts?";
+    EXPECT_EQ(linkedAfter(), linkedBefore());
 }
 
 TEST_F(DebianPackage, DependsOnTheRuntimePackagesOnly) {
