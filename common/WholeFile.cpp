@@ -28,7 +28,7 @@ int makeTemporary(const std::string& path, std::string& temp, int& failure, mode
     const mode_t mask = umask(0);
     umask(mask);
     if (fchmod(fd, mode & ~mask) != 0) {
-        failure = 0;
+        failure = errno;
         close(fd);
         unlink(temp.c_str());
         return -1;
@@ -42,6 +42,8 @@ bool writeAll(int fd, const char* data, size_t size, off_t offset) {
         const ssize_t n = pwrite(fd, data, size, offset);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = EIO;  // no progress and no reason given: the disk's
         if (n <= 0)
             return false;
         data += n;
@@ -138,9 +140,12 @@ bool write(const std::string& path, const std::string& content, int& failure, mo
     if (fd < 0)
         return false;
     const bool written = writeAll(fd, content.data(), content.size(), 0) && fsync(fd) == 0;
+    failure = written ? 0 : errno;
     const bool closed = close(fd) == 0;
-    // A failed write is the disk's refusal, not the folder's. A refused rename is the folder's.
-    failure = 0;
+    if (written && !closed)
+        failure = errno;
+    // A failed write is the disk's refusal (a full disk), not the folder's; a refused rename is the
+    // folder's.
     if (written && closed) {
         if (std::rename(temp.c_str(), path.c_str()) == 0)
             return true;

@@ -12,9 +12,9 @@
 // it is opened.
 namespace WholeFile {
 
-// False when the file could not be written; failure is then the errno of creating or renaming the
-// temporary file (the folder refused it), or 0 when anything else went wrong. The temporary file
-// is removed after a failure.
+// False when the file could not be written; failure is then the errno of the call that failed:
+// creating or renaming the temporary file (the folder refused it, see isFolderRefusal) or writing
+// it (a full disk). The temporary file is removed after a failure.
 bool write(const std::string& path, const std::string& content, int& failure, mode_t mode = 0644);
 
 // For a file written a piece at a time (a log): a new, empty file of the given mode made under a

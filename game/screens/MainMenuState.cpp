@@ -214,6 +214,8 @@ void MainMenuState::updatePageTransition() {
         updateCustomMapPage();
     }
     page = toPage;
+    if (toPage == CampaignPage || toPage == CustomMapPage)
+        showPageNotice();
     transitionPending = false;
 }
 
