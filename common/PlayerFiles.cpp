@@ -72,7 +72,7 @@ bool makeFolder(const std::string& folder, std::string& error) {
     for (std::string::size_type slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string step = folder.substr(0, slash);
         if (!isFolder(step) && mkdir(step.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = "Cannot create the folder \"" + step + "\": " + std::strerror(errno) + ".";
+            error = "the folder \"" + step + "\" cannot be made: " + std::strerror(errno);
             return false;
         }
         if (slash == std::string::npos)
@@ -81,7 +81,7 @@ bool makeFolder(const std::string& folder, std::string& error) {
     // A folder the player cannot write is no reason not to play: what can be kept is kept, and
     // the menu says what cannot (whatCannotBeKept).
     if (!isFolder(folder)) {
-        error = "Cannot create the folder \"" + folder + "\": a file of that name is in the way.";
+        error = "the folder \"" + folder + "\" cannot be made: a file of that name is in the way";
         return false;
     }
     return true;
@@ -186,7 +186,7 @@ void useWhatCanBeHad(const Environment& environment) {
         }
         folder = trimmed(folder) + GameFolder;
         if (!makeFolder(folder, error)) {
-            problems.push_back(std::string(kind.kept) + " cannot be kept: " + error);
+            problems.push_back(std::string(kind.kept) + " cannot be kept: " + error + ".");
             continue;
         }
         folders.*kind.folder = folder;
@@ -197,7 +197,7 @@ void useWhatCanBeHad(const Environment& environment) {
         std::string error;
         makeFolder(inFolder(folders.data, CustomLevelFolder), error);
         if (!makeFolder(inFolder(folders.data, "profiles"), error))
-            problems.push_back("Your records cannot be kept: " + error);
+            problems.push_back("Your records cannot be kept: " + error + ".");
     }
     use(folders);
     folderProblems() = problems;

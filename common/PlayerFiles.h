@@ -29,7 +29,8 @@ bool locate(const Environment& environment, Folders& folders, std::string& error
 
 // Makes every folder that is missing, each step with mode 0700 as the XDG rules ask (folders that
 // exist are left as they are, whatever the player may do in them), and the player's custom-level
-// folder in the data folder. False, with a message naming the folder, when one cannot be made.
+// folder in the data folder. False, with a message naming the folder and the system's reason, when
+// one cannot be made.
 bool create(const Folders& folders, std::string& error);
 
 // From now on every path below lies in the given folders.

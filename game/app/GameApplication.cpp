@@ -128,10 +128,9 @@ bool GameApplication::configure() {
     // Without a usable saved configuration the dialog starts from the first renderer's defaults;
     // without a folder for the player's settings (PlayerFiles) the choice is not kept either.
     const std::string settings = PlayerFiles::ogreConfig();
-    if (!settings.empty()) {
-        DisplaySettings::restore(*root, settings, std::cerr);
+    DisplaySettings::restore(*root, settings, std::cerr);
+    if (!settings.empty())
         DisplaySettings::save(*root, settings, std::cerr);
-    }
     if (!root->showConfigDialog(dialog))
         return false;
     DisplaySettings::repair(*root->getRenderSystem(), settings, std::cerr);

@@ -19,7 +19,7 @@ LogFile::LogFile(const std::string& path) {
     if (lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         reason = "it is a folder";
     else if (WholeFile::isFolderRefusal(failure))
-        reason = "its folder may not be written";
+        reason = std::string("its folder may not be written: ") + std::strerror(failure);
     else
         reason = failure ? std::strerror(failure) : "it cannot be written";
 }

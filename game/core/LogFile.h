@@ -17,7 +17,8 @@ public:
     LogFile& operator=(const LogFile&) = delete;
 
     bool isKept() const { return fd >= 0; }
-    // "it is a folder", "its folder may not be written" or the system's reason; empty when kept.
+    // "it is a folder", "its folder may not be written: <the system's reason>", "there is no folder
+    // to keep it in" or the system's reason; empty when kept.
     const std::string& why() const { return reason; }
     // Appends the line and a line break, at once (a crash loses no line already written). Lines
     // come from several threads (Ogre logs from its work queue's), each whole after the one before.

@@ -82,7 +82,7 @@ public:
 private:
     void createMenuOverlays();
     // Once a run, on its first menu: what of the player's files cannot be kept
-    // (PlayerFiles::whatCannotBeKept), also written to the log.
+    // (PlayerFiles::whatCannotBeKept), also written to the log and to standard error.
     void showKeepingNotice();
     void destroyOverlays();
     void destroyCampaignOverlays();

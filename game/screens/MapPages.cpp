@@ -426,6 +426,7 @@ void MainMenuState::showPageNotice() {
         return;
     }
     fitOnRect(pageNotice, notice, layout->MedalDescriptionText, NoticeHeight);
+    medalDescription->hide();
     pageNotice->show();
 }
 

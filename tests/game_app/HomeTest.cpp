@@ -372,6 +372,95 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
     EXPECT_EQ(namesIn(state + "/korvanth"), (std::vector<std::string>{"CEGUI.log", "Ogre.log"}));
 }
 
+// Player folders that cannot be had: an XDG variable naming a file or a folder the player may not
+// write, a read-only ~/.local or home, no HOME. Run by an unprivileged player, the game reaches its
+// menu every time, says there what cannot be kept (naming the folder and the system's reason, on
+// standard error as well, since the log may be among it), and ends cleanly.
+TEST_F(Home, TheGameStartsWithAnyPlayerFolders) {
+    const std::string top = "/tmp/korvanth-folders-" + std::to_string(getpid());
+    std::system(("rm -rf '" + top + "'").c_str());
+    ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
+    struct Removal {
+        const std::string folder;
+        ~Removal() { std::system(("chmod -R u+rwx '" + folder + "'; rm -rf '" + folder + "'").c_str()); }
+    } removal{top};
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> variables;  // an empty value leaves the variable out
+        const char* makeInHome;                        // a shell command run in the home first
+        std::vector<std::string> said;                 // what the menu says, each on standard error
+    };
+    const std::string home = top + "/home", file = top + "/a-file", readOnly = top + "/read-only";
+    const std::string settings = "Your settings and options cannot be kept: the folder \"";
+    const std::string records = "Your records and your own levels cannot be kept: the folder \"";
+    const std::string logs = "The logs cannot be kept: the folder \"";
+    const std::string notDirectory = "\" cannot be made: Not a directory.";
+    const std::string denied = "\" cannot be made: Permission denied.";
+    const std::vector<Case> cases = {
+        {"XDG_CONFIG_HOME names a file",
+         {{"XDG_CONFIG_HOME", file}},
+         "",
+         {settings + file + "/korvanth" + notDirectory}},
+        {"XDG_STATE_HOME names a file",
+         {{"XDG_STATE_HOME", file}},
+         "",
+         {logs + file + "/korvanth" + notDirectory}},
+        {"XDG_DATA_HOME names a folder that may not be written",
+         {{"XDG_DATA_HOME", readOnly}},
+         "",
+         {records + readOnly + "/korvanth" + denied}},
+        {"a read-only ~/.local",
+         {},
+         "mkdir -m 555 .local",
+         {records + home + "/.local/share" + denied, logs + home + "/.local/state" + denied}},
+        {"a read-only home",
+         {},
+         "chmod 555 .",
+         {settings + home + "/.config" + denied, records + home + "/.local" + denied,
+          logs + home + "/.local" + denied}},
+        {"no HOME",
+         {{"HOME", ""}, {"XDG_CONFIG_HOME", top + "/config"}, {"XDG_DATA_HOME", top + "/data"}},
+         "",
+         {"The logs cannot be kept: neither XDG_STATE_HOME nor HOME names a folder by its absolute path."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::system(
+            ("chmod -R u+rwx '" + top + "'; rm -rf '" + home + "' '" + top + "/config' '" + top + "/data'")
+                .c_str());
+        std::ofstream(file) << "no folder";
+        mkdir(readOnly.c_str(), 0555);
+        ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+        std::system(("chown -R 65534:65534 '" + home + "' 2>/dev/null").c_str());
+        if (*c.makeInHome)
+            ASSERT_EQ(std::system(("cd '" + home + "' && " + c.makeInHome).c_str()), 0);
+        std::map<std::string, std::string> environment = {
+            {"HOME", home},         {"XDG_CONFIG_HOME", ""},    {"XDG_DATA_HOME", ""},
+            {"XDG_STATE_HOME", ""}, {"ALSOFT_DRIVERS", "null"}, {"MESA_SHADER_CACHE_DISABLE", "true"}};
+        for (const auto& variable : c.variables)
+            environment[variable.first] = variable.second;
+        // The folders an XDG variable names are the player's, as the home is.
+        for (const char* folder : {"/config", "/data"})
+            if (mkdir((top + folder).c_str(), 0755) == 0)
+                std::system(("chown 65534:65534 '" + top + folder + "' 2>/dev/null").c_str());
+        const std::string output = top + "/output.txt";
+        StartedProgram game({executable()}, "/", environment, output, true);
+        ASSERT_TRUE(acceptSettings(game)) << readWholeFile(output);
+        EXPECT_TRUE(waitUntil(
+            [&] { return readWholeFile(output).find(c.said.back()) != std::string::npos || !game.running(); },
+            180))
+            << readWholeFile(output);
+        EXPECT_TRUE(waitUntil([] { return gameWindow() != 0; }, 60));
+        EXPECT_TRUE(game.running()) << readWholeFile(output);
+        closeGame(game);
+        EXPECT_EQ(game.exitCode(), 0) << readWholeFile(output);
+        const std::string said = readWholeFile(output);
+        EXPECT_EQ(said.find("An exception has occured!"), std::string::npos) << said;
+        for (const std::string& note : c.said)
+            EXPECT_EQ(count(said, "korvanth: " + note + "\n"), 1u) << note << "\n" << said;
+    }
+}
+
 // What a hostile or unlucky home may hold where the two programs keep their files: a FIFO, a link
 // that leads nowhere, to another file of the player's or to one the player may not write, a
 // folder, a file the player may not read. Run by an unprivileged player, the game shows its first

@@ -467,6 +467,7 @@ TEST_F(Screens, APlayersLevelFolderThatCannotBeListedIsSaidOnThePage) {
         const std::string notice = "Your own levels in \"" + mine + "\" cannot be listed: " + c.why + ".";
         EXPECT_EQ(menu->getCustomNotice(), notice);
         EXPECT_TRUE(visible("CampaignNotice"));
+        EXPECT_FALSE(visible("CampaignMedalDescription"));  // which stands in the same place
         EXPECT_EQ(withoutBlanks(caption("CampaignNotice")), withoutBlanks(notice));
         EXPECT_TRUE(fitsIn("CampaignNotice", LayoutConfig::instance()->MedalDescriptionText));
         if (std::string(c.kind) == "FIFO") {
