@@ -37,28 +37,14 @@
 using namespace ScreenOverlays;
 
 namespace {
-const char* const PlacedElements[] = {"CampaignMapTitle",
-                                      "CampaignMapDescription",
-                                      "CampaignBestTime",
-                                      "CampaignMedalDescription",
-                                      "CampaignMapImage",
-                                      "CampaignMedal1",
-                                      "CampaignMedal2",
-                                      "CampaignMedal3",
-                                      "CampaignThumbnail1",
-                                      "CampaignThumbnail2",
-                                      "CampaignThumbnail3",
-                                      "CampaignEasyMouseover",
-                                      "CampaignMediumMouseover",
-                                      "CampaignHardMouseover",
-                                      "CampaignText",
-                                      "CampaignStaticImages",
-                                      "CampaignMapScroll",
-                                      "CampaignBar",
-                                      "CampaignBackground",
-                                      "CustomMapBar",
-                                      "CustomMapBackground",
-                                      "CampaignNotice"};
+const char* const PlacedElements[] = {
+    "CampaignMapTitle",         "CampaignMapDescription", "CampaignBestTime",
+    "CampaignMedalDescription", "CampaignMapImage",       "CampaignMedal1",
+    "CampaignMedal2",           "CampaignMedal3",         "CampaignThumbnail1",
+    "CampaignThumbnail2",       "CampaignThumbnail3",     "CampaignEasyMouseover",
+    "CampaignMediumMouseover",  "CampaignHardMouseover",  "CampaignText",
+    "CampaignStaticImages",     "CampaignMapScroll",      "CampaignBar",
+    "CampaignBackground",       "CustomMapBar",           "CustomMapBackground"};
 
 // In place of the best time of a level that cannot be played.
 const char* const UnplayableText = "Cannot be played";
@@ -282,6 +268,7 @@ void MainMenuState::createCampaignOverlays() {
 void MainMenuState::destroyCampaignOverlays() {
     campaignLettering.destroy();
     customLettering.destroy();
+    destroyElement("CampaignNotice");
     for (const char* name : PlacedElements)
         destroyElement(name);
     for (const char* name :

@@ -80,6 +80,17 @@ bool windowManagerRuns() {
     return found;
 }
 
+// A fresh folder under /tmp, which an unprivileged player can reach wherever the build tree lies;
+// removed with all it holds, whatever modes a test left on it.
+struct TopFolder {
+    explicit TopFolder(const std::string& name) : path("/tmp/" + name + "-" + std::to_string(getpid())) {
+        std::system(("rm -rf '" + path + "'").c_str());
+        mkdir(path.c_str(), 0755);
+    }
+    ~TopFolder() { std::system(("chmod -R u+rwx '" + path + "'; rm -rf '" + path + "'").c_str()); }
+    const std::string path;
+};
+
 // Every file under a folder with its size and time, to see that nothing changed there.
 std::string listing(const std::string& folder) {
     std::string text;
@@ -266,14 +277,8 @@ TEST_F(Home, AFailureAtStartUpIsShownAndTheExitStatusSaysSo) {
 // with XDG folders of its own: the game starts, keeps a finished level's record and the options in
 // the player's files, writes nowhere else, and starts again without a sound device.
 TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
-    // Under /tmp, which an unprivileged player can reach wherever the build tree lies.
-    const std::string top = "/tmp/korvanth-home-" + std::to_string(getpid());
-    std::system(("rm -rf '" + top + "'").c_str());
-    ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
-    struct Removal {
-        const std::string folder;
-        ~Removal() { std::system(("chmod -R u+w '" + folder + "'; rm -rf '" + folder + "'").c_str()); }
-    } removal{top};
+    const TopFolder scratch("korvanth-home");
+    const std::string& top = scratch.path;
     const std::string install = top + "/install";
     // The layout the build installs (bin and share, or games and share/games).
     const std::string bin = install + "/" KORV_INSTALL_BINDIR, program = bin + "/korvanth";
@@ -377,13 +382,8 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
 // menu every time, says there what cannot be kept (naming the folder and the system's reason, on
 // standard error as well, since the log may be among it), and ends cleanly.
 TEST_F(Home, TheGameStartsWithAnyPlayerFolders) {
-    const std::string top = "/tmp/korvanth-folders-" + std::to_string(getpid());
-    std::system(("rm -rf '" + top + "'").c_str());
-    ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
-    struct Removal {
-        const std::string folder;
-        ~Removal() { std::system(("chmod -R u+rwx '" + folder + "'; rm -rf '" + folder + "'").c_str()); }
-    } removal{top};
+    const TopFolder scratch("korvanth-folders");
+    const std::string& top = scratch.path;
     struct Case {
         const char* name;
         std::map<std::string, std::string> variables;  // an empty value leaves the variable out
@@ -468,13 +468,8 @@ TEST_F(Home, TheGameStartsWithAnyPlayerFolders) {
 // window and ends cleanly, no byte is written through a link, and a link or FIFO at a file the
 // programs write at their start is replaced by a file of their own.
 TEST_F(Home, NothingAtThePlayersFileNamesStopsTheProgramsOrIsWrittenThrough) {
-    const std::string top = "/tmp/korvanth-hostile-" + std::to_string(getpid());
-    std::system(("rm -rf '" + top + "'").c_str());
-    ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
-    struct Removal {
-        const std::string folder;
-        ~Removal() { std::system(("chmod -R u+rwx '" + folder + "'; rm -rf '" + folder + "'").c_str()); }
-    } removal{top};
+    const TopFolder scratch("korvanth-hostile");
+    const std::string& top = scratch.path;
     // Below the XDG folders; the first five are written at every start.
     const std::vector<std::string> written = {
         "state/korvanth/Ogre.log", "state/korvanth/CEGUI.log", "config/korvanth/ogre.cfg",
