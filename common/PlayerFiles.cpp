@@ -24,6 +24,15 @@ Folders& chosen() {
     static Folders folders;
     return folders;
 }
+bool& used() {
+    static bool inUse = false;
+    return inUse;
+}
+// What of the player's files cannot be kept because a folder could not be had (useWhatCanBeHad).
+std::vector<std::string>& folderProblems() {
+    static std::vector<std::string> problems;
+    return problems;
+}
 
 bool isAbsolute(const char* value) {
     return value && value[0] == '/';
@@ -63,7 +72,7 @@ bool makeFolder(const std::string& folder, std::string& error) {
     for (std::string::size_type slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string step = folder.substr(0, slash);
         if (!isFolder(step) && mkdir(step.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = "Cannot create the folder \"" + step + "\": " + std::strerror(errno) + ".";
+            error = "the folder \"" + step + "\" cannot be made: " + std::strerror(errno);
             return false;
         }
         if (slash == std::string::npos)
@@ -72,7 +81,7 @@ bool makeFolder(const std::string& folder, std::string& error) {
     // A folder the player cannot write is no reason not to play: what can be kept is kept, and
     // the menu says what cannot (whatCannotBeKept).
     if (!isFolder(folder)) {
-        error = "Cannot create the folder \"" + folder + "\": a file of that name is in the way.";
+        error = "the folder \"" + folder + "\" cannot be made: a file of that name is in the way";
         return false;
     }
     return true;
@@ -94,25 +103,32 @@ bool holdsAFile(const std::string& path) {
 // in) a folder that takes new files, which the game's write then puts in its place.
 std::string whyNotKept(const std::string& file) {
     const std::string folder = file.substr(0, file.rfind('/'));
+    const auto systemReason = [] { return std::string(": ") + std::strerror(errno); };
     struct stat info;
     if (lstat(file.c_str(), &info) != 0)
-        return canWrite(folder) ? "" : "its folder \"" + folder + "\" may not be written";
+        return canWrite(folder) ? "" : "its folder \"" + folder + "\" may not be written" + systemReason();
     if (S_ISDIR(info.st_mode))
         return "it is a folder";
     if (!S_ISREG(info.st_mode))
         return canWrite(folder)
                    ? ""
                    : std::string(S_ISLNK(info.st_mode) ? "it is a symbolic link" : "it is no regular file") +
-                         " and its folder \"" + folder + "\" may not be written";
+                         " and its folder \"" + folder + "\" may not be written" + systemReason();
     if (access(file.c_str(), R_OK) != 0)
-        return "it may not be read";
+        return "it may not be read" + systemReason();
     if (!canWrite(file))
-        return "it may not be written";
+        return "it may not be written" + systemReason();
     return "";
 }
 
 std::string inFolder(const std::string& folder, const char* name) {
     return folder + "/" + name;
+}
+
+// A file of the player's in one of the chosen folders: none when that folder could not be had.
+std::string playerFile(const std::string Folders::*folder, const char* name) {
+    const std::string& chosenFolder = chosen().*folder;
+    return chosenFolder.empty() ? std::string() : inFolder(chosenFolder, name);
 }
 }  // namespace
 
@@ -143,30 +159,74 @@ bool create(const Folders& folders, std::string& error) {
 
 void use(const Folders& folders) {
     chosen() = folders;
+    used() = true;
+    folderProblems().clear();
+}
+
+void useWhatCanBeHad(const Environment& environment) {
+    struct Kind {
+        const char* variable;
+        const char* fallback;
+        std::string Folders::*folder;
+        const char* kept;  // what the folder keeps
+    };
+    const Kind kinds[] = {
+        {"XDG_CONFIG_HOME", "/.config", &Folders::config, "Your settings and options"},
+        {"XDG_DATA_HOME", "/.local/share", &Folders::data, "Your records and your own levels"},
+        {"XDG_STATE_HOME", "/.local/state", &Folders::state, "The logs"},
+    };
+    Folders folders;
+    std::vector<std::string> problems;
+    for (const Kind& kind : kinds) {
+        std::string folder, error;
+        if (!baseFolder(environment, kind.variable, kind.fallback, folder, error)) {
+            problems.push_back(std::string(kind.kept) + " cannot be kept: neither " + kind.variable +
+                               " nor HOME names a folder by its absolute path.");
+            continue;
+        }
+        folder = trimmed(folder) + GameFolder;
+        if (!makeFolder(folder, error)) {
+            problems.push_back(std::string(kind.kept) + " cannot be kept: " + error + ".");
+            continue;
+        }
+        folders.*kind.folder = folder;
+    }
+    // Without the level folder the game still plays: Custom Maps says why the player's levels are
+    // not listed.
+    if (!folders.data.empty()) {
+        std::string error;
+        makeFolder(inFolder(folders.data, CustomLevelFolder), error);
+        if (!makeFolder(inFolder(folders.data, "profiles"), error))
+            problems.push_back("Your records cannot be kept: " + error + ".");
+    }
+    use(folders);
+    folderProblems() = problems;
 }
 
 void useWorkingFolder() {
     chosen() = Folders();
+    used() = false;
+    folderProblems().clear();
 }
 
 bool inPlayerFolders() {
-    return !chosen().config.empty();
+    return used();
 }
 
 std::string ogreConfig() {
-    return inPlayerFolders() ? inFolder(chosen().config, "ogre.cfg") : "ogre.cfg";
+    return inPlayerFolders() ? playerFile(&Folders::config, "ogre.cfg") : "ogre.cfg";
 }
 
 std::string ogreLog() {
-    return inPlayerFolders() ? inFolder(chosen().state, "Ogre.log") : "Ogre.log";
+    return inPlayerFolders() ? playerFile(&Folders::state, "Ogre.log") : "Ogre.log";
 }
 
 std::string ceguiLog() {
-    return inPlayerFolders() ? inFolder(chosen().state, "CEGUI.log") : "CEGUI.log";
+    return inPlayerFolders() ? playerFile(&Folders::state, "CEGUI.log") : "CEGUI.log";
 }
 
 std::string profile() {
-    return inPlayerFolders() ? inFolder(chosen().data, ProfileFile) : shippedProfile();
+    return inPlayerFolders() ? playerFile(&Folders::data, ProfileFile) : shippedProfile();
 }
 
 std::string shippedProfile() {
@@ -174,34 +234,38 @@ std::string shippedProfile() {
 }
 
 std::string options() {
-    return inPlayerFolders() ? inFolder(chosen().config, "options.cfg") : std::string();
+    return inPlayerFolders() ? playerFile(&Folders::config, "options.cfg") : std::string();
 }
 
 std::string playerCustomFolder() {
-    return inPlayerFolders() ? inFolder(chosen().data, CustomLevelFolder) + "/" : std::string();
+    return inPlayerFolders() && !chosen().data.empty() ? inFolder(chosen().data, CustomLevelFolder) + "/"
+                                                       : std::string();
 }
 
 std::vector<std::string> customFolders() {
     std::vector<std::string> folders = {GamePaths::installCustomFolder()};
     if (!GamePaths::localCustomFolder().empty())
         folders.push_back(GamePaths::localCustomFolder());
-    if (inPlayerFolders())
+    if (!playerCustomFolder().empty())
         folders.push_back(playerCustomFolder());
     return folders;
 }
 
 std::vector<std::string> whatCannotBeKept() {
-    std::vector<std::string> notes;
+    std::vector<std::string> notes = folderProblems();
     if (!inPlayerFolders())
         return notes;
-    const std::string records = whyNotKept(profile());
+    const std::string records = profile().empty() ? "" : whyNotKept(profile());
     if (!records.empty())
         notes.push_back("Your records cannot be kept: the profile \"" + profile() + "\" - " + records + ".");
-    const std::string choices = whyNotKept(options());
+    const std::string choices = options().empty() ? "" : whyNotKept(options());
     if (!choices.empty())
         notes.push_back("Your options cannot be kept: \"" + options() + "\" - " + choices + ".");
+    if (chosen().state.empty())
+        return notes;
     if (!canWrite(chosen().state)) {
-        notes.push_back("The logs cannot be kept: the folder \"" + chosen().state + "\" may not be written.");
+        notes.push_back("The logs cannot be kept: the folder \"" + chosen().state +
+                        "\" may not be written: " + std::strerror(errno) + ".");
         return notes;
     }
     // Each run starts its logs afresh in place of whatever lies at their names, but a folder.
@@ -216,7 +280,7 @@ std::vector<std::string> whatCannotBeKept() {
 bool copyShippedProfile(std::string& error) {
     const std::string target = profile();
     const std::string source = shippedProfile();
-    if (target == source || holdsAFile(target) || !TextLines::isRegularFile(source))
+    if (target.empty() || target == source || holdsAFile(target) || !TextLines::isRegularFile(source))
         return true;
     std::string content;
     try {

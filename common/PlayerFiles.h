@@ -29,15 +29,23 @@ bool locate(const Environment& environment, Folders& folders, std::string& error
 
 // Makes every folder that is missing, each step with mode 0700 as the XDG rules ask (folders that
 // exist are left as they are, whatever the player may do in them), and the player's custom-level
-// folder in the data folder. False, with a message naming the folder, when one cannot be made.
+// folder in the data folder. False, with a message naming the folder and the system's reason, when
+// one cannot be made.
 bool create(const Folders& folders, std::string& error);
 
 // From now on every path below lies in the given folders.
 void use(const Folders& folders);
+// For a program that plays on whatever the player's folders are (the game): locates and makes each
+// folder as locate and create do, and uses those it could have. One that cannot be had (neither
+// its XDG variable nor HOME names it by an absolute path, or it cannot be made: a file in the way,
+// a folder that may not be written) is left empty: its files have no path (empty) and are not
+// kept, and whatCannotBeKept names first what is lost, the folder and the system's reason.
+void useWhatCanBeHad(const Environment& environment);
 // Back to the working folder's files (what code gets that never passes through the entry).
 void useWorkingFolder();
 bool inPlayerFolders();
 
+// Each path is empty when its folder could not be had (useWhatCanBeHad): the file is not kept.
 std::string ogreConfig();
 std::string ogreLog();
 std::string ceguiLog();
@@ -52,7 +60,8 @@ std::string playerCustomFolder();
 std::vector<std::string> customFolders();
 
 // What the game cannot keep of the player's files as they are now, one sentence each naming the
-// file and why: the profile (a folder, unreadable, read-only, or missing from a folder that takes
+// file or folder and why (the system's reason where a call failed): a folder that could not be had
+// (useWhatCanBeHad), the profile (a folder, unreadable, read-only, or missing from a folder that takes
 // no new file; a writable profile in a read-only folder is rewritten in place and kept), the
 // options, the logs (a folder that takes no new file, a folder at a log's name). A link or a FIFO
 // at a name is no reason: the game's next write puts a file in its place, when the folder takes

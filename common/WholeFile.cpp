@@ -28,7 +28,7 @@ int makeTemporary(const std::string& path, std::string& temp, int& failure, mode
     const mode_t mask = umask(0);
     umask(mask);
     if (fchmod(fd, mode & ~mask) != 0) {
-        failure = 0;
+        failure = errno;
         close(fd);
         unlink(temp.c_str());
         return -1;

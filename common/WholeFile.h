@@ -13,9 +13,9 @@
 namespace WholeFile {
 
 // False when the file could not be written; failure is then the errno of the call that failed:
-// creating or renaming the temporary file (the folder refused it), or writing, syncing or closing
-// it (the disk refused it: ENOSPC, EIO), 0 when no call said why. The temporary file is removed
-// after a failure.
+// creating or renaming the temporary file (the folder refused it, see isFolderRefusal), or writing,
+// syncing or closing it (the disk refused it: ENOSPC, EIO), 0 when no call said why. The temporary
+// file is removed after a failure.
 bool write(const std::string& path, const std::string& content, int& failure, mode_t mode = 0644);
 
 // For a file written a piece at a time (a log): a new, empty file of the given mode made under a

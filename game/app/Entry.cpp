@@ -106,14 +106,10 @@ bool enterProgramFolder() {
 }
 
 bool usePlayerFolders() {
-    PlayerFiles::Folders folders;
+    // A folder that cannot be had never stops the game: its files are not kept, which the first
+    // menu says.
+    PlayerFiles::useWhatCanBeHad([](const char* name) { return std::getenv(name); });
     std::string error;
-    if (!PlayerFiles::locate([](const char* name) { return std::getenv(name); }, folders, error) ||
-        !PlayerFiles::create(folders, error)) {
-        reportError(error);
-        return false;
-    }
-    PlayerFiles::use(folders);
     // Without the copy the player simply starts afresh; standard error says why.
     if (!PlayerFiles::copyShippedProfile(error))
         std::cerr << error << std::endl;

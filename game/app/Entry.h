@@ -32,6 +32,6 @@ bool enterProgramFolder();
 
 // Puts the player's files (settings, logs, profile, kept options, own custom levels) in the
 // player's folders after the XDG base directories (see PlayerFiles), making them as needed, and
-// gives a new player a copy of the shipped profile. False, after reporting the error, when the
-// folders cannot be had.
+// gives a new player a copy of the shipped profile. A folder that cannot be had only keeps its
+// files from being kept (PlayerFiles::useWhatCanBeHad); true, the game starts.
 bool usePlayerFolders();

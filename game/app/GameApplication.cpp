@@ -31,10 +31,10 @@ namespace {
 std::string noRenderSystemMessage(const std::string& plugins) {
     struct stat info;
     const bool present = stat(plugins.c_str(), &info) == 0;
+    const std::string seeLog = PlayerFiles::ogreLog().empty() ? "" : " (see " + PlayerFiles::ogreLog() + ")";
     std::string why = !present            ? "is missing"
                       : info.st_size == 0 ? "is empty"
-                                          : "names no render system that could be loaded (see " +
-                                                PlayerFiles::ogreLog() + ")";
+                                          : "names no render system that could be loaded" + seeLog;
     return "No render system was loaded: Ogre's plug-in list \"" + plugins + "\" " + why +
            ". The game cannot draw without one; reinstalling it should bring the list back.";
 }
@@ -66,10 +66,12 @@ GameApplication::~GameApplication() {
 void GameApplication::go() {
     // Ogre's log goes to "Ogre.log" only, not to the terminal the game was started from, and is
     // written by the game: Ogre would open the file as it finds it.
+    // Without a folder for the logs (PlayerFiles) the log keeps its name and writes nowhere.
+    const std::string logName = PlayerFiles::ogreLog().empty() ? "Ogre.log" : PlayerFiles::ogreLog();
     if (!Ogre::LogManager::getSingletonPtr()) {
         logManager = new Ogre::LogManager();
         logFile = std::make_unique<OgreLogFile>(PlayerFiles::ogreLog());
-        logManager->createLog(PlayerFiles::ogreLog(), true, false, true)->addListener(logFile.get());
+        logManager->createLog(logName, true, false, true)->addListener(logFile.get());
     }
     // A value that cannot be used is refused now, not once the player has chosen settings.
     RendererChoice::checkForcedProfile();
@@ -77,7 +79,7 @@ void GameApplication::go() {
     try {
         // No settings file for Ogre: the game reads and writes ogre.cfg itself (DisplaySettings),
         // so Ogre's dialog shows what the game restored and saves nothing.
-        root = new Ogre::Root(plugins, "", PlayerFiles::ogreLog());
+        root = new Ogre::Root(plugins, "", logName);
     } catch (const Ogre::Exception& e) {
         throw std::runtime_error("Ogre's plug-in list \"" + plugins +
                                  "\" names a plug-in that could not be loaded: " + e.getFullDescription());
@@ -127,14 +129,17 @@ void GameApplication::setupResources() {
 
 bool GameApplication::configure() {
     Ogre::ConfigDialog* dialog = configDialog ? configDialog : OgreBites::getNativeConfigDialog();
-    // Without a usable saved configuration the dialog starts from the first renderer's defaults.
+    // Without a usable saved configuration the dialog starts from the first renderer's defaults;
+    // without a folder for the player's settings (PlayerFiles) the choice is not kept either.
     const std::string settings = PlayerFiles::ogreConfig();
     DisplaySettings::restore(*root, settings, std::cerr);
-    DisplaySettings::save(*root, settings, std::cerr);
+    if (!settings.empty())
+        DisplaySettings::save(*root, settings, std::cerr);
     if (!root->showConfigDialog(dialog))
         return false;
     DisplaySettings::repair(*root->getRenderSystem(), settings, std::cerr);
-    DisplaySettings::save(*root, settings, std::cerr);
+    if (!settings.empty())
+        DisplaySettings::save(*root, settings, std::cerr);
     window = root->initialise(true, "OGRE Render Window");
     nameWindowClass(window);
     // Ogre's loop no longer reads window events; frameEnded pumps them so the close box is seen.

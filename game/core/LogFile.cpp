@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 LogFile::LogFile(const std::string& path) {
+    if (path.empty()) {
+        reason = "there is no folder to keep it in";
+        return;
+    }
     int failure = 0;
     fd = WholeFile::startNew(path, failure);
     if (fd >= 0)
@@ -15,7 +19,7 @@ LogFile::LogFile(const std::string& path) {
     if (lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         reason = "it is a folder";
     else if (WholeFile::isFolderRefusal(failure))
-        reason = "its folder may not be written";
+        reason = std::string("its folder may not be written: ") + std::strerror(failure);
     else
         reason = failure ? std::strerror(failure) : "it cannot be written";
 }
@@ -29,6 +33,7 @@ void LogFile::write(const std::string& line) {
     if (fd < 0)
         return;
     const std::string text = line + '\n';
+    const std::lock_guard<std::mutex> one(writing);
     // A full disk loses the line; the game goes on.
     if (WholeFile::writeAll(fd, text.data(), text.size(), length))
         length += static_cast<off_t>(text.size());

@@ -29,6 +29,7 @@ Extent measure(const std::string& text, const UnitWidth& unitWidth) {
 }
 
 std::string wrap(const std::string& text, float maxWidth, float charHeight, const UnitWidth& unitWidth) {
+    const auto tooWide = [&](const std::string& line) { return unitWidth(line) * charHeight > maxWidth; };
     std::string result;
     bool firstLine = true;
     eachLine(text, [&](const std::string& line) {
@@ -36,6 +37,16 @@ std::string wrap(const std::string& text, float maxWidth, float charHeight, cons
             result += '\n';
         firstLine = false;
         std::string current;
+        // Adds a piece of the line, the blanks before it given apart: a piece that does not fit
+        // after what the line holds starts the next line, without its blanks.
+        const auto add = [&](const std::string& blanks, const std::string& word) {
+            if (!current.empty() && !word.empty() && tooWide(current + blanks + word)) {
+                result += current + '\n';
+                current = word;
+            } else {
+                current += blanks + word;
+            }
+        };
         std::string::size_type pos = 0;
         while (pos < line.size()) {
             // A word with the blanks before it.
@@ -45,15 +56,22 @@ std::string wrap(const std::string& text, float maxWidth, float charHeight, cons
             std::string::size_type wordEnd = line.find(' ', wordStart);
             if (wordEnd == std::string::npos)
                 wordEnd = line.size();
-            const std::string piece = line.substr(pos, wordEnd - pos);
-            if (!current.empty() && wordStart < wordEnd &&
-                unitWidth(current + piece) * charHeight > maxWidth) {
-                result += current + '\n';
-                current = line.substr(wordStart, wordEnd - wordStart);
-            } else {
-                current += piece;
-            }
+            const std::string blanks = line.substr(pos, wordStart - pos);
+            const std::string word = line.substr(wordStart, wordEnd - wordStart);
             pos = wordEnd;
+            if (!tooWide(word)) {
+                add(blanks, word);
+                continue;
+            }
+            // A word too wide for a line of its own (a folder's path) is broken after a "/" where
+            // it can be.
+            std::string::size_type from = 0;
+            for (std::string::size_type slash = word.find('/'); from < word.size();
+                 slash = word.find('/', from)) {
+                const std::string::size_type end = slash == std::string::npos ? word.size() : slash + 1;
+                add(from == 0 ? blanks : "", word.substr(from, end - from));
+                from = end;
+            }
         }
         result += current;
     });

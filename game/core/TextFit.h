@@ -25,7 +25,8 @@ struct Extent {
 Extent measure(const std::string& text, const UnitWidth& unitWidth);
 
 // Breaks every line of the text (lines end at "\n") between words so that no line is wider than
-// maxWidth at the character height; a word wider than that keeps a line of its own.
+// maxWidth at the character height; a word wider than that is broken after a "/" where it can be
+// (a path), and keeps lines of its own.
 std::string wrap(const std::string& text, float maxWidth, float charHeight, const UnitWidth& unitWidth);
 
 // The text wrapped at the largest character height, from charHeight down to minCharHeight in

@@ -2,6 +2,7 @@
 
 #include "common/BlockFamilies.h"
 #include "game/core/ConfigReader.h"
+#include "game/core/LevelNeeds.h"
 #include "common/GamePaths.h"
 #include "common/PlayerFiles.h"
 #include "common/FileError.h"
@@ -51,26 +52,18 @@ void Level::load(const std::string& path, bool campaign) {
 }
 
 float Level::requiredNumber(const char* key) const {
-    const std::string* value = header.find(key);
-    float number = 0;
-    if (!value)
-        throw FileError(levelPath,
-                        "Config data \"" + std::string(key) + "\" not found in file \"" + levelPath + "\".");
-    if (!LevelHeader::readNumber(*value, number))
-        throw FileError(levelPath, "Config data \"" + std::string(key) + "\" in file \"" + levelPath +
-                                       "\" is not a number.");
-    return number;
+    return LevelNeeds::number(header, key, levelPath);
 }
 
 std::string Level::requiredWord(const char* key) const {
-    const std::string* value = header.find(key);
-    if (!value)
-        throw FileError(levelPath,
-                        "Config data \"" + std::string(key) + "\" not found in file \"" + levelPath + "\".");
-    return LevelHeader::firstWord(*value);
+    return LevelNeeds::word(header, key, levelPath);
 }
 
 void Level::load(const std::string& path, const LevelFile& file, bool campaign) {
+    // A header the game cannot play is refused before anything is built or changed.
+    const std::string unplayable = LevelNeeds::whyNotPlayable(file.header, path, difficulty);
+    if (!unplayable.empty())
+        throw FileError(path, unplayable);
     // Tiles read their settings file by file as they are made; each file is read once per load.
     ConfigReader::LoadScope configFiles;
     levelPath = path;
@@ -187,11 +180,20 @@ bool Level::loadNextCampaignLevel() {
         if (i + 1 >= entries.size())
             return false;
         const std::string next = campaignFolder + entries[i + 1];
-        // A folder (an entry such as "."), a FIFO or a missing file is no level to open.
+        // A folder (an entry such as "."), a FIFO or a missing file is no level to open, and one
+        // that cannot be played is not opened either.
         RegularFile::Stream file(next);
         if (!file.isOpen())
             return false;
-        load(next, LevelFileReader::read(file), true);
+        try {
+            load(next, LevelFileReader::read(file), true);
+        } catch (const FileError& e) {
+            if (e.getFile() != next)
+                throw;
+            Ogre::LogManager::getSingleton().logMessage("Level \"" + next +
+                                                        "\" cannot be played: " + e.what());
+            return false;
+        }
         return true;
     }
     return false;

@@ -35,11 +35,14 @@ public:
     // Reads the level file and builds the level. The caller clears the previous level first. A
     // file that cannot be read throws its FileError before anything changes.
     void load(const std::string& path, bool campaign);
-    // Builds the level from the file at the path as it was read (a level start reads it once).
+    // Builds the level from the file at the path as it was read (a level start reads it once). A
+    // header the game cannot play (LevelNeeds) throws a FileError of the level's file before
+    // anything changes.
     void load(const std::string& path, const LevelFile& file, bool campaign);
     // Deletes every placed object and the camera, empties the scene and stops the music.
     void clear();
-    // Loads the campaign level listed after the current one; false when there is none.
+    // Loads the campaign level listed after the current one; false when there is none or it cannot
+    // be played (logged).
     bool loadNextCampaignLevel();
 
     // Sky, rain, clouds, the main light and the shadow technique, from the level header and the

@@ -126,8 +126,9 @@ void LevelScoreState::enter(GameState* previous) {
         }
         std::string error;
         if (!profile.store(key, update.record, error)) {
-            resultText +=
-                profile.wasBusy() ? BusyProfileText : "\nError: Could not open profile file for writing. ";
+            resultText += profile.wasBusy()   ? BusyProfileText
+                          : profile.wasFull() ? FullProfileText
+                                              : "\nError: Could not open profile file for writing. ";
             Ogre::LogManager::getSingleton().logMessage(error);
         }
     }
@@ -169,6 +170,7 @@ void LevelScoreState::backToMenu() {
 
 void LevelScoreState::continueCampaign() {
     writeWaitingRecords(Profile::DefaultLockWait);
+    // A next level that cannot be played leads to the menu, whose campaign page says why.
     if (level->loadNextCampaignLevel()) {
         auto* play = new PlayState();
         play->showLevelCard();

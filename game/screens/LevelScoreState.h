@@ -28,6 +28,10 @@ public:
     static constexpr const char* BusyProfileText =
         "\nThe profile is busy: another copy of the game is writing it. Your record is kept and "
         "written as soon as it can be.";
+    // Below the time when the record would make the profile larger than the game reads.
+    static constexpr const char* FullProfileText =
+        "\nThe profile is full: with your record it would be larger than the game can read (64 MiB). "
+        "Your record is kept while the game runs.";
 
     // Writes the records that are waiting, if any, waiting up to waitMilliseconds for the
     // profile's lock. Returns why they cannot be written yet (also logged), or nothing.

@@ -16,6 +16,7 @@
 #include <OgreLogManager.h>
 
 #include <cmath>
+#include <iostream>
 
 using namespace ScreenOverlays;
 
@@ -136,7 +137,9 @@ void MainMenuState::showKeepingNotice() {
     MenuSelection::keepingNoticeGiven = true;
     std::string notice;
     for (const std::string& note : PlayerFiles::whatCannotBeKept()) {
+        // Also on standard error: the log may be among what is not kept.
         Ogre::LogManager::getSingleton().logMessage(note, Ogre::LML_CRITICAL);
+        std::cerr << "korvanth: " << note << std::endl;
         notice += (notice.empty() ? "" : "\n") + note;
     }
     if (notice.empty())
@@ -214,6 +217,8 @@ void MainMenuState::updatePageTransition() {
         updateCustomMapPage();
     }
     page = toPage;
+    if (toPage == CampaignPage || toPage == CustomMapPage)
+        showPageNotice();
     transitionPending = false;
 }
 

@@ -69,6 +69,10 @@ public:
     void campaignPageClicked(float x, float y);
     void customMapPageClicked(float x, float y);
     void showMedalDescription(int x, int y);
+    // The page's note, where the medals' text stands while none is shown: why the player's own
+    // levels or the records are missing. Hidden when there is none.
+    void showPageNotice();
+    const std::string& getCustomNotice() const { return customNotice; }
 
     int getPage() const { return page; }
     bool isTransitionPending() const { return transitionPending; }
@@ -78,7 +82,7 @@ public:
 private:
     void createMenuOverlays();
     // Once a run, on its first menu: what of the player's files cannot be kept
-    // (PlayerFiles::whatCannotBeKept), also written to the log.
+    // (PlayerFiles::whatCannotBeKept), also written to the log and to standard error.
     void showKeepingNotice();
     void destroyOverlays();
     void destroyCampaignOverlays();
@@ -91,7 +95,7 @@ private:
     void updateMapPage(std::vector<MapInfo>& maps, int& index);
     void mapPageClicked(float x, float y, std::vector<MapInfo>& maps, int& index, bool campaign);
     void mapPageKey(const OIS::KeyEvent& evt, std::vector<MapInfo>& maps, int& index, bool campaign);
-    void startLevel(const MapInfo& map, bool campaign);
+    void startLevel(std::vector<MapInfo>& maps, int index, bool campaign);
     void selectDifficulty(std::uint16_t difficulty);
     // Makes sure the picture material a listed level names exists.
     void ensurePictureMaterial(MapInfo& map);
@@ -130,6 +134,7 @@ private:
     Ogre::TextAreaOverlayElement* mapDescription = nullptr;
     Ogre::TextAreaOverlayElement* bestTime = nullptr;
     Ogre::TextAreaOverlayElement* medalDescription = nullptr;
+    Ogre::TextAreaOverlayElement* pageNotice = nullptr;
     Ogre::OverlayElement* mapImage = nullptr;
     Ogre::OverlayElement* medals[3] = {nullptr, nullptr, nullptr};
     std::vector<Ogre::OverlayElement*> thumbnails;
@@ -141,6 +146,8 @@ private:
 
     std::vector<MapInfo> campaignMaps;
     std::vector<MapInfo> customMaps;
+    std::string campaignNotice;
+    std::string customNotice;
     std::future<Profile> profileAhead;  // its destruction waits for the read
     Profile listProfile;
     int page = MainPage;

@@ -28,6 +28,10 @@
 
 #include <boost/filesystem.hpp>
 
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <system_error>
 
 using namespace ScreenOverlays;
@@ -42,11 +46,15 @@ const char* const PlacedElements[] = {
     "CampaignStaticImages",     "CampaignMapScroll",      "CampaignBar",
     "CampaignBackground",       "CustomMapBar",           "CustomMapBackground"};
 
+// In place of the best time of a level that cannot be played.
+const char* const UnplayableText = "Cannot be played";
+
 // Character heights of the page's texts; a text too big for its rectangle wraps and shrinks.
 const float TitleHeight = 30;
 const float DescriptionHeight = 16;
 const float BestTimeHeight = 34;
 const float MedalTextHeight = 24;
+const float NoticeHeight = 18;
 
 void fitOnRect(Ogre::TextAreaOverlayElement* area, const std::string& caption, const LayoutRect& r,
                float charHeight) {
@@ -151,6 +159,21 @@ std::vector<std::string> folderNames(const std::string& folder) {
     return names;
 }
 
+// Why the levels of a folder cannot be listed (the system's reason), empty when they can. The
+// folder is looked at before it is opened: a FIFO is never opened, so never waited on.
+std::string unlistable(const std::string& folder) {
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (!S_ISDIR(info.st_mode))
+        return std::strerror(ENOTDIR);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return std::strerror(errno);
+    closedir(dir);
+    return "";
+}
+
 // A material that can be shown: the given one when it exists, else the empty picture.
 const std::string& shownMaterial(const std::string& name) {
     static const std::string empty = "EmptyMaterial";
@@ -174,7 +197,11 @@ void MainMenuState::createCampaignOverlays() {
     medalDescription =
         placedText("CampaignMedalDescription", frame, l.MedalDescriptionText, MedalTextHeight, "");
     fitOnRect(medalDescription, "This medal does this and that :)", l.MedalDescriptionText, MedalTextHeight);
-    for (Ogre::OverlayElement* e : {mapTitle, mapDescription, bestTime, medalDescription})
+    // A note of the page (why levels or records are missing) stands where a medal's text does,
+    // while none is shown.
+    pageNotice = placedText("CampaignNotice", frame, l.MedalDescriptionText, NoticeHeight, "");
+    pageNotice->hide();
+    for (Ogre::OverlayElement* e : {mapTitle, mapDescription, bestTime, medalDescription, pageNotice})
         texts->addChild(e);
     texts->show();
     campaignOverlay = overlay("CampaignOverlay");
@@ -241,6 +268,7 @@ void MainMenuState::createCampaignOverlays() {
 void MainMenuState::destroyCampaignOverlays() {
     campaignLettering.destroy();
     customLettering.destroy();
+    destroyElement("CampaignNotice");
     for (const char* name : PlacedElements)
         destroyElement(name);
     for (const char* name :
@@ -328,6 +356,7 @@ void MainMenuState::loadCampaignMaps() {
                                          GamePaths::campaignFolder(), &notes);
     for (const std::string& note : notes)
         logLine(note);
+    campaignNotice = MapList::recordsNote(profileForLists());
     if (campaignMaps.empty())
         throw FileError(
             GamePaths::campaignList(),
@@ -345,17 +374,27 @@ void MainMenuState::loadCustomMaps() {
         return;
     // The install's custom levels, then the player's own; the list goes on across the folders.
     std::vector<std::string> notes;
+    customNotice.clear();
     bool anyFolder = false;
     const Profile& profile = profileForLists();
     for (const std::string& folder : PlayerFiles::customFolders()) {
-        boost::system::error_code error;
-        if (!boost::filesystem::is_directory(folder, error))
+        // The player's own folder made useless (a FIFO, a file, a folder they may not read) hides
+        // their levels: the page says so. The install's is the game's business.
+        const std::string why = unlistable(folder);
+        if (!why.empty()) {
+            if (folder == PlayerFiles::playerCustomFolder()) {
+                customNotice = "Your own levels in \"" + folder + "\" cannot be listed: " + why + ".";
+                notes.push_back(customNotice);
+            }
             continue;
+        }
         anyFolder = true;
         const std::vector<MapInfo> maps = MapList::loadCustom(profile, folderNames(folder), folder, &notes,
                                                               static_cast<int>(customMaps.size()));
         customMaps.insert(customMaps.end(), maps.begin(), maps.end());
     }
+    const std::string records = MapList::recordsNote(profile);
+    customNotice += (customNotice.empty() || records.empty() ? "" : "\n") + records;
     for (const std::string& note : notes)
         logLine(note);
     if (!anyFolder)
@@ -365,6 +404,17 @@ void MainMenuState::loadCustomMaps() {
         MenuSelection::customFirstLoadDone = true;
     }
     customMapsLoaded = true;
+}
+
+void MainMenuState::showPageNotice() {
+    const std::string& notice = page == CustomMapPage ? customNotice : campaignNotice;
+    if (notice.empty() || (page != CampaignPage && page != CustomMapPage)) {
+        pageNotice->hide();
+        return;
+    }
+    fitOnRect(pageNotice, notice, layout->MedalDescriptionText, NoticeHeight);
+    medalDescription->hide();
+    pageNotice->show();
 }
 
 void MainMenuState::updateCampaignPage() {
@@ -401,8 +451,12 @@ void MainMenuState::updateMapPage(std::vector<MapInfo>& maps, int& index) {
     mapImage->setMaterialName(shownMaterial(map.material));
     const LayoutConfig& l = *layout;
     fitOnRect(mapTitle, map.displayName, l.TitleText, TitleHeight);
-    fitOnRect(mapDescription, map.description, l.DescriptionText, DescriptionHeight);
-    fitOnRect(bestTime, MapList::bestTimeText(map.bestTime), l.BestTimeText, BestTimeHeight);
+    // A level that cannot be played shows why in place of its description.
+    const bool playable = map.unplayable.empty();
+    fitOnRect(mapDescription, playable ? map.description : map.unplayable, l.DescriptionText,
+              DescriptionHeight);
+    fitOnRect(bestTime, playable ? MapList::bestTimeText(map.bestTime) : UnplayableText, l.BestTimeText,
+              BestTimeHeight);
     const std::int16_t grades[3] = {map.starMedal, map.timeMedal, map.birdMedal};
     for (int i = 0; i < 3; ++i)
         medals[i]->setMaterialName(MapList::medalMaterial(MapList::MedalBases[i], grades[i]));
@@ -433,7 +487,7 @@ void MainMenuState::mapPageClicked(float x, float y, std::vector<MapInfo>& maps,
         playSound("menu/monks/flip_5.wav");
         sound->stopMusic();
         if (!maps.empty() && !levelStarting)
-            startLevel(maps[index], campaign);
+            startLevel(maps, index, campaign);
     } else if (holds(l.EasyButton, x, y)) {
         selectDifficulty(1);
         playSound("menu/xylophone/fxm_2.wav");
@@ -457,22 +511,37 @@ void MainMenuState::mapPageKey(const OIS::KeyEvent& evt, std::vector<MapInfo>& m
     } else if (evt.key == OIS::KC_RETURN) {
         // A second Return before the switch must not load the level over itself.
         if (!maps.empty() && !levelStarting)
-            startLevel(maps[index], campaign);
+            startLevel(maps, index, campaign);
     }
 }
 
-void MainMenuState::startLevel(const MapInfo& map, bool campaign) {
-    // The file was a level when the page was filled; one taken away or replaced since (by a folder,
-    // a FIFO) is refused here, and the page stays. The level is built from this one read.
-    RegularFile::Stream file(map.path);
-    if (!file.isOpen()) {
-        logLine("Level \"" + map.path + "\" cannot be played: " + file.refusal());
+void MainMenuState::startLevel(std::vector<MapInfo>& maps, int index, bool campaign) {
+    MapInfo& map = maps[index];
+    // A level that cannot be played says why on its page, which stays: so does one that was a
+    // level when the page was filled but has been taken away, replaced (by a folder, a FIFO) or
+    // spoilt since. An error of the level's own file never ends the game; one of the game's own
+    // files (a creature's settings) still does. The level is built from this one read.
+    if (map.unplayable.empty()) {
+        RegularFile::Stream file(map.path);
+        try {
+            if (!file.isOpen())
+                throw FileError(map.path, "\"" + map.path + "\" cannot be read: " + file.refusal() + ".");
+            const LevelFile read = LevelFileReader::read(file);
+            level->setDifficulty(MenuSelection::selectedDifficulty);
+            level->load(map.path, read, campaign);
+        } catch (const FileError& e) {
+            if (e.getFile() != map.path)
+                throw;
+            MapList::markUnplayable(map, e.what(), boost::filesystem::path(map.path).filename().string(),
+                                    index);
+        }
+    }
+    if (!map.unplayable.empty()) {
+        logLine("Level \"" + map.path + "\" cannot be played: " + map.unplayable);
+        updateMapPage(maps, index);
         return;
     }
-    const LevelFile read = LevelFileReader::read(file);
     levelStarting = true;
-    level->setDifficulty(MenuSelection::selectedDifficulty);
-    level->load(map.path, read, campaign);
     auto* play = new PlayState();
     play->showLevelCard();
     next = play;
@@ -508,6 +577,7 @@ void MainMenuState::showMedalDescription(int x, int y) {
             medal = i;
     if (medal < 0) {
         medalDescription->hide();
+        showPageNotice();
         return;
     }
     if (maps.empty())
@@ -520,5 +590,6 @@ void MainMenuState::showMedalDescription(int x, int y) {
         default: tooltip = MapList::birdMedalTooltip(map.birdMedal); break;
     }
     fitOnRect(medalDescription, tooltip, l.MedalDescriptionText, MedalTextHeight);
+    pageNotice->hide();
     medalDescription->show();
 }

@@ -12,7 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = MemoryFile::shared().fill(data, size);
     const Profile profile(path);
-    const std::vector<std::string> keys = {"level1.klf", "level2.klf", "custom.klf", ""};
+    // Plain names, and names that are written quoted: blanks, a quote, a control character.
+    const std::vector<std::string> keys = {"level1.klf",   "level2.klf",        "custom.klf",  "",
+                                           "my level.klf", "a.klf 9 0 0 0.klf", "\"q\\\".klf", "tab\t.klf"};
     const Profile listed(path);
     listed.readFor(keys);
     for (const std::string& key : keys) {

@@ -80,6 +80,17 @@ bool windowManagerRuns() {
     return found;
 }
 
+// A fresh folder under /tmp, which an unprivileged player can reach wherever the build tree lies;
+// removed with all it holds, whatever modes a test left on it.
+struct TopFolder {
+    explicit TopFolder(const std::string& name) : path("/tmp/" + name + "-" + std::to_string(getpid())) {
+        std::system(("rm -rf '" + path + "'").c_str());
+        mkdir(path.c_str(), 0755);
+    }
+    ~TopFolder() { std::system(("chmod -R u+rwx '" + path + "'; rm -rf '" + path + "'").c_str()); }
+    const std::string path;
+};
+
 // Every file under a folder with its size and time, to see that nothing changed there.
 std::string listing(const std::string& folder) {
     std::string text;
@@ -266,14 +277,8 @@ TEST_F(Home, AFailureAtStartUpIsShownAndTheExitStatusSaysSo) {
 // with XDG folders of its own: the game starts, keeps a finished level's record and the options in
 // the player's files, writes nowhere else, and starts again without a sound device.
 TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
-    // Under /tmp, which an unprivileged player can reach wherever the build tree lies.
-    const std::string top = "/tmp/korvanth-home-" + std::to_string(getpid());
-    std::system(("rm -rf '" + top + "'").c_str());
-    ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
-    struct Removal {
-        const std::string folder;
-        ~Removal() { std::system(("chmod -R u+w '" + folder + "'; rm -rf '" + folder + "'").c_str()); }
-    } removal{top};
+    const TopFolder scratch("korvanth-home");
+    const std::string& top = scratch.path;
     const std::string install = top + "/install";
     // The layout the build installs (bin and share, or games and share/games, and the library folder).
     const std::string bin = install + "/" KORV_INSTALL_BINDIR, program = bin + "/korvanth";
@@ -373,6 +378,90 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
     EXPECT_EQ(namesIn(state + "/korvanth"), (std::vector<std::string>{"CEGUI.log", "Ogre.log"}));
 }
 
+// Player folders that cannot be had: an XDG variable naming a file or a folder the player may not
+// write, a read-only ~/.local or home, no HOME. Run by an unprivileged player, the game reaches its
+// menu every time, says there what cannot be kept (naming the folder and the system's reason, on
+// standard error as well, since the log may be among it), and ends cleanly.
+TEST_F(Home, TheGameStartsWithAnyPlayerFolders) {
+    const TopFolder scratch("korvanth-folders");
+    const std::string& top = scratch.path;
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> variables;  // an empty value leaves the variable out
+        const char* makeInHome;                        // a shell command run in the home first
+        std::vector<std::string> said;                 // what the menu says, each on standard error
+    };
+    const std::string home = top + "/home", file = top + "/a-file", readOnly = top + "/read-only";
+    const std::string settings = "Your settings and options cannot be kept: the folder \"";
+    const std::string records = "Your records and your own levels cannot be kept: the folder \"";
+    const std::string logs = "The logs cannot be kept: the folder \"";
+    const std::string notDirectory = "\" cannot be made: Not a directory.";
+    const std::string denied = "\" cannot be made: Permission denied.";
+    const std::vector<Case> cases = {
+        {"XDG_CONFIG_HOME names a file",
+         {{"XDG_CONFIG_HOME", file}},
+         "",
+         {settings + file + "/korvanth" + notDirectory}},
+        {"XDG_STATE_HOME names a file",
+         {{"XDG_STATE_HOME", file}},
+         "",
+         {logs + file + "/korvanth" + notDirectory}},
+        {"XDG_DATA_HOME names a folder that may not be written",
+         {{"XDG_DATA_HOME", readOnly}},
+         "",
+         {records + readOnly + "/korvanth" + denied}},
+        {"a read-only ~/.local",
+         {},
+         "mkdir -m 555 .local",
+         {records + home + "/.local/share" + denied, logs + home + "/.local/state" + denied}},
+        {"a read-only home",
+         {},
+         "chmod 555 .",
+         {settings + home + "/.config" + denied, records + home + "/.local" + denied,
+          logs + home + "/.local" + denied}},
+        {"no HOME",
+         {{"HOME", ""}, {"XDG_CONFIG_HOME", top + "/config"}, {"XDG_DATA_HOME", top + "/data"}},
+         "",
+         {"The logs cannot be kept: neither XDG_STATE_HOME nor HOME names a folder by its absolute path."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::system(
+            ("chmod -R u+rwx '" + top + "'; rm -rf '" + home + "' '" + top + "/config' '" + top + "/data'")
+                .c_str());
+        std::ofstream(file) << "no folder";
+        mkdir(readOnly.c_str(), 0555);
+        ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+        std::system(("chown -R 65534:65534 '" + home + "' 2>/dev/null").c_str());
+        if (*c.makeInHome)
+            ASSERT_EQ(std::system(("cd '" + home + "' && " + c.makeInHome).c_str()), 0);
+        std::map<std::string, std::string> environment = {
+            {"HOME", home},         {"XDG_CONFIG_HOME", ""},    {"XDG_DATA_HOME", ""},
+            {"XDG_STATE_HOME", ""}, {"ALSOFT_DRIVERS", "null"}, {"MESA_SHADER_CACHE_DISABLE", "true"}};
+        for (const auto& variable : c.variables)
+            environment[variable.first] = variable.second;
+        // The folders an XDG variable names are the player's, as the home is.
+        for (const char* folder : {"/config", "/data"})
+            if (mkdir((top + folder).c_str(), 0755) == 0)
+                std::system(("chown 65534:65534 '" + top + folder + "' 2>/dev/null").c_str());
+        const std::string output = top + "/output.txt";
+        StartedProgram game({executable()}, "/", environment, output, true);
+        ASSERT_TRUE(acceptSettings(game)) << readWholeFile(output);
+        EXPECT_TRUE(waitUntil(
+            [&] { return readWholeFile(output).find(c.said.back()) != std::string::npos || !game.running(); },
+            180))
+            << readWholeFile(output);
+        EXPECT_TRUE(waitUntil([] { return gameWindow() != 0; }, 60));
+        EXPECT_TRUE(game.running()) << readWholeFile(output);
+        closeGame(game);
+        EXPECT_EQ(game.exitCode(), 0) << readWholeFile(output);
+        const std::string said = readWholeFile(output);
+        EXPECT_EQ(said.find("An exception has occured!"), std::string::npos) << said;
+        for (const std::string& note : c.said)
+            EXPECT_EQ(count(said, "korvanth: " + note + "\n"), 1u) << note << "\n" << said;
+    }
+}
+
 // What a hostile or unlucky home may hold where the two programs keep their files: a FIFO, a link
 // that leads nowhere, to another file of the player's or to one the player may not write, a
 // folder, a file the player may not read. Run by an unprivileged player, the game shows its first
@@ -380,13 +469,8 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
 // window and ends cleanly, no byte is written through a link, and a link or FIFO at a file the
 // programs write at their start is replaced by a file of their own.
 TEST_F(Home, NothingAtThePlayersFileNamesStopsTheProgramsOrIsWrittenThrough) {
-    const std::string top = "/tmp/korvanth-hostile-" + std::to_string(getpid());
-    std::system(("rm -rf '" + top + "'").c_str());
-    ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
-    struct Removal {
-        const std::string folder;
-        ~Removal() { std::system(("chmod -R u+rwx '" + folder + "'; rm -rf '" + folder + "'").c_str()); }
-    } removal{top};
+    const TopFolder scratch("korvanth-hostile");
+    const std::string& top = scratch.path;
     // Below the XDG folders; the first five are written at every start.
     const std::vector<std::string> written = {
         "state/korvanth/Ogre.log", "state/korvanth/CEGUI.log", "config/korvanth/ogre.cfg",

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <sstream>
+#include <thread>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +63,42 @@ TEST(LogFile, ANewLogTakesThePlaceOfWhateverLiesAtItsNameButAFolder) {
     }
     alarm(0);
     chmod(other.c_str(), 0644);
+}
+
+// Ogre logs from its work queue's threads as well as from the main one: every line arrives whole,
+// none over another.
+TEST(LogFile, LinesFromSeveralThreadsAreEachWritten) {
+    ScratchFolder dir("log-threads");
+    constexpr int Threads = 4, Lines = 2000;
+    {
+        LogFile log(dir.file("Ogre.log"));
+        std::vector<std::thread> writers;
+        for (int t = 0; t < Threads; ++t)
+            writers.emplace_back([&log, t] {
+                for (int i = 0; i < Lines; ++i)
+                    log.write("thread " + std::to_string(t) + " line " + std::to_string(i) +
+                              std::string(static_cast<std::size_t>(i % 97), '.'));
+            });
+        for (std::thread& writer : writers)
+            writer.join();
+    }
+    std::istringstream text(dir.read("Ogre.log"));
+    std::vector<int> next(Threads, 0);
+    std::string line;
+    int count = 0;
+    while (std::getline(text, line)) {
+        int t = -1, i = -1;
+        char rest[8] = "";
+        ASSERT_GE(std::sscanf(line.c_str(), "thread %d line %d%7s", &t, &i, rest), 2) << line;
+        ASSERT_TRUE(t >= 0 && t < Threads) << line;
+        // Each thread's lines in its own order, each with its own length.
+        EXPECT_EQ(i, next[t]) << line;
+        EXPECT_EQ(line, "thread " + std::to_string(t) + " line " + std::to_string(i) +
+                            std::string(static_cast<std::size_t>(i % 97), '.'));
+        next[t] = i + 1;
+        ++count;
+    }
+    EXPECT_EQ(count, Threads * Lines);
 }
 
 }  // namespace

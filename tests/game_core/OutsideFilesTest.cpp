@@ -45,8 +45,8 @@ std::string thrownBy(const std::function<void()>& read) {
 
 // A file of 100 MB (sparse: made at once, and no reader may read it to find out) is refused by
 // every reader with a message naming it: thrown by the readers whose files the game cannot do
-// without, noted by the level lists, which leave such a level out as they leave out any file they
-// cannot read.
+// without, given by the profile as why it has no records, noted by the level lists, which leave
+// such a level out as they leave out any file they cannot read.
 TEST(OutsideFiles, EveryReaderRefusesAFileTooLargeToBeOneNamingIt) {
     TempFile huge("huge.txt", "speedRun: 4\n");
     ASSERT_EQ(truncate(huge.path.c_str(), 100 << 20), 0);
@@ -71,11 +71,6 @@ TEST(OutsideFiles, EveryReaderRefusesAFileTooLargeToBeOneNamingIt) {
              config.getFloat("speedRun");
          }},
         {"text table", [&] { TextTable{huge.path}; }},
-        {"profile",
-         [&] {
-             ProfileRecord record;
-             Profile(huge.path).lookup("level1.klf", record);
-         }},
         {"campaign list", [&] { MapList::loadCampaign(noProfile, huge.path, folder); }},
         {"kept options",
          [&] {
@@ -96,6 +91,12 @@ TEST(OutsideFiles, EveryReaderRefusesAFileTooLargeToBeOneNamingIt) {
                                         ? RegularFile::tooLargeMessage(small.path)
                                         : refusal)
             << c.reader;
+    // The profile is the player's, and the game plays on without its records: it reads as none,
+    // saying why.
+    const Profile tooLarge(huge.path);
+    ProfileRecord record;
+    EXPECT_FALSE(tooLarge.lookup("level1.klf", record));
+    EXPECT_EQ(tooLarge.readFailure(), refusal);
 
     // The custom list keeps only names with ".klf": give the huge file such a name too.
     const std::string hugeLevel = huge.path + ".klf";

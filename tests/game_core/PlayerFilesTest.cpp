@@ -3,11 +3,13 @@
 #include "common/GamePaths.h"
 #include "common/PlayerFiles.h"
 #include "game/core/profile/Profile.h"
+#include "tests/game_menus/AsPlayer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,6 +127,92 @@ TEST_F(PlayerFolders, AFolderThatCannotBeMadeIsNamed) {
     std::string error;
     EXPECT_FALSE(PlayerFiles::create(foldersUnder(home), error));
     EXPECT_NE(error.find(home + "/.config"), std::string::npos) << error;
+}
+
+// A folder of the player's that cannot be had never stops the game: each one's files are not kept
+// (their paths are empty), and what is lost is said naming the folder and the system's reason. The
+// rest is kept as usual. Run by a player without privileges (root may write anywhere).
+TEST_F(PlayerFolders, FoldersThatCannotBeHadAreSaidAndTheirFilesAreNotKept) {
+    const std::string file = root + "/a-file", readOnly = root + "/read-only", home = root + "/home";
+    std::ofstream(file) << "no folder";
+    mkdir(readOnly.c_str(), 0555);
+    mkdir(home.c_str(), 0755);
+    const std::string settings = "Your settings and options cannot be kept: ";
+    const std::string records = "Your records and your own levels cannot be kept: ";
+    const std::string logs = "The logs cannot be kept: ";
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> variables;
+        std::function<void()> make;
+        std::vector<std::string> said;
+        std::string kept;  // which of the config, data and state folders are used
+    };
+    const std::string noFolder = "\" cannot be made: Not a directory.";
+    const std::string denied = "\" cannot be made: Permission denied.";
+    const Case cases[] = {
+        {"XDG_CONFIG_HOME names a file",
+         {{"HOME", home}, {"XDG_CONFIG_HOME", file}},
+         [] {},
+         {settings + "the folder \"" + file + "/korvanth" + noFolder},
+         "-ds"},
+        {"XDG_STATE_HOME names a file",
+         {{"HOME", home}, {"XDG_STATE_HOME", file}},
+         [] {},
+         {logs + "the folder \"" + file + "/korvanth" + noFolder},
+         "cd-"},
+        {"XDG_DATA_HOME names a folder that may not be written",
+         {{"HOME", home}, {"XDG_DATA_HOME", readOnly}},
+         [] {},
+         {records + "the folder \"" + readOnly + "/korvanth" + denied},
+         "c-s"},
+        {"~/.local may not be written",
+         {{"HOME", home}},
+         [&] { mkdir((home + "/.local").c_str(), 0555); },
+         {records + "the folder \"" + home + "/.local/share" + denied,
+          logs + "the folder \"" + home + "/.local/state" + denied},
+         "c--"},
+        {"HOME may not be written",
+         {{"HOME", readOnly}},
+         [] {},
+         {settings + "the folder \"" + readOnly + "/.config" + denied,
+          records + "the folder \"" + readOnly + "/.local" + denied,
+          logs + "the folder \"" + readOnly + "/.local" + denied},
+         "---"},
+        {"HOME not set",
+         {{"XDG_DATA_HOME", home}, {"XDG_STATE_HOME", home}},
+         [] {},
+         {settings + "neither XDG_CONFIG_HOME nor HOME names a folder by its absolute path."},
+         "-ds"},
+        {"HOME empty",
+         {{"HOME", ""}, {"XDG_CONFIG_HOME", home}},
+         [] {},
+         {records + "neither XDG_DATA_HOME nor HOME names a folder by its absolute path.",
+          logs + "neither XDG_STATE_HOME nor HOME names a folder by its absolute path."},
+         "c--"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::system(("chmod -R u+rwx '" + home + "'; rm -rf '" + home + "'").c_str());
+        mkdir(home.c_str(), 0755);
+        c.make();
+        // The home is the player's; without privileges asPlayer is "nobody" under root.
+        if (geteuid() == 0)
+            ASSERT_EQ(std::system(("chown -R 65534:65534 '" + home + "'").c_str()), 0);
+        const std::string result = asPlayer([&] {
+            PlayerFiles::useWhatCanBeHad(environment(c.variables));
+            std::string seen = std::string(PlayerFiles::ogreConfig().empty() ? "-" : "c") +
+                               (PlayerFiles::profile().empty() ? "-" : "d") +
+                               (PlayerFiles::ogreLog().empty() ? "-" : "s") + "\n";
+            for (const std::string& note : PlayerFiles::whatCannotBeKept())
+                seen += note + "\n";
+            PlayerFiles::useWorkingFolder();
+            return seen;
+        });
+        std::string expected = c.kept + "\n";
+        for (const std::string& note : c.said)
+            expected += note + "\n";
+        EXPECT_EQ(result, expected);
+    }
 }
 
 TEST_F(PlayerFolders, ThePlayersFilesLieInTheFoldersOnceTheyAreUsed) {

@@ -20,7 +20,9 @@ TEST(TextFit, WrapsBetweenWordsAndKeepsGivenLineBreaks) {
         {"one two three", 45, "one two\nthree"},  // 7 characters = 35 px
         {"one two\nthree four five", 45, "one two\nthree\nfour five"},
         {"unbreakable-word next", 20, "unbreakable-word\nnext"},  // a long word keeps its own line
-        {"a  b", 100, "a  b"},                                    // blanks inside a line stay
+        // A path too wide for a line breaks after a "/" where it can.
+        {"in \"/home/ann/.local/share/x/\" a", 60, "in \"/home/\nann/.local/\nshare/x/\" a"},
+        {"a  b", 100, "a  b"},  // blanks inside a line stay
         {"", 10, ""},
         {"end\n", 100, "end\n"},
     };

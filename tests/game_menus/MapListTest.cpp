@@ -1,3 +1,4 @@
+#include "common/RegularFile.h"
 #include "game/core/profile/MapList.h"
 #include "tests/game_menus/AsPlayer.h"
 #include "tests/game_menus/ScratchFolder.h"
@@ -217,26 +218,75 @@ TEST(CustomList, OddFilesAreLeftOutWithoutWaitingAndNoted) {
                             "/spaced level.klf\" is no regular file"),
               std::string::npos)
         << notes[3];
-    // A line break or a tab in the name would break the level's line in the profile.
+    // A line break or a tab in the name would break the level's line in the profile; the note names
+    // it on one line of the log.
     for (size_t i : {4, 5})
         EXPECT_NE(
             notes[i].find("is not listed: its name holds a tab, a line break or another control character"),
             std::string::npos)
             << notes[i];
+    EXPECT_NE(notes[4].find("/new\\x0Aline.klf\" is not listed"), std::string::npos) << notes[4];
+    EXPECT_NE(notes[5].find("/tab\\x09.klf\" is not listed"), std::string::npos) << notes[5];
 }
 
-TEST(CustomList, AnUnreadableLevelIsLeftOutWithItsReason) {
-    ScratchFolder dir("custom-unreadable");
-    dir.write("good.klf", "levelName: Good\n");
-    chmod(dir.write("locked.klf", "levelName: Locked\n").c_str(), 0);
+// A profile larger than the game reads keeps no page shut: the levels are listed without records,
+// with a note that says why.
+TEST(CustomList, AProfileTooLargeToReadListsTheLevelsWithoutRecords) {
+    ScratchFolder dir("custom-huge-profile");
+    dir.write("a.klf", "levelName: A\n");
+    const std::string profile = dir.write("p.profile", "a.klf 10 3 3 3\n");
+    ASSERT_EQ(truncate(profile.c_str(), static_cast<off_t>(RegularFile::MaxBytes) + 1), 0);
+    std::vector<std::string> notes;
+    const auto maps = MapList::loadCustom(Profile(profile), {"a.klf"}, dir.path + "/", &notes);
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0].bestTime, MapInfo::NoBestTime);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0],
+              RegularFile::tooLargeMessage(profile) + " The levels are listed without your records.");
+}
+
+// A level the game cannot play is listed all the same, in either list, marked with why: its page
+// says so and Play stays there. An empty file, one of NUL bytes, one cut off within its header and
+// one the player may not read; a good level beside them is not marked.
+TEST_F(CampaignFolder, LevelsThatCannotBePlayedAreListedMarkedWithWhy) {
+    const std::string good =
+        "medalTime: 60\nmusic: \nenvironment: Stars\nstartingAmmoEasy: 1\n"
+        "startingAmmoMedium: 1\nstartingAmmoHard: 1\nblocks:\n0 0 0 0\n";
+    dir.write("good.klf", "levelName: Good\n" + good);
+    dir.write("empty.klf", "");
+    dir.write("nul.klf", std::string(4096, '\0'));
+    dir.write("cut.klf", good.substr(0, good.find("startingAmmoHard")));
+    chmod(dir.write("locked.klf", good).c_str(), 0);
+    const std::vector<std::string> names = {"empty.klf", "nul.klf", "cut.klf", "locked.klf", "good.klf"};
+    const std::string missing = "\" not found in file \"" + folder;
+    const std::vector<std::string> why = {
+        "Config data \"startingAmmoEasy" + missing + "empty.klf\".",
+        "Config data \"startingAmmoEasy" + missing + "nul.klf\".",
+        "Config data \"startingAmmoHard" + missing + "cut.klf\".",
+        "\"" + folder + "locked.klf\" cannot be read: Permission denied.",
+        "",
+    };
+    std::string list;
+    for (const std::string& name : names)
+        list += name + "\n";
+    dir.write("campaign.maps", list);
+    dir.write("p.profile", "empty.klf 10 1 0 0\nnul.klf 20 1 0 0\ncut.klf 30 1 0 0\n");
     const std::string result = asPlayer([&] {
-        std::vector<std::string> notes;
-        const auto maps = MapList::loadCustom(Profile(dir.file("none.profile")), {"locked.klf", "good.klf"},
-                                              dir.path + "/", &notes);
-        return std::to_string(maps.size()) + " " + (notes.empty() ? "" : notes[0]);
+        std::string seen;
+        const Profile profile(dir.file("p.profile"));
+        const auto campaign = MapList::loadCampaign(profile, dir.file("campaign.maps"), folder);
+        const auto custom = MapList::loadCustom(profile, names, folder);
+        for (const auto* maps : {&campaign, &custom})
+            for (const MapInfo& map : *maps)
+                seen += map.displayName + " | " + map.unplayable + "\n";
+        return seen;
     });
-    EXPECT_EQ(result, "1 Custom level \"" + dir.path + "/locked.klf\" is not listed: \"" + dir.path +
-                          "/locked.klf\" Permission denied");
+    std::string expected;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < names.size(); ++i)
+            expected += std::to_string(i + 1) + ". " + (names[i] == "good.klf" ? "Good" : names[i]) + " | " +
+                        why[i] + "\n";
+    EXPECT_EQ(result, expected);
 }
 
 TEST_F(CampaignFolder, AFifoEntryIsLeftOutWithoutWaiting) {

@@ -5,6 +5,7 @@
 #include "tests/game_menus/AsPlayer.h"
 #include "tests/game_menus/ScratchFolder.h"
 
+#include <algorithm>
 #include <csignal>
 #include <dirent.h>
 #include <fstream>
@@ -141,26 +142,105 @@ TEST(Profile, StoreReplacesTheFirstLineOfTheKeyInPlaceAndKeepsTheRest) {
     EXPECT_EQ(dir.read("fresh.profile"), "x.klf 1 2 3 3\r\n");
 }
 
-// A custom level's file name may hold blanks and any UTF-8: its record is the whole name, never
-// another level's whose name is its first word.
-TEST(Profile, KeysWithBlanksAreWholeNames) {
-    ScratchFolder dir("blanks");
-    const Profile profile(dir.write("p.profile", "my 9 9 9 9\nmy level.klf.bak 8 8 8 8\n"));
+// A custom level's file name may hold blanks, digits, quotes, control characters and bytes that
+// are no UTF-8: whatever it holds, its record is its own. None of these names reads, replaces or
+// hides another level's record, beside a profile of the old form (a byte-order mark, ordinary
+// names, and names with blanks as earlier versions wrote them, unquoted), which still reads whole
+// and keeps its lines as they were.
+TEST(Profile, NoNameReadsWritesOrHidesAnotherLevelsRecord) {
+    ScratchFolder dir("hostile-names");
+    const std::string oldLines[] = {
+        "\xEF\xBB\xBFlevel1.klf 12 1 1 0",
+        // An earlier version's line for the name "level3.klf 0 3 3 3.klf", before level3.klf's own.
+        "level3.klf 0 3 3 3.klf 50 1 0 0",
+        "level3.klf 40 2 0 0",
+        "a.klf 30 1 0 0",
+        "my 9 9 9 9",
+        "my level.klf 25 2 0 3",
+        "my level.klf.bak 8 8 8 8",
+        "niveau \xc3\xa9t\xc3\xa9.klf 20 2 2 0",
+        "level2.klf 70 1 0 0 extra words",
+    };
+    std::string old;
+    for (const std::string& line : oldLines)
+        old += line + "\r\n";
+    const Profile profile(dir.write("p.profile", old));
+    const std::map<std::string, std::string> oldRecords = {{"level1.klf", "12 1 1 0"},
+                                                           {"level3.klf 0 3 3 3.klf", "50 1 0 0"},
+                                                           {"level3.klf", "40 2 0 0"},
+                                                           {"a.klf", "30 1 0 0"},
+                                                           {"my", "9 9 9 9"},
+                                                           {"my level.klf", "25 2 0 3"},
+                                                           {"my level.klf.bak", "8 8 8 8"},
+                                                           {"niveau \xc3\xa9t\xc3\xa9.klf", "20 2 2 0"},
+                                                           {"level2.klf", "70 1 0 0"}};
+    const std::vector<std::string> hostile = {
+        "a.klf 9 0 0 0.klf",       // reads as a.klf's record in the old form
+        "level1.klf 0 3 3 3.klf",  // level1.klf, a best time of 0 and every medal
+        "level1.klf\t0 3 3 3.klf",
+        "level1.klf\n0 3 3 3.klf",
+        "level1.klf\r",
+        "\xEF\xBB\xBFlevel1.klf",  // a byte-order mark, which the file's start drops
+        " a.klf",
+        "a.klf ",
+        "\"a.klf\"",
+        "\"a.klf\" 9 9 9 9.klf",
+        "\"level1.klf",
+        "a\\\"b.klf",
+        "a.klf\\",
+        "\xff\xfe level1.klf",
+        "level1.klf\x7f",
+        "a",
+        "level",
+        "my level",
+        "",
+    };
+    std::vector<std::string> keys = hostile;
+    for (const auto& entry : oldRecords)
+        keys.push_back(entry.first);
+    // What each key reads, one at a time from the file and all at once as a page reads them.
+    const auto readsAs = [&](const Profile& from, const std::string& key) {
+        ProfileRecord r;
+        return from.lookup(key, r) ? line(r) : std::string("none");
+    };
+    const auto expectEveryRecord = [&](const std::map<std::string, std::string>& expected) {
+        const Profile page(profile.getPath());
+        page.readFor(keys);
+        for (const std::string& key : keys) {
+            const auto it = expected.find(key);
+            const std::string want = it == expected.end() ? "none" : it->second;
+            EXPECT_EQ(readsAs(Profile(profile.getPath()), key), want) << "\"" << key << "\"";
+            EXPECT_EQ(readsAs(page, key), want) << "\"" << key << "\" read for a page";
+        }
+    };
+    expectEveryRecord(oldRecords);
+
+    // Each hostile name finishes its level once, in turn; then two old ones improve.
+    std::map<std::string, std::string> expected = oldRecords;
     std::string error;
-    ASSERT_TRUE(profile.store("my level.klf", record(30, 1, 0, 3), error)) << error;
-    ASSERT_TRUE(profile.store("niveau \xc3\xa9t\xc3\xa9.klf", record(20, 2, 2, 0), error)) << error;
-    ASSERT_TRUE(profile.store("my level.klf", record(25, 2, 0, 3), error)) << error;
-    EXPECT_EQ(dir.read("p.profile"),
-              "my 9 9 9 9\r\nmy level.klf.bak 8 8 8 8\r\nmy level.klf 25 2 0 3\r\n"
-              "niveau \xc3\xa9t\xc3\xa9.klf 20 2 2 0\r\n");
-    ProfileRecord r;
-    ASSERT_TRUE(profile.lookup("my level.klf", r));
-    EXPECT_EQ(line(r), "25 2 0 3");
-    ASSERT_TRUE(profile.lookup("niveau \xc3\xa9t\xc3\xa9.klf", r));
-    EXPECT_EQ(line(r), "20 2 2 0");
-    ASSERT_TRUE(profile.lookup("my", r));
-    EXPECT_EQ(line(r), "9 9 9 9");
-    EXPECT_FALSE(profile.lookup("my level", r));
+    for (size_t i = 0; i < hostile.size(); ++i) {
+        const ProfileRecord mine = record(static_cast<int>(100 + i), 1, 0, 0);
+        ASSERT_TRUE(profile.store(hostile[i], mine, error)) << error;
+        expected[hostile[i]] = line(mine);
+    }
+    ASSERT_TRUE(profile.store("a.klf", record(5, 3, 3, 3), error)) << error;
+    ASSERT_TRUE(profile.store("my level.klf", record(24, 2, 0, 3), error)) << error;
+    expected["a.klf"] = "5 3 3 3";
+    expected["my level.klf"] = "24 2 0 3";
+    expectEveryRecord(expected);
+
+    // The old lines no store was for are as they were (the byte-order mark goes with the rewrite),
+    // and every record has one line of its own.
+    const std::string now = dir.read("p.profile");
+    EXPECT_EQ(now.compare(0, 20, "level1.klf 12 1 1 0\r"), 0) << now;
+    for (size_t i = 1; i < std::size(oldLines); ++i)
+        if (oldLines[i].find("a.klf 30") == std::string::npos &&
+            oldLines[i].find("my level.klf 25") == std::string::npos)
+            EXPECT_NE(now.find("\n" + oldLines[i] + "\r\n"), std::string::npos) << oldLines[i];
+    EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), static_cast<long>(expected.size()));
+    // A name that is one plain word keeps the old form; a name with a blank is quoted.
+    EXPECT_NE(now.find("\r\na.klf 5 3 3 3\r\n"), std::string::npos) << now;
+    EXPECT_NE(now.find("\r\n\"my level.klf\" 24 2 0 3\r\n"), std::string::npos) << now;
 }
 
 // Another copy of the game holds the profile's lock for longer than a store waits: the store says

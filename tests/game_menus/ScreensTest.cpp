@@ -3,6 +3,7 @@
 // rewrites.
 #include "common/FileLock.h"
 #include "common/PlayerFiles.h"
+#include "common/RegularFile.h"
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
 #include "game/hud/TimerDisplay.h"
@@ -35,6 +36,7 @@
 #include <cctype>
 #include <clocale>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -60,6 +62,14 @@ std::string caption(const std::string& element) {
 // A caption with the line breaks that fitting it added read as blanks.
 std::string oneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// The text without its blanks and line breaks: what a caption says however it was wrapped (a
+// path breaks after a "/", with no blank there).
+std::string withoutBlanks(std::string text) {
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n'; }),
+               text.end());
     return text;
 }
 
@@ -329,7 +339,9 @@ TEST_F(Screens, PageTextsFitTheirPlaces) {
     const std::string folder = sandbox->binDir() + "/../UserCreated/";
     std::ofstream(folder + "long.klf", std::ios::binary)
         << "levelName: A Very Long Name For A Custom Level That Goes On And On Across The Page\r\n"
-           "medalTime: 90\r\nlevelDescription: 1\r\nThis single description line is far wider than the "
+           "medalTime: 90\r\nmusic: \r\nenvironment: Stars\r\n"
+           "startingAmmoEasy: 1\r\nstartingAmmoMedium: 1\r\nstartingAmmoHard: 1\r\n"
+           "levelDescription: 1\r\nThis single description line is far wider than the "
            "column "
            "it stands in and would run under the preview picture\r\nWW WW WW WW WW WW WW WW WW WW WW WW WW "
            "WW WW\r\n"
@@ -441,6 +453,58 @@ TEST_F(Screens, CustomPageWithoutTheInstallsFolderListsThePlayersOwn) {
     PlayerFiles::useWorkingFolder();
     std::remove(mine.c_str());
     mkdir(installFolder.c_str(), 0755);
+}
+
+// The player's own level folder made useless (a FIFO, a plain file, a folder they may not read):
+// the install's levels are listed, and the page says why the player's are not, naming the folder
+// and the system's reason, where the medals' texts stand while none is shown.
+TEST_F(Screens, APlayersLevelFolderThatCannotBeListedIsSaidOnThePage) {
+    ASSERT_NO_FATAL_FAILURE(usePlayerFolders());
+    const std::string installFolder = sandbox->binDir() + "/../UserCreated/";
+    std::ofstream(installFolder + "theirs.klf", std::ios::binary)
+        << readFile("../data/levels/Campaign/level2.klf");
+    const std::string mine = PlayerFiles::playerCustomFolder();
+    const std::string folder = mine.substr(0, mine.size() - 1);
+    struct Case {
+        const char* kind;
+        std::function<void()> make;
+        const char* why;
+    };
+    std::vector<Case> cases = {
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(folder.c_str(), 0600), 0); }, "Not a directory"},
+        {"file", [&] { std::ofstream(folder) << "no folder"; }, "Not a directory"},
+    };
+    // Permissions do not bind root.
+    if (geteuid() != 0)
+        cases.push_back({"unreadable", [&] { ASSERT_EQ(mkdir(folder.c_str(), 0), 0); }, "Permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::system(("rm -rf '" + folder + "'").c_str());
+        c.make();
+        auto* menu = menuOnPage(MainMenuState::CustomMapPage);
+        ASSERT_EQ(menu->getCustomMaps().size(), 1u);
+        EXPECT_EQ(menu->getCustomMaps()[0].path, "../UserCreated/theirs.klf");
+        const std::string notice = "Your own levels in \"" + mine + "\" cannot be listed: " + c.why + ".";
+        EXPECT_EQ(menu->getCustomNotice(), notice);
+        EXPECT_TRUE(visible("CampaignNotice"));
+        EXPECT_FALSE(visible("CampaignMedalDescription"));  // which stands in the same place
+        EXPECT_EQ(withoutBlanks(caption("CampaignNotice")), withoutBlanks(notice));
+        EXPECT_TRUE(fitsIn("CampaignNotice", LayoutConfig::instance()->MedalDescriptionText));
+        if (std::string(c.kind) == "FIFO") {
+            korvtest::OgreTestHarness::instance().renderFrames(2, korvtest::StillFrame);
+            korvtest::OgreTestHarness::instance().window()->writeContentsToFile(
+                std::string(KORV_BINARY_DIR) + "/tests/menus-levels-folder-note.png");
+        }
+        delete menu;
+        // The campaign page has nothing to say.
+        menu = menuOnPage(MainMenuState::CampaignPage);
+        EXPECT_FALSE(visible("CampaignNotice"));
+        delete menu;
+    }
+    std::system(("chmod 700 '" + folder + "' 2>/dev/null; rm -rf '" + folder + "'").c_str());
+    mkdir(folder.c_str(), 0700);
+    PlayerFiles::useWorkingFolder();
+    std::remove((installFolder + "theirs.klf").c_str());
 }
 
 // A level name typed with accents is drawn letter for letter: the accented title holds more ink
@@ -907,6 +971,60 @@ TEST_F(Screens, AReadOnlyProfilesFolderPlaysAndKeepsTheRecord) {
     PlayerFiles::useWorkingFolder();
 }
 
+// The game never writes a profile it would not read back: with a profile just under the size it
+// reads, a finished level's record is kept in memory, shown on the pages and said on the score
+// screen, and nothing is written. A profile over that size keeps no page shut: the levels are
+// listed without records, and the page says why.
+TEST_F(Screens, AProfileAtTheSizeTheGameReadsIsNeverWrittenPastItAndThePagesOpen) {
+    // Records of other levels, and a last line that fills the file up to 10 bytes under the size.
+    std::string filler;
+    for (int i = 0; filler.size() < (1u << 20); ++i)
+        filler += "filler" + std::to_string(i) + ".klf 60 1 0 0\r\n";
+    const size_t size = RegularFile::MaxBytes - 10;
+    {
+        std::ofstream out(profilePath.c_str(), std::ios::binary);
+        size_t written = 0;
+        for (; written + 2 * filler.size() <= size; written += filler.size())
+            out << filler;
+        out << std::string(size - written - 2, 'x') << "\r\n";
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(profilePath.c_str(), &info), 0);
+    ASSERT_EQ(static_cast<size_t>(info.st_size), size);
+
+    auto score = finish(3, 1, 5, false);
+    EXPECT_EQ(score->getResultText(), "0 hours, 1 minutes and 5 seconds.\nNew Record!" +
+                                          std::string(LevelScoreState::FullProfileText));
+    score.reset();
+    ASSERT_EQ(stat(profilePath.c_str(), &info), 0);
+    EXPECT_EQ(static_cast<size_t>(info.st_size), size);
+    EXPECT_TRUE(Profile().hasUnwritten());
+    for (int page : {MainMenuState::CampaignPage, MainMenuState::CustomMapPage}) {
+        auto* menu = menuOnPage(page);
+        EXPECT_EQ(menu->getPage(), page);
+        if (page == MainMenuState::CampaignPage)
+            EXPECT_EQ(menu->getCampaignMaps()[0].bestTime, 65);  // the record kept in memory
+        EXPECT_FALSE(visible("CampaignNotice"));
+        delete menu;
+    }
+
+    // One byte over the size.
+    ASSERT_EQ(truncate(profilePath.c_str(), static_cast<off_t>(RegularFile::MaxBytes) + 1), 0);
+    for (int page : {MainMenuState::CampaignPage, MainMenuState::CustomMapPage}) {
+        auto* menu = menuOnPage(page);
+        EXPECT_EQ(menu->getPage(), page);
+        EXPECT_TRUE(visible("CampaignNotice"));
+        EXPECT_EQ(oneLine(caption("CampaignNotice")), RegularFile::tooLargeMessage(Profile().getPath()) +
+                                                          " The levels are listed without your records.");
+        delete menu;
+    }
+    // The record kept in memory is written once the profile is small again.
+    writeProfile("");
+    std::string error;
+    EXPECT_TRUE(Profile().writeUnwritten(error)) << error;
+    EXPECT_EQ(readFile(profilePath), "level1.klf 65 3 3 0\r\n");
+}
+
 // A folder where the profile should be: the first menu says that the records cannot be kept, once,
 // and the game plays on.
 TEST_F(Screens, AFolderAsProfileIsSaidOnceOnTheMenuAndTheGamePlays) {
@@ -916,8 +1034,9 @@ TEST_F(Screens, AFolderAsProfileIsSaidOnceOnTheMenuAndTheGamePlays) {
     MenuSelection::keepingNoticeGiven = false;
     auto* menu = menuOnPage(MainMenuState::MainPage);
     EXPECT_TRUE(visible(MainMenuState::KeepingNoticeName));
-    EXPECT_EQ(oneLine(caption(MainMenuState::KeepingNoticeName)),
-              "Your records cannot be kept: the profile \"" + profile + "\" - it is a folder.");
+    EXPECT_EQ(
+        withoutBlanks(caption(MainMenuState::KeepingNoticeName)),
+        withoutBlanks("Your records cannot be kept: the profile \"" + profile + "\" - it is a folder."));
     delete menu;
     menu = menuOnPage(MainMenuState::CustomMapPage);
     EXPECT_FALSE(Ogre::OverlayManager::getSingleton().hasOverlayElement(MainMenuState::KeepingNoticeName));

@@ -5,19 +5,40 @@
 #include "common/Utf8.h"
 #include "common/level/LevelFileName.h"
 #include "common/level/LevelFileReader.h"
+#include "game/core/LevelNeeds.h"
+
+#include <algorithm>
+#include <sys/stat.h>
 
 namespace MapList {
 
 const std::string CustomPicturePrefix = "UserCreated/";
 
 namespace {
+bool isControlCharacter(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+}
+
 // A tab, a line break or another control character in a custom level's file name would split or
-// blur its line in the profile, whose records are words on one line each.
+// blur its line in the profile and in the log.
 bool holdsControlCharacter(const std::string& name) {
-    for (const char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            return true;
-    return false;
+    return std::any_of(name.begin(), name.end(), isControlCharacter);
+}
+
+// The name as a log line can hold it: each control character written \xHH.
+std::string loggedName(const std::string& name) {
+    std::string shown;
+    for (const char c : name) {
+        if (!isControlCharacter(c)) {
+            shown += c;
+            continue;
+        }
+        static const char digits[] = "0123456789ABCDEF";
+        shown += "\\x";
+        shown += digits[static_cast<unsigned char>(c) >> 4];
+        shown += digits[c & 15];
+    }
+    return shown;
 }
 
 // Reads the profile's record of the key into the level's record; true when there is one.
@@ -36,7 +57,54 @@ bool applyRecord(const Profile& profile, const std::string& key, MapInfo& info) 
     info.birdMedal = record.birdMedal;
     return true;
 }
+
+// Reads the profile for the keys; false, with a note, when it is too large to be read: the levels
+// are then listed without records (a profile the game cannot read must not keep its pages shut).
+bool readRecords(const Profile& profile, const std::vector<std::string>& keys,
+                 std::vector<std::string>* notes) {
+    profile.readFor(keys);
+    if (profile.readFailure().empty())
+        return true;
+    if (notes)
+        notes->push_back(recordsNote(profile));
+    return false;
+}
+
+// Reads the listed level's header into its record, or marks it when it cannot be played (see
+// MapInfo::unplayable). False when the name holds no level at all: nothing, a folder, a FIFO, a
+// link that leads nowhere (the reason is then in `why`). A regular file that may not be read is a
+// level, marked.
+bool readListed(MapInfo& info, const std::string& name, const std::string& pictureStem, int position,
+                std::string& why) {
+    RegularFile::Stream level(info.path);
+    if (level.isOpen()) {
+        const LevelHeader header = LevelFileReader::readHeader(level);
+        describeLevel(header, info, pictureStem, position);
+        markUnplayable(info, LevelNeeds::whyNotPlayable(header, info.path), name, position);
+        return true;
+    }
+    why = level.refusal();
+    struct stat target;
+    if (level.isTooLarge() || stat(info.path.c_str(), &target) != 0 || !S_ISREG(target.st_mode))
+        return false;
+    markUnplayable(info, "\"" + info.path + "\" cannot be read: " + why + ".", name, position);
+    return true;
+}
 }  // namespace
+
+std::string recordsNote(const Profile& profile) {
+    return profile.readFailure().empty()
+               ? ""
+               : profile.readFailure() + " The levels are listed without your records.";
+}
+
+void markUnplayable(MapInfo& info, const std::string& why, const std::string& name, int position) {
+    if (why.empty())
+        return;
+    info.unplayable = why;
+    if (info.displayName.empty())
+        info.displayName = std::to_string(position + 1) + ". " + Utf8::repaired(name);
+}
 
 void describeLevel(const LevelHeader& header, MapInfo& info, const std::string& pictureStem, int position) {
     if (const std::string* name = header.find(LevelKey::Name)) {
@@ -65,22 +133,21 @@ std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& lis
         throw FileError(listPath, RegularFile::tooLargeMessage(listPath));
     bool openNext = true;
     const std::vector<std::string> entries = LevelFileReader::readMapList(list);
-    profile.readFor(entries);
+    const bool recordsRead = readRecords(profile, entries, notes);
     for (const std::string& entry : entries) {
         MapInfo info;
         info.path = folder + entry;
-        RegularFile::Stream level(info.path);
-        if (!level.isOpen()) {
-            if (notes)
-                notes->push_back("Campaign level \"" + info.path + "\" is not listed: " + level.refusal());
-            continue;
-        }
         info.material = "EmptyMaterial";
         info.secondMaterial = "Default_transparent";
+        std::string why;
+        if (!readListed(info, entry, entry, static_cast<int>(maps.size()), why)) {
+            if (notes)
+                notes->push_back("Campaign level \"" + info.path + "\" is not listed: " + why);
+            continue;
+        }
         info.bestTime = openNext ? MapInfo::NoBestTime : MapInfo::Locked;
         openNext = false;
-        scanHeader(level, info, entry, static_cast<int>(maps.size()));
-        if (applyRecord(profile, entry, info))
+        if (recordsRead && applyRecord(profile, entry, info))
             openNext = true;
         if (info.bestTime == MapInfo::Locked)
             info.material = "CampaignLockedMap";
@@ -103,29 +170,28 @@ std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::s
         if (holdsControlCharacter(name)) {
             if (notes)
                 notes->push_back(
-                    "Custom level \"" + folder + fileName +
+                    "Custom level \"" + loggedName(folder + fileName) +
                     "\" is not listed: its name holds a tab, a line break or another control character");
-            continue;
-        }
-        RegularFile::Stream level(info.path);
-        if (!level.isOpen()) {
-            if (notes)
-                notes->push_back("Custom level \"" + folder + fileName + "\" is not listed: \"" + info.path +
-                                 "\" " + level.refusal());
             continue;
         }
         info.material = "EmptyMaterial";
         // Apart from the campaign's picture names; the separator keeps a name ending in digits
         // from reading as another level's name and position.
-        scanHeader(level, info, CustomPicturePrefix + name + "#",
-                   firstPosition + static_cast<int>(maps.size()));
+        std::string why;
+        if (!readListed(info, name, CustomPicturePrefix + name + "#",
+                        firstPosition + static_cast<int>(maps.size()), why)) {
+            if (notes)
+                notes->push_back("Custom level \"" + folder + fileName + "\" is not listed: \"" + info.path +
+                                 "\" " + why);
+            continue;
+        }
         keys.push_back(name);
         maps.push_back(info);
     }
     // The profile is read once for the whole list.
-    profile.readFor(keys);
-    for (std::size_t i = 0; i < maps.size(); ++i)
-        applyRecord(profile, keys[i], maps[i]);
+    if (readRecords(profile, keys, notes))
+        for (std::size_t i = 0; i < maps.size(); ++i)
+            applyRecord(profile, keys[i], maps[i]);
     return maps;
 }
 

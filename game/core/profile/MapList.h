@@ -27,6 +27,10 @@ struct MapInfo {
     // The picture file the header names (empty when none): the menu makes the picture material
     // from it.
     std::string pictureFile;
+    // Why the level cannot be played (a file that may not be read, or whose header lacks what play
+    // needs: LevelNeeds), empty when it can be. Such a level is listed all the same, marked: its
+    // page shows the reason and Play stays there.
+    std::string unplayable;
 };
 
 // Building the two level lists from the files. Nothing here needs Ogre; the menu makes the picture
@@ -42,20 +46,28 @@ void describeLevel(const LevelHeader& header, MapInfo& info, const std::string& 
 // The same from an opened level file, whose header alone is read.
 void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem, int position);
 
+// What the lists say when the profile gave no records (Profile::readFailure), else nothing.
+std::string recordsNote(const Profile& profile);
+
+// Marks a listed level as one that cannot be played, for the reason given (nothing when it is
+// empty), with the file's name for a title when its header gave none.
+void markUnplayable(MapInfo& info, const std::string& why, const std::string& fileName, int position);
+
 // The campaign levels listed by the list file that exist in the folder, with their records; a level
 // is open when it is the first, when it has a record, or when the level before it has one. Only
-// regular files within RegularFile::MaxBytes are levels; each entry left out is told in `notes`
-// when given. A list or profile too large to be read throws RegularFile's message.
+// regular files within RegularFile::MaxBytes are levels, those that cannot be played marked; each
+// entry left out is told in `notes` when given. A list too large to be read throws RegularFile's
+// message; a profile too large to be read gives no records, with a note.
 std::vector<MapInfo> loadCampaign(const Profile& profile,
                                   const std::string& listPath = GamePaths::campaignList(),
                                   const std::string& folder = GamePaths::campaignFolder(),
                                   std::vector<std::string>* notes = nullptr);
 
 // The custom levels among the file names of a folder, in the given order (none is locked). A name
-// is cut at its first blank; one that holds a control character (a tab, a line break) is left out,
-// as its profile record could not be kept. Only regular files are levels: a FIFO, a folder, a link
-// that leads nowhere or an unreadable file is left out, without waiting. What is left out is told
-// in `notes` when given. Positions (in the display name and the picture's material) count on from
+// that holds a control character (a tab, a line break) is left out. Only regular files are levels:
+// a FIFO, a folder or a link that leads nowhere is left out, without waiting; a file that may not
+// be read or whose header cannot be played is listed, marked (MapInfo::unplayable). What is left
+// out, and a profile too large to give records, is told in `notes` when given. Positions (in the display name and the picture's material) count on from
 // firstPosition, so the lists of several folders can follow one another.
 std::vector<MapInfo> loadCustom(const Profile& profile, const std::vector<std::string>& fileNames,
                                 const std::string& folder = GamePaths::installCustomFolder(),

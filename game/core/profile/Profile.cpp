@@ -35,20 +35,157 @@ std::string_view firstWordOf(std::string_view line) {
     return line.substr(begin, end - begin);
 }
 
-// Where the record's numbers begin when the line is the key's record, else npos. A key is one word
-// on its line; a custom level's file name may hold blanks, and its line then starts with the whole
-// name, as store writes it.
-std::string_view::size_type recordOf(std::string_view line, std::string_view key) {
-    if (std::none_of(key.begin(), key.end(), TextLines::isBlank)) {
-        const std::string_view word = firstWordOf(line);
-        return !word.empty() && word == key
-                   ? static_cast<std::size_t>(word.data() + word.size() - line.data())
-                   : std::string_view::npos;
+// The next word of the text from `at` on; `at` is left after it. False when none is left.
+bool nextWord(std::string_view text, std::size_t& at, std::string_view& word) {
+    while (at < text.size() && TextLines::isBlank(text[at]))
+        ++at;
+    if (at == text.size())
+        return false;
+    const std::size_t begin = at;
+    while (at < text.size() && !TextLines::isBlank(text[at]))
+        ++at;
+    word = text.substr(begin, at - begin);
+    return true;
+}
+
+bool isWholeNumber(std::string_view word) {
+    std::size_t i = word.size() > 1 && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+    if (i == word.size())
+        return false;
+    for (; i < word.size(); ++i)
+        if (word[i] < '0' || word[i] > '9')
+            return false;
+    return true;
+}
+
+int hexValue(char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                  : -1;
+}
+
+const char Quote = '"';
+const std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// How a record line names its level, its key. A key that is one plain word is written as it is, as
+// profiles always held it. Any other key is written in double quotes: one that holds a blank (a file
+// name may), a control character, or starts with a quote or a byte-order mark (which the reader
+// passes over at the file's start). Inside the quotes a quote and a backslash take a backslash before
+// them, and a control character is written \xHH. So no two keys are written alike, and reading a
+// line (keyOfLine) gives back the key it was written for: no name can read, replace or hide the
+// record of another.
+bool isPlainKey(std::string_view key) {
+    if (key.empty() || key[0] == Quote || key.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        return false;
+    return std::none_of(key.begin(), key.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) == 0x7f;
+    });
+}
+
+std::string writtenKey(const std::string& key) {
+    if (isPlainKey(key))
+        return key;
+    std::string written(1, Quote);
+    for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == Quote || c == '\\') {
+            written += '\\';
+            written += c;
+        } else if (byte < ' ' || byte == 0x7f) {
+            static const char digits[] = "0123456789ABCDEF";
+            written += "\\x";
+            written += digits[byte >> 4];
+            written += digits[byte & 15];
+        } else {
+            written += c;
+        }
     }
-    if (line.substr(0, key.size()) != key)
-        return std::string_view::npos;
-    return line.size() == key.size() || TextLines::isBlank(line[key.size()]) ? key.size()
-                                                                             : std::string_view::npos;
+    return written + Quote;
+}
+
+// A quoted key at the line's start, followed by a blank or the line's end: the key and where it ends.
+bool quotedKey(std::string_view line, std::string& key, std::size_t& end) {
+    if (line.empty() || line[0] != Quote)
+        return false;
+    key.clear();
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        if (line[i] == Quote) {
+            end = i + 1;
+            return end == line.size() || TextLines::isBlank(line[end]);
+        }
+        if (line[i] != '\\') {
+            key += line[i];
+        } else if (i + 1 < line.size() && (line[i + 1] == Quote || line[i + 1] == '\\')) {
+            key += line[++i];
+        } else if (i + 3 < line.size() && line[i + 1] == 'x' && hexValue(line[i + 2]) >= 0 &&
+                   hexValue(line[i + 3]) >= 0) {
+            key += static_cast<char>(hexValue(line[i + 2]) * 16 + hexValue(line[i + 3]));
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+// The key whose record the line holds, and where the record's numbers begin; false for a line
+// without one (empty or blank). In this order, a line names:
+// - the quoted key it starts with (see isPlainKey);
+// - its first word, when that stands at the line's start and is followed by no more than four
+//   whole numbers: every line written for a plain key;
+// - else, when it ends in four whole numbers, everything before the blank before them: the record
+//   of a name with blanks as earlier versions wrote it, unquoted ("level3.klf 0 3 3 3.klf 12 1 0 0"
+//   is that name's record, never level3.klf's);
+// - else its first word, whatever follows (a record whose numbers cannot be read, or with more
+//   words after them).
+bool keyOfLine(std::string_view line, std::string& key, std::size_t& fields) {
+    if (quotedKey(line, key, fields))
+        return true;
+    std::size_t afterFirst = 0;
+    std::string_view first;
+    if (!nextWord(line, afterFirst, first))
+        return false;
+    if (first.data() == line.data()) {
+        std::size_t at = afterFirst;
+        std::string_view word;
+        int numbers = 0;
+        bool plain = true;
+        while (plain && nextWord(line, at, word))
+            plain = ++numbers <= 4 && isWholeNumber(word);
+        if (plain) {
+            key.assign(first);
+            fields = afterFirst;
+            return true;
+        }
+    }
+    std::size_t begin = line.size();
+    int numbers = 0;
+    while (numbers < 4) {
+        while (begin > 0 && TextLines::isBlank(line[begin - 1]))
+            --begin;
+        const std::size_t end = begin;
+        while (begin > 0 && !TextLines::isBlank(line[begin - 1]))
+            --begin;
+        if (begin == end || !isWholeNumber(line.substr(begin, end - begin)))
+            break;
+        ++numbers;
+    }
+    if (numbers == 4 && begin > 1) {
+        key.assign(line.substr(0, begin - 1));
+        fields = begin - 1;
+        return true;
+    }
+    key.assign(first);
+    fields = afterFirst;
+    return true;
+}
+
+// Where the record's numbers begin when the line is the key's record, else npos.
+std::string_view::size_type recordOf(std::string_view line, const std::string& key) {
+    std::string found;
+    std::size_t fields = 0;
+    return keyOfLine(line, found, fields) && found == key ? fields : std::string_view::npos;
 }
 
 bool isRegularFile(const std::string& path) {
@@ -211,6 +348,7 @@ struct Profile::Snapshot {
     std::unordered_map<std::string, std::string> firstLines;
     FileIdentity identity;  // before the read
     bool settled = false;   // the file was the same after the read
+    std::string failure;    // why the file gave no records (too large), or nothing
     explicit Snapshot(const std::string& path) : identity(path) {}
 };
 
@@ -221,62 +359,79 @@ void Profile::readFor(const std::vector<std::string>& keys) const {
         std::all_of(keys.begin(), keys.end(),
                     [&](const std::string& key) { return snapshot->keys.count(key) > 0; }))
         return;
-    // The keys not found yet by their first word: a line is matched whole only against those.
-    std::unordered_map<std::string_view, std::vector<std::string_view>> wanted;
-    // The lengths of those first words: most lines of a large profile are passed over by the length
-    // of their first word alone, without a look-up.
+    // The keys not found yet. A line is read whole only when it starts with a quote or its first
+    // word is the first word of one of them: most lines of a large profile are passed over by the
+    // length of their first word alone, without a look-up.
+    std::unordered_set<std::string> left(keys.begin(), keys.end());
+    std::unordered_set<std::string_view> firstWords;
     std::vector<bool> lengths;
-    std::size_t left = 0;
     for (const std::string& key : keys) {
         const std::string_view word = firstWordOf(key);
-        std::vector<std::string_view>& same = wanted[word];
-        if (std::find(same.begin(), same.end(), key) == same.end()) {
-            same.push_back(key);
-            ++left;
-        }
+        firstWords.insert(word);
         if (lengths.size() <= word.size())
             lengths.resize(word.size() + 1, false);
         lengths[word.size()] = true;
     }
-    forEachLine(path, [&](std::string_view line) {
-        const std::string_view word = firstWordOf(line);
-        if (word.empty() || word.size() >= lengths.size() || !lengths[word.size()])
-            return true;
-        const auto same = wanted.find(word);
-        if (same == wanted.end())
-            return true;
-        for (auto key = same->second.begin(); key != same->second.end(); ++key)
-            if (recordOf(line, *key) != std::string_view::npos) {
-                read->firstLines.emplace(std::string(*key), std::string(line));
-                same->second.erase(key);
-                --left;
-                break;
+    std::string key;
+    std::size_t fields = 0;
+    failedRead.clear();
+    try {
+        forEachLine(path, [&](std::string_view line) {
+            if (line.empty())
+                return true;
+            if (line[0] != Quote) {
+                const std::string_view word = firstWordOf(line);
+                if (word.empty() || word.size() >= lengths.size() || !lengths[word.size()] ||
+                    !firstWords.count(word))
+                    return true;
             }
-        return left > 0;
-    });
+            if (!keyOfLine(line, key, fields))
+                return true;
+            const auto wanted = left.find(key);
+            if (wanted == left.end())
+                return true;
+            read->firstLines.emplace(key, std::string(line));
+            left.erase(wanted);
+            return !left.empty();
+        });
+    } catch (const FileError& tooLarge) {
+        read->firstLines.clear();
+        failedRead = tooLarge.what();
+    }
     read->keys.insert(keys.begin(), keys.end());
     // A file that changed while it was read is read again by the next readFor.
     read->settled = FileIdentity(path) == read->identity;
+    read->failure = failedRead;
     snapshot = read;
 }
 
 bool Profile::lookup(const std::string& key, ProfileRecord& record) const {
     bool found = false;
     if (snapshot && snapshot->keys.count(key)) {
+        failedRead = snapshot->failure;
         const auto line = snapshot->firstLines.find(key);
         if (line != snapshot->firstLines.end()) {
             readRecord(line->second, recordOf(line->second, key), record);
             found = true;
         }
     } else {
-        forEachLine(path, [&](std::string_view line) {
-            const std::string_view::size_type end = recordOf(line, key);
-            if (end == std::string_view::npos)
-                return true;
-            readRecord(line, end, record);
-            found = true;
-            return false;
-        });
+        failedRead.clear();
+        const std::string_view word = firstWordOf(key);
+        try {
+            forEachLine(path, [&](std::string_view line) {
+                if (!line.empty() && line[0] != Quote && firstWordOf(line) != word)
+                    return true;
+                const std::string_view::size_type end = recordOf(line, key);
+                if (end == std::string_view::npos)
+                    return true;
+                readRecord(line, end, record);
+                found = true;
+                return false;
+            });
+        } catch (const FileError& tooLarge) {
+            found = false;
+            failedRead = tooLarge.what();
+        }
     }
     if (const ProfileRecord* mine = find(unwritten(path), key)) {
         record = found ? betterOf(record, *mine) : *mine;
@@ -315,6 +470,12 @@ bool Profile::hasUnwritten() const {
 bool Profile::writeMerged(std::string& error, int waitMilliseconds) const {
     Records& mine = unwritten(path);
     busy = false;
+    full = false;
+    // No folder could be had for the profile (PlayerFiles): the records live for this run only.
+    if (path.empty()) {
+        error = "Could not write the profile: there is no folder to keep it in.";
+        return false;
+    }
     const FileLock lock(path, waitMilliseconds);
     if (lock.state() == FileLock::State::Busy) {
         busy = true;
@@ -330,27 +491,27 @@ bool Profile::writeMerged(std::string& error, int waitMilliseconds) const {
     const bool exists = isRegularFile(path);
     std::vector<std::string> lines;
     if (exists) {
-        bool read = false;
-        try {
-            read = RegularFile::readWhole(path, old, RegularFile::Links::Refused);
-        } catch (const FileError& tooLarge) {
-            error = tooLarge.what();
+        RegularFile::Stream in(path, RegularFile::Links::Refused);
+        // Opened within the bound, it may grow past it while it is read.
+        if (in.isTooLarge() || (!in.readAll(old) && in.isOpen())) {
+            full = true;
+            error = RegularFile::tooLargeMessage(path);
             return false;
         }
-        if (!read) {
+        if (!in.isOpen()) {
             // Rewriting a profile we cannot read would throw its records away.
-            error = "Could not read profile file \"" + path + "\".";
+            error = "Could not read profile file \"" + path + "\": " + in.refusal() + ".";
             return false;
         }
         // A profile the player made read-only is not replaced behind their back.
         if (access(path.c_str(), W_OK) != 0) {
-            error = "Could not open profile file \"" + path + "\" for writing.";
+            error = "Could not open profile file \"" + path + "\" for writing: " + std::strerror(errno) + ".";
             return false;
         }
-        std::istringstream in(old);
-        TextLines::skipBom(in);
+        std::istringstream text(old);
+        TextLines::skipBom(text);
         std::string line;
-        while (TextLines::next(in, line))
+        while (TextLines::next(text, line))
             lines.push_back(line);
         if (!lines.empty() && isPadding(lines.back()))
             lines.pop_back();
@@ -359,20 +520,23 @@ bool Profile::writeMerged(std::string& error, int waitMilliseconds) const {
     std::ostringstream text;
     text.imbue(std::locale::classic());
     const auto recordLine = [&](const std::string& key, const ProfileRecord& record) {
-        text << key << ' ' << record.bestTime << ' ' << record.starMedal << ' ' << record.timeMedal << ' '
-             << record.birdMedal << "\r\n";
+        text << writtenKey(key) << ' ' << record.bestTime << ' ' << record.starMedal << ' '
+             << record.timeMedal << ' ' << record.birdMedal << "\r\n";
     };
     std::vector<bool> placed(mine.size(), false);
+    std::string key;
+    std::size_t fields = 0;
     for (const std::string& line : lines) {
         bool replaced = false;
-        for (std::size_t i = 0; i < mine.size() && !replaced; ++i) {
-            if (placed[i] || recordOf(line, mine[i].first) == std::string_view::npos)
-                continue;
-            ProfileRecord onDisk;
-            readRecord(line, recordOf(line, mine[i].first), onDisk);
-            recordLine(mine[i].first, betterOf(onDisk, mine[i].second));
-            placed[i] = replaced = true;
-        }
+        if (keyOfLine(line, key, fields))
+            for (std::size_t i = 0; i < mine.size() && !replaced; ++i) {
+                if (placed[i] || mine[i].first != key)
+                    continue;
+                ProfileRecord onDisk;
+                readRecord(line, fields, onDisk);
+                recordLine(key, betterOf(onDisk, mine[i].second));
+                placed[i] = replaced = true;
+            }
         if (!replaced)
             text << line << "\r\n";
     }
@@ -381,17 +545,27 @@ bool Profile::writeMerged(std::string& error, int waitMilliseconds) const {
             recordLine(mine[i].first, mine[i].second);
 
     const std::string content = text.str();
+    // Never a profile the game would refuse to read back: the records wait in memory instead.
+    if (content.size() > RegularFile::MaxBytes) {
+        full = true;
+        error = "Could not write profile file \"" + path +
+                "\": with the new records it would be larger than " +
+                std::to_string(RegularFile::MaxBytes >> 20) + " MiB, more than the game reads.";
+        return false;
+    }
     // A profile in a folder the player cannot write (a shared install whose profile file alone is
     // left writable) cannot be replaced, only rewritten where it stands.
-    int tempError = 0;
-    if (WholeFile::write(path, content, tempError) ||
-        (WholeFile::isFolderRefusal(tempError) && exists && WholeFile::rewriteInPlace(path, old, content))) {
+    int failure = 0;
+    if (WholeFile::write(path, content, failure) ||
+        (WholeFile::isFolderRefusal(failure) && exists && WholeFile::rewriteInPlace(path, old, content))) {
         mine.clear();
         return true;
     }
     struct stat info;
     error = "Could not write profile file \"" + path + "\"" +
-            (lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? ": it is a folder." : ".");
+            (lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? ": it is a folder."
+             : failure ? ": " + std::string(std::strerror(failure)) + "."
+                       : ".");
     return false;
 }
 
