@@ -1,5 +1,7 @@
-// Draws the picture of every level in a folder, named by the level's "image:" key.
+// Draws the picture of every level in a folder, named by the level's "image:" key, or the pictures'
+// legend strip.
 // Usage: levelpictures <level folder> <picture folder>
+//        levelpictures --legend <picture file>
 #include "common/level/LevelFileName.h"
 #include "common/level/LevelFileReader.h"
 #include "tools/levelpictures/LevelPicture.h"
@@ -24,8 +26,24 @@ bool endsWith(const std::string& text, const std::string& end) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: levelpictures <level folder> <picture folder>\n";
+        std::cerr << "usage: levelpictures <level folder> <picture folder>\n"
+                     "       levelpictures --legend <picture file>\n";
         return 2;
+    }
+    if (std::string(argv[1]) == "--legend") {
+        try {
+            const fs::path file(argv[2]);
+            if (file.has_parent_path())
+                fs::create_directories(file.parent_path());
+            LevelPicture::drawLegend().savePng(file.string());
+        } catch (const std::exception& e) {
+            std::cerr << "levelpictures: " << e.what() << "\n";
+            return 1;
+        } catch (const std::string& error) {
+            std::cerr << "levelpictures: " << error << "\n";
+            return 1;
+        }
+        return 0;
     }
     const fs::path levels(argv[1]);
     const fs::path pictures(argv[2]);
