@@ -32,9 +32,9 @@ const int MedalHeight = 83;
 // Each medal's label stands under it, as wide as the room between the medals, above the buttons'
 // row.
 const int LabelTop = MedalTop + MedalHeight + 4;
-const int LabelWidth = 146;
-const int LabelHeight = 66;
-const float LabelTextHeight = 20;
+const int LabelWidth = 150;
+const int LabelHeight = 72;
+const float LabelTextHeight = 17;
 const int ResultLeft = 245;
 const int ResultTop = 170;
 const int ResultMargin = 15;
