@@ -22,6 +22,35 @@ constexpr int Height = 240;
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
+
+// The picture of every level in the folder that names a picture of its own.
+void drawFolder(const fs::path& levels, const fs::path& pictures) {
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(levels), end; it != end; ++it)
+        if (fs::is_regular_file(it->status()) && isLevelFileName(it->path().filename().string()))
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    fs::create_directories(pictures);
+    for (const fs::path& file : files) {
+        std::ifstream in(file.string(), std::ios::binary);
+        const LevelFile level = LevelFileReader::read(in);
+        const std::string picture = level.header.text(LevelKey::Image);
+        // Only a plain PNG name beside the level: never a path out of the folder.
+        if (!LevelFileReader::isSafeRelativeName(picture) || !endsWith(picture, ".png") ||
+            picture.find('/') != std::string::npos) {
+            std::cerr << "levelpictures: " << file.string() << " names no picture of its own (\"" << picture
+                      << "\"); none drawn\n";
+            continue;
+        }
+        LevelPicture(level.blocks, Width, Height).draw().savePng((pictures / picture).string());
+    }
+}
+
+void drawLegend(const fs::path& file) {
+    if (file.has_parent_path())
+        fs::create_directories(file.parent_path());
+    LevelPicture::drawLegend().savePng(file.string());
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,43 +59,11 @@ int main(int argc, char** argv) {
                      "       levelpictures --legend <picture file>\n";
         return 2;
     }
-    if (std::string(argv[1]) == "--legend") {
-        try {
-            const fs::path file(argv[2]);
-            if (file.has_parent_path())
-                fs::create_directories(file.parent_path());
-            LevelPicture::drawLegend().savePng(file.string());
-        } catch (const std::exception& e) {
-            std::cerr << "levelpictures: " << e.what() << "\n";
-            return 1;
-        } catch (const std::string& error) {
-            std::cerr << "levelpictures: " << error << "\n";
-            return 1;
-        }
-        return 0;
-    }
-    const fs::path levels(argv[1]);
-    const fs::path pictures(argv[2]);
-    std::vector<fs::path> files;
-    for (fs::directory_iterator it(levels), end; it != end; ++it)
-        if (fs::is_regular_file(it->status()) && isLevelFileName(it->path().filename().string()))
-            files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    fs::create_directories(pictures);
     try {
-        for (const fs::path& file : files) {
-            std::ifstream in(file.string(), std::ios::binary);
-            const LevelFile level = LevelFileReader::read(in);
-            const std::string picture = level.header.text(LevelKey::Image);
-            // Only a plain PNG name beside the level: never a path out of the folder.
-            if (!LevelFileReader::isSafeRelativeName(picture) || !endsWith(picture, ".png") ||
-                picture.find('/') != std::string::npos) {
-                std::cerr << "levelpictures: " << file.string() << " names no picture of its own (\""
-                          << picture << "\"); none drawn\n";
-                continue;
-            }
-            LevelPicture(level.blocks, Width, Height).draw().savePng((pictures / picture).string());
-        }
+        if (std::string(argv[1]) == "--legend")
+            drawLegend(argv[2]);
+        else
+            drawFolder(argv[1], argv[2]);
     } catch (const std::string& error) {
         std::cerr << "levelpictures: " << error << "\n";
         return 1;
