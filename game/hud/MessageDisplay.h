@@ -12,10 +12,10 @@ class TextAreaOverlayElement;
 
 // The message text of the HUD (tutorial signs, portal hints, kill and corn counts, the golden bird).
 // The play screen empties it every simulation step (but for a message shown for a while); whoever
-// wants a message to stay sets it again every step. It is drawn under the menu screens' overlays. A message wraps
-// between words and shrinks, as the menu pages' texts do, to fit the window right of and below its
-// place, with a margin as wide as the one on its left; it is fitted again when the window changes
-// size.
+// wants a message to stay sets it again every step. It is drawn under the menu screens' overlays. A
+// message wraps between words and shrinks, as the menu pages' texts do, to fit the window right of
+// and below its place, with a margin as wide as the one on its left; it is fitted again when the
+// window changes size.
 // Placement, size and colour come from "config/messageconfig.txt" of the data folder.
 // Created on first use, never deleted; every play screen builds the overlay again.
 class MessageDisplay {

@@ -93,8 +93,8 @@ public:
 class GoldBird : public Pickup {
 public:
     static constexpr const char* SeenText =
-        "A golden bird! Pick it up for this level's golden bird medal. Then reach a save point or the "
-        "portal: a fall before that puts it back.";
+        "A golden bird! Pick it up for this level's golden bird medal. Then reach the next save point or "
+        "the portal: a fall before that puts it back.";
     // Said when the player is put back at a save point from before the bird was taken.
     static constexpr const char* FlewBackText = "The golden bird flew back to its place.";
     static constexpr float MessageSeconds = 5.0f;

@@ -29,8 +29,8 @@ const int MedalLefts[3] = {219, 369, 519};
 const int MedalTop = 400;
 const int MedalWidth = 62;
 const int MedalHeight = 83;
-// Each medal's label stands under it, as wide as the room between the medals, above the buttons'
-// row.
+// Each medal's label stands under it, as wide as the room between the medals' middles, between
+// the two buttons.
 const int LabelTop = MedalTop + MedalHeight + 4;
 const int LabelWidth = 150;
 const int LabelHeight = 72;

@@ -18,11 +18,12 @@ const char* difficultyName(int difficulty) {
         default: return "Hard";
     }
 }
-}  // namespace
 
+// "1 second", "0 seconds", "3 hours": the unit is given in the singular.
 std::string count(long number, const std::string& unit) {
     return std::to_string(number) + " " + unit + (number == 1 ? "" : "s");
 }
+}  // namespace
 
 std::string duration(std::int32_t seconds) {
     if (seconds < 60)

@@ -11,8 +11,6 @@
 // number asks ("1 minute", "2 seconds").
 namespace MedalTexts {
 
-// "1 second", "0 seconds", "3 hours": the unit is given in the singular.
-std::string count(long number, const std::string& unit);
 // Whole seconds as the menus write a time: "45 seconds", "1 minute and 30 seconds", "3 minutes".
 std::string duration(std::int32_t seconds);
 // The time a level took, on the score screen: "0 hours, 1 minute and 1 second."
