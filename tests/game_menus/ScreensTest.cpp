@@ -389,23 +389,29 @@ TEST_F(Screens, TheCampaignPageShowsThePreviousLevelAndThePicturesLegend) {
     delete menu;
 }
 
-// Every medal text of the campaign page, with the grades that make it longest, against the page's
-// frame and buttons; the longest one is kept as a picture.
+// Every medal text of the campaign page, with the grades that make it longest, and what the medals
+// ask for (the pointer off them), against the page's frame, its buttons and the legend; the longest
+// one is kept as a picture.
 TEST_F(Screens, MedalTextsStayOnThePageAndCoverNoButton) {
     const LayoutConfig& l = *LayoutConfig::instance();
     const LayoutRect page{0, 0, 800, 600};
-    const LayoutRect* covered[] = {
-        &l.PrevButton,      &l.NextButton,      &l.PlayButton,      &l.MainMenuButton,   &l.EasyButton,
-        &l.MediumButton,    &l.HardButton,      &l.Medal1,          &l.Medal2,           &l.Medal3,
-        &l.ThumbnailImage1, &l.ThumbnailImage2, &l.ThumbnailImage3, &l.LargePreviewImage};
-    const LayoutRect* medals[3] = {&l.Medal1, &l.Medal2, &l.Medal3};
+    const LayoutRect* covered[] = {&l.PrevButton,      &l.NextButton,
+                                   &l.PlayButton,      &l.MainMenuButton,
+                                   &l.EasyButton,      &l.MediumButton,
+                                   &l.HardButton,      &l.Medal1,
+                                   &l.Medal2,          &l.Medal3,
+                                   &l.ThumbnailImage1, &l.ThumbnailImage2,
+                                   &l.ThumbnailImage3, &l.LargePreviewImage,
+                                   &l.LegendBox};
+    const LayoutRect offTheMedals{5, 5, 15, 15};
+    const LayoutRect* medals[4] = {&l.Medal1, &l.Medal2, &l.Medal3, &offTheMedals};
     // Level 1 has a medal time of 150 s: the time texts run to four and five lines.
     for (const char* record : {"level1.klf 100 0 0 0\r\n", "level1.klf 100 1 1 0\r\n",
                                "level1.klf 100 2 2 3\r\n", "level1.klf 100 3 3 3\r\n"}) {
         SCOPED_TRACE(record);
         writeProfile(record);
         auto* menu = menuOnPage(MainMenuState::CampaignPage);
-        for (int m = 0; m < 3; ++m) {
+        for (int m = 0; m < 4; ++m) {
             menu->showMedalDescription((medals[m]->left + medals[m]->right) / 2,
                                        (medals[m]->top + medals[m]->bottom) / 2);
             ASSERT_TRUE(visible("CampaignMedalDescription"));
