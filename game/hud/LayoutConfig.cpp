@@ -99,7 +99,8 @@ void LayoutConfig::readMenuConfig(const std::string& path) {
                      {"#TitleText", rect(TitleText)},
                      {"#DescriptionText", rect(DescriptionText)},
                      {"#BestTimeText", rect(BestTimeText)},
-                     {"#MedalDescriptionText", rect(MedalDescriptionText)}});
+                     {"#MedalDescriptionText", rect(MedalDescriptionText)},
+                     {"#LegendBox", rect(LegendBox)}});
 }
 
 void LayoutConfig::readCameraConfig(const std::string& path) {

@@ -59,6 +59,7 @@ public:
     LayoutRect DescriptionText;
     LayoutRect BestTimeText;
     LayoutRect MedalDescriptionText;
+    LayoutRect LegendBox;
 
     LayoutPoint EndPointNear;
     LayoutPoint EndPointFar;

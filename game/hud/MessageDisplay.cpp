@@ -54,7 +54,7 @@ void MessageDisplay::createOverlay(CaptionFit fit) {
     fittedText.clear();
 }
 
-void MessageDisplay::setSignText(const std::string& message, float seconds) {
+void MessageDisplay::showFor(const std::string& message, float seconds) {
     keptText = message;
     keptSeconds = seconds;
     setText(message);

@@ -10,12 +10,12 @@ class OverlayManager;
 class TextAreaOverlayElement;
 }  // namespace Ogre
 
-// The message text of the HUD (tutorial signs, portal hints, kill and corn counts). The play screen
-// empties it every simulation step (but for a sign's text, which lingers); whoever wants a message
-// to stay sets it again every step. It is drawn under the menu screens' overlays. A message wraps
-// between words and shrinks, as the menu pages' texts do, to fit the window right of and below its
-// place, with a margin as wide as the one on its left; it is fitted again when the window changes
-// size.
+// The message text of the HUD (tutorial signs, portal hints, kill and corn counts, the golden bird).
+// The play screen empties it every simulation step (but for a message shown for a while); whoever
+// wants a message to stay sets it again every step. It is drawn under the menu screens' overlays. A
+// message wraps between words and shrinks, as the menu pages' texts do, to fit the window right of
+// and below its place, with a margin as wide as the one on its left; it is fitted again when the
+// window changes size.
 // Placement, size and colour come from "config/messageconfig.txt" of the data folder.
 // Created on first use, never deleted; every play screen builds the overlay again.
 class MessageDisplay {
@@ -29,10 +29,10 @@ public:
                                           float width, float height, float charHeight)>;
     void createOverlay(CaptionFit fit);
     void setText(std::string text);
-    // A sign's text: shown now and kept for `seconds` of steps after the last time it was given,
-    // so that it can still be read after the sign is left behind; another sign's text replaces it.
-    void setSignText(const std::string& text, float seconds);
-    // The start of a simulation step of dt seconds: the kept sign text while it lasts, else none.
+    // A message shown now and kept for `seconds` of steps; another such message replaces it, and the
+    // messages set every step (a sign's text) show over it while they are set.
+    void showFor(const std::string& text, float seconds);
+    // The start of a simulation step of dt seconds: the kept message while it lasts, else none.
     void startStep(float dt);
     // The message as it was set (the caption shows it wrapped).
     std::string getText() const;

@@ -1,5 +1,8 @@
 #include "game/pickups/Pickup.h"
 
+#include "game/camera/FollowCamera.h"
+#include "game/hud/MessageDisplay.h"
+#include "game/level/Level.h"
 #include "game/scene/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/tiles/Tile.h"
@@ -125,7 +128,21 @@ GoldBird::GoldBird() {
 
 bool GoldBird::update(Ogre::FrameEvent evt) {
     sink(evt.timeSinceLastFrame, -200, true);
+    if (!seen && !collected && isInView()) {
+        seen = true;
+        MessageDisplay::instance()->showFor(SeenText, MessageSeconds);
+    }
     return true;
+}
+
+bool GoldBird::isInView() const {
+    const FollowCamera* camera = Level::instance()->getCamera();
+    if (!camera || !camera->getCamera() || camera->isInPortalMode() || !entity->isVisible())
+        return false;
+    const Ogre::Vector3 eye = camera->eyePosition();
+    const Ogre::Vector3 bird = entity->getWorldBoundingBox(true).getCenter();
+    return eye.distance(bird) <= SeenWithin && camera->getCamera()->isVisible(bird) &&
+           camera->getLineOfSight().isClear(eye, bird);
 }
 
 void GoldBird::restoreState() {

@@ -88,13 +88,30 @@ public:
     void restoreState() override;
 };
 
-// The hidden golden bird, worth the bird medal. It keeps the orientation the factory gave it.
+// The hidden golden bird, worth the bird medal. It keeps the orientation the factory gave it. The
+// first time in a level that the camera shows it near, the message line says what it is for.
 class GoldBird : public Pickup {
 public:
+    static constexpr const char* SeenText =
+        "A golden bird! Pick it up for this level's golden bird medal. Then reach the next save point or "
+        "the portal: a fall before that puts it back.";
+    // Said when the player is put back at a save point from before the bird was taken.
+    static constexpr const char* FlewBackText = "The golden bird flew back to its place.";
+    static constexpr float MessageSeconds = 5.0f;
+    // Farther from the camera it is a speck, which says nothing yet.
+    static constexpr float SeenWithin = 160.0f;
+
     GoldBird();
     bool update(Ogre::FrameEvent evt) override;
     bool isGoldBird() override { return true; }
-    void collect() override { collected = true; }
+    // A bird once taken needs no introduction, even if it was taken before the camera showed it.
+    void collect() override { collected = seen = true; }
     void saveState() override { saveCommon(); }
     void restoreState() override;
+
+private:
+    // In the camera's view, near, and no wall between them.
+    bool isInView() const;
+
+    bool seen = false;
 };

@@ -27,7 +27,7 @@ bool TutorialSign::update(Ogre::FrameEvent evt) {
         const float d =
             Ogre::Vector3(player->getX(), 0, player->getZ()).distance(Ogre::Vector3(homeX, 0, homeZ));
         if (d < radius) {
-            MessageDisplay::instance()->setSignText(text, TextLingers);
+            MessageDisplay::instance()->setText(text);
             if (armed) {
                 sounds->playSoundAt("objects/tutorial_activate.wav", 1.0f, getX(), getY(), getZ());
                 armed = false;

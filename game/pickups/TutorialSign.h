@@ -4,14 +4,11 @@
 
 class SoundManager;
 
-// A sign that shows its text while the player is within its radius (and a while after), bobbing
-// gently in place. It is never collected; the activation sound plays once per approach.
+// A sign that shows its text while the player is within its radius, bobbing gently in place: the
+// text goes as the player leaves the reach. It is never collected; the activation sound plays once
+// per approach.
 class TutorialSign : public Pickup {
 public:
-    // Seconds the text stays after the player leaves the sign's reach: about fifteen words take
-    // longer to read than a run past the sign lasts.
-    static constexpr float TextLingers = 4.0f;
-
     TutorialSign(std::string text, int radius);
 
     bool update(Ogre::FrameEvent evt) override;

@@ -760,6 +760,8 @@ void Player::restoreSavedState() {
         trigger->restoreState();
     for (Projectile* bird : thrownBirds)
         bird->restoreState();
+    if (goldBirdFound && !savedGoldBirdFound)
+        messageDisplay->showFor(GoldBird::FlewBackText, GoldBird::MessageSeconds);
     goldBirdFound = savedGoldBirdFound;
     level->setGoldBirdFound(goldBirdFound);
     node->setPosition(respawnPosition[0], respawnPosition[1], respawnPosition[2]);

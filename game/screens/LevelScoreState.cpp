@@ -1,6 +1,7 @@
 #include "game/screens/LevelScoreState.h"
 
 #include "game/core/profile/MapList.h"
+#include "game/core/profile/MedalTexts.h"
 #include "game/core/profile/Profile.h"
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
@@ -22,11 +23,22 @@ namespace {
 const char* const ScoreMusic = "music/heavens_of_earth.ogg";
 const char* const MedalImages[3] = {"LevelScoreMedal1Image", "LevelScoreMedal2Image",
                                     "LevelScoreMedal3Image"};
+const char* const MedalLabels[3] = {"LevelScoreMedal1Label", "LevelScoreMedal2Label",
+                                    "LevelScoreMedal3Label"};
 const int MedalLefts[3] = {219, 369, 519};
 const int MedalTop = 400;
+const int MedalWidth = 62;
+const int MedalHeight = 83;
+// Each medal's label stands under it, as wide as the room between the medals' middles, between
+// the two buttons.
+const int LabelTop = MedalTop + MedalHeight + 4;
+const int LabelWidth = 150;
+const int LabelHeight = 72;
+const float LabelTextHeight = 17;
 const int ResultLeft = 245;
 const int ResultTop = 170;
 const int ResultMargin = 15;
+const Ogre::ColourValue ScoreText(0.3f, 0.15f, 0.05f);
 
 bool inArea(float x, float y, int left, int top, int right, int bottom) {
     return left < x && x < right && top < y && y < bottom;
@@ -44,6 +56,8 @@ LevelScoreState::LevelScoreState()
 
 LevelScoreState::~LevelScoreState() {
     lettering.destroy();
+    for (const char* name : MedalLabels)
+        destroyElement(name);
     for (const char* name : {"LevelScoreBar", "LevelScoreBackground", "TextNameForResult", "TimerTextResult"})
         destroyElement(name);
     for (const char* name : {"LevelScoreOverlay", "LevelScoreBGOverlay", "OverlayForTimerResult"})
@@ -67,9 +81,8 @@ void LevelScoreState::enter(GameState* previous) {
     Ogre::Overlay* scoreOverlay = overlay("LevelScoreOverlay");
     scoreOverlay->add2D(bar);
     scoreOverlay->show();
-    lettering.caption(bar, FrameWidth / 2, 60, "Level Complete!", 60, Ogre::ColourValue(0.3f, 0.15f, 0.05f),
-                      true);
-    lettering.caption(bar, 245, 135, "Your time:", 24, Ogre::ColourValue(0.3f, 0.15f, 0.05f));
+    lettering.caption(bar, FrameWidth / 2, 60, "Level Complete!", 60, ScoreText, true);
+    lettering.caption(bar, 245, 135, "Your time:", 24, ScoreText);
     LayoutRect back{25, 525, 125, 575};
     LayoutRect onward{675, 525, 775, 575};
     lettering.button(bar, back, 100, 50, "Menu", 24);
@@ -89,7 +102,8 @@ void LevelScoreState::enter(GameState* previous) {
     timeOverlay->show();
 
     Ogre::Overlay* medalsOverlay = overlay("LevelScoreMedalsOverlay", 202);
-    Ogre::OverlayContainer* first = panel(MedalImages[0], "", frame, MedalLefts[0], MedalTop, 62, 83);
+    Ogre::OverlayContainer* first =
+        panel(MedalImages[0], "", frame, MedalLefts[0], MedalTop, MedalWidth, MedalHeight);
     Ogre::OverlayElement* images[3] = {first, nullptr, nullptr};
     for (int i = 1; i < 3; ++i) {
         images[i] = first->clone(MedalImages[i]);
@@ -100,17 +114,26 @@ void LevelScoreState::enter(GameState* previous) {
         medalsOverlay->add2D(static_cast<Ogre::OverlayContainer*>(image));
     medalsOverlay->show();
 
-    resultText = std::to_string(timer->hours) + " hours, " + std::to_string(timer->minutes) +
-                 " minutes and " + std::to_string(timer->seconds) + " seconds.";
+    resultText = MedalTexts::finishTime(timer->hours, timer->minutes, timer->seconds);
 
     const int seconds = (timer->hours * 60 + timer->minutes) * 60 + timer->seconds;
     const Profile profile;
     const std::string key = Profile::keyForLevelPath(level->levelPath);
     ProfileRecord stored;
     profile.lookup(key, stored);
-    const ScoreUpdate update = decideScoreUpdate(
-        stored, seconds,
-        earnedMedals(seconds, level->getDifficulty(), level->getMedalTime(), level->isGoldBirdFound()));
+    const MedalGrades earned =
+        earnedMedals(seconds, level->getDifficulty(), level->getMedalTime(), level->isGoldBirdFound());
+    const ScoreUpdate update = decideScoreUpdate(stored, seconds, earned);
+    // Which medal each place is for and what this finish earned of it, whether a picture shows there
+    // (a medal that did not improve has none).
+    medalLabels = MedalTexts::scoreLabels(earned, level->getDifficulty(), level->getMedalTime());
+    for (int i = 0; i < 3; ++i) {
+        Ogre::TextAreaOverlayElement* label = text(MedalLabels[i], MedalLefts[i] + MedalWidth / 2, LabelTop,
+                                                   LabelWidth, LabelHeight, LabelTextHeight, "", ScoreText);
+        label->setAlignment(Ogre::TextAreaOverlayElement::Center);
+        fitCaption(label, medalLabels[i], LabelWidth, LabelHeight, LabelTextHeight);
+        bar->addChild(label);
+    }
     if (update.write) {
         // What the player earned is shown even when it cannot be saved, with the error below it.
         if (update.newRecord)

@@ -3,6 +3,7 @@
 #include "game/screens/GameState.h"
 #include "game/screens/ScreenOverlays.h"
 
+#include <array>
 #include <string>
 
 namespace Ogre {
@@ -48,6 +49,8 @@ public:
     const std::string& getResultText() const { return resultText; }
     // The material each medal picture shows; empty when the medal did not improve.
     const std::string& getMedalMaterial(int medal) const { return medalMaterials[medal]; }
+    // The label under each medal's place.
+    const std::string& getMedalLabel(int medal) const { return medalLabels[medal]; }
 
 private:
     void continueCampaign();
@@ -59,5 +62,6 @@ private:
     SoundManager* sound;
     std::string resultText;
     std::string medalMaterials[3];
+    std::array<std::string, 3> medalLabels;
     ScreenOverlays::Lettering lettering{"LevelScore"};
 };

@@ -86,6 +86,8 @@ private:
     void showKeepingNotice();
     void destroyOverlays();
     void destroyCampaignOverlays();
+    // What the marks of the campaign's level pictures mean, on the campaign page's bar.
+    void addPictureLegend();
     void showPage(int which, bool show);
     // The pointer in frame coordinates.
     float frameX() const;
@@ -93,6 +95,8 @@ private:
 
     // Shared by the campaign and custom-map pages: the list and index of the page.
     void updateMapPage(std::vector<MapInfo>& maps, int& index);
+    // The medal text while no medal is under the pointer: what the level's three medals ask for.
+    void showMedalMeanings(const MapInfo& map);
     void mapPageClicked(float x, float y, std::vector<MapInfo>& maps, int& index, bool campaign);
     void mapPageKey(const OIS::KeyEvent& evt, std::vector<MapInfo>& maps, int& index, bool campaign);
     void startLevel(std::vector<MapInfo>& maps, int index, bool campaign);

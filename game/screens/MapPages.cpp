@@ -7,6 +7,9 @@
 #include "common/RegularFile.h"
 #include "common/level/LevelFileName.h"
 #include "common/level/LevelFileReader.h"
+#include "common/level/PictureLegend.h"
+#include "game/core/profile/LevelOrder.h"
+#include "game/core/profile/MedalTexts.h"
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
 #include "game/level/Level.h"
@@ -24,6 +27,7 @@
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgrePanelOverlayElement.h>
 #include <Overlay/OgreTextAreaOverlayElement.h>
 
 #include <boost/filesystem.hpp>
@@ -55,6 +59,12 @@ const float DescriptionHeight = 16;
 const float BestTimeHeight = 34;
 const float MedalTextHeight = 24;
 const float NoticeHeight = 18;
+// The medal tooltip's own text, which a level's medals replace.
+const char* const MedalTooltipDefault = "This medal does this and that :)";
+// The picture legend: columns, the captions' height and the room between a swatch and its caption.
+const int LegendColumns = 2;
+const float LegendTextHeight = 15;
+const int LegendGap = 6;
 
 void fitOnRect(Ogre::TextAreaOverlayElement* area, const std::string& caption, const LayoutRect& r,
                float charHeight) {
@@ -179,6 +189,30 @@ const std::string& shownMaterial(const std::string& name) {
     static const std::string empty = "EmptyMaterial";
     return Ogre::MaterialManager::getSingleton().resourceExists(name) ? name : empty;
 }
+
+// Shows a level's picture on a panel. Ogre lays a panel's texture over it only when the panel is
+// first drawn or its corners change: a panel first drawn without a picture (the left thumbnail
+// beside the first level) would show a later one's corner pixel alone, so the corners are set anew.
+void showPicture(Ogre::OverlayElement* element, const std::string& material) {
+    element->setMaterialName(shownMaterial(material));
+    static_cast<Ogre::PanelOverlayElement*>(element)->setUV(0, 0, 1, 1);
+}
+
+// The material of the legend strip of the level pictures, made once.
+const std::string& legendMaterial() {
+    static const std::string name = "CampaignPictureLegend";
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    if (!materials.resourceExists(name)) {
+        Ogre::MaterialPtr material =
+            materials.create(name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+        Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+        pass->setLightingEnabled(false);
+        pass->setDepthCheckEnabled(false);
+        // Each swatch is shown at its own size: its pixels as drawn, none from the next one.
+        pass->createTextureUnitState(PictureLegend::StripFile)->setTextureFiltering(Ogre::TFO_NONE);
+    }
+    return name;
+}
 }  // namespace
 
 void MainMenuState::createCampaignOverlays() {
@@ -196,9 +230,9 @@ void MainMenuState::createCampaignOverlays() {
     bestTime = placedText("CampaignBestTime", frame, l.BestTimeText, BestTimeHeight, "Best Time: ");
     medalDescription =
         placedText("CampaignMedalDescription", frame, l.MedalDescriptionText, MedalTextHeight, "");
-    fitOnRect(medalDescription, "This medal does this and that :)", l.MedalDescriptionText, MedalTextHeight);
+    fitOnRect(medalDescription, MedalTooltipDefault, l.MedalDescriptionText, MedalTextHeight);
     // A note of the page (why levels or records are missing) stands where a medal's text does,
-    // while none is shown.
+    // over the medals' meanings.
     pageNotice = placedText("CampaignNotice", frame, l.MedalDescriptionText, NoticeHeight, "");
     pageNotice->hide();
     for (Ogre::OverlayElement* e : {mapTitle, mapDescription, bestTime, medalDescription, pageNotice})
@@ -262,7 +296,28 @@ void MainMenuState::createCampaignOverlays() {
     }
     campaignLettering.caption(campaignBar, FrameWidth / 2, 8, "Campaign", 30, ButtonText, true);
     customLettering.caption(customMapBar, FrameWidth / 2, 8, "Custom Maps", 30, ButtonText, true);
+    addPictureLegend();
     campaignOverlaysBuilt = true;
+}
+
+void MainMenuState::addPictureLegend() {
+    // The campaign's pictures are maps drawn from the levels (a custom level's picture is its own):
+    // what their marks mean stands on the campaign page only, in columns down the legend's box.
+    const LayoutRect& box = layout->LegendBox;
+    const int rows = (PictureLegend::Count + LegendColumns - 1) / LegendColumns;
+    const int pitch = (box.bottom - box.top) / rows;
+    const int columnWidth = (box.right - box.left) / LegendColumns;
+    const int swatch = PictureLegend::SwatchPixels;
+    const float share = 1.0f / PictureLegend::Count;
+    for (int i = 0; i < PictureLegend::Count; ++i) {
+        const int x = box.left + i / rows * columnWidth;
+        const int y = box.top + i % rows * pitch;
+        campaignLettering.picture(campaignBar, x, y + (pitch - swatch) / 2, swatch, swatch, legendMaterial(),
+                                  i * share, 0, (i + 1) * share, 1);
+        campaignLettering.caption(campaignBar, x + swatch + LegendGap, y + (pitch - LegendTextHeight) / 2,
+                                  PictureLegend::Entries[i].caption, LegendTextHeight,
+                                  Ogre::ColourValue::Black);
+    }
 }
 
 void MainMenuState::destroyCampaignOverlays() {
@@ -393,6 +448,8 @@ void MainMenuState::loadCustomMaps() {
                                                               static_cast<int>(customMaps.size()));
         customMaps.insert(customMaps.end(), maps.begin(), maps.end());
     }
+    // By name, so a player finds a level as in any list; the folders' own order is the machine's.
+    LevelOrder::sortByName(customMaps);
     const std::string records = MapList::recordsNote(profile);
     customNotice += (customNotice.empty() || records.empty() ? "" : "\n") + records;
     for (const std::string& note : notes)
@@ -426,8 +483,11 @@ void MainMenuState::updateCustomMapPage() {
 }
 
 void MainMenuState::updateMapPage(std::vector<MapInfo>& maps, int& index) {
-    if (maps.empty())
+    if (maps.empty()) {
+        // No level: no medals to tell of (the campaign's would otherwise stay).
+        medalDescription->hide();
         return;
+    }
     index = MapList::pageSelection(maps, index);
     // A picture is made when its level is first shown: a list of a thousand levels would otherwise
     // decode a thousand pictures before the page appears.
@@ -436,30 +496,41 @@ void MainMenuState::updateMapPage(std::vector<MapInfo>& maps, int& index) {
             ensurePictureMaterial(maps[shown]);
     const MapInfo& map = maps[index];
     if (index > 0) {
-        thumbnails[0]->setMaterialName(shownMaterial(maps[index - 1].material));
+        showPicture(thumbnails[0], maps[index - 1].material);
         thumbnails[0]->show();
     } else {
         thumbnails[0]->hide();
     }
-    thumbnails[1]->setMaterialName(shownMaterial(map.material));
+    showPicture(thumbnails[1], map.material);
     if (index + 1 >= static_cast<int>(maps.size())) {
         thumbnails[2]->hide();
     } else {
-        thumbnails[2]->setMaterialName(shownMaterial(maps[index + 1].material));
+        showPicture(thumbnails[2], maps[index + 1].material);
         thumbnails[2]->show();
     }
-    mapImage->setMaterialName(shownMaterial(map.material));
+    showPicture(mapImage, map.material);
     const LayoutConfig& l = *layout;
     fitOnRect(mapTitle, map.displayName, l.TitleText, TitleHeight);
-    // A level that cannot be played shows why in place of its description.
+    // A level that cannot be played shows why in place of its description; on the campaign page
+    // the picture legend stands below the description.
+    LayoutRect description = l.DescriptionText;
+    if (&maps == &campaignMaps)
+        description.bottom = std::min(description.bottom, l.LegendBox.top - LegendGap);
     const bool playable = map.unplayable.empty();
-    fitOnRect(mapDescription, playable ? map.description : map.unplayable, l.DescriptionText,
-              DescriptionHeight);
+    fitOnRect(mapDescription, playable ? map.description : map.unplayable, description, DescriptionHeight);
     fitOnRect(bestTime, playable ? MapList::bestTimeText(map.bestTime) : UnplayableText, l.BestTimeText,
               BestTimeHeight);
     const std::int16_t grades[3] = {map.starMedal, map.timeMedal, map.birdMedal};
     for (int i = 0; i < 3; ++i)
         medals[i]->setMaterialName(MapList::medalMaterial(MapList::MedalBases[i], grades[i]));
+    showMedalMeanings(map);
+    showPageNotice();
+}
+
+void MainMenuState::showMedalMeanings(const MapInfo& map) {
+    fitOnRect(medalDescription, MedalTexts::meanings(map.medalTime), layout->MedalDescriptionText,
+              MedalTextHeight);
+    medalDescription->show();
 }
 
 void MainMenuState::campaignPageClicked(float x, float y) {
@@ -576,15 +647,34 @@ void MainMenuState::showMedalDescription(int x, int y) {
         if (medalRects[i]->contains(x, y))
             medal = i;
     if (medal < 0) {
-        medalDescription->hide();
+        // The medals' meanings stand in the tooltip's place, and the page's note over them.
+        if (maps.empty())
+            medalDescription->hide();
+        else
+            showMedalMeanings(maps[MapList::pageSelection(maps, index)]);
         showPageNotice();
         return;
     }
-    if (maps.empty())
+    // No level to tell of: a medal under the pointer shows the tooltip's own text.
+    std::string tooltip = MedalTooltipDefault;
+    if (!maps.empty()) {
+        const MapInfo& map = maps[MapList::pageSelection(maps, index)];
+        switch (medal) {
+            case 0: tooltip = MapList::starMedalTooltip(map.starMedal); break;
+            case 1: tooltip = MapList::timeMedalTooltip(map.timeMedal, map.medalTime, customPage); break;
+            default: tooltip = MapList::birdMedalTooltip(map.birdMedal); break;
+        }
+    }
+    fitOnRect(medalDescription, tooltip, l.MedalDescriptionText, MedalTextHeight);
+    pageNotice->hide();
+    medalDescription->show();
+}
         return;
+    }
     const MapInfo& map = maps[MapList::pageSelection(maps, index)];
     std::string tooltip;
     switch (medal) {
+        case -1: showMedalMeanings(map); return;
         case 0: tooltip = MapList::starMedalTooltip(map.starMedal); break;
         case 1: tooltip = MapList::timeMedalTooltip(map.timeMedal, map.medalTime, customPage); break;
         default: tooltip = MapList::birdMedalTooltip(map.birdMedal); break;

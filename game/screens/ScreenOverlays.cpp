@@ -12,6 +12,7 @@
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgrePanelOverlayElement.h>
 #include <Overlay/OgreTextAreaOverlayElement.h>
 
 #include <algorithm>
@@ -211,6 +212,13 @@ void Lettering::caption(Ogre::OverlayContainer* parent, int x, int y, const std:
     if (centred)
         area->setAlignment(Ogre::TextAreaOverlayElement::Center);
     parent->addChild(area);
+}
+
+void Lettering::picture(Ogre::OverlayContainer* parent, int x, int y, int width, int height,
+                        const std::string& material, float u1, float v1, float u2, float v2) {
+    auto* part = static_cast<Ogre::PanelOverlayElement*>(panel(nextName(), material, x, y, width, height));
+    part->setUV(u1, v1, u2, v2);
+    parent->addChild(part);
 }
 
 void Lettering::destroy() {

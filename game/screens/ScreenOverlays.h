@@ -92,6 +92,9 @@ public:
     // A caption; centred on x when asked.
     void caption(Ogre::OverlayContainer* parent, int x, int y, const std::string& caption, float charHeight,
                  const Ogre::ColourValue& colour, bool centred = false);
+    // A part of a material's picture, from (u1, v1) to (u2, v2) of it, shown at (x, y).
+    void picture(Ogre::OverlayContainer* parent, int x, int y, int width, int height,
+                 const std::string& material, float u1, float v1, float u2, float v2);
     void destroy();
 
 private:

@@ -291,7 +291,10 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
                               .c_str()),
               0);
     copyFile(executable(), program);
-    std::ofstream(root + "/UserCreated/theirs.klf", std::ios::binary) << WalkToThePortal;
+    // Named to come before the player's "Walk" on the custom page, which lists by name.
+    std::string theirs = WalkToThePortal;
+    theirs.replace(theirs.find("Walk"), 4, "A walk of the install");
+    std::ofstream(root + "/UserCreated/theirs.klf", std::ios::binary) << theirs;
     ASSERT_EQ(std::system(("chown -R 0:0 '" + install + "' 2>/dev/null; chmod -R a-w,a+rX '" + install +
                            "' && chmod a+x '" + program + "'")
                               .c_str()),
@@ -335,7 +338,7 @@ TEST_F(Home, AnInstallThatIsOnlyReadServesAnUnprivilegedPlayer) {
             << readWholeFile(output);
         EXPECT_NE(readWholeFile(options).find("shadows: off"), std::string::npos) << readWholeFile(options);
         clickInFrame(window, 331, 456);  // back
-        // The custom page lists the install's level, then the player's, which it selects.
+        // The custom page lists the install's level, then (by name) the player's, which it selects.
         ASSERT_TRUE(playTheSelectedCustomLevel(window, ogreLog)) << readWholeFile(output);
         std::system("xdotool keydown w");
         EXPECT_TRUE(waitUntil(

@@ -2,6 +2,7 @@
 // holes drawn as holes with the red lip a gap's edge wears in the game, and the marks a player
 // looks for told apart.
 #include "common/level/LevelFileReader.h"
+#include "common/level/PictureLegend.h"
 #include "tools/levelpictures/LevelPicture.h"
 
 #include <gtest/gtest.h>
@@ -114,15 +115,16 @@ TEST(LevelPictures, GapsAndPitsAreDarkHolesWithARedLip) {
     EXPECT_LT(distance(offTheLane, voidColour), 10) << "two cells off the lane";
 }
 
+// A lane of ground from column 0 to 8; the start at 0, a save point at 2, the portal at 8; a snake
+// at column 3, then corn, energy and the golden bird in the middles of cells 4, 5 and 6.
+const char* const MarkedLane =
+    "0 0 0 0\n0 1 0 4\n0 2 0 5\n0 3 0 4\n0 4 0 4\n0 5 0 4\n"
+    "0 6 0 4\n0 7 0 4\n0 8 0 1\n1 3 0 0 0 2\n2 45 5 1\n2 55 5 0\n2 65 5 2\n";
+
 // Start, exit, save point, creature, corn, energy and the golden bird each have a mark of their own,
 // drawn where the game places them (a pickup on the middle of its cell).
 TEST(LevelPictures, TheMarksAreToldApartAndLieWhereTheGameHasThem) {
-    // A lane of ground from column 0 to 8; the start at 0, a save point at 2, the portal at 8; a
-    // snake at column 3, then corn, energy and the golden bird in the middles of cells 4, 5 and 6.
-    const LevelPicture picture(blocksOf("0 0 0 0\n0 1 0 4\n0 2 0 5\n0 3 0 4\n0 4 0 4\n0 5 0 4\n"
-                                        "0 6 0 4\n0 7 0 4\n0 8 0 1\n1 3 0 0 0 2\n2 45 5 1\n2 55 5 0\n"
-                                        "2 65 5 2\n"),
-                               Width, Height);
+    const LevelPicture picture(blocksOf(MarkedLane), Width, Height);
     Image image = picture.draw();
     const std::map<std::string, double> marks = {{"start", 0.5}, {"save point", 2.5}, {"creature", 3.5},
                                                  {"corn", 4.5},  {"energy", 5.5},     {"golden bird", 6.5},
@@ -154,4 +156,49 @@ TEST(LevelPictures, ALongLevelIsTurnedNotMirrored) {
     EXPECT_GT(rowX, 0) << "the rows run across";
     // Unturned, a column step goes right and a row step down: the same turning sense.
     EXPECT_GT(columnX * rowY - columnY * rowX, 0) << "a mirror image";
+}
+
+// A long, narrow level (40 cells by 6, as level 4) fills its picture in two bands at twice the size
+// rather than lie in a strip across it, and a corn's dot is several pixels wide.
+TEST(LevelPictures, ALongNarrowLevelIsDrawnLargerInBands) {
+    std::string lines = "0 0 0 0\n2 205 25 1\n";
+    for (int column = 0; column < 40; ++column)
+        for (int row = 0; row < 6; ++row)
+            if (column + row > 0)
+                lines += "0 " + std::to_string(column) + " " + std::to_string(row) + " 4\n";
+    const LevelPicture picture(blocksOf(lines), Width, Height);
+    Image image = picture.draw();
+    EXPECT_EQ(picture.bands(), 2);
+    EXPECT_GE(picture.cellPixels(), 12) << "one band gave 7.5 pixels a cell";
+    // The corn on cell (20, 2): its yellow across the cell's middle.
+    int yellow = 0;
+    const int y = static_cast<int>(picture.y(20.5, 2.5));
+    for (int x = static_cast<int>(picture.x(20, 2.5)); x < static_cast<int>(picture.x(21, 2.5)); ++x)
+        yellow += image.at(x, y).r > 0.8f && image.at(x, y).g > 0.7f && image.at(x, y).b < 0.4f;
+    EXPECT_GE(yellow, 5);
+    // A level whose one band already draws it well stays whole.
+    EXPECT_EQ(LevelPicture(blocksOf(MarkedLane), Width, Height).bands(), 1);
+}
+
+// The legend strip shows each mark as the pictures draw it: the middle of each swatch has the colour
+// of that mark's middle in a level's picture.
+TEST(LevelPictures, TheLegendShowsEachMarkAsThePicturesDrawIt) {
+    const LevelPicture picture(blocksOf(MarkedLane), Width, Height);
+    Image image = picture.draw();
+    Image legend = LevelPicture::drawLegend();
+    const int side = PictureLegend::SwatchPixels;
+    ASSERT_EQ(legend.width(), side * PictureLegend::Count);
+    ASSERT_EQ(legend.height(), side);
+    using S = PictureLegend::Swatch;
+    const std::map<S, double> columns = {{S::Start, 0.5}, {S::SavePoint, 2.5}, {S::Creature, 3.5},
+                                         {S::Corn, 4.5},  {S::Energy, 5.5},    {S::GoldBird, 6.5},
+                                         {S::Ground, 7.5}};
+    for (int i = 0; i < PictureLegend::Count; ++i) {
+        const auto found = columns.find(PictureLegend::Entries[i].swatch);
+        if (found == columns.end())
+            continue;
+        SCOPED_TRACE(PictureLegend::Entries[i].caption);
+        const Rgba swatch = legend.at(i * side + side / 2, side / 2);
+        EXPECT_LT(distance(swatch, colourAt(picture, image, found->second, 0.5)), 40);
+    }
 }

@@ -1,5 +1,6 @@
 #include "common/RegularFile.h"
 #include "game/core/profile/MapList.h"
+#include "game/core/profile/MedalTexts.h"
 #include "tests/game_menus/AsPlayer.h"
 #include "tests/game_menus/ScratchFolder.h"
 
@@ -315,7 +316,10 @@ TEST(MapPageTexts, BestTimesMedalsAndTooltips) {
     EXPECT_EQ(MapList::medalMaterial("CampaignBirdMedal", -2), "CampaignBirdMedal0");
     EXPECT_EQ(
         MapList::timeMedalTooltip(0, 90, false),
-        "- Time Medal -\nComplete this level in less than\n1 minutes and 30 seconds to\nearn this medal.");
+        "- Time Medal -\nComplete this level in less than\n1 minute and 30 seconds to\nearn this medal.");
+    EXPECT_EQ(MapList::timeMedalTooltip(1, 61, false),
+              "- Bronze Time Medal -\nComplete this level in less than\n1 minute and 1 second on\nmedium "
+              "difficulty to earn this\nmedal in silver.");
     EXPECT_EQ(MapList::timeMedalTooltip(0, 45, false),
               "- Time Medal -\nComplete this level in less than\n45 seconds to earn this medal.");
     EXPECT_EQ(
@@ -326,6 +330,54 @@ TEST(MapPageTexts, BestTimesMedalsAndTooltips) {
     EXPECT_EQ(MapList::timeMedalTooltip(1, 45, true).rfind("- Time medal -\n- Bronze Time Medal -\n", 0), 0u);
     EXPECT_EQ(MapList::starMedalTooltip(9), MapList::starMedalTooltip(3));
     EXPECT_NE(MapList::birdMedalTooltip(3), MapList::birdMedalTooltip(2));
+}
+
+// Counts take their noun in the singular or the plural as the number asks, wherever a time is written.
+TEST(MedalTexts, TimesAreWrittenInTheSingularAndPluralAsTheyAsk) {
+    EXPECT_EQ(MedalTexts::duration(1), "1 second");
+    EXPECT_EQ(MedalTexts::duration(0), "0 seconds");
+    EXPECT_EQ(MedalTexts::duration(59), "59 seconds");
+    EXPECT_EQ(MedalTexts::duration(60), "1 minute");
+    EXPECT_EQ(MedalTexts::duration(180), "3 minutes");
+    EXPECT_EQ(MedalTexts::duration(61), "1 minute and 1 second");
+    EXPECT_EQ(MedalTexts::duration(150), "2 minutes and 30 seconds");
+    EXPECT_EQ(MedalTexts::finishTime(0, 1, 0), "0 hours, 1 minute and 0 seconds.");
+    EXPECT_EQ(MedalTexts::finishTime(1, 2, 1), "1 hour, 2 minutes and 1 second.");
+}
+
+// The card names the time medal's target; the campaign page what each medal asks for; the score
+// screen, under each medal, which it is and what the finish earned of it.
+TEST(MedalTexts, EachMedalIsSaidWhereItIsMet) {
+    EXPECT_EQ(MedalTexts::cardTarget(12), "Time medal: finish in under 12 seconds.");
+    EXPECT_EQ(MedalTexts::cardTarget(0), "");  // a level without a medal time has no time medal
+    EXPECT_EQ(MedalTexts::meanings(90),
+              "Left medal: finish on Easy, Medium, Hard\nMiddle medal: finish in "
+              "under 1 minute and 30 seconds\nRight medal: find the golden bird");
+    EXPECT_NE(MedalTexts::meanings(0).find("Middle medal: none on this level"), std::string::npos);
+
+    struct Case {
+        MedalGrades earned;
+        int difficulty;
+        int medalTime;
+        std::array<const char*, 3> labels;
+    };
+    const Case cases[] = {
+        {earnedMedals(10, 1, 12, false),
+         1,
+         12,
+         {"Difficulty\nEasy: bronze", "Time\nunder 12 seconds\nbronze", "Golden bird\nnot found"}},
+        {earnedMedals(75, 3, 61, true),
+         3,
+         61,
+         {"Difficulty\nHard: gold", "Time\nunder 1 minute and 1 second\nmissed", "Golden bird\nfound: gold"}},
+        {earnedMedals(5, 2, 0, false),
+         2,
+         0,
+         {"Difficulty\nMedium: silver", "Time\nnone on this level", "Golden bird\nnot found"}},
+    };
+    for (const Case& c : cases)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(MedalTexts::scoreLabels(c.earned, c.difficulty, c.medalTime)[i], c.labels[i]);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "common/FileLock.h"
 #include "common/PlayerFiles.h"
 #include "common/RegularFile.h"
+#include "common/level/PictureLegend.h"
+#include "game/core/profile/MedalTexts.h"
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
 #include "game/hud/TimerDisplay.h"
@@ -23,9 +25,11 @@
 #include <OgreSceneManager.h>
 #include <OgrePass.h>
 #include <OgreRenderWindow.h>
+#include <OgreRoot.h>
 #include <OgreTechnique.h>
 #include <OgreTextureUnitState.h>
 #include <OgreViewport.h>
+#include <OgreWindowEventUtilities.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
@@ -33,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <clocale>
 #include <fstream>
@@ -91,6 +96,56 @@ FrameBox textInFrame(const std::string& element, int width = 800, int height = 6
     return {left - frame.left + box.left, top - frame.top + box.top, left - frame.left + box.right,
             top - frame.top + box.bottom};
 }
+
+// The page drawn whole, in a window as large as the frame, and read back. Frames advance by a fixed
+// step (nothing on a page moves); the window takes its test size back afterwards.
+class DrawnPage {
+public:
+    DrawnPage() { resize(800, 600); }
+    ~DrawnPage() { resize(640, 480); }
+    DrawnPage(const DrawnPage&) = delete;
+    DrawnPage& operator=(const DrawnPage&) = delete;
+
+    void draw() {
+        for (int i = 0; i < 2; ++i)
+            drawFrame();
+        const Ogre::PixelBox box(800, 600, 1, Ogre::PF_BYTE_RGBA, pixels.data());
+        korvtest::OgreTestHarness::instance().window()->copyContentsToMemory(box, box);
+    }
+    // Red, green and blue of a pixel of the frame.
+    std::array<int, 3> at(int x, int y) const {
+        const std::uint8_t* p = &pixels[(static_cast<size_t>(y) * 800 + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // The pixels of a rectangle of the frame, row by row.
+    std::vector<std::array<int, 3>> in(const LayoutRect& r) const {
+        std::vector<std::array<int, 3>> result;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                result.push_back(at(x, y));
+        return result;
+    }
+
+private:
+    static void drawFrame() {
+        korvtest::OgreTestHarness& ogre = korvtest::OgreTestHarness::instance();
+        OgreBites::WindowEventUtilities::messagePump();
+        ogre.window()->setVisible(true);
+        ogre.window()->setActive(true);
+        ogre.root()->renderOneFrame(1 / 60.0f);
+    }
+    static void resize(int width, int height) {
+        unsigned long window = 0;
+        korvtest::OgreTestHarness::instance().window()->getCustomAttribute("WINDOW", &window);
+        resizeWindow(window, width, height);
+        Ogre::Viewport* viewport = SceneContext::instance()->getViewport();
+        for (int i = 0; i < 100 && viewport->getActualWidth() != width; ++i)
+            drawFrame();
+        ASSERT_EQ(viewport->getActualHeight(), height);
+    }
+
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(800 * 600 * 4);
+};
 
 std::unique_ptr<LevelScoreState> finish(int difficulty, int minutes, int seconds, bool goldBird);
 
@@ -253,7 +308,9 @@ TEST_F(Screens, CampaignPageShowsOpenLevelsRecordsAndDifficulty) {
     EXPECT_EQ(caption("CampaignBestTime"), "Best Time: 1 min 40 sec");
     EXPECT_FALSE(visible("CampaignThumbnail1"));
     EXPECT_TRUE(visible("CampaignThumbnail3"));
-    EXPECT_EQ(oneLine(caption("CampaignMedalDescription")), "This medal does this and that :)");
+    // What the level's medals ask for shows without a hover (level 1's medal time is 150 s).
+    EXPECT_TRUE(visible("CampaignMedalDescription"));
+    EXPECT_EQ(oneLine(caption("CampaignMedalDescription")), oneLine(MedalTexts::meanings(150)));
 
     const OIS::KeyEvent right(nullptr, OIS::KC_RIGHT, 0);
     menu->keyPressed(right);
@@ -272,12 +329,14 @@ TEST_F(Screens, CampaignPageShowsOpenLevelsRecordsAndDifficulty) {
     menu->showMedalDescription(10, 10);
     EXPECT_FALSE(visible("CampaignMediumMouseover"));
     EXPECT_TRUE(visible("CampaignHardMouseover"));
-    EXPECT_FALSE(visible("CampaignMedalDescription"));
     menu->showMedalDescription(580, 480);  // time medal of level 1 (medal time 150)
     EXPECT_TRUE(visible("CampaignMedalDescription"));
     EXPECT_EQ(
         caption("CampaignMedalDescription"),
         "- Time Medal -\nComplete this level in less than\n2 minutes and 30 seconds to\nearn this medal.");
+    menu->showMedalDescription(10, 10);  // off the medals: their meanings again
+    EXPECT_TRUE(visible("CampaignMedalDescription"));
+    EXPECT_EQ(oneLine(caption("CampaignMedalDescription")), oneLine(MedalTexts::meanings(150)));
 
     // Return twice before the switch starts one level only.
     const OIS::KeyEvent ret(nullptr, OIS::KC_RETURN, 0);
@@ -296,23 +355,73 @@ TEST_F(Screens, CampaignPageShowsOpenLevelsRecordsAndDifficulty) {
     MenuSelection::selectedDifficulty = 1;
 }
 
-// Every medal text of the campaign page, with the grades that make it longest, against the page's
-// frame and buttons; the longest one is kept as a picture.
+// The left thumbnail shows the level before the one on the page, also once the page has shown the
+// first level, beside which it was hidden: the same picture the middle one showed there. Under the
+// description, the legend of the pictures' marks: each swatch shows its own mark.
+TEST_F(Screens, TheCampaignPageShowsThePreviousLevelAndThePicturesLegend) {
+    writeProfile("level1.klf 100 1 0 0\r\n");
+    MenuSelection::campaignIndex = 0;
+    DrawnPage drawn;
+    auto* menu = menuOnPage(MainMenuState::CampaignPage);
+    ASSERT_EQ(MenuSelection::campaignIndex, 0);
+    const LayoutConfig& l = *LayoutConfig::instance();
+    drawn.draw();
+    const std::vector<std::array<int, 3>> firstLevel = drawn.in(l.ThumbnailImage2);
+    menu->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_RIGHT, 0));
+    ASSERT_EQ(MenuSelection::campaignIndex, 1);
+    drawn.draw();
+    korvtest::OgreTestHarness::instance().window()->writeContentsToFile(std::string(KORV_BINARY_DIR) +
+                                                                        "/tests/menus-campaign-page.png");
+    const std::vector<std::array<int, 3>> left = drawn.in(l.ThumbnailImage1);
+    int differing = 0;
+    for (size_t i = 0; i < left.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            differing += std::abs(left[i][c] - firstLevel[i][c]) > 8;
+    EXPECT_LT(differing, static_cast<int>(left.size()) / 50) << "the left thumbnail is level 1's picture";
+
+    // The middle of each swatch, by the order of the legend: two columns down the legend's box.
+    const int rows = (PictureLegend::Count + 1) / 2;
+    const int pitch = (l.LegendBox.bottom - l.LegendBox.top) / rows;
+    const auto swatchMiddle = [&](PictureLegend::Swatch swatch) {
+        int i = 0;
+        while (PictureLegend::Entries[i].swatch != swatch)
+            ++i;
+        return drawn.at(l.LegendBox.left + i / rows * ((l.LegendBox.right - l.LegendBox.left) / 2) +
+                            PictureLegend::SwatchPixels / 2,
+                        l.LegendBox.top + i % rows * pitch + pitch / 2);
+    };
+    const std::array<int, 3> start = swatchMiddle(PictureLegend::Swatch::Start);
+    const std::array<int, 3> bird = swatchMiddle(PictureLegend::Swatch::GoldBird);
+    const std::array<int, 3> pit = swatchMiddle(PictureLegend::Swatch::Pit);
+    EXPECT_TRUE(start[1] > 150 && start[0] < 120) << "the start's green dot";
+    EXPECT_TRUE(bird[0] > 200 && bird[1] > 90 && bird[1] < 190 && bird[2] < 60) << "the golden bird's orange";
+    EXPECT_TRUE(pit[0] < 40 && pit[1] < 40 && pit[2] < 40) << "a turned platform's dark hole";
+    delete menu;
+}
+
+// Every medal text of the campaign page, with the grades that make it longest, and what the medals
+// ask for (the pointer off them), against the page's frame, its buttons and the legend; the longest
+// one is kept as a picture.
 TEST_F(Screens, MedalTextsStayOnThePageAndCoverNoButton) {
     const LayoutConfig& l = *LayoutConfig::instance();
     const LayoutRect page{0, 0, 800, 600};
-    const LayoutRect* covered[] = {
-        &l.PrevButton,      &l.NextButton,      &l.PlayButton,      &l.MainMenuButton,   &l.EasyButton,
-        &l.MediumButton,    &l.HardButton,      &l.Medal1,          &l.Medal2,           &l.Medal3,
-        &l.ThumbnailImage1, &l.ThumbnailImage2, &l.ThumbnailImage3, &l.LargePreviewImage};
-    const LayoutRect* medals[3] = {&l.Medal1, &l.Medal2, &l.Medal3};
+    const LayoutRect* covered[] = {&l.PrevButton,      &l.NextButton,
+                                   &l.PlayButton,      &l.MainMenuButton,
+                                   &l.EasyButton,      &l.MediumButton,
+                                   &l.HardButton,      &l.Medal1,
+                                   &l.Medal2,          &l.Medal3,
+                                   &l.ThumbnailImage1, &l.ThumbnailImage2,
+                                   &l.ThumbnailImage3, &l.LargePreviewImage,
+                                   &l.LegendBox};
+    const LayoutRect offTheMedals{5, 5, 15, 15};
+    const LayoutRect* medals[4] = {&l.Medal1, &l.Medal2, &l.Medal3, &offTheMedals};
     // Level 1 has a medal time of 150 s: the time texts run to four and five lines.
     for (const char* record : {"level1.klf 100 0 0 0\r\n", "level1.klf 100 1 1 0\r\n",
                                "level1.klf 100 2 2 3\r\n", "level1.klf 100 3 3 3\r\n"}) {
         SCOPED_TRACE(record);
         writeProfile(record);
         auto* menu = menuOnPage(MainMenuState::CampaignPage);
-        for (int m = 0; m < 3; ++m) {
+        for (int m = 0; m < 4; ++m) {
             menu->showMedalDescription((medals[m]->left + medals[m]->right) / 2,
                                        (medals[m]->top + medals[m]->bottom) / 2);
             ASSERT_TRUE(visible("CampaignMedalDescription"));
@@ -411,28 +520,34 @@ TEST_F(Screens, CustomPageListsTheUserFolder) {
     std::remove((folder + "notes.txt").c_str());
 }
 
-// The player's own custom levels are listed after the install's; a record is kept under the bare file
-// name whichever folder the level lies in.
-TEST_F(Screens, CustomPageListsTheInstallsLevelsThenThePlayersOwn) {
+// The install's custom levels and the player's own are listed together by name ("Level 2" before
+// "level 3" before "Level 10"), numbered in that order; a record is kept under the bare file name
+// whichever folder the level lies in.
+TEST_F(Screens, CustomPageListsTheInstallsLevelsAndThePlayersOwnByName) {
     ASSERT_NO_FATAL_FAILURE(usePlayerFolders());
     const std::string installFolder = sandbox->binDir() + "/../UserCreated/";
-    const std::string level = readFile("../data/levels/Campaign/level2.klf");
-    std::ofstream(installFolder + "theirs.klf", std::ios::binary) << level;
-    std::ofstream(PlayerFiles::playerCustomFolder() + "mine.klf", std::ios::binary) << level;
+    const auto named = [](const std::string& name) {
+        return "levelName: " + name + "\r\nblocks:\r\n0 0 0 0\r\n0 1 0 4\r\n";
+    };
+    std::ofstream(installFolder + "a10.klf", std::ios::binary) << named("Level 10");
+    std::ofstream(installFolder + "b2.klf", std::ios::binary) << named("Level 2");
+    std::ofstream(PlayerFiles::playerCustomFolder() + "mine.klf", std::ios::binary) << named("level 3");
     std::ofstream(PlayerFiles::profile(), std::ios::binary) << "mine.klf 42 2 0 3\n";
 
     auto* menu = menuOnPage(MainMenuState::CustomMapPage);
     const std::vector<MapInfo>& maps = menu->getCustomMaps();
-    ASSERT_EQ(maps.size(), 2u);
-    EXPECT_EQ(maps[0].path, "../UserCreated/theirs.klf");
+    ASSERT_EQ(maps.size(), 3u);
+    EXPECT_EQ(maps[0].path, "../UserCreated/b2.klf");
     EXPECT_EQ(maps[1].path, PlayerFiles::playerCustomFolder() + "mine.klf");
+    EXPECT_EQ(maps[2].path, "../UserCreated/a10.klf");
     EXPECT_EQ(maps[0].bestTime, MapInfo::NoBestTime);
     EXPECT_EQ(maps[1].bestTime, 42);
-    EXPECT_EQ(maps[1].displayName.substr(0, 3), "2. ");
+    EXPECT_EQ(maps[1].displayName, "2. level 3");
     EXPECT_EQ(Profile::keyForLevelPath(maps[1].path), "mine.klf");
     delete menu;
     PlayerFiles::useWorkingFolder();
-    std::remove((installFolder + "theirs.klf").c_str());
+    std::remove((installFolder + "a10.klf").c_str());
+    std::remove((installFolder + "b2.klf").c_str());
 }
 
 // An install that ships no custom level has no folder for them: the page lists the player's own.
@@ -820,7 +935,7 @@ TEST_F(Screens, ScoreScreenRewritesTheProfileOnlyWhenTheResultImproves) {
          1,
          20,
          false,
-         "0 hours, 1 minutes and 20 seconds.\nNew Record!",
+         "0 hours, 1 minute and 20 seconds.\nNew Record!",
          {"CampaignStarMedal2", "CampaignTimeMedal2", ""},
          "level1.klf 80 2 2 0"},
         {3,
@@ -837,7 +952,7 @@ TEST_F(Screens, ScoreScreenRewritesTheProfileOnlyWhenTheResultImproves) {
          "0 hours, 3 minutes and 5 seconds.",
          {"", "", "CampaignBirdMedal3"},
          "level1.klf 80 3 2 3"},
-        {1, 1, 20, false, "0 hours, 1 minutes and 20 seconds.", {"", "", ""}, "level1.klf 80 3 2 3"},
+        {1, 1, 20, false, "0 hours, 1 minute and 20 seconds.", {"", "", ""}, "level1.klf 80 3 2 3"},
     };
     for (const Finish& f : finishes) {
         SCOPED_TRACE(f.line);
@@ -850,6 +965,20 @@ TEST_F(Screens, ScoreScreenRewritesTheProfileOnlyWhenTheResultImproves) {
         EXPECT_TRUE(Level::instance()->getTiles().empty());  // unloaded on entry
         EXPECT_TRUE(GuiSystem::instance()->isRunning());
         if (&f == finishes) {
+            // Each medal's place is labelled under it, within its own 150 pixels across (the medals'
+            // middles are 150 apart), so clear of the others and of the buttons: the first finish
+            // earned silver on medium in 1 minute and 20 seconds, under level 1's 150 s.
+            const char* labels[3] = {"Difficulty\nMedium: silver",
+                                     "Time\nunder 2 minutes and 30 seconds\nsilver",
+                                     "Golden bird\nnot found"};
+            for (int i = 0; i < 3; ++i) {
+                const std::string label = "LevelScoreMedal" + std::to_string(i + 1) + "Label";
+                EXPECT_EQ(score->getMedalLabel(i), labels[i]);
+                EXPECT_EQ(oneLine(caption(label)), oneLine(labels[i]));
+                const FrameBox box = textInFrame(label);
+                EXPECT_TRUE(box.top >= 483 && box.bottom <= 600) << label << " under the medals";
+                EXPECT_TRUE(box.left >= 175 + 150 * i && box.right <= 325 + 150 * i) << label;
+            }
             korvtest::OgreTestHarness::instance().renderFrames(2, korvtest::FrameStep);
             korvtest::OgreTestHarness::instance().window()->writeContentsToFile(std::string(KORV_BINARY_DIR) +
                                                                                 "/tests/menus-score.png");
@@ -898,7 +1027,7 @@ TEST_F(Screens, ABusyProfileIsSaidToBeBusyAndTheRecordIsWrittenByTheScreensButto
         ASSERT_EQ(otherCopy.state(), FileLock::State::Held);
         score = finish(3, 1, 0, true);
     }
-    EXPECT_EQ(score->getResultText(), std::string("0 hours, 1 minutes and 0 seconds.\nNew Record!") +
+    EXPECT_EQ(score->getResultText(), std::string("0 hours, 1 minute and 0 seconds.\nNew Record!") +
                                           LevelScoreState::BusyProfileText);
     const char* shown[3] = {"CampaignStarMedal3", "CampaignTimeMedal3", "CampaignBirdMedal3"};
     for (int i = 0; i < 3; ++i) {
@@ -962,7 +1091,7 @@ TEST_F(Screens, AReadOnlyProfilesFolderPlaysAndKeepsTheRecord) {
         MenuSelection::keepingNoticeGiven = false;
         delete menuOnPage(MainMenuState::MainPage);
         auto score = finish(3, 1, 0, true);
-        EXPECT_EQ(score->getResultText(), "0 hours, 1 minutes and 0 seconds.\nNew Record!");
+        EXPECT_EQ(score->getResultText(), "0 hours, 1 minute and 0 seconds.\nNew Record!");
         EXPECT_EQ(readFile(profile), "level1.klf 60 3 3 3\r\nlevel2.klf 9 1 0 0\r\n");
     }
     EXPECT_TRUE(MenuSelection::keepingNoticeGiven);

@@ -98,7 +98,8 @@ TEST(LayoutConfig, OurDataFilesFillEveryField) {
                                  &config.TitleText,
                                  &config.DescriptionText,
                                  &config.BestTimeText,
-                                 &config.MedalDescriptionText};
+                                 &config.MedalDescriptionText,
+                                 &config.LegendBox};
     for (const LayoutRect* r : rects) {
         EXPECT_LT(r->left, r->right);
         EXPECT_LT(r->top, r->bottom);

@@ -86,8 +86,9 @@ TEST_F(PlayScreen, FramesRunWholeStepsOfPlayAndAStallAtMostAFifthOfASecond) {
     }
 }
 
-// A level started from a menu shows its card, and nothing moves until a key or a click takes it
-// away; that key is not a move, and the clock starts at the first move (a key or a throw) after it.
+// A level started from a menu shows its card (with its time medal's target), and nothing moves
+// until a key or a click takes it away; that key is not a move, and the clock starts at the first
+// move (a key or a throw) after it.
 TEST_F(PlayScreen, TheLevelCardHoldsTheLevelUntilAKeyOrClickAndTheClockWaitsForAMove) {
     const std::string described = writeLevel("card", Course, 3);
     {
@@ -116,6 +117,7 @@ TEST_F(PlayScreen, TheLevelCardHoldsTheLevelUntilAKeyOrClickAndTheClockWaitsForA
         ASSERT_NE(screen->getLevelCard(), nullptr);
         EXPECT_EQ(screen->getLevelCard()->getTitle(), "card");
         EXPECT_EQ(screen->getLevelCard()->getDescription(), "Run to the portal.\nMind the hole.");
+        EXPECT_EQ(screen->getLevelCard()->getTarget(), "Time medal: finish in under 1 minute.");
         const Ogre::Quaternion facing = thePlayer()->getNode()->getOrientation();
         screen->mouseMoved(mouseMove(300));  // no turning under the card
         for (int i = 0; i < 5; ++i)
@@ -191,9 +193,9 @@ int messageInk(int left, int top, int right, int bottom) {
     return ink;
 }
 
-// A sign's text stays on the screen for 4 s after the player has left its reach, and the pause
-// menu lies over it.
-TEST_F(PlayScreen, SignTextOutlastsTheReachOnTheScreenAndLiesUnderThePauseMenu) {
+// A sign's text is on the screen while the player is within the sign's reach, under the pause menu,
+// and goes with the first step after the player leaves the reach.
+TEST_F(PlayScreen, SignTextGoesWithTheReachAndLiesUnderThePauseMenu) {
     start(writeLevel("signed", std::string(Course) + "3 75 25 0 2 10\r\n", 3));
     Pickup* sign = nullptr;
     for (Pickup* p : level->getPickups())
@@ -205,10 +207,6 @@ TEST_F(PlayScreen, SignTextOutlastsTheReachOnTheScreenAndLiesUnderThePauseMenu) 
     frame(0.05f);
     frame(0.05f);
     ASSERT_EQ(MessageDisplay::instance()->getText(), text);
-    thePlayer()->getNode()->setPosition(16, 0, 32);  // two cells on, out of reach
-    for (int i = 0; i < 30; ++i)
-        frame(0.1f);
-    EXPECT_EQ(MessageDisplay::instance()->getText(), text) << "3 s after leaving the reach";
     // The text starts at twice the configured place; it runs across the middle of the window.
     MessageDisplay* message = MessageDisplay::instance();
     const int left = 2 * message->getPositionX(), top = 2 * message->getPositionY();
@@ -216,7 +214,7 @@ TEST_F(PlayScreen, SignTextOutlastsTheReachOnTheScreenAndLiesUnderThePauseMenu) 
     const int height = static_cast<int>(korvtest::OgreTestHarness::instance().window()->getHeight());
     EXPECT_GT(messageInk(left, top, width - left, top + 3 * message->getCharacterSize()), 200);
     korvtest::OgreTestHarness::instance().window()->writeContentsToFile(
-        korvtest::OgreTestHarness::scratchDir() + "/sign_text_kept.png");
+        korvtest::OgreTestHarness::scratchDir() + "/sign_text.png");
     const int panelLeft = (width - PauseState::PanelWidth) / 2,
               panelTop = (height - PauseState::PanelHeight) / 2;
     const int underPanel = messageInk(panelLeft, panelTop, panelLeft + PauseState::PanelWidth,
@@ -234,10 +232,84 @@ TEST_F(PlayScreen, SignTextOutlastsTheReachOnTheScreenAndLiesUnderThePauseMenu) 
         korvtest::OgreTestHarness::scratchDir() + "/pause_over_message.png");
     screen->enter(screen->getNextState());  // resumed; the pause screen goes
 
-    for (int i = 0; i < 11; ++i)
-        frame(0.1f);
-    EXPECT_EQ(message->getText(), "") << "gone after 4 s";
+    thePlayer()->getNode()->setPosition(16, 0, 32);  // two cells on, out of reach
+    frame(PlayState::Step);
+    EXPECT_EQ(message->getText(), "") << "gone as the player left the reach";
     EXPECT_EQ(messageInk(left, top, width - left, top + 3 * message->getCharacterSize()), 0);
+}
+
+// A lane up column 1 from the start (row 0) to row 14, ground beside it, a save point on row 9; a
+// golden bird in the lane on the given row, and walls across the lane on the given row (-1: none).
+std::string birdLane(int birdRow, int wallRow) {
+    std::string blocks = "0 1 0 0\r\n0 1 9 5\r\n";
+    for (int row = 0; row <= 14; ++row)
+        for (int column = 0; column <= 2; ++column) {
+            if (row == wallRow)
+                blocks += "0 " + std::to_string(column) + " " + std::to_string(row) + " 17\r\n";
+            else if (!(column == 1 && (row == 0 || row == 9)))
+                blocks += "0 " + std::to_string(column) + " " + std::to_string(row) + " 4\r\n";
+        }
+    return blocks + "2 15 " + std::to_string(birdRow * 10 + 5) + " 2\r\n";
+}
+
+// The golden bird is explained the first time the camera shows it near: not while a wall stands
+// between them, nor from far away; once only.
+TEST_F(PlayScreen, TheGoldenBirdIsExplainedWhenTheCameraFirstShowsItNear) {
+    MessageDisplay* message = MessageDisplay::instance();
+    struct Case {
+        const char* name;
+        int birdRow;
+        int wallRow;
+        bool seenFromTheStart;
+    };
+    const Case cases[] = {{"in the lane ahead", 4, -1, true},
+                          {"behind a wall", 4, 2, false},
+                          {"at the lane's far end", 14, -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.reset();
+        start(writeLevel("bird", birdLane(c.birdRow, c.wallRow), 3));
+        frame(0.1f);
+        EXPECT_EQ(message->getText(), c.seenFromTheStart ? GoldBird::SeenText : "");
+    }
+    // Nearer, the bird at the far end comes into view; it is said once, for a while.
+    thePlayer()->getNode()->setPosition(16, 0, 9 * 16);
+    frame(0.1f);
+    EXPECT_EQ(message->getText(), GoldBird::SeenText);
+    for (int i = 0; i < 10 * GoldBird::MessageSeconds; ++i)
+        frame(0.1f);
+    EXPECT_EQ(message->getText(), "") << "gone after a while";
+    thePlayer()->getNode()->setPosition(16, 0, 11 * 16);
+    frame(0.1f);
+    EXPECT_EQ(message->getText(), "") << "said once";
+}
+
+// A fall that takes the golden bird back says so; a bird kept by a save point touched after it
+// stays, and nothing is said.
+TEST_F(PlayScreen, AFallThatTakesTheGoldenBirdBackSaysSo) {
+    start(writeLevel("bird", birdLane(4, -1), 3));
+    MessageDisplay* message = MessageDisplay::instance();
+    const auto takeTheBirdThenFallAt = [&](int row) {
+        thePlayer()->getNode()->setPosition(16, 0, 4 * 16);
+        frame(0.1f);
+        EXPECT_TRUE(level->isGoldBirdFound());
+        thePlayer()->getNode()->setPosition(16, 0, row * 16);
+        frame(0.1f);
+        thePlayer()->getNode()->setPosition(5 * 16, 0, row * 16);  // off the lane: a fall
+        frame(0.1f);
+        EXPECT_TRUE(thePlayer()->isDead());
+        for (int i = 0; i < 35 && thePlayer()->isDead(); ++i)
+            frame(0.1f);
+        EXPECT_FALSE(thePlayer()->isDead()) << "back at the save point";
+    };
+    takeTheBirdThenFallAt(6);
+    EXPECT_EQ(message->getText(), GoldBird::FlewBackText);
+    EXPECT_FALSE(level->isGoldBirdFound());
+
+    message->showFor("", 0);
+    takeTheBirdThenFallAt(9);  // over the save point first
+    EXPECT_NE(message->getText(), GoldBird::FlewBackText);
+    EXPECT_TRUE(level->isGoldBirdFound());
 }
 
 // The play screen deletes the player, and the player its energy display: the level points at

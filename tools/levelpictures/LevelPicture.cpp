@@ -2,6 +2,7 @@
 
 #include "common/BlockFamilies.h"
 #include "common/level/GapEdges.h"
+#include "common/level/PictureLegend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,9 @@ const Rgba LipRed = rgb(224, 44, 30);
 const Rgba Outline = rgb(20, 16, 14);
 const Rgba White = rgb(255, 255, 255);
 const Rgba CutLine{1, 1, 1, 0.8f};
+// The void round a level: a dusk gradient from the top of the picture to its bottom.
+const Rgba VoidTop = rgb(24, 30, 56);
+const Rgba VoidBottom = rgb(52, 70, 110);
 
 enum class Shape { Dot, Ringed, Ring, Diamond };
 
@@ -41,16 +45,16 @@ struct TileLook {
     bool pit;     // a platform turned over: a hole ringed by its lip
 };
 
-TileLook lookOf(const BlockKind& kind) {
+TileLook lookOf(BlockKind::Look look) {
     const Mark none{None, Shape::Dot, 0, 0};
     const Rgba stone = rgb(150, 144, 128);
-    switch (kind.look) {
+    switch (look) {
         case BlockKind::Look::Start:
-            return {stone, {rgb(60, 210, 90), Shape::Ringed, 0.36f, 2.5f}, false, false};
+            return {stone, {rgb(60, 210, 90), Shape::Ringed, 0.36f, 3.5f}, false, false};
         case BlockKind::Look::SavePoint:
-            return {stone, {rgb(110, 200, 255), Shape::Dot, 0.3f, 2}, false, false};
+            return {stone, {rgb(110, 200, 255), Shape::Dot, 0.3f, 3}, false, false};
         case BlockKind::Look::Portal:
-            return {rgb(120, 64, 200), {White, Shape::Ring, 0.34f, 2.5f}, false, false};
+            return {rgb(120, 64, 200), {White, Shape::Ring, 0.34f, 3.5f}, false, false};
         case BlockKind::Look::PlatformUp: return {rgb(200, 168, 110), none, false, false};
         case BlockKind::Look::PlatformDown: return {HoleDark, none, false, true};
         case BlockKind::Look::Ground: return {stone, none, false, false};
@@ -68,10 +72,10 @@ TileLook lookOf(const BlockKind& kind) {
 }
 
 // A creature of any kind, and the three kinds of pickup.
-const Mark CreatureMark{rgb(214, 36, 36), Shape::Ringed, 0.34f, 2.5f};
-const Mark EnergyMark{rgb(255, 110, 190), Shape::Dot, 0.2f, 1.5f};
-const Mark CornMark{rgb(250, 222, 60), Shape::Dot, 0.2f, 1.5f};
-const Mark GoldBirdMark{rgb(255, 140, 0), Shape::Diamond, 0.45f, 3.5f};
+const Mark CreatureMark{rgb(214, 36, 36), Shape::Ringed, 0.34f, 3.5f};
+const Mark EnergyMark{rgb(255, 110, 190), Shape::Dot, 0.24f, 2.5f};
+const Mark CornMark{rgb(250, 222, 60), Shape::Dot, 0.24f, 2.5f};
+const Mark GoldBirdMark{rgb(255, 140, 0), Shape::Diamond, 0.45f, 4.5f};
 
 bool isFamily(const BlockLine& b, BlockFamily::Id id) {
     const BlockFamily* family = BlockFamily::find(b.family);
@@ -201,19 +205,18 @@ LevelPicture::LevelPicture(const std::vector<BlockLine>& lines, int width, int h
     const double length = turn ? rows : columns;
     breadth = turn ? columns : rows;
     const double margin = 8;
-    // The fewest bands that give a cell its least size, or else the bands that give the largest.
+    // One band, or more when each further cut draws the cells larger by BandGain (a long strip would
+    // fill little of the picture), or when fewer cannot give a cell its least size.
     double best = -1;
     for (int n = 1; n <= MaxBands; ++n) {
         const double inBand = std::ceil(length / n);
         const double fit = std::min((pictureWidth - 2 * margin) / inBand,
                                     (pictureHeight - 2 * margin) / (n * breadth + (n - 1)));
-        if (fit > best) {
+        if (best < MinCellPixels ? fit > best : fit >= best * std::pow(BandGain, n - bandCount)) {
             best = fit;
             bandCount = n;
             bandLength = inBand;
         }
-        if (fit >= MinCellPixels)
-            break;
     }
     cell = static_cast<float>(std::max(0.0, best));
     originX = static_cast<float>((pictureWidth - cell * bandLength) / 2);
@@ -256,7 +259,7 @@ Image LevelPicture::draw() const {
     // The void around the level: a dusk gradient.
     for (int py = 0; py < pictureHeight; ++py)
         for (int px = 0; px < pictureWidth; ++px)
-            image.at(px, py) = mix(rgb(24, 30, 56), rgb(52, 70, 110), float(py) / pictureHeight);
+            image.at(px, py) = mix(VoidTop, VoidBottom, float(py) / pictureHeight);
     if (cell <= 0)
         return image;
 
@@ -294,7 +297,7 @@ Image LevelPicture::draw() const {
         const BlockKind* kind = tileKindOf(b);
         if (!kind)
             continue;
-        const TileLook look = lookOf(*kind);
+        const TileLook look = lookOf(kind->look);
         if (look.raised)
             area(b.column, b.row, b.column + 1.0, b.row + 1.0, Rgba{0, 0, 0, 0.45f}, 0, 0.1f);
         area(b.column, b.row, b.column + 1.0, b.row + 1.0, look.face, look.pit ? 0 : gap);
@@ -323,6 +326,64 @@ Image LevelPicture::draw() const {
             drawMark(image, x(b.column + 0.5, b.row + 0.5), y(b.column + 0.5, b.row + 0.5), cell, *mark);
         else if (const Mark* mark = pickupMarkOf(b))
             drawMark(image, x(b.column * 0.1, b.row * 0.1), y(b.column * 0.1, b.row * 0.1), cell, *mark);
+    }
+    return image;
+}
+
+Image LevelPicture::drawLegend() {
+    using PictureLegend::Swatch;
+    const int side = PictureLegend::SwatchPixels;
+    Image image(side * PictureLegend::Count, side);
+    const Rgba background = mix(VoidTop, VoidBottom, 0.5f);
+    for (int py = 0; py < image.height(); ++py)
+        for (int px = 0; px < image.width(); ++px)
+            image.at(px, py) = background;
+    // Each swatch is one cell of a picture, with room round it for a wall's shadow.
+    const float margin = 2;
+    const float cell = side - 2 * margin;
+    for (int i = 0; i < PictureLegend::Count; ++i) {
+        const float x0 = i * side + margin, y0 = margin, x1 = x0 + cell, y1 = y0 + cell;
+        const float lip = std::max(1.0f, cell * 0.16f);
+        const auto tile = [&](BlockKind::Look kind, const Mark* over = nullptr) {
+            const TileLook look = lookOf(kind);
+            if (look.raised)
+                fillRect(image, x0 + cell * 0.15f, y0 + cell * 0.15f, x1 + cell * 0.1f, y1 + cell * 0.1f,
+                         Rgba{0, 0, 0, 0.45f});
+            fillRect(image, x0, y0, x1, y1, look.face);
+            if (look.pit) {
+                fillRect(image, x0, y0, x1, y0 + lip, LipRed);
+                fillRect(image, x0, y1 - lip, x1, y1, LipRed);
+                fillRect(image, x0, y0, x0 + lip, y1, LipRed);
+                fillRect(image, x1 - lip, y0, x1, y1, LipRed);
+            }
+            drawMark(image, (x0 + x1) / 2, (y0 + y1) / 2, cell, over ? *over : look.mark);
+        };
+        switch (PictureLegend::Entries[i].swatch) {
+            case Swatch::Start: tile(BlockKind::Look::Start); break;
+            case Swatch::Portal: tile(BlockKind::Look::Portal); break;
+            case Swatch::SavePoint: tile(BlockKind::Look::SavePoint); break;
+            case Swatch::Corn: tile(BlockKind::Look::Ground, &CornMark); break;
+            case Swatch::Energy: tile(BlockKind::Look::Ground, &EnergyMark); break;
+            case Swatch::GoldBird: tile(BlockKind::Look::Ground, &GoldBirdMark); break;
+            case Swatch::Creature: tile(BlockKind::Look::Ground, &CreatureMark); break;
+            case Swatch::Ground: tile(BlockKind::Look::Ground); break;
+            case Swatch::Wall: tile(BlockKind::Look::Wall); break;
+            case Swatch::LowWall: tile(BlockKind::Look::LowWall); break;
+            case Swatch::Drop: {
+                // Ground on the left, the hole beside it with its red lip where they meet.
+                const float edge = x0 + cell * 0.4f;
+                fillRect(image, x0, y0, edge, y1, lookOf(BlockKind::Look::Ground).face);
+                fillRect(image, edge, y0, x1, y1, HoleDark);
+                fillRect(image, edge, y0, edge + lip, y1, LipRed);
+                break;
+            }
+            case Swatch::Platform: tile(BlockKind::Look::PlatformUp); break;
+            case Swatch::Pit: tile(BlockKind::Look::PlatformDown); break;
+            case Swatch::Cracked: tile(BlockKind::Look::Cracked); break;
+            case Swatch::JumpPlatform: tile(BlockKind::Look::JumpPlatform); break;
+            case Swatch::Tornado: tile(BlockKind::Look::Tornado); break;
+            case Swatch::Pillar: tile(BlockKind::Look::Pillar); break;
+        }
     }
     return image;
 }

@@ -2,8 +2,8 @@
 // A level's picture for the campaign page and the README: a map of its tiles seen from above, its
 // long side across the picture, with the holes a player falls into drawn as holes ringed in red
 // where they meet ground, and marks for the start, save points, exit, creatures, corn, power-ups and
-// the golden bird (their legend is in docs/campaign.md). The page shows it at its own size, so a
-// level too long to read at that size is cut into bands rather than drawn smaller.
+// the golden bird (their legend: drawLegend, and docs/campaign.md). The page shows it at its own
+// size, so a level too long to read at that size is cut into bands rather than drawn smaller.
 
 #include "common/level/LevelFile.h"
 #include "tools/meshgen/Png.h"
@@ -17,8 +17,10 @@ public:
     // Fewer pixels to a cell and a one-cell lane no longer reads.
     static constexpr float MinCellPixels = 6;
     // A level too long for that is cut across into bands of equal length, drawn one under the
-    // other with a cell's room between them, at most this many.
+    // other with a cell's room between them, at most this many. A long, narrow level is cut too
+    // when each cut draws its cells this much larger, rather than fill a strip of the picture.
     static constexpr int MaxBands = 4;
+    static constexpr double BandGain = 1.5;
 
     LevelPicture(const std::vector<BlockLine>& blocks, int width, int height);
 
@@ -36,6 +38,10 @@ public:
     float y(double column, double row) const;
 
     Image draw() const;
+
+    // The legend strip: a swatch of each mark of PictureLegend, side by side in its order, each
+    // drawn as the pictures draw it.
+    static Image drawLegend();
 
 private:
     // A point's place along the level's long side and across it, in cells from the level's corner.

@@ -6,6 +6,7 @@
 #include "common/level/LevelFileName.h"
 #include "common/level/LevelFileReader.h"
 #include "game/core/LevelNeeds.h"
+#include "game/core/profile/MedalTexts.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -248,21 +249,19 @@ std::string timeMedalTooltip(std::int16_t grade, std::int32_t m, bool customPage
         const char* longEnding;
     };
     static const Texts texts[] = {
-        {"- Time Medal -\n", "Complete this level in less than\n", " seconds to earn this medal.",
-         " seconds to\nearn this medal."},
+        {"- Time Medal -\n", "Complete this level in less than\n", " to earn this medal.",
+         " to\nearn this medal."},
         {"- Bronze Time Medal -\n", "Complete this level in less than\n",
-         " seconds on medium difficulty\nto earn this medal in silver.",
-         " seconds on\nmedium difficulty to earn this\nmedal in silver."},
+         " on medium difficulty\nto earn this medal in silver.",
+         " on\nmedium difficulty to earn this\nmedal in silver."},
         {"- Silver Time Medal -\n", "Complete this level in less than\n",
-         " seconds on hard difficulty to\nearn this medal in gold.",
-         " seconds on\nhard difficulty to earn this\nmedal in gold."},
-        {"- Gold Time Medal -\n", "You have completed this level in less\nthan ",
-         " seconds on hard difficulty.", " seconds on\nhard difficulty."},
+         " on hard difficulty to\nearn this medal in gold.",
+         " on\nhard difficulty to earn this\nmedal in gold."},
+        {"- Gold Time Medal -\n", "You have completed this level in less\nthan ", " on hard difficulty.",
+         " on\nhard difficulty."},
     };
     const Texts& t = texts[grade >= 0 && grade <= 2 ? grade : 3];
-    const std::string time =
-        m < 60 ? std::to_string(m) + t.shortEnding
-               : std::to_string(m / 60) + " minutes and " + std::to_string(m % 60) + t.longEnding;
+    const std::string time = MedalTexts::duration(m) + (m < 60 ? t.shortEnding : t.longEnding);
     if (!customPage)
         return t.title + (t.leadIn + time);
     // The custom-map page heads the tooltip with its own line.
