@@ -669,17 +669,3 @@ void MainMenuState::showMedalDescription(int x, int y) {
     pageNotice->hide();
     medalDescription->show();
 }
-        return;
-    }
-    const MapInfo& map = maps[MapList::pageSelection(maps, index)];
-    std::string tooltip;
-    switch (medal) {
-        case -1: showMedalMeanings(map); return;
-        case 0: tooltip = MapList::starMedalTooltip(map.starMedal); break;
-        case 1: tooltip = MapList::timeMedalTooltip(map.timeMedal, map.medalTime, customPage); break;
-        default: tooltip = MapList::birdMedalTooltip(map.birdMedal); break;
-    }
-    fitOnRect(medalDescription, tooltip, l.MedalDescriptionText, MedalTextHeight);
-    pageNotice->hide();
-    medalDescription->show();
-}
