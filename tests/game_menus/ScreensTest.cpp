@@ -1122,7 +1122,7 @@ TEST_F(Screens, AProfileAtTheSizeTheGameReadsIsNeverWrittenPastItAndThePagesOpen
     ASSERT_EQ(static_cast<size_t>(info.st_size), size);
 
     auto score = finish(3, 1, 5, false);
-    EXPECT_EQ(score->getResultText(), "0 hours, 1 minutes and 5 seconds.\nNew Record!" +
+    EXPECT_EQ(score->getResultText(), "0 hours, 1 minute and 5 seconds.\nNew Record!" +
                                           std::string(LevelScoreState::FullProfileText));
     score.reset();
     ASSERT_EQ(stat(profilePath.c_str(), &info), 0);
