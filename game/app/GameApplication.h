@@ -54,7 +54,8 @@ public:
     bool isRunning() const { return running; }
 
 protected:
-    // The first screen, entered with null once the scene exists.
+    // The first screen, entered with null once the scene exists: the main menu, or the play screen
+    // of a level given on the command line (DirectPlay).
     virtual GameState* createFirstState();
 
 private:
