@@ -110,7 +110,23 @@ namespace {
 SelectionEnt* editingEntity(CEngineState* state) {
     return dynamic_cast<SelectionEnt*>(state->findEntity("selection"));
 }
+// The value of "mode" while the Select tool is in use.
+constexpr std::int32_t kSelectTool = 2;
 }  // namespace
+
+SelectionEnt* BrushInfo::editedSelection() const {
+    SelectionEnt* selection = editingEntity(state);
+    if (!selection || state->variables.get("mode")->value != kSelectTool ||
+        selection->selectedValues().empty())
+        return nullptr;
+    return selection;
+}
+
+std::vector<std::optional<AttrValue>> BrushInfo::shownValues() const {
+    if (SelectionEnt* selection = editedSelection())
+        return selection->selectedValues();
+    return std::vector<std::optional<AttrValue>>(state->brush.values().begin(), state->brush.values().end());
+}
 
 void BrushInfo::showSelection() {
     SelectionEnt* selection = editingEntity(state);
@@ -118,10 +134,7 @@ void BrushInfo::showSelection() {
         shownVersion = selection->selectionVersion();
         typing = nullptr;  // a new selection: the next key starts a step of its own
     }
-    std::vector<std::optional<AttrValue>> values =
-        selection ? selection->selectedValues() : std::vector<std::optional<AttrValue>>{};
-    if (values.empty())
-        values.assign(state->brush.values().begin(), state->brush.values().end());
+    const std::vector<std::optional<AttrValue>> values = shownValues();
     showing = true;
     if (imageToolbar && !values.empty()) {
         const int chosen = values[0] ? values[0]->choice : -1;
@@ -148,8 +161,7 @@ void BrushInfo::showSelection() {
 }
 
 bool BrushInfo::apply(std::size_t attribute, const AttrValue& value, TextBox* typedIn) {
-    SelectionEnt* selection = editingEntity(state);
-    if (selection && !selection->selectedValues().empty()) {
+    if (SelectionEnt* selection = editedSelection()) {
         // The panel shows the selected blocks: the change is theirs alone, the brush keeps its
         // values for the next block placed.
         const EditHistory::StepId joined = typedIn && typedIn == typing ? typingStep : 0;
@@ -263,7 +275,7 @@ void BrushInfo::buildListMode() {
 void BrushInfo::onSelectSimilar(SmartWin::WidgetButton*) {
     SetFocus(GetAncestor(handle(), GA_ROOT));
     if (SelectionEnt* selection = editingEntity(state))
-        selection->selectSimilar();
+        selection->selectSimilar(shownValues());
 }
 
 void BrushInfo::onBrushButton(Toolbar*, unsigned commandId) {

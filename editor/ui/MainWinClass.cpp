@@ -18,11 +18,13 @@
 #include "editor/ui/OpenGLWin.h"
 #include "editor/ui/ToolWin.h"
 #include "editor/ui/VersionInfo.h"
+#include "editor/ui/runEditor.h"
 
 #include <GL/gl.h>
 #include <boost/filesystem.hpp>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <iterator>
@@ -35,6 +37,12 @@ namespace {
 constexpr const char* kLevelFilter = "Korvanth Level Files";
 constexpr const char* kLevelPattern = "*.klf";
 constexpr const char* kAuthorLine = "Made by the Project Korvanth team.";
+// The Play Difficulty items, and the names the game takes on its command line.
+struct Difficulty {
+    const char* item;
+    const char* argument;
+};
+constexpr Difficulty kDifficulties[] = {{"Easy", "easy"}, {"Medium", "medium"}, {"Hard", "hard"}};
 
 // Asks the file system only: opening a FIFO to find out would wait for a writer.
 bool fileExists(const std::string& path) {
@@ -103,6 +111,13 @@ void MainWinClass::createWindow() {
     file->appendItem(kSaveAs, "Save As", &MainWinClass::onSaveAs);
     file->appendItem(kCheckLevel, "Check Level", &MainWinClass::onCheckLevel);
     recentMenu = file->appendPopup("Recent Levels");
+    file->appendSeparatorItem();
+    file->appendItem(kPlayLevel, "Play Level\tF5", &MainWinClass::onPlayLevel);
+    auto difficulty = file->appendPopup("Play Difficulty");
+    for (const unsigned id : {kPlayEasy, kPlayMedium, kPlayHard})
+        difficulty->appendCheckedItem(id, kDifficulties[id - kPlayEasy].item,
+                                      &MainWinClass::onPlayDifficulty);
+    difficulty->checkItem(playDifficulty, true);
     file->appendSeparatorItem();
     file->appendItem(kExit, "Exit", &MainWinClass::onExit);
     editMenu = menuBar->appendPopup("&Edit");
@@ -207,6 +222,10 @@ bool MainWinClass::onKeyPressed(int virtualKey) {
             default: break;
         }
     }
+    if (virtualKey == VK_F5) {
+        onPlayLevel(menuBar, 0);
+        return true;
+    }
     if (virtualKey == VK_DELETE || virtualKey == VK_BACK) {
         onDelete(menuBar, 0);
         return true;
@@ -285,7 +304,7 @@ void MainWinClass::nowEditing(const std::string& path) {
         if (!recentProblemShown)
             std::fprintf(stderr, "%s\n", problem.c_str());
         recentProblemShown = true;
-        statusNote = problem;
+        setNote(problem);
     }
     rebuildRecentMenu();
 }
@@ -330,6 +349,7 @@ void MainWinClass::rebuildRecentMenu() {
 }
 
 void MainWinClass::refreshState() {
+    game.running();  // a game that has ended takes its copy of the level with it
     const bool saved = state->variables.get("saved")->value != 0;
     const std::string title =
         (saved ? "" : "*") + titleName + " - " + state->variables.get("editorName")->text;
@@ -337,7 +357,8 @@ void MainWinClass::refreshState() {
         shownTitle = title;
         setText(title);
     }
-    if (!saved)
+    // A note stands until the level changes (an edit, undo, redo, New, Open).
+    if (!statusNote.empty() && state->document.history().revision() != noteRevision)
         statusNote.clear();
 
     SelectionEnt* selection = editingEntity();
@@ -376,27 +397,53 @@ std::string MainWinClass::status() const {
     return statusBar ? statusBar->getText() : std::string();
 }
 
+namespace {
+std::string cellsText(int cells, int snap) {
+    // Cells of a finer grid are the level's cells with a fraction, as many decimals as the grid
+    // needs (a tenth for pickups), so the field keeps its width as the pointer moves.
+    snap = std::max(1, snap);
+    const int cell = static_cast<int>(OpenGLWin::kCell);
+    int decimals = 0, scale = 1;
+    while (decimals < 3 && snap * scale % cell != 0) {
+        ++decimals;
+        scale *= 10;
+    }
+    const long long scaled = static_cast<long long>(cells) * snap * scale / cell;
+    std::string text = std::to_string(scaled / scale);
+    if (decimals > 0) {
+        std::string fraction = std::to_string(scaled % scale);
+        text += "." + std::string(static_cast<std::size_t>(decimals) - fraction.size(), '0') + fraction;
+    }
+    return text;
+}
+}  // namespace
+
 std::string MainWinClass::statusText() const {
-    if (!statusNote.empty())
-        return statusNote;
     // One field each (a tab between them): the cell under the pointer, while it is over the level,
-    // the scale, and the selection's size.
+    // the scale, the selection's size, and a note (a save's warning). Cells are the level's cells
+    // on every tab.
+    const int snapX = state->variables.get("snapX")->value, snapY = state->variables.get("snapY")->value;
     std::string text;
     if (glWin && glWin->pointerInside()) {
-        const int column =
-            BlockCells::cellOf(glWin->pointerLevelX(), std::max(1, state->variables.get("snapX")->value));
-        const int row =
-            BlockCells::cellOf(glWin->pointerLevelY(), std::max(1, state->variables.get("snapY")->value));
+        const int column = BlockCells::cellOf(glWin->pointerLevelX(), std::max(1, snapX));
+        const int row = BlockCells::cellOf(glWin->pointerLevelY(), std::max(1, snapY));
         if (column >= 0 && row >= 0)
-            text += "Cell " + std::to_string(column) + ", " + std::to_string(row) + "\t";
+            text += "Cell " + cellsText(column, snapX) + ", " + cellsText(row, snapY) + "\t";
     }
     text += std::to_string(glWin ? glWin->zoomPercent() : viewzoom::kActualSize) + "%";
     if (SelectionEnt* selection = editingEntity(); selection && selection->hasSelection()) {
         const SelectionEnt::Extent extent = selection->selectionExtent();
-        text += "\t" + std::to_string(extent.blocks) + " selected (" + std::to_string(extent.columns) +
-                " x " + std::to_string(extent.rows) + ")";
+        text += "\t" + std::to_string(extent.blocks) + " selected (" + cellsText(extent.columns, snapX) +
+                " x " + cellsText(extent.rows, snapY) + ")";
     }
+    if (!statusNote.empty())
+        text += "\t" + statusNote;
     return text;
+}
+
+void MainWinClass::setNote(const std::string& note) {
+    statusNote = note;
+    noteRevision = state->document.history().revision();
 }
 
 // ---- File ---------------------------------------------------------------------------------------
@@ -433,11 +480,15 @@ bool MainWinClass::saveWithDialog() {
 bool MainWinClass::saveTo(const std::string& path) {
     // A failed write is reported here; the level stays unsaved under its old name.
     const auto write = [&] {
+        // The name a file gives the level is taken only with the file written.
+        const std::vector<LevelInfoItem> header = state->document.header();
         if (levelFormatOf(path) == LevelFormat::Level)
-            state->document.nameAfterFile(path);
+            state->document.nameAfterFile(path, state->variables.get("filePath")->text);
         const FileOutcome written = state->document.save(path, state->brushSets);
-        if (!written.done)
+        if (!written.done) {
+            state->document.defineHeader(header);
             showError(written.message);
+        }
         return written.done;
     };
     std::string question;
@@ -454,9 +505,9 @@ bool MainWinClass::saveTo(const std::string& path) {
     // A warning, not a refusal: a level being built is often not playable yet.
     const std::vector<std::string> problems = levelProblems(state->document.records());
     if (!problems.empty())
-        statusNote = "Saved; " + std::to_string(problems.size()) +
-                     (problems.size() == 1 ? " problem" : " problems") + ": File > Check Level" +
-                     (statusNote.empty() ? "" : ". " + statusNote);
+        setNote("Saved; " + std::to_string(problems.size()) +
+                (problems.size() == 1 ? " problem" : " problems") + ": File > Check Level" +
+                (statusNote.empty() ? "" : ". " + statusNote));
     refreshState();
     return true;
 }
@@ -537,6 +588,50 @@ void MainWinClass::onCheckLevel(MenuPtr, unsigned) {
                                               : "The game will not play this level well:\n\n" + problems;
     MessageBoxA(handle(), text.c_str(), "Check Level",
                 MB_OK | (problems.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
+}
+
+void MainWinClass::onPlayLevel(MenuPtr, unsigned) {
+    if (game.running()) {
+        setNote("The game is still running");
+        return;
+    }
+    const std::string path = state->variables.get("filePath")->text;
+    std::string level = path, copy;
+    if (state->variables.get("saved")->value == 0 || path.empty() || !fileExists(path)) {
+        const std::string folder = PlayerFolders::levelFolder();
+        if (folder.empty()) {
+            showError("Couldn't play the level: the player's level folder cannot be made.");
+            return;
+        }
+        // Named as the level's file names it, which the game's card shows; the name is the
+        // copy's only, the level's own is as it was.
+        const std::string stem = path.empty() ? "Untitled" : boost::filesystem::path(path).stem().string();
+        copy = folder + "/" + stem + "-" + std::to_string(getpid()) + ".klf.play~";
+        const std::vector<LevelInfoItem> header = state->document.header();
+        state->document.nameAfterFile(path);
+        const FileOutcome written = state->document.saveLevelTo(copy, state->brushSets);
+        state->document.defineHeader(header);
+        if (!written.done) {
+            showError(written.message);
+            return;
+        }
+        level = copy;
+    }
+    std::string error;
+    if (!game.start(executableFolder() + "/korvanth", level,
+                    kDifficulties[playDifficulty - kPlayEasy].argument, copy, error)) {
+        if (!copy.empty())
+            std::remove(copy.c_str());
+        showError(error);
+    }
+}
+
+void MainWinClass::onPlayDifficulty(MenuPtr menu, unsigned id) {
+    if (!menu)
+        return;
+    menu->checkItem(playDifficulty, false);
+    playDifficulty = id;
+    menu->checkItem(playDifficulty, true);
 }
 
 void MainWinClass::onSave(MenuPtr, unsigned) {

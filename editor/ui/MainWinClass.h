@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/document/LevelFileSafety.h"
+#include "editor/ui/GameRun.h"
 #include "editor/ui/RecentLevels.h"
 #include "editor/ui/kit/Application.h"
 #include "editor/ui/kit/WidgetFactory.h"
@@ -57,6 +58,11 @@ public:
     void onSave(MenuPtr menu, unsigned id);
     void onSaveAs(MenuPtr menu, unsigned id);
     void onCheckLevel(MenuPtr menu, unsigned id);
+    // Starts the game straight into the level as it is now, on the difficulty picked under Play
+    // Difficulty: the saved file, or a copy of the unsaved level in the player's level folder
+    // that the game's lists do not show (removed once the game has ended).
+    void onPlayLevel(MenuPtr menu, unsigned id);
+    void onPlayDifficulty(MenuPtr menu, unsigned id);
     void onRecent(MenuPtr menu, unsigned id);
     void onExit(MenuPtr menu, unsigned id);
     // The close box, Alt+F4 and File > Exit: asks as Exit does; false keeps the window.
@@ -122,6 +128,10 @@ public:
         kZoomOut = 23,
         kActualSize = 24,
         kSelectAllTypes = 25,
+        kPlayLevel = 26,
+        kPlayEasy = 27,  // then medium and hard
+        kPlayMedium = 28,
+        kPlayHard = 29,
         kRecentNone = 39,
         kRecentFirst = 40
     };
@@ -173,6 +183,8 @@ private:
     std::shared_ptr<SmartWin::WidgetMenu> viewMenu;
     std::shared_ptr<SmartWin::WidgetMenu> recentMenu;
     RecentLevels recent;
+    GameRun game;
+    unsigned playDifficulty = kPlayEasy;
     bool recentProblemShown = false;
     std::string titleName = "Untitled";
     // What the window shows now, so that only changes reach the window system.
@@ -181,6 +193,8 @@ private:
     int commandStates = -1;
     unsigned panelSelectionVersion = 0;
     // After a save of a level with problems, or one whose name the recent list could not keep,
-    // the status bar says so until the next change.
+    // the status bar's last field says so until the level next changes.
     std::string statusNote;
+    std::uint64_t noteRevision = 0;
+    void setNote(const std::string& note);
 };

@@ -311,10 +311,14 @@ TEST_F(DayWorkTest, CheckLevelListsWhatTheGameNeeds) {
     dialogs.expectPath(path("unfinished"));
     menu(MainWinClass::kSaveAs);
     EXPECT_TRUE(boost::filesystem::exists(path("unfinished.klf")));
-    EXPECT_EQ(status(), "Saved; 2 problems: File > Check Level");
+    // The warning stands in a field of its own, after the cell and the scale, until the next edit.
+    EXPECT_EQ(status(), "Cell 3, 2\t100%\tSaved; 2 problems: File > Check Level");
     hover(30, 30);
-    click(125, 25, VK_RBUTTON);  // an edit: the status bar shows the view again
-    EXPECT_NE(status().find("100%"), std::string::npos);
+    EXPECT_EQ(status(), "Cell 0, 0\t100%\tSaved; 2 problems: File > Check Level");
+    click(125, 25, VK_RBUTTON);  // nothing there to erase: no edit
+    EXPECT_EQ(status(), "Cell 2, 0\t100%\tSaved; 2 problems: File > Check Level");
+    click(175, 125, VK_RBUTTON);  // the creature erased
+    EXPECT_EQ(status(), "Cell 3, 2\t100%");
 }
 
 // The list's file is the editor's own: a link or a FIFO at its name is neither followed nor waited

@@ -136,11 +136,12 @@ TEST_F(SecondDayTest, AMoveLandsAsTheButtonGoesUpAndOneUndoTakesItBack) {
     ctrlKey('Z', true);
     EXPECT_EQ(save(), after);
 
-    // Out and back to where it began: nothing moved, yet it is an edit.
+    // Out and back to where it began: nothing moved, so nothing is unsaved and no step is kept.
     EXPECT_EQ(title().front(), 'm');
     drag(175, 75, 275, 75, true);
     EXPECT_EQ(title().front(), '*');
     const std::string there = save();
+    const std::size_t steps = state->document.history().stepCount();
     hover(275, 75);
     win32::key(VK_CONTROL, true);
     pump();
@@ -155,7 +156,8 @@ TEST_F(SecondDayTest, AMoveLandsAsTheButtonGoesUpAndOneUndoTakesItBack) {
     pump();
     win32::key(VK_CONTROL, false);
     pump();
-    EXPECT_EQ(title().front(), '*');
+    EXPECT_EQ(title().front(), 'm');
+    EXPECT_EQ(state->document.history().stepCount(), steps);
     EXPECT_EQ(save(), there);
 }
 
