@@ -47,6 +47,9 @@ public:
     void onSelectSimilar(SmartWin::WidgetButton* button);
     bool numberCharFilter(TextBox* textBox, int character);
     bool textCharFilter(TextBox* textBox, int character);
+    bool onFieldKey(TextBox* textBox, int virtualKey);
+    // A click on the panel between its controls.
+    void onClicked(const SmartWin::MouseEventInfo& mouse);
     void onSized(const SmartWin::SizeEventInfo& size);
 
     // Shows the selected blocks' values, or the brush's when no block of the type is selected.
@@ -64,8 +67,11 @@ private:
     SelectionEnt* editedSelection() const;
     // The values the panel shows: the selected blocks' shared ones, or the brush's.
     std::vector<std::optional<AttrValue>> shownValues() const;
+    void giveKeysToLevel();
     void buildImageMode();
     void buildListMode();
+    // The Select similar button, placed by each form of the panel.
+    void createSelectSimilar();
     void refreshCursor();
     // The value goes to the selected blocks of the type as one step (a box typed in makes one
     // step of all its keys), or to the brush when none of the type is selected; true when it went
@@ -77,6 +83,7 @@ private:
     CWorld* world;
     std::vector<BrushRow> rows;
     Toolbar* imageToolbar = nullptr;
+    SmartWin::WidgetButton* similarButton = nullptr;
     // Set while the panel shows values, whose boxes then report no edits of the designer's.
     bool showing = false;
     // The box last typed in and the step its keys make.

@@ -161,6 +161,8 @@ void MainWinClass::createWindow() {
 
     setSizedHandler(&MainWinClass::onSized);
     setKeyPressedHandler(&MainWinClass::onKeyPressed);
+    setMouseMoveHandler(&MainWinClass::onPointer);
+    setLeftMouseDownHandler(&MainWinClass::onPointer);
     setFocusHandler(&MainWinClass::onFocus);
     setClosingHandler(&MainWinClass::onClosing);
 
@@ -233,41 +235,71 @@ bool MainWinClass::onKeyPressed(int virtualKey) {
     return glWin ? glWin->onKeyPressed(virtualKey) : false;
 }
 
-void MainWinClass::onScrolled(SmartWin::WidgetScrollBar*) {
-    if (glWin)
+void MainWinClass::onPointer(const SmartWin::MouseEventInfo&) {
+    takeKeys();
+}
+
+void MainWinClass::takeKeys() {
+    const HWND focus = GetFocus();
+    if (focus != handle() && (!focus || GetAncestor(focus, GA_ROOT) == handle()))
+        SetFocus(handle());
+}
+
+void MainWinClass::onScrolled(SmartWin::WidgetScrollBar* bar) {
+    takeKeys();
+    if (!glWin)
+        return;
+    const int action = bar->lastAction();
+    if (action != SB_PAGELEFT && action != SB_PAGERIGHT) {
         glWin->scrollTo(static_cast<float>(across->position()), static_cast<float>(down->position()));
+        return;
+    }
+    // A click in the trough pages by the view less a cell, so the cells at the view's edge stay
+    // in sight, and no further than the bar reaches.
+    const bool sideways = bar == across;
+    const ScrollRange range = scrollRange(sideways);
+    const int step =
+        std::max(1, range.page - static_cast<int>(OpenGLWin::kCell)) * (action == SB_PAGELEFT ? -1 : 1);
+    const int to =
+        std::clamp(range.position + step, range.first, std::max(range.first, range.last - range.page + 1));
+    glWin->scrollTo(sideways ? static_cast<float>(to) : state->camera.x,
+                    sideways ? state->camera.y : static_cast<float>(to));
+}
+
+MainWinClass::ScrollRange MainWinClass::scrollRange(bool sideways) const {
+    // The level runs from its origin to the far edge of its farthest block.
+    std::vector<float> halfCells;  // of each block type's grid
+    for (std::uint32_t type = 0; type < state->brushSets.count(); ++type)
+        halfCells.push_back(static_cast<float>(MapBlock::gridOf(static_cast<int>(type), sideways)) / 2.0f);
+    float far = 0.0f;
+    for (const PlacedBlock& block : state->document.blocks()) {
+        const std::size_t type = static_cast<std::size_t>(block.record->type);
+        far = std::max(far,
+                       (sideways ? block.x : block.y) + (type < halfCells.size() ? halfCells[type] : 0.0f));
+    }
+    // The bar spans the level and the same margin beyond each of its edges, and wherever the view
+    // is now.
+    constexpr int kMargin = 4 * static_cast<int>(OpenGLWin::kCell);
+    const float scale = static_cast<float>(glWin->zoomPercent()) / 100.0f;
+    ScrollRange range;
+    range.page = static_cast<int>(
+        static_cast<float>(state->variables.get(sideways ? "sizeX" : "sizeY")->value) / scale);
+    range.position = static_cast<int>(sideways ? state->camera.x : state->camera.y);
+    range.first = std::min(-kMargin, range.position);
+    range.last = std::max(static_cast<int>(std::ceil(far)) + kMargin, range.position + range.page) - 1;
+    return range;
 }
 
 void MainWinClass::refreshScrollBars() {
     if (!glWin || !across || !down)
         return;
-    const float scale = static_cast<float>(glWin->zoomPercent()) / 100.0f;
-    const int pageX = static_cast<int>(static_cast<float>(state->variables.get("sizeX")->value) / scale);
-    const int pageY = static_cast<int>(static_cast<float>(state->variables.get("sizeY")->value) / scale);
-    // The bars span the level, from its origin to the far edge of its farthest block, and a
-    // view beyond it on every side; and wherever the view is now.
-    std::vector<std::pair<float, float>> halfCells;  // of each block type's grid
-    for (std::uint32_t type = 0; type < state->brushSets.count(); ++type)
-        halfCells.emplace_back(static_cast<float>(MapBlock::gridOf(static_cast<int>(type), true)) / 2.0f,
-                               static_cast<float>(MapBlock::gridOf(static_cast<int>(type), false)) / 2.0f);
-    float farX = 0.0f, farY = 0.0f;
-    for (const PlacedBlock& block : state->document.blocks()) {
-        const std::size_t type = static_cast<std::size_t>(block.record->type);
-        const std::pair<float, float> half =
-            type < halfCells.size() ? halfCells[type] : std::pair{0.0f, 0.0f};
-        farX = std::max(farX, block.x + half.first);
-        farY = std::max(farY, block.y + half.second);
-    }
-    const int cameraX = static_cast<int>(state->camera.x), cameraY = static_cast<int>(state->camera.y);
-    const int firstX = std::min(-pageX, cameraX), firstY = std::min(-pageY, cameraY);
-    const int lastX = std::max(static_cast<int>(std::ceil(farX)) + pageX, cameraX + pageX) - 1;
-    const int lastY = std::max(static_cast<int>(std::ceil(farY)) + pageY, cameraY + pageY) - 1;
-    const int shown[8] = {firstX, lastX, pageX, cameraX, firstY, lastY, pageY, cameraY};
+    const ScrollRange x = scrollRange(true), y = scrollRange(false);
+    const int shown[8] = {x.first, x.last, x.page, x.position, y.first, y.last, y.page, y.position};
     if (std::equal(std::begin(shown), std::end(shown), std::begin(shownScroll)))
         return;
     std::copy(std::begin(shown), std::end(shown), std::begin(shownScroll));
-    across->setRange(firstX, lastX, pageX, cameraX);
-    down->setRange(firstY, lastY, pageY, cameraY);
+    across->setRange(x.first, x.last, x.page, x.position);
+    down->setRange(y.first, y.last, y.page, y.position);
 }
 
 void MainWinClass::onFocus() {

@@ -48,7 +48,12 @@ public:
     void openLevel(const std::string& path);
 
     void onSized(const SmartWin::SizeEventInfo& size);
+    // The pointer over the window's own parts (the menu bar, the status bar) or a click there.
+    void onPointer(const SmartWin::MouseEventInfo& mouse);
     bool onKeyPressed(int virtualKey);
+    // The keys go to the level again, unless a field of another window has them: a field of the
+    // panels keeps them only until the pointer goes to the view, the menu bar or the status bar.
+    void takeKeys();
     void onFocus();
     void onScrolled(SmartWin::WidgetScrollBar* bar);
     static bool onPropertiesClosed(MapProperties* window);
@@ -171,9 +176,14 @@ private:
     CEngineState* state;
     OpenGLWin* glWin = nullptr;
     LevelFileGuard fileGuard;
-    // The scroll bars show where the view is in the level (its blocks, and a view's size beyond
+    // The scroll bars show where the view is in the level (its blocks, and the same margin beyond
     // them on every side).
     void refreshScrollBars();
+    // One bar's range, page (the view's size) and position (the view's edge), in level units.
+    struct ScrollRange {
+        int first = 0, last = 0, page = 0, position = 0;
+    };
+    ScrollRange scrollRange(bool sideways) const;
 
     SmartWin::WidgetScrollBar* across = nullptr;
     SmartWin::WidgetScrollBar* down = nullptr;

@@ -255,6 +255,7 @@ void OpenGLWin::onMiddleUp(const SmartWin::MouseEventInfo&) {
 void OpenGLWin::onMouseMove(const SmartWin::MouseEventInfo& mouse) {
     // The mouse first, then the frame: the cursor drawn, and anything a held button does, is
     // where the pointer is now.
+    mainWindow->takeKeys();
     const float fromX = pointerX, fromY = pointerY;
     const std::int32_t oldX = lastCursorX, oldY = lastCursorY;
     SelectionEnt* selection = editingEntity();

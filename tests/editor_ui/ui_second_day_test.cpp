@@ -267,7 +267,7 @@ TEST_F(SecondDayTest, TheStatusCellFollowsEveryScrollAndZoom) {
     EXPECT_EQ(status(), "Cell 12, 2\t100%");
     const int page = clientOf(view->handle()).cx;
     ASSERT_LT(page, 500 + 125);
-    const std::string column = std::to_string((500 - page + 125) / 50);
+    const std::string column = std::to_string((500 - (page - 50) + 125) / 50);  // a view less a cell back
     PostMessageA(mainWindow->acrossBar()->handle(), win32::UM_SCROLLBAR_PAGE, static_cast<WPARAM>(-1), 0);
     pump();
     EXPECT_EQ(status(), "Cell " + column + ", 2\t100%");
