@@ -86,6 +86,9 @@ void ToolWin::loadBrushSets() {
 
 void ToolWin::onToolButton(SmartWin::WidgetToolbar*, unsigned commandId) {
     state->variables.get("mode")->value = static_cast<std::int32_t>(commandId);
+    // The brush panel shows the selection's values with the Select tool, else the brush's.
+    if (brushPanel)
+        brushPanel->showSelection();
     focusView();
 }
 

@@ -4,7 +4,7 @@
 // grows past its parent's bottom: rows that do not fit are scrolled into view with a pair of
 // arrows at its right edge, so every button stays reachable and nothing is drawn over the parent's
 // other controls. TB_SETBUTTONWIDTH holds the buttons' widths to a range (one width for a grid of
-// buttons); a label wider than its button then takes two lines.
+// buttons); a label below a picture then has two lines, wrapped.
 #include "platform/win32/controls/Controls.h"
 
 #include <algorithm>
@@ -48,10 +48,11 @@ SIZE buttonExtent(HWND hwnd, const ToolbarState& s, const Button& b) {
             size.cy = std::max<LONG>(size.cy, s.bitmapSize.cy + kLineHeight + 6);
         }
     }
-    if (s.maxWidth > 0 && size.cx > s.maxWidth) {
-        size.cx = s.maxWidth;
+    if (s.maxWidth > 0) {
+        // A grid of buttons: every label below its picture has room for two lines, wrapped.
+        size.cx = std::min<LONG>(size.cx, s.maxWidth);
         if (!b.text.empty() && !listStyle(hwnd))
-            size.cy += kLineHeight;  // the label wraps
+            size.cy = std::max<LONG>(size.cy, s.bitmapSize.cy + 2 * kLineHeight + 6);
     }
     size.cx = std::max<LONG>(size.cx, s.minWidth);
     return size;
