@@ -161,8 +161,8 @@ void MainWinClass::createWindow() {
 
     setSizedHandler(&MainWinClass::onSized);
     setKeyPressedHandler(&MainWinClass::onKeyPressed);
-    setMouseMoveHandler(&MainWinClass::onPointer);
-    setLeftMouseDownHandler(&MainWinClass::onPointer);
+    setMouseMoveHandler(&MainWinClass::onPointerMoved);
+    setLeftMouseDownHandler(&MainWinClass::onClicked);
     setFocusHandler(&MainWinClass::onFocus);
     setClosingHandler(&MainWinClass::onClosing);
 
@@ -235,7 +235,19 @@ bool MainWinClass::onKeyPressed(int virtualKey) {
     return glWin ? glWin->onKeyPressed(virtualKey) : false;
 }
 
-void MainWinClass::onPointer(const SmartWin::MouseEventInfo&) {
+void MainWinClass::onPointerMoved(const SmartWin::MouseEventInfo& mouse) {
+    // The window hears of the pointer over its menu bar (above its client area) and its status
+    // bar, and over controls that leave it the moves (a box, a label): only the bars take the keys.
+    RECT bar{};
+    if (statusBar)
+        GetWindowRect(statusBar->handle(), &bar);
+    POINT at{mouse.x, mouse.y};
+    ClientToScreen(handle(), &at);
+    if (mouse.y < 0 || (at.y >= bar.top && at.y < bar.bottom && at.x >= bar.left && at.x < bar.right))
+        takeKeys();
+}
+
+void MainWinClass::onClicked(const SmartWin::MouseEventInfo&) {
     takeKeys();
 }
 

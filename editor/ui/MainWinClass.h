@@ -48,8 +48,9 @@ public:
     void openLevel(const std::string& path);
 
     void onSized(const SmartWin::SizeEventInfo& size);
-    // The pointer over the window's own parts (the menu bar, the status bar) or a click there.
-    void onPointer(const SmartWin::MouseEventInfo& mouse);
+    // The pointer over the window's own parts (the menu bar, the status bar), and a click there.
+    void onPointerMoved(const SmartWin::MouseEventInfo& mouse);
+    void onClicked(const SmartWin::MouseEventInfo& mouse);
     bool onKeyPressed(int virtualKey);
     // The keys go to the level again, unless a field of another window has them: a field of the
     // panels keeps them only until the pointer goes to the view, the menu bar or the status bar.
