@@ -175,9 +175,9 @@ std::string nameOfFile(const std::string& path) {
             c = ' ';
     return name;
 }
-}  // namespace
 
-bool LevelDocument::nameAfterFile(const std::string& path, const std::string& lastPath) {
+// The header's "levelName" after a save to the path (see LevelDocument::nameAfterFile).
+bool nameAfterFile(std::vector<LevelInfoItem>& items, const std::string& path, const std::string& lastPath) {
     for (LevelInfoItem& item : items) {
         if (item.name != "levelName")
             continue;
@@ -192,30 +192,38 @@ bool LevelDocument::nameAfterFile(const std::string& path, const std::string& la
     }
     return false;
 }
+}  // namespace
+
+bool LevelDocument::nameAfterFile(const std::string& path, const std::string& lastPath) {
+    return ::nameAfterFile(items, path, lastPath);
+}
 
 FileOutcome LevelDocument::save(const std::string& path, const BrushSetList& catalogue) const {
-    return write(path, levelFormatOf(path), catalogue);
+    return write(path, levelFormatOf(path), catalogue, items);
 }
 
-FileOutcome LevelDocument::saveLevelTo(const std::string& path, const BrushSetList& catalogue) const {
-    return write(path, LevelFormat::Level, catalogue);
+FileOutcome LevelDocument::saveLevelCopy(const std::string& path, const std::string& levelPath,
+                                         const BrushSetList& catalogue) const {
+    std::vector<LevelInfoItem> header = items;
+    ::nameAfterFile(header, levelPath, "");
+    return write(path, LevelFormat::Level, catalogue, header);
 }
 
-FileOutcome LevelDocument::write(const std::string& path, LevelFormat format,
-                                 const BrushSetList& catalogue) const {
+FileOutcome LevelDocument::write(const std::string& path, LevelFormat format, const BrushSetList& catalogue,
+                                 const std::vector<LevelInfoItem>& header) const {
     if (path.empty())
         return {};
     std::string text;
     switch (format) {
         case LevelFormat::Level: {
             // The game would refuse such a level, or play it with other values than those shown.
-            const std::string problem = levelValueProblem(items, catalogue, recordList);
+            const std::string problem = levelValueProblem(header, catalogue, recordList);
             if (!problem.empty())
                 return {false, "Couldn't save \"" + path + "\": " + problem};
-            text = levelFileText(items, recordList);
+            text = levelFileText(header, recordList);
             break;
         }
-        case LevelFormat::Export: text = exportText(items, recordList); break;
+        case LevelFormat::Export: text = exportText(header, recordList); break;
         case LevelFormat::None:
             // Writing an empty file would silently destroy whatever the path held.
             return {false, "Couldn't save \"" + path +

@@ -116,8 +116,10 @@ public:
     bool nameAfterFile(const std::string& path, const std::string& lastPath = "");
     // Writes the level to the path in the format its name asks for (".klf" or ".oed").
     FileOutcome save(const std::string& path, const BrushSetList& catalogue) const;
-    // Writes the level to the path as a level file, whatever its name (a copy the game plays).
-    FileOutcome saveLevelTo(const std::string& path, const BrushSetList& catalogue) const;
+    // Writes the level to the path as a level file, whatever the path's name (a copy the game
+    // plays), named as a save to `levelPath` would name it; the document stays as it is.
+    FileOutcome saveLevelCopy(const std::string& path, const std::string& levelPath,
+                              const BrushSetList& catalogue) const;
     // Reads a level file in place of the current level; a failed read leaves the level as it was.
     // `report`, when given, learns what the read left out.
     FileOutcome load(const std::string& path, const BrushSetList& catalogue,
@@ -142,7 +144,8 @@ private:
     // The listed record to change, for the commands' moves and new values.
     BlockRecord& writable(BlockList::const_iterator record);
     void replaced();
-    FileOutcome write(const std::string& path, LevelFormat format, const BrushSetList& catalogue) const;
+    FileOutcome write(const std::string& path, LevelFormat format, const BrushSetList& catalogue,
+                      const std::vector<LevelInfoItem>& header) const;
 
     BlockList recordList;
     std::vector<PlacedBlock> placed;  // rising order

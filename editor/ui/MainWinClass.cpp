@@ -647,14 +647,11 @@ void MainWinClass::onPlayLevel(MenuPtr, unsigned) {
             showError("Couldn't play the level: the player's level folder cannot be made.");
             return;
         }
-        // Named as the level's file names it, which the game's card shows; the name is the
-        // copy's only, the level's own is as it was.
+        // Named after the level's file, and its level named as a save there would name it,
+        // which the game's card shows.
         const std::string stem = path.empty() ? "Untitled" : boost::filesystem::path(path).stem().string();
         copy = folder + "/" + stem + "-" + std::to_string(getpid()) + ".klf.play~";
-        const std::vector<LevelInfoItem> header = state->document.header();
-        state->document.nameAfterFile(path);
-        const FileOutcome written = state->document.saveLevelTo(copy, state->brushSets);
-        state->document.defineHeader(header);
+        const FileOutcome written = state->document.saveLevelCopy(copy, path, state->brushSets);
         if (!written.done) {
             showError(written.message);
             return;

@@ -248,6 +248,26 @@ TEST_F(ThirdDayTest, TheStatusBarKeepsItsNoteApartAndShowsCellsOnEveryTab) {
     EXPECT_EQ(status(), "Cell 3.6, 1.5\t100%\t2 selected (0.6 x 1.1)");
 }
 
+// F5 on an unsaved level writes its copy to the player's level folder for the game; where there is
+// no game beside the editor (as beside this test) the error says so, the copy goes, and the level
+// is as it was.
+TEST_F(ThirdDayTest, PlayLevelWithoutAGameSaysSoAndLeavesNoCopy) {
+    click(25, 25);
+    const std::string folder = path("player/XDG_DATA_HOME/korvanth/UserCreated");
+    dialogs.expectButton(IDOK);
+    SetFocus(mainHandle);
+    pressKey(VK_F5);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].caption, "Blarg");
+    EXPECT_NE(dialogs.calls[0].text.find("Couldn't start the game \"" + executableFolder() + "/korvanth\""),
+              std::string::npos)
+        << dialogs.calls[0].text;
+    EXPECT_TRUE(boost::filesystem::is_directory(folder));
+    EXPECT_TRUE(boost::filesystem::is_empty(folder));
+    EXPECT_EQ(title().front(), '*');
+    EXPECT_EQ(state->document.records().size(), 1u);
+}
+
 // The picture buttons stand in columns of one width, clear of the toolbar's arrows.
 TEST_F(ThirdDayTest, ThePictureButtonsStandInColumnsOfOneWidth) {
     const HWND toolbar = brushPanel()->imageButtons()->handle();
