@@ -117,6 +117,12 @@ TEST_F(SecondDayOnScreenTest, TheStatusCellFollowsTheWheelAndHomeAndTheTroughPag
         });
     };
 
+    // A tile nine cells right of the view's last column, so that the level reaches far enough for
+    // the bar to page a whole step: the bar ends four cells past the level.
+    hoverCell(main, 2, 1);
+    xdo("keydown shift click 5 click 5 click 5 keyup shift");
+    clickCell(main, page / kCell, 3, png);
+    xdo("key Home");
     hoverCell(main, 2, 1);
     ASSERT_TRUE(caughtUp(2, 1));
     const std::string before = statusNow();
