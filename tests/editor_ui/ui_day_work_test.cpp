@@ -18,12 +18,6 @@ namespace {
 
 class DayWorkTest : public EditorTest {
 protected:
-    void ctrlKey(int vk) {
-        win32::key(VK_CONTROL, true);
-        pressKey(vk);
-        win32::key(VK_CONTROL, false);
-        pump();
-    }
     bool enabled(UINT id) { return !(GetMenuState(GetMenu(mainHandle), id, MF_BYCOMMAND) & MF_GRAYED); }
     std::string status() { return mainWindow->status(); }
     // The Creatures tab in its list form; its first row's list is the class.

@@ -222,9 +222,10 @@ TEST_F(EditorTest, TextBoxesTakeNoLineBreaksTypedOrPasted) {
                 continue;
             row.textBox->setText("");
             row.textBox->setFocus();
-            win32::typeText("ab\rc");
+            win32::typeText("ab\rc");  // Return ends the typing: the box takes no line break, nor the c
             pump();
-            EXPECT_EQ(state->brush.values()[row.attributeIndex].text, "abc");
+            EXPECT_EQ(state->brush.values()[row.attributeIndex].text, "ab");
+            EXPECT_EQ(GetFocus(), mainHandle);
             SendMessageA(row.textBox->handle(), win32::UM_EDIT_USER_TEXT, 3,
                          reinterpret_cast<LPARAM>("one\r\ntwo"));
             pump();

@@ -17,12 +17,6 @@ namespace {
 
 class ThirdDayTest : public EditorTest {
 protected:
-    void ctrlKey(int vk) {
-        win32::key(VK_CONTROL, true);
-        pressKey(vk);
-        win32::key(VK_CONTROL, false);
-        pump();
-    }
     std::string save() {
         ctrlKey('S');
         return readFile(var("filePath")->text);
@@ -156,19 +150,7 @@ TEST_F(ThirdDayTest, AnEditThatChangesNothingLeavesNoStepAndTheLevelSaved) {
          [&] {
              tool(2);
              selectAt(75, 25);
-             hover(75, 25);
-             win32::key(VK_CONTROL, true);
-             win32::advanceClock(1000);
-             win32::mouseButton(view->handle(), 75, 25, VK_LBUTTON, true);
-             pump();
-             win32::mouseMove(view->handle(), 175, 75);
-             pump();
-             win32::mouseMove(view->handle(), 75, 25);
-             pump();
-             win32::mouseButton(view->handle(), 75, 25, VK_LBUTTON, false);
-             pump();
-             win32::key(VK_CONTROL, false);
-             pump();
+             dragThrough({{75, 25}, {175, 75}, {75, 25}}, true);
              tool(0);
          }},
         {"a selected tile set to its own kind",
