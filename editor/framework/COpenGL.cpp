@@ -271,7 +271,8 @@ void COpenGL::drawGrid(const CVector3& cam, float scale) {
     // The level's cells (the grid of its first block type, the tiles) show on every tab; a finer
     // grid of the current type, where its cells are large enough to show, lies under them in a
     // lighter line.
-    const int snapX = effectiveSnap(vars.get("snapX")->value), snapY = effectiveSnap(vars.get("snapY")->value);
+    const int snapX = effectiveSnap(vars.get("snapX")->value),
+              snapY = effectiveSnap(vars.get("snapY")->value);
     const BrushSetList& sets = state->brushSets;
     const int cellX = sets.count() > 0 ? effectiveSnap(sets.at(0).snapX) : snapX;
     const int cellY = sets.count() > 0 ? effectiveSnap(sets.at(0).snapY) : snapY;

@@ -269,7 +269,9 @@ void MainWinClass::onScrolled(SmartWin::WidgetScrollBar* bar) {
     // A click in the trough pages by the view less a cell, so the cells at the view's edge stay
     // in sight, and no further than the bar reaches.
     const bool sideways = bar == across;
-    const ScrollRange range = scrollRange(sideways);
+    float right, bottom;
+    levelEnds(right, bottom);
+    const ScrollRange range = scrollRange(sideways, sideways ? right : bottom);
     const int step =
         std::max(1, range.page - static_cast<int>(OpenGLWin::kCell)) * (action == SB_PAGELEFT ? -1 : 1);
     const int to =
@@ -278,19 +280,25 @@ void MainWinClass::onScrolled(SmartWin::WidgetScrollBar* bar) {
                     sideways ? state->camera.y : static_cast<float>(to));
 }
 
-MainWinClass::ScrollRange MainWinClass::scrollRange(bool sideways) const {
-    // The level runs from its origin to the far edge of its farthest block.
-    std::vector<float> halfCells;  // of each block type's grid
+void MainWinClass::levelEnds(float& right, float& bottom) const {
+    // To the far edge of each block's cell on its type's grid.
+    std::vector<std::pair<float, float>> halfCells;
     for (std::uint32_t type = 0; type < state->brushSets.count(); ++type)
-        halfCells.push_back(static_cast<float>(MapBlock::gridOf(static_cast<int>(type), sideways)) / 2.0f);
-    float far = 0.0f;
+        halfCells.emplace_back(static_cast<float>(MapBlock::gridOf(static_cast<int>(type), true)) / 2.0f,
+                               static_cast<float>(MapBlock::gridOf(static_cast<int>(type), false)) / 2.0f);
+    right = bottom = 0.0f;
     for (const PlacedBlock& block : state->document.blocks()) {
         const std::size_t type = static_cast<std::size_t>(block.record->type);
-        far = std::max(far,
-                       (sideways ? block.x : block.y) + (type < halfCells.size() ? halfCells[type] : 0.0f));
+        const std::pair<float, float> half =
+            type < halfCells.size() ? halfCells[type] : std::pair{0.0f, 0.0f};
+        right = std::max(right, block.x + half.first);
+        bottom = std::max(bottom, block.y + half.second);
     }
-    // The bar spans the level and the same margin beyond each of its edges, and wherever the view
-    // is now.
+}
+
+MainWinClass::ScrollRange MainWinClass::scrollRange(bool sideways, float levelEnd) const {
+    // The bar spans the level, from its origin to its end, and the same margin beyond each of its
+    // edges; and wherever the view is now.
     constexpr int kMargin = 4 * static_cast<int>(OpenGLWin::kCell);
     const float scale = static_cast<float>(glWin->zoomPercent()) / 100.0f;
     ScrollRange range;
@@ -298,14 +306,16 @@ MainWinClass::ScrollRange MainWinClass::scrollRange(bool sideways) const {
         static_cast<float>(state->variables.get(sideways ? "sizeX" : "sizeY")->value) / scale);
     range.position = static_cast<int>(sideways ? state->camera.x : state->camera.y);
     range.first = std::min(-kMargin, range.position);
-    range.last = std::max(static_cast<int>(std::ceil(far)) + kMargin, range.position + range.page) - 1;
+    range.last = std::max(static_cast<int>(std::ceil(levelEnd)) + kMargin, range.position + range.page) - 1;
     return range;
 }
 
 void MainWinClass::refreshScrollBars() {
     if (!glWin || !across || !down)
         return;
-    const ScrollRange x = scrollRange(true), y = scrollRange(false);
+    float right, bottom;
+    levelEnds(right, bottom);
+    const ScrollRange x = scrollRange(true, right), y = scrollRange(false, bottom);
     const int shown[8] = {x.first, x.last, x.page, x.position, y.first, y.last, y.page, y.position};
     if (std::equal(std::begin(shown), std::end(shown), std::begin(shownScroll)))
         return;

@@ -184,7 +184,9 @@ private:
     struct ScrollRange {
         int first = 0, last = 0, page = 0, position = 0;
     };
-    ScrollRange scrollRange(bool sideways) const;
+    ScrollRange scrollRange(bool sideways, float levelEnd) const;
+    // Where the level ends, right and down: the far edges of its farthest blocks' cells.
+    void levelEnds(float& right, float& bottom) const;
 
     SmartWin::WidgetScrollBar* across = nullptr;
     SmartWin::WidgetScrollBar* down = nullptr;
