@@ -117,6 +117,8 @@ public:
                           states = (folder / "state").string();
         pid = fork();
         if (pid == 0) {
+            // A group of its own, which the test ends whole: a game the editor started goes too.
+            setpgid(0, 0);
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             setenv("XDG_DATA_HOME", data.c_str(), 1);
             setenv("XDG_STATE_HOME", states.c_str(), 1);
@@ -125,10 +127,12 @@ public:
             execl(program.c_str(), program.c_str(), level.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
+        if (pid > 0)
+            setpgid(pid, pid);  // as the child does, whichever comes first
     }
     ~EditorProcess() {
         if (pid > 0) {
-            kill(pid, SIGTERM);
+            kill(-pid, SIGTERM);
             waitpid(pid, nullptr, 0);
         }
     }
