@@ -27,11 +27,10 @@ EditHistory::EditHistory(CVariableTable& table) : variables(table) {}
 EditHistory::~EditHistory() = default;
 
 void EditHistory::run(std::unique_ptr<DocumentCommand> change) {
-    if (!change || change->changesNothing()) {
-        variables.get("saved")->value = 0;
+    if (!change || change->changesNothing())
         return;
-    }
     change->apply();
+    ++revisions;
     if (grouping && openGroup)
         openGroup->add(std::move(change));
     else if (grouping)
@@ -53,6 +52,7 @@ EditHistory::StepId EditHistory::runJoined(std::unique_ptr<DocumentCommand> chan
         return steps.back().id;  // the change is in the newest step, whichever it is
     }
     change->apply();
+    ++revisions;
     steps.back().changes->add(std::move(change));
     if (grouping)
         openGroup = steps.back().changes.get();
@@ -76,11 +76,25 @@ EditHistory::Group& EditHistory::push(std::unique_ptr<DocumentCommand> change) {
     return made;
 }
 
+void EditHistory::discard(StepId step) {
+    endGroup();
+    if (step == 0 || current <= first || current - first != steps.size() || steps.back().id != step)
+        return;
+    steps.back().changes->undo();
+    ++revisions;
+    steps.pop_back();
+    --current;
+    if (savedState && *savedState > current)
+        savedState.reset();
+    publishSaved();
+}
+
 bool EditHistory::undo() {
     endGroup();
     if (!canUndo())
         return false;
     steps[current - 1 - first].changes->undo();
+    ++revisions;
     --current;
     publishSaved();
     return true;
@@ -91,6 +105,7 @@ bool EditHistory::redo() {
     if (!canRedo())
         return false;
     steps[current - first].changes->apply();
+    ++revisions;
     ++current;
     publishSaved();
     return true;
@@ -115,6 +130,7 @@ void EditHistory::markSaved() {
 
 void EditHistory::clear() {
     endGroup();
+    ++revisions;
     steps.clear();
     first = current;
     savedState.reset();

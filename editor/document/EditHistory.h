@@ -25,8 +25,8 @@ public:
     EditHistory& operator=(const EditHistory&) = delete;
 
     // Applies the change and keeps it as a step (or as part of the open group), dropping the
-    // steps that could have been redone. A change that changes nothing keeps no step, but as an
-    // edit action it still leaves the level unsaved until the history moves again.
+    // steps that could have been redone. A change that changes nothing is no edit: no step, and
+    // the level stays as saved or unsaved as it was.
     void run(std::unique_ptr<DocumentCommand> change);
     // Steps are known by a number no other step of this history takes; 0 names none.
     using StepId = std::uint64_t;
@@ -34,12 +34,17 @@ public:
     // undone, saved or recorded since (a selection's moves until its drop are one step); else as
     // run(). The step the change went into, 0 when it changed nothing.
     StepId runJoined(std::unique_ptr<DocumentCommand> change, StepId step);
+    // Takes back the step `step` while it is still the newest, leaving nothing to redo: a drag
+    // that came back to where it began.
+    void discard(StepId step);
     // False when there is nothing to undo or redo.
     bool undo();
     bool redo();
     bool canUndo() const { return current > first; }
     bool canRedo() const { return current - first < steps.size(); }
     std::size_t stepCount() const { return steps.size(); }
+    // Changes whenever the document does (a change run, an undo, a redo, a level put in place).
+    std::uint64_t revision() const { return revisions; }
 
     // The changes run from here to endGroup form one step (one drag stroke of the mouse).
     void beginGroup();
@@ -69,6 +74,7 @@ private:
     std::size_t first = 0;
     std::size_t current = 0;
     std::optional<std::size_t> savedState = std::size_t{0};  // none once it cannot come back
+    std::uint64_t revisions = 0;
     bool grouping = false;
     Group* openGroup = nullptr;  // the newest step while a group collects changes
 };

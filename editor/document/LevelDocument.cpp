@@ -165,39 +165,65 @@ void LevelDocument::open(std::vector<LevelInfoItem> header, std::vector<BlockAt>
     replaced();
 }
 
-bool LevelDocument::nameAfterFile(const std::string& path) {
+namespace {
+// The level name a file's name gives: its stem on one line of the header, a control character
+// turned into a blank.
+std::string nameOfFile(const std::string& path) {
+    std::string name = boost::filesystem::path(path).stem().string();
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
+    return name;
+}
+
+// The header's "levelName" after a save to the path (see LevelDocument::nameAfterFile).
+bool nameAfterFile(std::vector<LevelInfoItem>& items, const std::string& path, const std::string& lastPath) {
     for (LevelInfoItem& item : items) {
         if (item.name != "levelName")
             continue;
-        if (item.value.find_first_not_of(" \t") != std::string::npos)
+        const bool blank = item.value.find_first_not_of(" \t") == std::string::npos;
+        if (!blank && (lastPath.empty() || item.value != nameOfFile(lastPath)))
             return false;
-        // One line of the header: a control character of the file name becomes a blank.
-        std::string name = boost::filesystem::path(path).stem().string();
-        for (char& c : name)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-                c = ' ';
-        if (name.empty())
+        const std::string name = nameOfFile(path);
+        if (name.empty() || name == item.value)
             return false;
         item.value = name;
         return true;
     }
     return false;
 }
+}  // namespace
+
+bool LevelDocument::nameAfterFile(const std::string& path, const std::string& lastPath) {
+    return ::nameAfterFile(items, path, lastPath);
+}
 
 FileOutcome LevelDocument::save(const std::string& path, const BrushSetList& catalogue) const {
+    return write(path, levelFormatOf(path), catalogue, items);
+}
+
+FileOutcome LevelDocument::saveLevelCopy(const std::string& path, const std::string& levelPath,
+                                         const BrushSetList& catalogue) const {
+    std::vector<LevelInfoItem> header = items;
+    ::nameAfterFile(header, levelPath, "");
+    return write(path, LevelFormat::Level, catalogue, header);
+}
+
+FileOutcome LevelDocument::write(const std::string& path, LevelFormat format, const BrushSetList& catalogue,
+                                 const std::vector<LevelInfoItem>& header) const {
     if (path.empty())
         return {};
     std::string text;
-    switch (levelFormatOf(path)) {
+    switch (format) {
         case LevelFormat::Level: {
             // The game would refuse such a level, or play it with other values than those shown.
-            const std::string problem = levelValueProblem(items, catalogue, recordList);
+            const std::string problem = levelValueProblem(header, catalogue, recordList);
             if (!problem.empty())
                 return {false, "Couldn't save \"" + path + "\": " + problem};
-            text = levelFileText(items, recordList);
+            text = levelFileText(header, recordList);
             break;
         }
-        case LevelFormat::Export: text = exportText(items, recordList); break;
+        case LevelFormat::Export: text = exportText(header, recordList); break;
         case LevelFormat::None:
             // Writing an empty file would silently destroy whatever the path held.
             return {false, "Couldn't save \"" + path +

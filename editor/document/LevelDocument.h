@@ -14,6 +14,7 @@
 #include "editor/document/EditHistory.h"
 #include "editor/document/LevelRecords.h"
 
+enum class LevelFormat;
 struct LevelReadReport;
 
 // A block as the document knows it: its number in the level's order (a block made again keeps
@@ -108,10 +109,17 @@ public:
 
     // A level without a name (its "levelName" blank) takes the name of the file it is saved to, less
     // the extension: the game lists it by that name, and the designer may change it in Level
-    // Properties. It is the level's own from then on, outside the history. True when it was named.
-    bool nameAfterFile(const std::string& path);
+    // Properties. So does a level whose name is that of the file it was last saved to or opened
+    // from (`lastPath`), so that a copy saved under another name is listed under its own; a name
+    // the designer gave is kept. The name is the level's own, outside the history. True when it
+    // was named.
+    bool nameAfterFile(const std::string& path, const std::string& lastPath = "");
     // Writes the level to the path in the format its name asks for (".klf" or ".oed").
     FileOutcome save(const std::string& path, const BrushSetList& catalogue) const;
+    // Writes the level to the path as a level file, whatever the path's name (a copy the game
+    // plays), named as a save to `levelPath` would name it; the document stays as it is.
+    FileOutcome saveLevelCopy(const std::string& path, const std::string& levelPath,
+                              const BrushSetList& catalogue) const;
     // Reads a level file in place of the current level; a failed read leaves the level as it was.
     // `report`, when given, learns what the read left out.
     FileOutcome load(const std::string& path, const BrushSetList& catalogue,
@@ -136,6 +144,8 @@ private:
     // The listed record to change, for the commands' moves and new values.
     BlockRecord& writable(BlockList::const_iterator record);
     void replaced();
+    FileOutcome write(const std::string& path, LevelFormat format, const BrushSetList& catalogue,
+                      const std::vector<LevelInfoItem>& header) const;
 
     BlockList recordList;
     std::vector<PlacedBlock> placed;  // rising order

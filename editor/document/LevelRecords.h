@@ -13,6 +13,11 @@ struct AttrValue {
     std::int32_t choice = -2;  // chosen index of a choice list; -2 when not a choice list
     std::string text;          // free-text attribute
     bool isText = false;
+
+    bool operator==(const AttrValue& o) const {
+        return choice == o.choice && number == o.number && isText == o.isText && text == o.text;
+    }
+    bool operator!=(const AttrValue& o) const { return !(*this == o); }
 };
 
 // One placed block, and also the brush.
@@ -26,6 +31,10 @@ public:
     std::vector<AttrValue>& values() { return m_values; }
     const std::vector<AttrValue>& values() const { return m_values; }
     void addValue(const AttrValue& value) { m_values.push_back(value); }
+    // The same block: type, cell and every value (the link is not the block's own).
+    bool sameBlockAs(const BlockRecord& o) const {
+        return type == o.type && gx == o.gx && gy == o.gy && m_values == o.m_values;
+    }
 
 private:
     std::vector<AttrValue> m_values;

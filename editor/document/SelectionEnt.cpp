@@ -334,13 +334,17 @@ void SelectionEnt::placeBlock() {
     // no cell to place in.
     if (state->brushSets.count() == 0 || position.x < 0.0f || position.y < 0.0f)
         return;
-    auto change = std::make_unique<BlockChange>(document);
-    // Placing replaces the block of the current type that the cursor is on.
-    if (MapBlock* victim = blockToErase())
-        change->remove(placed(*victim));
     const int type = static_cast<int>(state->brushSets.currentIndex());
-    change->add(position.x, position.y, document.takeOrder(),
-                MapBlock::brushRecord(position.x, position.y, type));
+    BlockRecord record = MapBlock::brushRecord(position.x, position.y, type);
+    // Placing replaces the block of the current type that the cursor is on; painting the very
+    // block that is there changes nothing, and keeps its place in the level's order.
+    MapBlock* victim = blockToErase();
+    if (victim && victim->record->sameBlockAs(record))
+        return;
+    auto change = std::make_unique<BlockChange>(document);
+    if (victim)
+        change->remove(placed(*victim));
+    change->add(position.x, position.y, document.takeOrder(), std::move(record));
     document.run(std::move(change));
 }
 

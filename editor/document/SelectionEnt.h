@@ -61,9 +61,9 @@ public:
     void selectAll();
     // Selects every block of every type, so that a built section moves, copies and deletes whole.
     void selectAllTypes();
-    // Selects every block of the current type whose values are those the selected blocks of the
-    // type share (the brush's when none is selected); a value they do not share is not compared.
-    void selectSimilar();
+    // Selects every block of the current type with these values, one per attribute of the type
+    // (those the brush panel shows); an attribute without a value is not compared.
+    void selectSimilar(const std::vector<std::optional<AttrValue>>& wanted);
     bool hasSelection() const { return !markers.empty(); }
     // How many blocks are selected and how many cells of the current grid they span.
     struct Extent {
@@ -79,7 +79,8 @@ public:
     // to the step of the moves before it. A floating paste just follows.
     void moveSelection();
     // Ends a move: each selected block takes out the newest unselected block of its own type in
-    // its cell, in the step of the moves. A move that changed nothing still counts as an edit.
+    // its cell, in the step of the moves. A move that ends where it began changes nothing: its
+    // step is dropped and nothing is covered.
     void dropSelection();
     // The left button is let go: a rubber band selects what it covers, a move lands.
     void release();
@@ -199,6 +200,8 @@ private:
     std::unordered_map<const MapBlock*, unsigned> selectedCount;
     // The step of the history that holds the moves of the drag under way; 0 when none.
     EditHistory::StepId dragStep = 0;
+    // How far the drag under way has moved the selection so far, in level units.
+    float dragX = 0.0f, dragY = 0.0f;
     // The rubber band under way takes blocks of every type.
     bool bandOfEveryType = false;
     // A paste that follows the pointer until a click drops it: its blocks, drawn and selected

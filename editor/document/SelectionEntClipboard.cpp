@@ -9,14 +9,6 @@
 #include "editor/document/SelectBlock.h"
 #include "editor/document/SelectionEnt.h"
 
-namespace {
-
-bool sameValue(const AttrValue& a, const AttrValue& b) {
-    return a.choice == b.choice && a.number == b.number && a.isText == b.isText && a.text == b.text;
-}
-
-}  // namespace
-
 std::string SelectionEnt::selectionText() const {
     std::vector<const MapBlock*> chosen;
     chosen.reserve(selectedCount.size());
@@ -149,7 +141,7 @@ std::vector<std::optional<AttrValue>> SelectionEnt::selectedValues() const {
             continue;
         }
         for (std::size_t a = 0; a < shared.size(); ++a)
-            if (shared[a] && (a >= values.size() || !sameValue(*shared[a], values[a])))
+            if (shared[a] && (a >= values.size() || *shared[a] != values[a]))
                 shared[a].reset();
     }
     return shared;
@@ -165,8 +157,7 @@ EditHistory::StepId SelectionEnt::setSelectedValue(std::size_t attribute, const 
         auto record = floatRecords.begin();
         for (MapBlock* block : floatBlocks) {
             BlockRecord& r = *record++;
-            if (block->type != current || attribute >= r.values().size() ||
-                sameValue(r.values()[attribute], value))
+            if (block->type != current || attribute >= r.values().size() || r.values()[attribute] == value)
                 continue;
             r.values()[attribute] = value;
             block->restyle();
@@ -184,7 +175,7 @@ EditHistory::StepId SelectionEnt::setSelectedValue(std::size_t attribute, const 
         const MapBlock* block = entry.first;
         const PlacedBlock& at = placed(*block);
         if (block->type != current || attribute >= at.record->values().size() ||
-            sameValue(at.record->values()[attribute], value))
+            at.record->values()[attribute] == value)
             continue;
         change->setValue(at, attribute, value);
     }
@@ -193,10 +184,7 @@ EditHistory::StepId SelectionEnt::setSelectedValue(std::size_t attribute, const 
     return document.runJoined(std::move(change), step);
 }
 
-void SelectionEnt::selectSimilar() {
-    std::vector<std::optional<AttrValue>> wanted = selectedValues();
-    if (wanted.empty())
-        wanted.assign(state->brush.values().begin(), state->brush.values().end());
+void SelectionEnt::selectSimilar(const std::vector<std::optional<AttrValue>>& wanted) {
     clearSelection();
     const int type = currentType();
     std::vector<MapBlock*> chosen;
@@ -206,7 +194,7 @@ void SelectionEnt::selectSimilar() {
         const std::vector<AttrValue>& values = block->record->values();
         bool alike = true;
         for (std::size_t a = 0; a < wanted.size() && alike; ++a)
-            alike = !wanted[a] || (a < values.size() && sameValue(*wanted[a], values[a]));
+            alike = !wanted[a] || (a < values.size() && *wanted[a] == values[a]);
         if (alike)
             chosen.push_back(block);
     }

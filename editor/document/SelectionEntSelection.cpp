@@ -220,6 +220,7 @@ void SelectionEnt::beginMove() {
         return;
     moving = true;
     dragStep = 0;
+    dragX = dragY = 0.0f;
     anchor[0] = position.x;
     anchor[1] = position.y;
 }
@@ -279,6 +280,8 @@ void SelectionEnt::moveSelection() {
         }
         return;
     }
+    dragX += dx;
+    dragY += dy;
     // Each selected block once, however often the selection holds it.
     auto change = std::make_unique<BlockChange>(document);
     std::unordered_set<const MapBlock*> seen;
@@ -303,10 +306,15 @@ MapBlock* SelectionEnt::blockUnder(const MapBlock& block, const std::unordered_s
 }
 
 void SelectionEnt::dropSelection() {
-    const bool wasMoving = moving;
     moving = false;
     if (markers.empty())
         return;
+    if (dragX == 0.0f && dragY == 0.0f) {
+        // Back where it began: the level is as it was, so the moves leave no step behind.
+        document.history().discard(dragStep);
+        dragStep = 0;
+        return;
+    }
     // Each selected block takes out the newest unselected block of its type in its cell, each
     // covered block taken once.
     auto change = std::make_unique<BlockChange>(document);
@@ -316,10 +324,7 @@ void SelectionEnt::dropSelection() {
             covered.insert(block);
             change->remove(placed(*block));
         }
-    if (!change->changesNothing())
-        runInDrag(std::move(change));
-    else if (wasMoving && dragStep == 0)
-        document.run(std::move(change));  // a drag that changed nothing is still an edit
+    runInDrag(std::move(change));
     dragStep = 0;
 }
 

@@ -15,10 +15,6 @@
 
 std::vector<GridLine> snapGridLines(float cameraX, float cameraY, int w, int h, int sizeX, int sizeY,
                                     float scale) {
-    if (w <= 19)
-        w = 200;
-    if (h <= 19)
-        h = 200;
     const float cellW = static_cast<float>(w) * scale;
     const float cellH = static_cast<float>(h) * scale;
     std::vector<GridLine> lines;
@@ -260,17 +256,28 @@ void COpenGL::drawGrid(const CVector3& cam, float scale) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 0.0f, 0.0f, 0.5f);
     glLineWidth(1.0f);
     CVariableTable& vars = state->variables;
-    const std::vector<GridLine> lines =
-        snapGridLines(cam.x, cam.y, vars.get("snapX")->value, vars.get("snapY")->value,
-                      vars.get("sizeX")->value, vars.get("sizeY")->value, scale);
-    glBegin(GL_LINES);
-    for (const GridLine& l : lines) {
-        glVertex3f(l.x0, l.y0, -2.0f);
-        glVertex3f(l.x1, l.y1, -2.0f);
-    }
-    glEnd();
+    const int sizeX = vars.get("sizeX")->value, sizeY = vars.get("sizeY")->value;
+    const auto draw = [&](int snapX, int snapY, float alpha) {
+        glColor4f(1.0f, 0.0f, 0.0f, alpha);
+        glBegin(GL_LINES);
+        for (const GridLine& l : snapGridLines(cam.x, cam.y, snapX, snapY, sizeX, sizeY, scale)) {
+            glVertex3f(l.x0, l.y0, -2.0f);
+            glVertex3f(l.x1, l.y1, -2.0f);
+        }
+        glEnd();
+    };
+    // The level's cells (the grid of its first block type, the tiles) show on every tab; a finer
+    // grid of the current type, where its cells are large enough to show, lies under them in a
+    // lighter line.
+    const int snapX = effectiveSnap(vars.get("snapX")->value),
+              snapY = effectiveSnap(vars.get("snapY")->value);
+    const BrushSetList& sets = state->brushSets;
+    const int cellX = sets.count() > 0 ? effectiveSnap(sets.at(0).snapX) : snapX;
+    const int cellY = sets.count() > 0 ? effectiveSnap(sets.at(0).snapY) : snapY;
+    if (snapX != cellX || snapY != cellY)
+        draw(snapX, snapY, 0.2f);
+    draw(cellX, cellY, 0.5f);
     glEnable(GL_TEXTURE_2D);
 }

@@ -20,8 +20,8 @@ struct GridLine {
 };
 
 // The grid lines that fall on the world's multiples of the cell size for a camera at (cameraX,
-// cameraY), a view of sizeX x sizeY pixels and the view's scale. A cell side of 19 or less is
-// drawn as 200; cells drawn too small for lines get none.
+// cameraY), a view of sizeX x sizeY pixels and the view's scale; cells drawn too small for lines
+// get none.
 std::vector<GridLine> snapGridLines(float cameraX, float cameraY, int snapX, int snapY, int sizeX, int sizeY,
                                     float scale = 1.0f);
 

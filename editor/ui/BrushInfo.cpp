@@ -20,6 +20,10 @@
 namespace {
 
 constexpr int kPictureSize = 50;
+// The picture buttons' columns are at least this wide, beside the room the toolbar's arrows take.
+constexpr int kLeastColumn = 80;
+constexpr int kArrowRoom = 16;
+constexpr int kSimilarWidth = 70, kSimilarHeight = 16;
 constexpr const char* kDefaultIcon = "images/flip.png";
 
 // A number box's text as a number: what atof reads, kept within the range a float can hold, so a
@@ -102,6 +106,7 @@ void BrushInfo::build() {
     else
         buildImageMode();
     setSizedHandler(&BrushInfo::onSized);
+    setLeftMouseDownHandler(&BrushInfo::onClicked);
     refreshCursor();
     showSelection();
 }
@@ -110,7 +115,23 @@ namespace {
 SelectionEnt* editingEntity(CEngineState* state) {
     return dynamic_cast<SelectionEnt*>(state->findEntity("selection"));
 }
+// The value of "mode" while the Select tool is in use.
+constexpr std::int32_t kSelectTool = 2;
 }  // namespace
+
+SelectionEnt* BrushInfo::editedSelection() const {
+    SelectionEnt* selection = editingEntity(state);
+    if (!selection || state->variables.get("mode")->value != kSelectTool ||
+        selection->selectedValues().empty())
+        return nullptr;
+    return selection;
+}
+
+std::vector<std::optional<AttrValue>> BrushInfo::shownValues() const {
+    if (SelectionEnt* selection = editedSelection())
+        return selection->selectedValues();
+    return std::vector<std::optional<AttrValue>>(state->brush.values().begin(), state->brush.values().end());
+}
 
 void BrushInfo::showSelection() {
     SelectionEnt* selection = editingEntity(state);
@@ -118,10 +139,7 @@ void BrushInfo::showSelection() {
         shownVersion = selection->selectionVersion();
         typing = nullptr;  // a new selection: the next key starts a step of its own
     }
-    std::vector<std::optional<AttrValue>> values =
-        selection ? selection->selectedValues() : std::vector<std::optional<AttrValue>>{};
-    if (values.empty())
-        values.assign(state->brush.values().begin(), state->brush.values().end());
+    const std::vector<std::optional<AttrValue>> values = shownValues();
     showing = true;
     if (imageToolbar && !values.empty()) {
         const int chosen = values[0] ? values[0]->choice : -1;
@@ -148,8 +166,7 @@ void BrushInfo::showSelection() {
 }
 
 bool BrushInfo::apply(std::size_t attribute, const AttrValue& value, TextBox* typedIn) {
-    SelectionEnt* selection = editingEntity(state);
-    if (selection && !selection->selectedValues().empty()) {
+    if (SelectionEnt* selection = editedSelection()) {
         // The panel shows the selected blocks: the change is theirs alone, the brush keeps its
         // values for the next block placed.
         const EditHistory::StepId joined = typedIn && typedIn == typing ? typingStep : 0;
@@ -170,7 +187,11 @@ void BrushInfo::refreshCursor() {
 }
 
 void BrushInfo::buildImageMode() {
-    imageToolbar = createToolbar();
+    // Placed by the panel (onSized), above the Select similar button.
+    SmartWin::CreationSettings settings = Toolbar::defaultSettings();
+    settings.style |= CCS_NORESIZE;
+    imageToolbar = createToolbar(settings);
+    createSelectSimilar();
     BrushSet& set = state->brushSets.currentSet();
     if (set.attributeCount() == 0)
         return;  // the brush keeps its previous type and values
@@ -184,7 +205,7 @@ void BrushInfo::buildImageMode() {
             HBITMAP picture = loadPicture(dataPath(choice.icon.empty() ? kDefaultIcon : choice.icon));
             pictures->add(picture);
             DeleteObject(picture);
-            imageToolbar->appendButton(i, static_cast<int>(i), choice.name, "", true,
+            imageToolbar->appendButton(i, static_cast<int>(i), choice.name, choice.name, true,
                                        &BrushInfo::onBrushButton);
         }
     }
@@ -192,7 +213,6 @@ void BrushInfo::buildImageMode() {
     // The brush starts on each attribute's default choice, and its button shows pressed.
     if (first.kind == BrushAttribute::Choice && first.choiceCount() > 0)
         imageToolbar->checkButton(defaultChoice(first), true);
-    imageToolbar->refreshPosition();
 
     std::vector<AttrValue> values;
     for (unsigned a = 0; a < set.attributeCount(); ++a) {
@@ -246,6 +266,7 @@ void BrushInfo::buildListMode() {
                 else
                     box->setCharHandler(&BrushInfo::textCharFilter);
                 box->setUpdateHandler(&BrushInfo::onValueChanged);
+                box->setKeyPressedHandler(&BrushInfo::onFieldKey);
                 row.textBox = box;
                 values.push_back(defaultValue(attribute));
             }
@@ -254,20 +275,24 @@ void BrushInfo::buildListMode() {
         state->brush.type = static_cast<std::int32_t>(state->brushSets.currentIndex());
         state->brush.values() = values;
     }
-    SmartWin::WidgetButton* similar = createButton();
-    similar->setText("Select similar");
-    similar->setBounds(2, rowTop(count) + 10, 70, 16, true);
-    similar->setClickedHandler(&BrushInfo::onSelectSimilar);
+    createSelectSimilar();
+    similarButton->setBounds(2, rowTop(count) + 10, kSimilarWidth, kSimilarHeight, true);
+}
+
+void BrushInfo::createSelectSimilar() {
+    similarButton = createButton();
+    similarButton->setText("Select similar");
+    similarButton->setClickedHandler(&BrushInfo::onSelectSimilar);
 }
 
 void BrushInfo::onSelectSimilar(SmartWin::WidgetButton*) {
-    SetFocus(GetAncestor(handle(), GA_ROOT));
+    giveKeysToLevel();
     if (SelectionEnt* selection = editingEntity(state))
-        selection->selectSimilar();
+        selection->selectSimilar(shownValues());
 }
 
 void BrushInfo::onBrushButton(Toolbar*, unsigned commandId) {
-    SetFocus(GetAncestor(handle(), GA_ROOT));
+    giveKeysToLevel();
     if (state->brush.values().empty() || !apply(0, choiceValue(static_cast<int>(commandId))))
         return;
     state->brushSets.currentSet().setChoice(0, commandId);
@@ -290,7 +315,7 @@ void BrushInfo::onChoiceChanged(ComboBox* comboBox) {
 }
 
 void BrushInfo::onChoiceClosed(ComboBox*) {
-    SetFocus(GetAncestor(handle(), GA_ROOT));
+    giveKeysToLevel();
 }
 
 void BrushInfo::onValueChanged(TextBox* textBox) {
@@ -319,13 +344,38 @@ bool BrushInfo::numberCharFilter(TextBox*, int character) {
 }
 
 bool BrushInfo::textCharFilter(TextBox*, int character) {
-    return isLineBreak(static_cast<unsigned>(character));
+    // Tab leaves the box (onFieldKey) rather than typing into the value.
+    return isLineBreak(static_cast<unsigned>(character)) || character == '\t';
+}
+
+bool BrushInfo::onFieldKey(TextBox*, int virtualKey) {
+    // Return, Tab and Escape end the typing: the caret leaves the box and the keys go to the level.
+    if (virtualKey != VK_RETURN && virtualKey != VK_TAB && virtualKey != VK_ESCAPE)
+        return false;
+    giveKeysToLevel();
+    return true;
+}
+
+void BrushInfo::onClicked(const SmartWin::MouseEventInfo&) {
+    giveKeysToLevel();
+}
+
+void BrushInfo::giveKeysToLevel() {
+    SetFocus(GetAncestor(handle(), GA_ROOT));
 }
 
 void BrushInfo::onSized(const SmartWin::SizeEventInfo&) {
     RECT client{};
     GetClientRect(handle(), &client);
-    separator->setBounds(4, 2, client.right - client.left - 8, 2, true);
-    if (imageToolbar)
-        imageToolbar->refreshPosition();
+    const int width = client.right - client.left, height = client.bottom - client.top;
+    separator->setBounds(4, 2, width - 8, 2, true);
+    if (!imageToolbar)
+        return;
+    // The pictures in columns of one width, clear of the toolbar's arrows at its right edge, and
+    // the Select similar button below them.
+    const int room = std::max(1, width - kArrowRoom);
+    imageToolbar->setButtonWidth(room / std::max(1, room / kLeastColumn));
+    const int below = kSimilarHeight + 8;
+    imageToolbar->setBounds(0, 6, width, std::max(0, height - 6 - below), true);
+    similarButton->setBounds(2, std::max(6, height - below + 4), kSimilarWidth, kSimilarHeight, true);
 }

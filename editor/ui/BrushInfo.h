@@ -1,10 +1,11 @@
 // The brush panel: the lower part of the tool panel, showing the current block type and setting
-// the values the next placed block receives (the engine state's brush). While blocks of the type
-// are selected it shows the values they share instead (a list or box left empty where they
-// differ), and a change goes to all of them as one step of the history, the brush kept as it was.
+// the values the next placed block receives (the engine state's brush). While the Select tool is in
+// use and blocks of the type are selected it shows the values they share instead (a list or box
+// left empty where they differ), and a change goes to all of them as one step of the history, the
+// brush kept as it was; with Draw or Erase it shows and sets the brush, whatever is selected.
 // Image mode shows one 50 x 50 picture button per choice of the first attribute; list mode one row
-// per attribute (label plus number box, text box or drop-down list) and a "Select similar" button,
-// which selects the blocks of the type with the values shown.
+// per attribute (label plus number box, text box or drop-down list). Both end in a "Select
+// similar" button, which selects the blocks of the type with the values shown.
 #pragma once
 
 #include "editor/document/EditHistory.h"
@@ -12,10 +13,12 @@
 #include "editor/ui/kit/Application.h"
 #include "editor/ui/kit/WidgetFactory.h"
 
+#include <optional>
 #include <vector>
 
 class CEngineState;
 class CWorld;
+class SelectionEnt;
 
 struct BrushRow {
     SmartWin::WidgetComboBox* comboBox = nullptr;    // choice rows
@@ -44,6 +47,9 @@ public:
     void onSelectSimilar(SmartWin::WidgetButton* button);
     bool numberCharFilter(TextBox* textBox, int character);
     bool textCharFilter(TextBox* textBox, int character);
+    bool onFieldKey(TextBox* textBox, int virtualKey);
+    // A click on the panel between its controls.
+    void onClicked(const SmartWin::MouseEventInfo& mouse);
     void onSized(const SmartWin::SizeEventInfo& size);
 
     // Shows the selected blocks' values, or the brush's when no block of the type is selected.
@@ -56,8 +62,16 @@ public:
     Toolbar* imageButtons() const { return imageToolbar; }
 
 private:
+    // The selection the panel edits: the editing entity while the Select tool is in use and
+    // blocks of the current type are selected; else null, and the panel is the brush's.
+    SelectionEnt* editedSelection() const;
+    // The values the panel shows: the selected blocks' shared ones, or the brush's.
+    std::vector<std::optional<AttrValue>> shownValues() const;
+    void giveKeysToLevel();
     void buildImageMode();
     void buildListMode();
+    // The Select similar button, placed by each form of the panel.
+    void createSelectSimilar();
     void refreshCursor();
     // The value goes to the selected blocks of the type as one step (a box typed in makes one
     // step of all its keys), or to the brush when none of the type is selected; true when it went
@@ -69,6 +83,7 @@ private:
     CWorld* world;
     std::vector<BrushRow> rows;
     Toolbar* imageToolbar = nullptr;
+    SmartWin::WidgetButton* similarButton = nullptr;
     // Set while the panel shows values, whose boxes then report no edits of the designer's.
     bool showing = false;
     // The box last typed in and the step its keys make.

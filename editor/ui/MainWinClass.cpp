@@ -18,11 +18,13 @@
 #include "editor/ui/OpenGLWin.h"
 #include "editor/ui/ToolWin.h"
 #include "editor/ui/VersionInfo.h"
+#include "editor/ui/runEditor.h"
 
 #include <GL/gl.h>
 #include <boost/filesystem.hpp>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <iterator>
@@ -35,6 +37,12 @@ namespace {
 constexpr const char* kLevelFilter = "Korvanth Level Files";
 constexpr const char* kLevelPattern = "*.klf";
 constexpr const char* kAuthorLine = "Made by the Project Korvanth team.";
+// The Play Difficulty items, and the names the game takes on its command line.
+struct Difficulty {
+    const char* item;
+    const char* argument;
+};
+constexpr Difficulty kDifficulties[] = {{"Easy", "easy"}, {"Medium", "medium"}, {"Hard", "hard"}};
 
 // Asks the file system only: opening a FIFO to find out would wait for a writer.
 bool fileExists(const std::string& path) {
@@ -104,6 +112,13 @@ void MainWinClass::createWindow() {
     file->appendItem(kCheckLevel, "Check Level", &MainWinClass::onCheckLevel);
     recentMenu = file->appendPopup("Recent Levels");
     file->appendSeparatorItem();
+    file->appendItem(kPlayLevel, "Play Level\tF5", &MainWinClass::onPlayLevel);
+    auto difficulty = file->appendPopup("Play Difficulty");
+    for (const unsigned id : {kPlayEasy, kPlayMedium, kPlayHard})
+        difficulty->appendCheckedItem(id, kDifficulties[id - kPlayEasy].item,
+                                      &MainWinClass::onPlayDifficulty);
+    difficulty->checkItem(playDifficulty, true);
+    file->appendSeparatorItem();
     file->appendItem(kExit, "Exit", &MainWinClass::onExit);
     editMenu = menuBar->appendPopup("&Edit");
     editMenu->appendItem(kUndo, "Undo\tCtrl+Z", &MainWinClass::onUndo);
@@ -146,6 +161,8 @@ void MainWinClass::createWindow() {
 
     setSizedHandler(&MainWinClass::onSized);
     setKeyPressedHandler(&MainWinClass::onKeyPressed);
+    setMouseMoveHandler(&MainWinClass::onPointerMoved);
+    setLeftMouseDownHandler(&MainWinClass::onClicked);
     setFocusHandler(&MainWinClass::onFocus);
     setClosingHandler(&MainWinClass::onClosing);
 
@@ -207,6 +224,10 @@ bool MainWinClass::onKeyPressed(int virtualKey) {
             default: break;
         }
     }
+    if (virtualKey == VK_F5) {
+        onPlayLevel(menuBar, 0);
+        return true;
+    }
     if (virtualKey == VK_DELETE || virtualKey == VK_BACK) {
         onDelete(menuBar, 0);
         return true;
@@ -214,41 +235,93 @@ bool MainWinClass::onKeyPressed(int virtualKey) {
     return glWin ? glWin->onKeyPressed(virtualKey) : false;
 }
 
-void MainWinClass::onScrolled(SmartWin::WidgetScrollBar*) {
-    if (glWin)
+void MainWinClass::onPointerMoved(const SmartWin::MouseEventInfo& mouse) {
+    // The window hears of the pointer over its menu bar (above its client area) and its status
+    // bar, and over controls that leave it the moves (a box, a label): only the bars take the keys.
+    RECT bar{};
+    if (statusBar)
+        GetWindowRect(statusBar->handle(), &bar);
+    POINT at{mouse.x, mouse.y};
+    ClientToScreen(handle(), &at);
+    if (mouse.y < 0 || (at.y >= bar.top && at.y < bar.bottom && at.x >= bar.left && at.x < bar.right))
+        takeKeys();
+}
+
+void MainWinClass::onClicked(const SmartWin::MouseEventInfo&) {
+    takeKeys();
+}
+
+void MainWinClass::takeKeys() {
+    const HWND focus = GetFocus();
+    if (focus != handle() && (!focus || GetAncestor(focus, GA_ROOT) == handle()))
+        SetFocus(handle());
+}
+
+void MainWinClass::onScrolled(SmartWin::WidgetScrollBar* bar) {
+    takeKeys();
+    if (!glWin)
+        return;
+    const int action = bar->lastAction();
+    if (action != SB_PAGELEFT && action != SB_PAGERIGHT) {
         glWin->scrollTo(static_cast<float>(across->position()), static_cast<float>(down->position()));
+        return;
+    }
+    // A click in the trough pages by the view less a cell, so the cells at the view's edge stay
+    // in sight, and no further than the bar reaches.
+    const bool sideways = bar == across;
+    float right, bottom;
+    levelEnds(right, bottom);
+    const ScrollRange range = scrollRange(sideways, sideways ? right : bottom);
+    const int step =
+        std::max(1, range.page - static_cast<int>(OpenGLWin::kCell)) * (action == SB_PAGELEFT ? -1 : 1);
+    const int to =
+        std::clamp(range.position + step, range.first, std::max(range.first, range.last - range.page + 1));
+    glWin->scrollTo(sideways ? static_cast<float>(to) : state->camera.x,
+                    sideways ? state->camera.y : static_cast<float>(to));
+}
+
+void MainWinClass::levelEnds(float& right, float& bottom) const {
+    // To the far edge of each block's cell on its type's grid.
+    std::vector<std::pair<float, float>> halfCells;
+    for (std::uint32_t type = 0; type < state->brushSets.count(); ++type)
+        halfCells.emplace_back(static_cast<float>(MapBlock::gridOf(static_cast<int>(type), true)) / 2.0f,
+                               static_cast<float>(MapBlock::gridOf(static_cast<int>(type), false)) / 2.0f);
+    right = bottom = 0.0f;
+    for (const PlacedBlock& block : state->document.blocks()) {
+        const std::size_t type = static_cast<std::size_t>(block.record->type);
+        const std::pair<float, float> half =
+            type < halfCells.size() ? halfCells[type] : std::pair{0.0f, 0.0f};
+        right = std::max(right, block.x + half.first);
+        bottom = std::max(bottom, block.y + half.second);
+    }
+}
+
+MainWinClass::ScrollRange MainWinClass::scrollRange(bool sideways, float levelEnd) const {
+    // The bar spans the level, from its origin to its end, and the same margin beyond each of its
+    // edges; and wherever the view is now.
+    constexpr int kMargin = 4 * static_cast<int>(OpenGLWin::kCell);
+    const float scale = static_cast<float>(glWin->zoomPercent()) / 100.0f;
+    ScrollRange range;
+    range.page = static_cast<int>(
+        static_cast<float>(state->variables.get(sideways ? "sizeX" : "sizeY")->value) / scale);
+    range.position = static_cast<int>(sideways ? state->camera.x : state->camera.y);
+    range.first = std::min(-kMargin, range.position);
+    range.last = std::max(static_cast<int>(std::ceil(levelEnd)) + kMargin, range.position + range.page) - 1;
+    return range;
 }
 
 void MainWinClass::refreshScrollBars() {
     if (!glWin || !across || !down)
         return;
-    const float scale = static_cast<float>(glWin->zoomPercent()) / 100.0f;
-    const int pageX = static_cast<int>(static_cast<float>(state->variables.get("sizeX")->value) / scale);
-    const int pageY = static_cast<int>(static_cast<float>(state->variables.get("sizeY")->value) / scale);
-    // The bars span the level, from its origin to the far edge of its farthest block, and a
-    // view beyond it on every side; and wherever the view is now.
-    std::vector<std::pair<float, float>> halfCells;  // of each block type's grid
-    for (std::uint32_t type = 0; type < state->brushSets.count(); ++type)
-        halfCells.emplace_back(static_cast<float>(MapBlock::gridOf(static_cast<int>(type), true)) / 2.0f,
-                               static_cast<float>(MapBlock::gridOf(static_cast<int>(type), false)) / 2.0f);
-    float farX = 0.0f, farY = 0.0f;
-    for (const PlacedBlock& block : state->document.blocks()) {
-        const std::size_t type = static_cast<std::size_t>(block.record->type);
-        const std::pair<float, float> half =
-            type < halfCells.size() ? halfCells[type] : std::pair{0.0f, 0.0f};
-        farX = std::max(farX, block.x + half.first);
-        farY = std::max(farY, block.y + half.second);
-    }
-    const int cameraX = static_cast<int>(state->camera.x), cameraY = static_cast<int>(state->camera.y);
-    const int firstX = std::min(-pageX, cameraX), firstY = std::min(-pageY, cameraY);
-    const int lastX = std::max(static_cast<int>(std::ceil(farX)) + pageX, cameraX + pageX) - 1;
-    const int lastY = std::max(static_cast<int>(std::ceil(farY)) + pageY, cameraY + pageY) - 1;
-    const int shown[8] = {firstX, lastX, pageX, cameraX, firstY, lastY, pageY, cameraY};
+    float right, bottom;
+    levelEnds(right, bottom);
+    const ScrollRange x = scrollRange(true, right), y = scrollRange(false, bottom);
+    const int shown[8] = {x.first, x.last, x.page, x.position, y.first, y.last, y.page, y.position};
     if (std::equal(std::begin(shown), std::end(shown), std::begin(shownScroll)))
         return;
     std::copy(std::begin(shown), std::end(shown), std::begin(shownScroll));
-    across->setRange(firstX, lastX, pageX, cameraX);
-    down->setRange(firstY, lastY, pageY, cameraY);
+    across->setRange(x.first, x.last, x.page, x.position);
+    down->setRange(y.first, y.last, y.page, y.position);
 }
 
 void MainWinClass::onFocus() {
@@ -285,7 +358,7 @@ void MainWinClass::nowEditing(const std::string& path) {
         if (!recentProblemShown)
             std::fprintf(stderr, "%s\n", problem.c_str());
         recentProblemShown = true;
-        statusNote = problem;
+        setNote(problem);
     }
     rebuildRecentMenu();
 }
@@ -330,6 +403,7 @@ void MainWinClass::rebuildRecentMenu() {
 }
 
 void MainWinClass::refreshState() {
+    game.running();  // a game that has ended takes its copy of the level with it
     const bool saved = state->variables.get("saved")->value != 0;
     const std::string title =
         (saved ? "" : "*") + titleName + " - " + state->variables.get("editorName")->text;
@@ -337,7 +411,8 @@ void MainWinClass::refreshState() {
         shownTitle = title;
         setText(title);
     }
-    if (!saved)
+    // A note stands until the level changes (an edit, undo, redo, New, Open).
+    if (!statusNote.empty() && state->document.history().revision() != noteRevision)
         statusNote.clear();
 
     SelectionEnt* selection = editingEntity();
@@ -376,27 +451,53 @@ std::string MainWinClass::status() const {
     return statusBar ? statusBar->getText() : std::string();
 }
 
+namespace {
+std::string cellsText(int cells, int snap) {
+    // Cells of a finer grid are the level's cells with a fraction, as many decimals as the grid
+    // needs (a tenth for pickups), so the field keeps its width as the pointer moves.
+    snap = std::max(1, snap);
+    const int cell = static_cast<int>(OpenGLWin::kCell);
+    int decimals = 0, scale = 1;
+    while (decimals < 3 && snap * scale % cell != 0) {
+        ++decimals;
+        scale *= 10;
+    }
+    const long long scaled = static_cast<long long>(cells) * snap * scale / cell;
+    std::string text = std::to_string(scaled / scale);
+    if (decimals > 0) {
+        std::string fraction = std::to_string(scaled % scale);
+        text += "." + std::string(static_cast<std::size_t>(decimals) - fraction.size(), '0') + fraction;
+    }
+    return text;
+}
+}  // namespace
+
 std::string MainWinClass::statusText() const {
-    if (!statusNote.empty())
-        return statusNote;
     // One field each (a tab between them): the cell under the pointer, while it is over the level,
-    // the scale, and the selection's size.
+    // the scale, the selection's size, and a note (a save's warning). Cells are the level's cells
+    // on every tab.
+    const int snapX = state->variables.get("snapX")->value, snapY = state->variables.get("snapY")->value;
     std::string text;
     if (glWin && glWin->pointerInside()) {
-        const int column =
-            BlockCells::cellOf(glWin->pointerLevelX(), std::max(1, state->variables.get("snapX")->value));
-        const int row =
-            BlockCells::cellOf(glWin->pointerLevelY(), std::max(1, state->variables.get("snapY")->value));
+        const int column = BlockCells::cellOf(glWin->pointerLevelX(), std::max(1, snapX));
+        const int row = BlockCells::cellOf(glWin->pointerLevelY(), std::max(1, snapY));
         if (column >= 0 && row >= 0)
-            text += "Cell " + std::to_string(column) + ", " + std::to_string(row) + "\t";
+            text += "Cell " + cellsText(column, snapX) + ", " + cellsText(row, snapY) + "\t";
     }
     text += std::to_string(glWin ? glWin->zoomPercent() : viewzoom::kActualSize) + "%";
     if (SelectionEnt* selection = editingEntity(); selection && selection->hasSelection()) {
         const SelectionEnt::Extent extent = selection->selectionExtent();
-        text += "\t" + std::to_string(extent.blocks) + " selected (" + std::to_string(extent.columns) +
-                " x " + std::to_string(extent.rows) + ")";
+        text += "\t" + std::to_string(extent.blocks) + " selected (" + cellsText(extent.columns, snapX) +
+                " x " + cellsText(extent.rows, snapY) + ")";
     }
+    if (!statusNote.empty())
+        text += "\t" + statusNote;
     return text;
+}
+
+void MainWinClass::setNote(const std::string& note) {
+    statusNote = note;
+    noteRevision = state->document.history().revision();
 }
 
 // ---- File ---------------------------------------------------------------------------------------
@@ -433,11 +534,15 @@ bool MainWinClass::saveWithDialog() {
 bool MainWinClass::saveTo(const std::string& path) {
     // A failed write is reported here; the level stays unsaved under its old name.
     const auto write = [&] {
+        // The name a file gives the level is taken only with the file written.
+        const std::vector<LevelInfoItem> header = state->document.header();
         if (levelFormatOf(path) == LevelFormat::Level)
-            state->document.nameAfterFile(path);
+            state->document.nameAfterFile(path, state->variables.get("filePath")->text);
         const FileOutcome written = state->document.save(path, state->brushSets);
-        if (!written.done)
+        if (!written.done) {
+            state->document.defineHeader(header);
             showError(written.message);
+        }
         return written.done;
     };
     std::string question;
@@ -454,9 +559,9 @@ bool MainWinClass::saveTo(const std::string& path) {
     // A warning, not a refusal: a level being built is often not playable yet.
     const std::vector<std::string> problems = levelProblems(state->document.records());
     if (!problems.empty())
-        statusNote = "Saved; " + std::to_string(problems.size()) +
-                     (problems.size() == 1 ? " problem" : " problems") + ": File > Check Level" +
-                     (statusNote.empty() ? "" : ". " + statusNote);
+        setNote("Saved; " + std::to_string(problems.size()) +
+                (problems.size() == 1 ? " problem" : " problems") + ": File > Check Level" +
+                (statusNote.empty() ? "" : ". " + statusNote));
     refreshState();
     return true;
 }
@@ -539,6 +644,47 @@ void MainWinClass::onCheckLevel(MenuPtr, unsigned) {
                                               : "The game will not play this level well:\n\n" + problems;
     MessageBoxA(handle(), text.c_str(), "Check Level",
                 MB_OK | (problems.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
+}
+
+void MainWinClass::onPlayLevel(MenuPtr, unsigned) {
+    if (game.running()) {
+        setNote("The game is still running");
+        return;
+    }
+    const std::string path = state->variables.get("filePath")->text;
+    std::string level = path, copy;
+    if (state->variables.get("saved")->value == 0 || path.empty() || !fileExists(path)) {
+        const std::string folder = PlayerFolders::levelFolder();
+        if (folder.empty()) {
+            showError("Couldn't play the level: the player's level folder cannot be made.");
+            return;
+        }
+        // Named after the level's file, and its level named as a save there would name it,
+        // which the game's card shows.
+        const std::string stem = path.empty() ? "Untitled" : boost::filesystem::path(path).stem().string();
+        copy = folder + "/" + stem + "-" + std::to_string(getpid()) + ".klf.play~";
+        const FileOutcome written = state->document.saveLevelCopy(copy, path, state->brushSets);
+        if (!written.done) {
+            showError(written.message);
+            return;
+        }
+        level = copy;
+    }
+    std::string error;
+    if (!game.start(executableFolder() + "/korvanth", level,
+                    kDifficulties[playDifficulty - kPlayEasy].argument, copy, error)) {
+        if (!copy.empty())
+            std::remove(copy.c_str());
+        showError(error);
+    }
+}
+
+void MainWinClass::onPlayDifficulty(MenuPtr menu, unsigned id) {
+    if (!menu)
+        return;
+    menu->checkItem(playDifficulty, false);
+    playDifficulty = id;
+    menu->checkItem(playDifficulty, true);
 }
 
 void MainWinClass::onSave(MenuPtr, unsigned) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/document/LevelFileSafety.h"
+#include "editor/ui/GameRun.h"
 #include "editor/ui/RecentLevels.h"
 #include "editor/ui/kit/Application.h"
 #include "editor/ui/kit/WidgetFactory.h"
@@ -47,7 +48,13 @@ public:
     void openLevel(const std::string& path);
 
     void onSized(const SmartWin::SizeEventInfo& size);
+    // The pointer over the window's own parts (the menu bar, the status bar), and a click there.
+    void onPointerMoved(const SmartWin::MouseEventInfo& mouse);
+    void onClicked(const SmartWin::MouseEventInfo& mouse);
     bool onKeyPressed(int virtualKey);
+    // The keys go to the level again, unless a field of another window has them: a field of the
+    // panels keeps them only until the pointer goes to the view, the menu bar or the status bar.
+    void takeKeys();
     void onFocus();
     void onScrolled(SmartWin::WidgetScrollBar* bar);
     static bool onPropertiesClosed(MapProperties* window);
@@ -57,6 +64,11 @@ public:
     void onSave(MenuPtr menu, unsigned id);
     void onSaveAs(MenuPtr menu, unsigned id);
     void onCheckLevel(MenuPtr menu, unsigned id);
+    // Starts the game straight into the level as it is now, on the difficulty picked under Play
+    // Difficulty: the saved file, or a copy of the unsaved level in the player's level folder
+    // that the game's lists do not show (removed once the game has ended).
+    void onPlayLevel(MenuPtr menu, unsigned id);
+    void onPlayDifficulty(MenuPtr menu, unsigned id);
     void onRecent(MenuPtr menu, unsigned id);
     void onExit(MenuPtr menu, unsigned id);
     // The close box, Alt+F4 and File > Exit: asks as Exit does; false keeps the window.
@@ -122,6 +134,10 @@ public:
         kZoomOut = 23,
         kActualSize = 24,
         kSelectAllTypes = 25,
+        kPlayLevel = 26,
+        kPlayEasy = 27,  // then medium and hard
+        kPlayMedium = 28,
+        kPlayHard = 29,
         kRecentNone = 39,
         kRecentFirst = 40
     };
@@ -162,9 +178,16 @@ private:
     CEngineState* state;
     OpenGLWin* glWin = nullptr;
     LevelFileGuard fileGuard;
-    // The scroll bars show where the view is in the level (its blocks, and a view's size beyond
+    // The scroll bars show where the view is in the level (its blocks, and the same margin beyond
     // them on every side).
     void refreshScrollBars();
+    // One bar's range, page (the view's size) and position (the view's edge), in level units.
+    struct ScrollRange {
+        int first = 0, last = 0, page = 0, position = 0;
+    };
+    ScrollRange scrollRange(bool sideways, float levelEnd) const;
+    // Where the level ends, right and down: the far edges of its farthest blocks' cells.
+    void levelEnds(float& right, float& bottom) const;
 
     SmartWin::WidgetScrollBar* across = nullptr;
     SmartWin::WidgetScrollBar* down = nullptr;
@@ -174,6 +197,8 @@ private:
     std::shared_ptr<SmartWin::WidgetMenu> viewMenu;
     std::shared_ptr<SmartWin::WidgetMenu> recentMenu;
     RecentLevels recent;
+    GameRun game;
+    unsigned playDifficulty = kPlayEasy;
     bool recentProblemShown = false;
     std::string titleName = "Untitled";
     // What the window shows now, so that only changes reach the window system.
@@ -182,6 +207,8 @@ private:
     int commandStates = -1;
     unsigned panelSelectionVersion = 0;
     // After a save of a level with problems, or one whose name the recent list could not keep,
-    // the status bar says so until the next change.
+    // the status bar's last field says so until the level next changes.
     std::string statusNote;
+    std::uint64_t noteRevision = 0;
+    void setNote(const std::string& note);
 };

@@ -49,8 +49,18 @@ void OpenGLWin::repaint() {
 }
 
 void OpenGLWin::renderFrame() {
-    if (frameDriver)
-        frameDriver->frame();
+    if (!frameDriver)
+        return;
+    drawnRevision = state->document.history().revision();
+    const SelectionEnt* selection = editingEntity();
+    drawnSelection = selection ? selection->selectionVersion() : 0;
+    frameDriver->frame();
+}
+
+bool OpenGLWin::levelChangedSinceDrawn() const {
+    const SelectionEnt* selection = editingEntity();
+    return state->document.history().revision() != drawnRevision ||
+           (selection ? selection->selectionVersion() : 0) != drawnSelection;
 }
 
 SelectionEnt* OpenGLWin::editingEntity() const {
@@ -245,6 +255,7 @@ void OpenGLWin::onMiddleUp(const SmartWin::MouseEventInfo&) {
 void OpenGLWin::onMouseMove(const SmartWin::MouseEventInfo& mouse) {
     // The mouse first, then the frame: the cursor drawn, and anything a held button does, is
     // where the pointer is now.
+    mainWindow->takeKeys();
     const float fromX = pointerX, fromY = pointerY;
     const std::int32_t oldX = lastCursorX, oldY = lastCursorY;
     SelectionEnt* selection = editingEntity();
@@ -428,9 +439,10 @@ void OpenGLWin::tick() {
         followCamera();
     showCursor();
     mainWindow->refreshState();
+    // A change made by a panel, a menu or a key shows in the frame drawn now, whatever the pointer.
     const std::int32_t x = static_cast<std::int32_t>(state->camera.x);
     const std::int32_t y = static_cast<std::int32_t>(state->camera.y);
-    if ((x != lastCameraX || y != lastCameraY) && frameDriver)
+    if (x != lastCameraX || y != lastCameraY || levelChangedSinceDrawn())
         renderFrame();
     lastCameraX = x;
     lastCameraY = y;

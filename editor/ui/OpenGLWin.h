@@ -91,6 +91,8 @@ public:
 
 private:
     void renderFrame();
+    // Whether the level's blocks or the selection changed since the last frame drawn.
+    bool levelChangedSinceDrawn() const;
     // Takes the event's position as the mouse's and puts the cursor under it.
     void pointAt(const SmartWin::MouseEventInfo& mouse, SelectionEnt* selection);
     // What the left button does where the cursor is: on its press, or as it enters another cell.
@@ -122,6 +124,9 @@ private:
     float shownCameraX = 0.0f;
     float shownCameraY = 0.0f;
     std::int32_t shownZoom = 0;
+    // The document's revision and the selection's version the last frame drew.
+    std::uint64_t drawnRevision = 0;
+    unsigned drawnSelection = 0;
     TarvelGame* frameDriver = nullptr;
     CEngineState* state;
     CWorld* world;

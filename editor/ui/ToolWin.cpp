@@ -38,6 +38,8 @@ void ToolWin::build() {
     createWindow(defaultSettings());
     setClientEdge(true);
     setSizedHandler(&ToolWin::onSized);
+    // A click on the panel itself, between its controls, leaves the keys with the level.
+    setLeftMouseDownHandler(&ToolWin::onClicked);
     brushPanel = nullptr;
 
     // The image lists keep their own copies; the loaded strips go when this build ends.
@@ -84,6 +86,13 @@ void ToolWin::loadBrushSets() {
 
 void ToolWin::onToolButton(SmartWin::WidgetToolbar*, unsigned commandId) {
     state->variables.get("mode")->value = static_cast<std::int32_t>(commandId);
+    // The brush panel shows the selection's values with the Select tool, else the brush's.
+    if (brushPanel)
+        brushPanel->showSelection();
+    focusView();
+}
+
+void ToolWin::onClicked(const SmartWin::MouseEventInfo&) {
     focusView();
 }
 

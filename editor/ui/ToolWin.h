@@ -23,6 +23,7 @@ public:
     void onToolButton(SmartWin::WidgetToolbar* toolbar, unsigned commandId);
     void onTabChanged(SmartWin::WidgetTabSheet* tabs);
     void onSized(const SmartWin::SizeEventInfo& size);
+    void onClicked(const SmartWin::MouseEventInfo& mouse);
 
     // The keys go to the level again after a click in the panel.
     void focusView();

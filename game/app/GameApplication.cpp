@@ -12,6 +12,7 @@
 #include "game/gui/GuiSystem.h"
 #include "game/level/Level.h"
 #include "game/render/RendererChoice.h"
+#include "game/screens/DirectPlay.h"
 #include "game/screens/LevelScoreState.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/ScreenOverlays.h"
@@ -116,7 +117,7 @@ void GameApplication::go() {
 }
 
 GameState* GameApplication::createFirstState() {
-    return new MainMenuState();
+    return DirectPlay::chosen() ? DirectPlay::firstScreen() : new MainMenuState();
 }
 
 void GameApplication::runFrames() {

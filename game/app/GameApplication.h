@@ -54,7 +54,8 @@ public:
     bool isRunning() const { return running; }
 
 protected:
-    // The first screen, entered with null once the scene exists.
+    // The first screen, entered with null once the scene exists: the main menu, or the play screen
+    // of a level given on the command line (DirectPlay).
     virtual GameState* createFirstState();
     // Draws frames until a frame listener ends the run: Ogre's own loop, each frame taking the time
     // that really passed since the last (tests draw theirs in steps of a fixed time).

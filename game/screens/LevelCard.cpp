@@ -13,7 +13,7 @@ using namespace ScreenOverlays;
 namespace {
 const char* const Names[] = {"LevelCardTitle", "LevelCardText", "LevelCardTarget", "LevelCardPanel"};
 const int Margin = 36;
-const float TitleHeight = 34;
+const float CardTitleHeight = 34;
 const float TextHeight = 22;
 const Ogre::ColourValue Ink(0.25f, 0.12f, 0.05f);
 // The time medal's target, on the card's last line.
@@ -34,9 +34,9 @@ LevelCard::LevelCard(const LevelHeader& header) {
     Ogre::OverlayContainer* card = panel(Names[3], "Pause", frame, 0, 0, Width, Height);
     // The texts are the panel's children, placed from its corner.
     Ogre::TextAreaOverlayElement* name =
-        text(Names[0], Width / 2, TitleTop, Width - 2 * Margin, 50, TitleHeight, title, Ink);
+        text(Names[0], Width / 2, TitleTop, Width - 2 * Margin, 50, CardTitleHeight, title, Ink);
     name->setAlignment(Ogre::TextAreaOverlayElement::Center);
-    fitCaption(name, title, Width - 2 * Margin, TitleHeight, TitleHeight);
+    fitCaption(name, title, Width - 2 * Margin, CardTitleHeight, CardTitleHeight);
     const int targetTop = Height - Margin - static_cast<int>(TargetHeight);
     const int textHeight = targetTop - TextTop - static_cast<int>(TargetHeight) / 2;
     Ogre::TextAreaOverlayElement* lines =

@@ -3,6 +3,7 @@
 #include "game/gui/GuiSystem.h"
 #include "game/hud/LayoutConfig.h"
 #include "game/level/Level.h"
+#include "game/screens/DirectPlay.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/PlayState.h"
@@ -136,6 +137,11 @@ bool PauseState::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID) {
             pausedScreen = nullptr;
             overlaysGone = true;
             level->clear();
+            // A level played from the command line has no menu to go back to: the game ends.
+            if (DirectPlay::chosen()) {
+                requestQuit();
+                return true;
+            }
             next = new MainMenuState();
             break;
     }

@@ -1,9 +1,11 @@
 #include "game/screens/ScreenHooks.h"
 
+#include "game/screens/DirectPlay.h"
 #include "game/screens/LevelScoreState.h"
 #include "game/screens/PauseState.h"
 
-// Escape pauses the level; finishing it leads to the score screen.
+// Escape pauses the level; finishing it leads to the score screen, or ends the game when the
+// level was played from the command line.
 namespace ScreenHooks {
 
 GameState* makePauseScreen(PlayState*) {
@@ -11,7 +13,7 @@ GameState* makePauseScreen(PlayState*) {
 }
 
 GameState* makeLevelScoreScreen() {
-    return new LevelScoreState();
+    return DirectPlay::chosen() ? nullptr : new LevelScoreState();
 }
 
 }  // namespace ScreenHooks

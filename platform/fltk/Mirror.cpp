@@ -74,6 +74,19 @@ int fittedLabelSize(const std::string& text, int width) {
     return kSmallest;
 }
 
+// The size of the label font, from 11 down, whose lines wrapped at the width fit the height.
+int wrappedLabelSize(const char* text, int width, int height) {
+    constexpr int kLargest = 11, kSmallest = 8;
+    for (int size = kLargest; size > kSmallest; --size) {
+        fl_font(FL_HELVETICA, size);
+        int w = width, h = 0;
+        fl_measure(text, w, h, 0);
+        if (w <= width && h <= height)
+            return size;
+    }
+    return kSmallest;
+}
+
 std::string className(HWND hwnd) {
     char name[64] = "";
     GetClassNameA(hwnd, name, sizeof name);
@@ -163,12 +176,13 @@ bool scrollerOf(HWND hwnd, RECT& r) {
     return SendMessageA(hwnd, win32::UM_GET_SCROLLER, 0, reinterpret_cast<LPARAM>(&r)) != 0;
 }
 
-// The back and forward halves of the scroller, in window coordinates.
+// The boxes of the back and forward arrows of the scroller, in window coordinates: its two halves
+// side by side (a tab row's), or an upright bar's end squares, the trough between them.
 void scrollerHalves(const Fl_Widget* w, const RECT& r, bool vertical, int back[4], int forward[4]) {
     const int x = w->x() + r.left, y = w->y() + r.top, width = r.right - r.left, height = r.bottom - r.top;
     if (vertical) {
-        const int half = height / 2;
-        const int b[4] = {x, y, width, half}, f[4] = {x, y + half, width, height - half};
+        const int side = std::min(width, height / 2);
+        const int b[4] = {x, y, width, side}, f[4] = {x, y + height - side, width, side};
         std::copy(b, b + 4, back);
         std::copy(f, f + 4, forward);
     } else {
@@ -183,6 +197,9 @@ void drawScroller(const Fl_Widget* w, HWND hwnd, bool vertical) {
     RECT r{};
     if (!scrollerOf(hwnd, r))
         return;
+    if (vertical)
+        fl_draw_box(FL_DOWN_BOX, w->x() + r.left, w->y() + r.top, r.right - r.left, r.bottom - r.top,
+                    fl_darker(FL_BACKGROUND_COLOR));
     int back[4], forward[4];
     scrollerHalves(w, r, vertical, back, forward);
     for (const int* half : {back, forward}) {
@@ -270,16 +287,27 @@ public:
             const bool checked = (b.fsState & TBSTATE_CHECKED) != 0;
             fl_draw_box(checked ? FL_DOWN_BOX : FL_THIN_UP_BOX, bx, by, bw, bh,
                         checked ? fl_lighter(FL_BACKGROUND_COLOR) : FL_BACKGROUND_COLOR);
-            if (Fl_RGB_Image* image = imageFor(list, b.iBitmap)) {
+            Fl_RGB_Image* image = imageFor(list, b.iBitmap);
+            if (image) {
                 const bool textBelow = b.iString && !listStyle;
                 const int ix = listStyle ? bx + 3 : bx + (bw - image->w()) / 2;
                 const int iy = textBelow ? by + 3 : by + (bh - image->h()) / 2;
                 image->draw(ix, iy);
             }
             if (b.iString) {
+                const char* label = reinterpret_cast<const char*>(b.iString);
                 fl_color(FL_FOREGROUND_COLOR);
-                fl_draw(reinterpret_cast<const char*>(b.iString), bx, by, bw, bh - 2,
-                        listStyle ? FL_ALIGN_RIGHT | FL_ALIGN_INSIDE : FL_ALIGN_BOTTOM | FL_ALIGN_INSIDE);
+                if (listStyle) {
+                    fl_draw(label, bx, by, bw, bh - 2, FL_ALIGN_RIGHT | FL_ALIGN_INSIDE);
+                } else {
+                    // Under the picture, wrapped within the button (which the toolbar made taller
+                    // for a long label), drawn smaller where it would not fit.
+                    const int top = by + (image ? 3 + image->h() : 0), height = by + bh - 2 - top;
+                    fl_font(FL_HELVETICA, wrappedLabelSize(label, bw - 4, height));
+                    fl_draw(label, bx + 2, top, bw - 4, height,
+                            FL_ALIGN_CENTER | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
+                    fl_font(FL_HELVETICA, 11);
+                }
             }
         }
         fl_pop_clip();
@@ -700,6 +728,9 @@ public:
         text_ = text;
         redraw();
     }
+    // Taking the pointer's arrival (and no more) passes its moves on to the window the bar lies
+    // in, as the window's own.
+    int handle(int event) override { return event == FL_ENTER ? 1 : Fl_Widget::handle(event); }
 
 protected:
     void draw() override {

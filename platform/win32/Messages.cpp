@@ -19,6 +19,9 @@ struct Queued {
     // A key pressed on the user's layout: the characters it typed (UTF-8).
     bool hasText = false;
     std::string text;
+    // The user's keys go to the window that has the focus when the program takes them: a click
+    // into a box sent just before them has given the box the focus by then.
+    bool toFocus = false;
 };
 
 std::deque<Queued> g_queue;
@@ -167,6 +170,8 @@ namespace {
 // PeekMessageA without handing the backend a turn first.
 BOOL findMessage(MSG* msg, HWND hwnd, UINT lo, UINT hi, UINT remove) {
     for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
+        if (it->toFocus && GetFocus())
+            it->msg.hwnd = GetFocus();
         if (!matches(it->msg, hwnd, lo, hi))
             continue;
         if (msg)
@@ -363,6 +368,7 @@ void key(int vk, bool down, const std::string& text) {
         lParam |= (1L << 30) | (1L << 31);
     if (target) {
         Queued& q = post(target, msg, static_cast<WPARAM>(vk), lParam, vk, down);
+        q.toFocus = true;
         q.hasText = down && !text.empty();
         if (q.hasText)
             q.text = text;

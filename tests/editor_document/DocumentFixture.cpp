@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "editor/document/LevelFile.h"
 #include "editor/document/SelectionEnt.h"
@@ -17,7 +21,9 @@ void DocumentTest::SetUp() {
     told.clear();
     win32::releaseAllKeys();
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir = testing::TempDir() + "ed_document/" + info->test_suite_name() + "_" + info->name();
+    // A folder of this process's own: the suite may run in other build trees at the same time.
+    dir = testing::TempDir() + "ed_document-" + std::to_string(getpid()) + "/" + info->test_suite_name() +
+          "_" + info->name();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
 
@@ -34,6 +40,8 @@ void DocumentTest::TearDown() {
     CEngineState::deleteInstance();
     dialogs.reset();
     win32::releaseAllKeys();
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(dir).parent_path(), ignored);
 }
 
 BrushSetList DocumentTest::smallCatalogue() {

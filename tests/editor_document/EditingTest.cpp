@@ -77,8 +77,10 @@ TEST_F(EditingTest, CursorImageFollowsTheStyle) {
 
 TEST_F(EditingTest, PlacingReplacesOnlyTheSameTypeInTheCell) {
     click(130, 70);
+    state->brush.values()[0].choice = 1;
     click(140, 60);  // same cell, same type: replaced
     ASSERT_EQ(sel->blocks.size(), 1u);
+    EXPECT_EQ(state->document.records().front().values()[0].choice, 1);
     EXPECT_EQ(variable("saved"), 0);
 
     selectType(2);  // 100 x 50 cells
@@ -89,11 +91,16 @@ TEST_F(EditingTest, PlacingReplacesOnlyTheSameTypeInTheCell) {
     selectType(0);
     click(175, 75);
     EXPECT_EQ(sel->blocks.size(), 3u);
+    // Erasing where nothing is, or painting the very block that is there, changes nothing: the
+    // level stays saved, and the painted block keeps its place in the level's order.
     state->variables.get("saved")->value = 1;
+    const BlockList before = state->document.records();
     pointAt(400, 400);
-    sel->eraseBlock();  // nothing there, still an edit
+    sel->eraseBlock();
+    click(175, 75);
     EXPECT_EQ(sel->blocks.size(), 3u);
-    EXPECT_EQ(variable("saved"), 0);
+    EXPECT_EQ(cellsOf(state->document.records()), cellsOf(before));
+    EXPECT_EQ(variable("saved"), 1);
 }
 
 TEST_F(EditingTest, SmallCellsEraseByDistanceInPlacementOrder) {
@@ -230,8 +237,8 @@ TEST_F(EditingTest, ReleasingTheButtonEndsAMove) {
 
 TEST_F(EditingTest, DeleteClearAndFind) {
     state->variables.get("saved")->value = 1;
-    sel->deleteSelected();
-    EXPECT_EQ(variable("saved"), 0);
+    sel->deleteSelected();  // nothing selected: no edit
+    EXPECT_EQ(variable("saved"), 1);
 
     click(25, 25);
     click(75, 25);

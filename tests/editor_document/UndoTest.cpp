@@ -71,7 +71,11 @@ TEST_F(UndoTest, EachKindOfChangeUndoesAndRedoesToTheSameBytes) {
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"placing over a block", [&] { click(75, 25); }},
+        {"placing over a block",
+         [&] {
+             state->brush.values()[0].choice = 3;
+             click(75, 25);
+         }},
         {"placing in an empty cell", [&] { click(325, 225); }},
         {"placing a block of another type",
          [&] {
@@ -166,7 +170,7 @@ TEST_F(UndoTest, EachKindOfChangeUndoesAndRedoesToTheSameBytes) {
 
 // A move lands when the button goes up, taking out what it covers in the same step: one undo puts
 // back the moved and the covered blocks exactly, and selects them; a drag back to where it began
-// is an edit that changes nothing. An undo while the button is still held lands the drag first.
+// changes nothing and leaves no step. An undo while the button is still held lands the drag first.
 TEST_F(UndoTest, AMoveLandsWhenTheButtonGoesUp) {
     buildLevel();
     const std::string before = saved("before.klf");
@@ -185,10 +189,12 @@ TEST_F(UndoTest, AMoveLandsWhenTheButtonGoesUp) {
     EXPECT_EQ(sel->selected.size(), 1u);
 
     state->document.history().markSaved();
+    const std::size_t stepsBefore = state->document.history().stepCount();
     drag(75, 25, 125, 25);
     drag(125, 25, 75, 25);
     letGo();
-    EXPECT_EQ(variable("saved"), 0);
+    EXPECT_EQ(variable("saved"), 1);
+    EXPECT_EQ(state->document.history().stepCount(), stepsBefore);
     EXPECT_EQ(saved("back.klf"), after);
 
     drag(75, 25, 175, 75);
@@ -197,12 +203,12 @@ TEST_F(UndoTest, AMoveLandsWhenTheButtonGoesUp) {
     EXPECT_EQ(saved("undone again.klf"), after);
     win32::setKeyDown(VK_LBUTTON, false);
 
-    // A press with Ctrl that moves nothing still counts as an edit, and keeps no step.
+    // A press with Ctrl that moves nothing is no edit either.
     state->document.history().markSaved();
     const std::size_t steps = state->document.history().stepCount();
     drag(75, 25, 75, 25);
     letGo();
-    EXPECT_EQ(variable("saved"), 0);
+    EXPECT_EQ(variable("saved"), 1);
     EXPECT_EQ(state->document.history().stepCount(), steps);
 }
 
@@ -224,10 +230,10 @@ TEST_F(UndoTest, UndoingBackToTheSavedStateCountsAsSaved) {
     EXPECT_FALSE(sel->redo());
     sel->undo();
     EXPECT_EQ(variable("saved"), 1);
-    // An edit action that changes nothing keeps no step but still counts as an edit.
+    // An edit action that changes nothing is no edit: no step, and the level stays saved.
     pointAt(400, 400);
     sel->eraseBlock();
-    EXPECT_EQ(variable("saved"), 0);
+    EXPECT_EQ(variable("saved"), 1);
     EXPECT_TRUE(sel->redo());
     sel->undo();
     EXPECT_EQ(variable("saved"), 1);

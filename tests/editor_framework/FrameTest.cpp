@@ -149,8 +149,8 @@ TEST_F(FrameTest, SnapGridLinesFallOnWorldMultiples) {
         std::vector<float> expected;
     } cases[] = {
         {130, 50, 400, {-30, 20, 70, 120, 170, 220, 270, 320, 370, 420}},
-        {0, 10, 400, {0, 200, 400}},  // 19 or less is drawn every 200
-        {0, 19, 100, {0, 200}},
+        {0, 10, 400, {}},  // a cell of 10 pixels is too small for lines
+        {0, 19, 60, {0, 19, 38, 57, 76}},
         {0, 20, 40, {0, 20, 40}},
         {75.9f, 50, 100, {-25, 25, 75, 125}},
     };

@@ -173,6 +173,43 @@ TEST_F(RenderTest, AQuarterScaleDrawsAtOneFourthWithoutGrid) {
     EXPECT_TRUE(near(at(100, 120), {128, 128, 128}, 3));
 }
 
+// The level's cells (its first block type's grid) are drawn on every tab; the current type's finer
+// grid, where its cells are large enough on the screen, lies under them in a lighter line.
+TEST_F(RenderTest, AFinerGridLiesUnderTheCellGridInALighterLine) {
+    start();
+    CEngineState* state = CEngineState::instance();
+    BrushSet tiles, pickups;
+    pickups.snapX = pickups.snapY = 5;
+    state->brushSets.add(tiles);
+    state->brushSets.add(pickups);
+    state->brushSets.setCurrent(1);
+    state->variables.get("snapX")->value = 5;
+    state->variables.get("snapY")->value = 5;
+    const auto redness = [&](int x, int y) {
+        std::vector<std::uint8_t> bgr(800 * 600 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 800, 600, GL_BGR, GL_UNSIGNED_BYTE, bgr.data());
+        // The line falls on the pixel column left of its edge or right of it.
+        int most = 0;
+        for (const int column : {x - 1, x}) {
+            const Rgb p = pixel(bgr, 0, column, y);
+            most = std::max(most, p.r - p.g);
+        }
+        return most;
+    };
+
+    // At the actual size a pickup's cell is 5 pixels: only the cell grid, every 50.
+    game->render();
+    EXPECT_GT(redness(100, 125), 40);
+    EXPECT_EQ(redness(110, 125), 0);
+    // At 400% the pickups' cells are 20 pixels: their lines are drawn, lighter than the cells'.
+    state->variables.get("zoom")->value = 400;
+    game->render();
+    const int cell = redness(200, 30), finer = redness(220, 30);
+    EXPECT_GT(finer, 10);
+    EXPECT_GT(cell, finer + 20);
+}
+
 namespace {
 
 // A sprite the renderer draws on its own, as every sprite was drawn before batching.

@@ -20,6 +20,7 @@
 #include <boost/filesystem.hpp>
 
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -161,6 +162,34 @@ protected:
     void pressKey(int vk) {
         win32::key(vk, true);
         win32::key(vk, false);
+        pump();
+    }
+
+    void ctrlKey(int vk) {
+        win32::key(VK_CONTROL, true);
+        pressKey(vk);
+        win32::key(VK_CONTROL, false);
+        pump();
+    }
+
+    // A drag of the left button in the view through the points, each event handled before the
+    // next, as a hand makes it; with Ctrl held when asked.
+    void dragThrough(std::initializer_list<POINT> points, bool ctrl = false) {
+        const POINT first = *points.begin(), last = *(points.end() - 1);
+        hover(first.x, first.y);
+        if (ctrl)
+            win32::key(VK_CONTROL, true);
+        win32::advanceClock(1000);
+        win32::mouseButton(view->handle(), first.x, first.y, VK_LBUTTON, true);
+        pump();
+        for (auto p = points.begin() + 1; p != points.end(); ++p) {
+            win32::mouseMove(view->handle(), p->x, p->y);
+            pump();
+        }
+        win32::mouseButton(view->handle(), last.x, last.y, VK_LBUTTON, false);
+        pump();
+        if (ctrl)
+            win32::key(VK_CONTROL, false);
         pump();
     }
 

@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace onscreen {
 inline std::string output(const std::string& command) {
@@ -108,21 +109,30 @@ public:
     // Started in startFolder when one is given, as a user starts it from a shell there.
     explicit EditorProcess(const std::string& level, const std::string& startFolder = "") {
         const std::string program = std::string(KORV_BINARY_DIR) + "/bin/korvanth-editor";
-        // The editor keeps its recent levels in the user's configuration folder: the level's
-        // folder, which the test owns, stands in for it.
-        const std::string config = (boost::filesystem::absolute(level).parent_path() / "config").string();
+        // The editor keeps its recent levels in the user's configuration folder, and the levels it
+        // has the game play in the user's data folder; the game writes its logs in the state
+        // folder. The level's folder, which the test owns, stands in for the three.
+        const boost::filesystem::path folder = boost::filesystem::absolute(level).parent_path();
+        const std::string config = (folder / "config").string(), data = (folder / "data").string(),
+                          states = (folder / "state").string();
         pid = fork();
         if (pid == 0) {
+            // A group of its own, which the test ends whole: a game the editor started goes too.
+            setpgid(0, 0);
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+            setenv("XDG_DATA_HOME", data.c_str(), 1);
+            setenv("XDG_STATE_HOME", states.c_str(), 1);
             if (!startFolder.empty() && chdir(startFolder.c_str()) != 0)
                 _exit(126);
             execl(program.c_str(), program.c_str(), level.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
+        if (pid > 0)
+            setpgid(pid, pid);  // as the child does, whichever comes first
     }
     ~EditorProcess() {
         if (pid > 0) {
-            kill(pid, SIGTERM);
+            kill(-pid, SIGTERM);
             waitpid(pid, nullptr, 0);
         }
     }
@@ -425,6 +435,105 @@ protected:
     std::string png;
     std::unique_ptr<EditorProcess> editor;
     Geometry main;
+};
+
+// Whether the pixel is the light green of a selection marker's frame.
+inline bool greenish(const Screenshot& shot, int x, int y) {
+    int c[3];
+    shot.colour(x, y, c);
+    return c[1] > c[0] + 40 && c[1] > c[2] + 40;
+}
+
+// The block lines of a saved level, in its order.
+inline std::vector<std::string> blockLines(const std::string& level) {
+    std::vector<std::string> lines;
+    const std::size_t start = level.find("blocks:");
+    if (start == std::string::npos)
+        return lines;
+    std::istringstream in(level.substr(start));
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line))
+        if (!line.empty() && line != "\r")
+            lines.push_back(line);
+    return lines;
+}
+
+// A designer's steps on the level: the tools, drags, keys over the view, saves that wait for new
+// bytes, and the status bar read as pixels.
+class DesignerOnScreenTest : public LevelOnScreenTest {
+protected:
+    void tool(int x) { clickScreen(main, panelX(main, x), panelY(main, 12)); }
+    void selectTool() { tool(8); }
+    // Draw, whose cell cursor the steps wait for.
+    void drawTool() { tool(64); }
+    // A press in one cell, the pointer to another in small steps, and the release, with the keys
+    // (xdotool's names) held.
+    void drag(int fromColumn, int fromRow, int toColumn, int toRow, const std::string& held = "") {
+        hoverCell(main, fromColumn, fromRow);
+        const int x = pointer().x, y = pointer().y;
+        if (!held.empty())
+            xdo("keydown " + held);
+        xdo("mousedown 1");
+        for (int step = 1; step <= 4; ++step)
+            moveTo(x + (cellX(main, toColumn) - cellX(main, fromColumn)) * step / 4,
+                   y + (cellY(main, toRow) - cellY(main, fromRow)) * step / 4);
+        xdo("mouseup 1");
+        if (!held.empty())
+            xdo("keyup " + held);
+    }
+    // Keys with the pointer over the view, where the keyboard goes.
+    void keys(const std::string& combination) {
+        hoverCell(main, kProbeColumn, kProbeRow);
+        xdo("key " + combination);
+    }
+    // Ctrl+S, waiting for the file to hold other bytes than `was`.
+    std::string saveChanged(const std::string& was) {
+        hoverCell(main, kProbeColumn, kProbeRow);
+        xdo("key ctrl+s");
+        EXPECT_TRUE(waitFor([&] { return readLevel(level) != was; }))
+            << "Ctrl+S wrote nothing new in a minute; the file holds:\n"
+            << was;
+        return readLevel(level);
+    }
+
+    // The status bar's pixels: the left part (`width` pixels) of the 22-pixel row along the
+    // window's bottom.
+    std::string statusPixels(const Screenshot& shot, int width = 318) const {
+        std::string pixels;
+        for (int y = main.y + main.height - 20; y < main.y + main.height - 2; ++y)
+            for (int x = main.x + 2; x < main.x + 2 + width; ++x) {
+                int c[3];
+                shot.colour(x, y, c);
+                pixels.append({static_cast<char>(c[0]), static_cast<char>(c[1]), static_cast<char>(c[2])});
+            }
+        return pixels;
+    }
+    // Waits until the status bar differs from `was`; what it shows then.
+    std::string statusOtherThan(const std::string& was) {
+        std::string now;
+        EXPECT_TRUE(waitForScreen(main, png, [&](const Screenshot& shot) {
+            now = statusPixels(shot);
+            return now != was;
+        })) << "the status bar did not change";
+        return now;
+    }
+    // Waits until the status bar shows `wanted`.
+    bool statusShows(const std::string& wanted) {
+        return waitForScreen(main, png, [&](const Screenshot& shot) { return statusPixels(shot) == wanted; });
+    }
+    // What the status bar shows once the pointer went to the next cell and came back: worked out
+    // from the mouse, as every editor shows it.
+    std::string statusAfterAMouseMove(const std::string& was, int x, int y) {
+        moveTo(x + kCell, y);
+        const std::string away = statusOtherThan(was);
+        moveTo(x, y);
+        return statusOtherThan(away);
+    }
+    std::string statusNow() {
+        raise(main);
+        return statusPixels(Screenshot(png));
+    }
 };
 
 }  // namespace onscreen

@@ -19,12 +19,6 @@ namespace {
 
 class DayWorkTest : public EditorTest {
 protected:
-    void ctrlKey(int vk) {
-        win32::key(VK_CONTROL, true);
-        pressKey(vk);
-        win32::key(VK_CONTROL, false);
-        pump();
-    }
     bool enabled(UINT id) { return !(GetMenuState(GetMenu(mainHandle), id, MF_BYCOMMAND) & MF_GRAYED); }
     std::string status() { return mainWindow->status(); }
     // The Creatures tab in its list form; its first row's list is the class.
@@ -152,9 +146,10 @@ TEST_F(DayWorkTest, ZoomKeepsTheCellUnderThePointer) {
 }
 
 // The scroll bars show where the view is: their range spans the level (to the far edge of its
-// farthest block) and a view beyond it on every side, their page is the view's size at the scale;
-// dragging one moves the view, and a click in a trough moves it by one view, to the range's ends.
-TEST_F(DayWorkTest, ScrollBarsSpanTheLevelWithAViewAroundAndPageByAView) {
+// farthest block) and the same margin of four cells beyond it on every side, and wherever the view
+// is; their page is the view's size at the scale; dragging one moves the view, and a click in a
+// trough moves it by the view less one cell, no further than the range's ends.
+TEST_F(DayWorkTest, ScrollBarsSpanTheLevelWithOneMarginAroundAndPageByAViewLessACell) {
     const HWND bars[2] = {mainWindow->acrossBar()->handle(), mainWindow->downBar()->handle()};
     EXPECT_TRUE(GetWindowLongA(bars[1], GWL_STYLE) & SBS_VERT);
     const auto info = [](HWND bar) {
@@ -173,10 +168,12 @@ TEST_F(DayWorkTest, ScrollBarsSpanTheLevelWithAViewAroundAndPageByAView) {
     EXPECT_EQ(info(bars[0]).nPos, 2000);
     EXPECT_EQ(info(bars[1]).nPos, 3000);
     EXPECT_EQ(info(bars[0]).nPage, static_cast<UINT>(size.cx));
-    EXPECT_EQ(info(bars[0]).nMin, -size.cx);
-    EXPECT_EQ(info(bars[0]).nMax, 2050 + size.cx - 1);
-    EXPECT_EQ(info(bars[1]).nMin, -size.cy);
-    EXPECT_EQ(info(bars[1]).nMax, 3050 + size.cy - 1);
+    EXPECT_EQ(info(bars[0]).nMax, 2000 + size.cx - 1);  // the view, past the margin
+    pressKey(VK_HOME);
+    EXPECT_EQ(info(bars[0]).nMin, -200);
+    EXPECT_EQ(info(bars[0]).nMax, 2050 + 200 - 1);
+    EXPECT_EQ(info(bars[1]).nMin, -200);
+    EXPECT_EQ(info(bars[1]).nMax, 3050 + 200 - 1);
     menu(MainWinClass::kOverview);
     EXPECT_EQ(info(bars[1]).nPage, static_cast<UINT>(size.cy * 4));
     menu(MainWinClass::kOverview);
@@ -188,21 +185,21 @@ TEST_F(DayWorkTest, ScrollBarsSpanTheLevelWithAViewAroundAndPageByAView) {
     EXPECT_EQ(state->camera.x, 500.0f);
     EXPECT_EQ(state->camera.y, -100.0f);
 
-    // Clicks in the troughs: a view on, up to where the view starts at the level's far edge, and
-    // back, down to a view before its origin.
+    // Clicks in the troughs: the view less a cell on, up to where the view ends at the margin's
+    // far edge, and back, down to the margin before the origin.
     const auto page = [&](HWND bar, int pages) {
         PostMessageA(bar, win32::UM_SCROLLBAR_PAGE, static_cast<WPARAM>(pages), 0);
         pump();
     };
     page(bars[0], 1);
-    EXPECT_EQ(state->camera.x, 500.0f + size.cx);
+    EXPECT_EQ(state->camera.x, 500.0f + size.cx - 50);
     for (int i = 0; i < 10; ++i)
         page(bars[0], 1);
-    EXPECT_EQ(state->camera.x, 2050.0f);
+    EXPECT_EQ(state->camera.x, 2250.0f - size.cx);
     page(bars[1], -1);
-    EXPECT_EQ(state->camera.y, -static_cast<float>(size.cy));
+    EXPECT_EQ(state->camera.y, -200.0f);
     page(bars[1], 1);
-    EXPECT_EQ(state->camera.y, 0.0f);
+    EXPECT_EQ(state->camera.y, -200.0f + size.cy - 50);
 }
 
 // The status bar: the cell under the pointer, the scale, and the selection's size.
@@ -312,10 +309,14 @@ TEST_F(DayWorkTest, CheckLevelListsWhatTheGameNeeds) {
     dialogs.expectPath(path("unfinished"));
     menu(MainWinClass::kSaveAs);
     EXPECT_TRUE(boost::filesystem::exists(path("unfinished.klf")));
-    EXPECT_EQ(status(), "Saved; 2 problems: File > Check Level");
+    // The warning stands in a field of its own, after the cell and the scale, until the next edit.
+    EXPECT_EQ(status(), "Cell 3, 2\t100%\tSaved; 2 problems: File > Check Level");
     hover(30, 30);
-    click(125, 25, VK_RBUTTON);  // an edit: the status bar shows the view again
-    EXPECT_NE(status().find("100%"), std::string::npos);
+    EXPECT_EQ(status(), "Cell 0, 0\t100%\tSaved; 2 problems: File > Check Level");
+    click(125, 25, VK_RBUTTON);  // nothing there to erase: no edit
+    EXPECT_EQ(status(), "Cell 2, 0\t100%\tSaved; 2 problems: File > Check Level");
+    click(175, 125, VK_RBUTTON);  // the creature erased
+    EXPECT_EQ(status(), "Cell 3, 2\t100%");
 }
 
 // The list's file is the editor's own: a link or a FIFO at its name is neither followed nor waited

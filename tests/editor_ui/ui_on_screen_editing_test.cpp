@@ -38,13 +38,6 @@ bool hasLine(const std::string& level, const std::string& line) {
     return level.find("\n" + line + " \r") != std::string::npos;
 }
 
-// Whether the pixel is the light green of a selection marker's frame.
-bool greenish(const Screenshot& shot, int x, int y) {
-    int c[3];
-    shot.colour(x, y, c);
-    return c[1] > c[0] + 40 && c[1] > c[2] + 40;
-}
-
 using EditingOnScreenTest = LevelOnScreenTest;
 
 // The pointer rests in one cell and jumps to another to click; it comes up to a cell border in

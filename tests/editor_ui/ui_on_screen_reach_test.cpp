@@ -24,8 +24,8 @@ TEST_F(LevelOnScreenTest, EscapeAtASaveItPromptKeepsTheLevelAndTheProgram) {
         const char* caption;
         int menuItemY;  // the File menu item, below the menu bar
     };
-    // Exit comes after Check Level and Recent Levels.
-    const Prompt prompts[] = {{"New Level", 10}, {"Open Level", 29}, {"Close", 124}};
+    // Exit comes after Check Level, Recent Levels, Play Level and Play Difficulty.
+    const Prompt prompts[] = {{"New Level", 10}, {"Open Level", 29}, {"Close", 162}};
     for (const Prompt& prompt : prompts) {
         SCOPED_TRACE(prompt.caption);
         clickCell(main, 1, 1, png);  // an unsaved edit
@@ -79,15 +79,20 @@ TEST_F(LevelOnScreenTest, TheLastBlockTypeAndTheLastTileKindAreReachedAndSaved) 
     clickHere();
 
     // Back to the tiles, then the last tile kind: the down arrow to the end, then the first
-    // button of the last row. Rows are 72 pixels; scrolled to the end, five show and the last
-    // one starts at 290.
+    // button of the last row. The pictures stand two to a row of 88 pixels from the toolbar's
+    // 2, the toolbar 6 below the brush panel's top and 30 shorter than it (Select similar is
+    // under it); scrolled to the end, the rows from the first that leaves the last one whole show.
     for (int i = 0; i < 5; ++i)
         clickScreen(main, panelX(main, 176), panelY(main, 48 + 11));
     clickScreen(main, panelX(main, 20), panelY(main, 48 + 11));
-    const int toolbarHeight = main.height - kMenuBar - 4 - 70 - 22;
+    const int brushPanelHeight = main.height - kMenuBar - 4 - 70 - 22;
+    const int toolbarHeight = brushPanelHeight - 30;
     for (int i = 0; i < 25; ++i)
-        clickScreen(main, panelX(main, 188), panelY(main, 70 + toolbarHeight * 3 / 4));
-    clickScreen(main, panelX(main, 50), panelY(main, 70 + 290 + 36));
+        clickScreen(main, panelX(main, 188), panelY(main, 70 + brushPanelHeight * 3 / 4));
+    const int rows = 13, row = 88, toolbarBottom = 2 + rows * row + 4;
+    const int firstShown = (toolbarBottom - toolbarHeight + row - 1) / row;
+    const int lastTop = 2 + (rows - 1 - firstShown) * row;
+    clickScreen(main, panelX(main, 45), panelY(main, 70 + 6 + lastTop + row / 2));
     clickCell(main, 2, 2, png);
 
     const std::string text = save();

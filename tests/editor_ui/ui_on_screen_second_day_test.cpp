@@ -13,100 +13,7 @@ namespace {
 
 using namespace onscreen;
 
-bool greenish(const Screenshot& shot, int x, int y) {
-    int c[3];
-    shot.colour(x, y, c);
-    return c[1] > c[0] + 40 && c[1] > c[2] + 40;
-}
-
-// The block lines of a saved level, in its order.
-std::vector<std::string> blockLines(const std::string& level) {
-    std::vector<std::string> lines;
-    const std::size_t start = level.find("blocks:");
-    if (start == std::string::npos)
-        return lines;
-    std::istringstream in(level.substr(start));
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line))
-        if (!line.empty() && line != "\r")
-            lines.push_back(line);
-    return lines;
-}
-
-class SecondDayOnScreenTest : public LevelOnScreenTest {
-protected:
-    void tool(int x) { clickScreen(main, panelX(main, x), panelY(main, 12)); }
-    void selectTool() { tool(8); }
-    // Draw, whose cell cursor the steps wait for.
-    void drawTool() { tool(64); }
-    // A press in one cell, the pointer to another in small steps, and the release, with the keys
-    // (xdotool's names) held.
-    void drag(int fromColumn, int fromRow, int toColumn, int toRow, const std::string& held = "") {
-        hoverCell(main, fromColumn, fromRow);
-        const int x = pointer().x, y = pointer().y;
-        if (!held.empty())
-            xdo("keydown " + held);
-        xdo("mousedown 1");
-        for (int step = 1; step <= 4; ++step)
-            moveTo(x + (cellX(main, toColumn) - cellX(main, fromColumn)) * step / 4,
-                   y + (cellY(main, toRow) - cellY(main, fromRow)) * step / 4);
-        xdo("mouseup 1");
-        if (!held.empty())
-            xdo("keyup " + held);
-    }
-    // Keys with the pointer over the view, where the keyboard goes.
-    void keys(const std::string& combination) {
-        hoverCell(main, kProbeColumn, kProbeRow);
-        xdo("key " + combination);
-    }
-    // Ctrl+S, waiting for the file to hold other bytes than `was`.
-    std::string saveChanged(const std::string& was) {
-        hoverCell(main, kProbeColumn, kProbeRow);
-        xdo("key ctrl+s");
-        EXPECT_TRUE(waitFor([&] { return readLevel(level) != was; }))
-            << "Ctrl+S wrote nothing new in a minute; the file holds:\n"
-            << was;
-        return readLevel(level);
-    }
-
-    // The status bar's pixels: the left part of the 22-pixel row along the window's bottom.
-    std::string statusPixels(const Screenshot& shot) const {
-        std::string pixels;
-        for (int y = main.y + main.height - 20; y < main.y + main.height - 2; ++y)
-            for (int x = main.x + 2; x < main.x + 320; ++x) {
-                int c[3];
-                shot.colour(x, y, c);
-                pixels.append({static_cast<char>(c[0]), static_cast<char>(c[1]), static_cast<char>(c[2])});
-            }
-        return pixels;
-    }
-    // Waits until the status bar differs from `was`; what it shows then.
-    std::string statusOtherThan(const std::string& was) {
-        std::string now;
-        EXPECT_TRUE(waitForScreen(main, png, [&](const Screenshot& shot) {
-            now = statusPixels(shot);
-            return now != was;
-        })) << "the status bar did not change";
-        return now;
-    }
-    // Waits until the status bar shows `wanted`.
-    bool statusShows(const std::string& wanted) {
-        return waitForScreen(main, png, [&](const Screenshot& shot) { return statusPixels(shot) == wanted; });
-    }
-    // What the status bar shows once the pointer went to the next cell and came back: worked out
-    // from the mouse, as every editor shows it.
-    std::string statusAfterAMouseMove(const std::string& was, int x, int y) {
-        moveTo(x + kCell, y);
-        const std::string away = statusOtherThan(was);
-        moveTo(x, y);
-        return statusOtherThan(away);
-    }
-    std::string statusNow() {
-        raise(main);
-        return statusPixels(Screenshot(png));
-    }
-};
+using SecondDayOnScreenTest = DesignerOnScreenTest;
 
 // A rubber band's markers show as the button goes up, the pointer resting; three tiles Ctrl+dragged
 // so that one lands on a tile: the saved file holds one tile there, Ctrl+Z then Ctrl+S the bytes
@@ -194,8 +101,9 @@ TEST_F(SecondDayOnScreenTest, BlocksOfEveryTypeAreCopiedAndPastedWhole) {
 
 // The status bar's cell follows the view at once after Shift+wheel and Home, the pointer resting:
 // what it shows then is what a move of the pointer shows. A click in the scroll bar's trough pages
-// on by one view: a tile just past the first view is then under the pointer where it should be.
-TEST_F(SecondDayOnScreenTest, TheStatusCellFollowsTheWheelAndHomeAndTheTroughPagesByAView) {
+// on by the view less a cell: a tile just past the first view is then under the pointer where it
+// should be.
+TEST_F(SecondDayOnScreenTest, TheStatusCellFollowsTheWheelAndHomeAndTheTroughPagesByAViewLessACell) {
     // The view's width in cells of the level at the actual size: the window's less the tool
     // panel, the upright bar and the view's sunken edge.
     const int page = main.width - kPanel - 16 - 4;
@@ -209,6 +117,12 @@ TEST_F(SecondDayOnScreenTest, TheStatusCellFollowsTheWheelAndHomeAndTheTroughPag
         });
     };
 
+    // A tile nine cells right of the view's last column, so that the level reaches far enough for
+    // the bar to page a whole step: the bar ends four cells past the level.
+    hoverCell(main, 2, 1);
+    xdo("keydown shift click 5 click 5 click 5 keyup shift");
+    clickCell(main, page / kCell, 3, png);
+    xdo("key Home");
     hoverCell(main, 2, 1);
     ASSERT_TRUE(caughtUp(2, 1));
     const std::string before = statusNow();
@@ -231,11 +145,11 @@ TEST_F(SecondDayOnScreenTest, TheStatusCellFollowsTheWheelAndHomeAndTheTroughPag
 
     // The horizontal bar along the view's bottom, near the end of its trough, right of the knob.
     clickScreen(main, main.x + (main.width - kPanel) - 16 - 24, main.y + main.height - 22 - 8);
-    const int tileX = tileColumn * kCell + kCell / 2 - page;  // where the tile is after one page
+    const int tileX = tileColumn * kCell + kCell / 2 - (page - kCell);  // where the tile is after one page
     raise(main);
     for (int step = 2; step >= 0; --step)
         moveTo(viewX(main, tileX) - 3 * step, cellY(main, 1));
-    EXPECT_TRUE(statusShows(onTile)) << "the trough did not page by one view";
+    EXPECT_TRUE(statusShows(onTile)) << "the trough did not page by the view less a cell";
 }
 
 }  // namespace

@@ -200,8 +200,10 @@ TEST_F(EditorTest, NumberBoxesTakeOnlyNumberCharactersAndFeedTheBrush) {
             pump();
             EXPECT_EQ(row.textBox->getText(), "-1.5");
             EXPECT_FLOAT_EQ(state->brush.values()[row.attributeIndex].number, -1.5f);
+            EXPECT_EQ(GetFocus(), mainHandle);  // Return ends the typing: the keys go to the level
             // Too many digits for a float: the largest one, never an infinity in the level file.
             row.textBox->setText("");
+            row.textBox->setFocus();
             win32::typeText(std::string(45, '9'));
             pump();
             EXPECT_EQ(state->brush.values()[row.attributeIndex].number, std::numeric_limits<float>::max());
@@ -220,9 +222,10 @@ TEST_F(EditorTest, TextBoxesTakeNoLineBreaksTypedOrPasted) {
                 continue;
             row.textBox->setText("");
             row.textBox->setFocus();
-            win32::typeText("ab\rc");
+            win32::typeText("ab\rc");  // Return ends the typing: the box takes no line break, nor the c
             pump();
-            EXPECT_EQ(state->brush.values()[row.attributeIndex].text, "abc");
+            EXPECT_EQ(state->brush.values()[row.attributeIndex].text, "ab");
+            EXPECT_EQ(GetFocus(), mainHandle);
             SendMessageA(row.textBox->handle(), win32::UM_EDIT_USER_TEXT, 3,
                          reinterpret_cast<LPARAM>("one\r\ntwo"));
             pump();

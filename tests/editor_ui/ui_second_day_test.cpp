@@ -136,26 +136,15 @@ TEST_F(SecondDayTest, AMoveLandsAsTheButtonGoesUpAndOneUndoTakesItBack) {
     ctrlKey('Z', true);
     EXPECT_EQ(save(), after);
 
-    // Out and back to where it began: nothing moved, yet it is an edit.
+    // Out and back to where it began: nothing moved, so nothing is unsaved and no step is kept.
     EXPECT_EQ(title().front(), 'm');
     drag(175, 75, 275, 75, true);
     EXPECT_EQ(title().front(), '*');
     const std::string there = save();
-    hover(275, 75);
-    win32::key(VK_CONTROL, true);
-    pump();
-    win32::advanceClock(1000);
-    win32::mouseButton(view->handle(), 275, 75, VK_LBUTTON, true);
-    pump();
-    win32::mouseMove(view->handle(), 375, 75);
-    pump();
-    win32::mouseMove(view->handle(), 275, 75);
-    pump();
-    win32::mouseButton(view->handle(), 275, 75, VK_LBUTTON, false);
-    pump();
-    win32::key(VK_CONTROL, false);
-    pump();
-    EXPECT_EQ(title().front(), '*');
+    const std::size_t steps = state->document.history().stepCount();
+    dragThrough({{275, 75}, {375, 75}, {275, 75}}, true);
+    EXPECT_EQ(title().front(), 'm');
+    EXPECT_EQ(state->document.history().stepCount(), steps);
     EXPECT_EQ(save(), there);
 }
 
@@ -265,7 +254,7 @@ TEST_F(SecondDayTest, TheStatusCellFollowsEveryScrollAndZoom) {
     EXPECT_EQ(status(), "Cell 12, 2\t100%");
     const int page = clientOf(view->handle()).cx;
     ASSERT_LT(page, 500 + 125);
-    const std::string column = std::to_string((500 - page + 125) / 50);
+    const std::string column = std::to_string((500 - (page - 50) + 125) / 50);  // a view less a cell back
     PostMessageA(mainWindow->acrossBar()->handle(), win32::UM_SCROLLBAR_PAGE, static_cast<WPARAM>(-1), 0);
     pump();
     EXPECT_EQ(status(), "Cell " + column + ", 2\t100%");

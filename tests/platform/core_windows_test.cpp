@@ -558,6 +558,27 @@ TEST_F(CoreTest, TextBoxesSelectAllCopyCutAndPasteWithTheKeyboard) {
     EXPECT_EQ(editText(other), "Cave");
 }
 
+// Keys go to the window that has the focus when the program takes them: keys typed right after a
+// click into a box, before the program took the click, reach the box; so they do after a second
+// click soon after the first, a double click.
+TEST_F(CoreTest, KeysSentRightAfterAClickIntoABoxReachTheBox) {
+    win32::useManualClock(1000);
+    LoadLibraryA("riched20.dll");
+    HWND main = make("main");
+    HWND box = control("RichEdit20A", main, 0);
+    SetFocus(main);
+    pump();
+    for (const char* typed : {"ab", "c"}) {
+        win32::mouseButton(box, 5, 5, VK_LBUTTON, true);
+        win32::mouseButton(box, 5, 5, VK_LBUTTON, false);
+        win32::typeText(typed);
+        pump();
+        SetFocus(main);
+    }
+    EXPECT_EQ(editText(box), "abc");
+    win32::useRealClock();
+}
+
 TEST_F(CoreTest, WaitingForInputReturnsAtOnceForQueuedMessagesElseAfterTheTime) {
     win32::useManualClock(1000);
     HWND main = make("main");

@@ -58,9 +58,20 @@ public:
     // The user moved the bar (WM_HSCROLL or WM_VSCROLL, which its parent hands it).
     template <class T>
     void setScrolledHandler(void (T::*handler)(WidgetScrollBar*)) {
-        subscribeNotification(MessageKey::of(WM_HSCROLL), handler);
-        subscribeNotification(MessageKey::of(WM_VSCROLL), handler);
+        for (const UINT message : {WM_HSCROLL, WM_VSCROLL})
+            subscribe(MessageKey::of(message), [handler](Widget& w, const Message& m) {
+                auto& bar = static_cast<WidgetScrollBar&>(w);
+                bar.action = LOWORD(m.wParam);
+                (handlerTarget<T>(w).*handler)(&bar);
+                return Outcome{0, false};
+            });
     }
+    // How the user moved the bar last: SB_THUMBPOSITION (a drag), or SB_PAGELEFT (SB_PAGEUP) and
+    // SB_PAGERIGHT (SB_PAGEDOWN) for a click in the trough, which the owner pages by as it sees fit.
+    int lastAction() const { return action; }
+
+private:
+    int action = SB_THUMBPOSITION;
 };
 
 class WidgetStatusBar : public MessageMapControl {

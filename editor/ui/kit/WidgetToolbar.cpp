@@ -27,6 +27,10 @@ void WidgetToolbar::setButtonDimensions(int width, int height) {
         throw xCeption("Error while trying to set toolbar button size...");
 }
 
+void WidgetToolbar::setButtonWidth(int width) {
+    SendMessageA(handle(), TB_SETBUTTONWIDTH, 0, MAKELONG(width, width));
+}
+
 void WidgetToolbar::setImageList(std::shared_ptr<ImageList> list) {
     images_ = std::move(list);
     SendMessageA(handle(), TB_SETIMAGELIST, 0,

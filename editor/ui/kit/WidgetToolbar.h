@@ -20,6 +20,8 @@ public:
 
     // Throws "Error while trying to set toolbar button size..." when refused.
     void setButtonDimensions(int width, int height);
+    // Every button this wide, whatever its label (TB_SETBUTTONWIDTH): a grid of one column width.
+    void setButtonWidth(int width);
     void setImageList(std::shared_ptr<ImageList> list);
     void setHoverImageList(std::shared_ptr<ImageList> list);
     // Throws on a duplicate command id or when the control refuses the button.

@@ -255,7 +255,9 @@ LRESULT richEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             userChanged(hwnd, *s);
             return 0;
         }
-        case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;
+        // A second click soon after the first is a double click: it takes the focus all the same.
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: SetFocus(hwnd); return 0;
         case EM_GETSEL: {
             if (wParam)
                 *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(selStart(*s));

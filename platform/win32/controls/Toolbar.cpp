@@ -3,7 +3,8 @@
 // their checked state, and the buttons of a check group release each other. A docked toolbar never
 // grows past its parent's bottom: rows that do not fit are scrolled into view with a pair of
 // arrows at its right edge, so every button stays reachable and nothing is drawn over the parent's
-// other controls.
+// other controls. TB_SETBUTTONWIDTH holds the buttons' widths to a range (one width for a grid of
+// buttons); a label below a picture then has two lines, wrapped.
 #include "platform/win32/controls/Controls.h"
 
 #include <algorithm>
@@ -26,8 +27,9 @@ struct ToolbarState : ControlState {
     SIZE bitmapSize{16, 15};
     HIMAGELIST images = nullptr;
     HIMAGELIST hotImages = nullptr;
-    int pressed = -1;  // index of the button under a press
-    int firstRow = 0;  // rows scrolled out of view at the top
+    int minWidth = 0, maxWidth = 0;  // TB_SETBUTTONWIDTH; 0: no bound
+    int pressed = -1;                // index of the button under a press
+    int firstRow = 0;                // rows scrolled out of view at the top
 };
 
 bool listStyle(HWND hwnd) {
@@ -46,6 +48,13 @@ SIZE buttonExtent(HWND hwnd, const ToolbarState& s, const Button& b) {
             size.cy = std::max<LONG>(size.cy, s.bitmapSize.cy + kLineHeight + 6);
         }
     }
+    if (s.maxWidth > 0) {
+        // A grid of buttons: every label below its picture has room for two lines, wrapped.
+        size.cx = std::min<LONG>(size.cx, s.maxWidth);
+        if (!b.text.empty() && !listStyle(hwnd))
+            size.cy = std::max<LONG>(size.cy, s.bitmapSize.cy + 2 * kLineHeight + 6);
+    }
+    size.cx = std::max<LONG>(size.cx, s.minWidth);
     return size;
 }
 
@@ -185,6 +194,11 @@ LRESULT toolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case TB_BUTTONSTRUCTSIZE: return 0;
         case TB_SETBUTTONSIZE:
             s->buttonSize = SIZE{LOWORD(lParam), HIWORD(lParam)};
+            backendWindowChanged(hwnd);
+            return TRUE;
+        case TB_SETBUTTONWIDTH:
+            s->minWidth = LOWORD(lParam);
+            s->maxWidth = HIWORD(lParam);
             backendWindowChanged(hwnd);
             return TRUE;
         case TB_SETBITMAPSIZE:
