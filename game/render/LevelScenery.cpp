@@ -172,7 +172,7 @@ LevelScenery::Look LevelScenery::lookOf(const Mover& mover) {
 }
 
 void LevelScenery::queue(const std::vector<SceneryTile>& tiles) {
-    forget();
+    dropBatches();
     for (const SceneryTile& tile : tiles) {
         const Ogre::Vector3& place = tile.node->getPosition();
         if (tile.role == BlockKind::Role::Scenery)
@@ -341,13 +341,15 @@ void LevelScenery::build(const Key& key, Square& square) {
     std::vector<Ogre::Entity*> candidates;
     square.reach.setNull();
     for (Ogre::SceneNode* tile : square.tiles)
-        forEachEntity(tile, [&](Ogre::Entity* entity) {
-            const bool showing = entity->isVisible() || std::find(square.hidden.begin(), square.hidden.end(),
-                                                                  entity) != square.hidden.end();
-            if (!showing || entity->hasSkeleton())
-                return;
-            candidates.push_back(entity);
-        });
+        if (!apart.count(tile))
+            forEachEntity(tile, [&](Ogre::Entity* entity) {
+                const bool showing =
+                    entity->isVisible() ||
+                    std::find(square.hidden.begin(), square.hidden.end(), entity) != square.hidden.end();
+                if (!showing || entity->hasSkeleton())
+                    return;
+                candidates.push_back(entity);
+            });
     // A mover's entities as its tile shows them (the batch's mask aside).
     const size_t sceneryCandidates = candidates.size();
     for (Mover& mover : square.movers)
@@ -591,10 +593,24 @@ void LevelScenery::unbuild() {
     for (auto& entry : squares)
         // A scene emptied by itself took the entities along with the batch.
         drop(entry.first, entry.second, sceneManager->hasManualObject(nameOf(entry.first)));
-    forget();
+    dropBatches();
 }
 
 void LevelScenery::forget() {
+    dropBatches();
+    apart.clear();
+}
+
+void LevelScenery::setApart(Ogre::SceneNode* tile, bool isApart) {
+    if (isApart ? !apart.insert(tile).second : apart.erase(tile) == 0)
+        return;
+    const Ogre::Vector3& place = tile->getPosition();
+    const auto square = squares.find(keyOf(place.x, place.z));
+    if (square != squares.end() && square->second.built)
+        build(square->first, square->second);
+}
+
+void LevelScenery::dropBatches() {
     dropGroups();
     for (auto& entry : squares)
         drop(entry.first, entry.second, false);

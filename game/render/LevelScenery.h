@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,9 +80,15 @@ public:
     void buildSome(double budgetMs);
     // Shows the tiles of every built square again and drops every batch.
     void unbuild();
-    // Drops every batch and the queue without touching the tiles (for when they are gone). Batches
-    // the scene already destroyed by itself are skipped.
+    // Drops every batch and the queue without touching the tiles (for when they are gone), and
+    // forgets the tiles set apart. Batches the scene already destroyed by itself are skipped.
     void forget();
+
+    // A tile of the scenery set apart draws by its own entities, out of its square's batch (the
+    // camera draws a wall that stands before the player see-through so); set back, it joins the
+    // batch again. Its square is built anew at once, so the very next frame shows the change. A
+    // tile stays apart while the batch is built anew for other reasons (a light, a reconfiguration).
+    void setApart(Ogre::SceneNode* tile, bool isApart);
 
     // Squares built, and squares waiting to be built (groups aside).
     int builtCount() const;
@@ -191,6 +198,8 @@ private:
     void postUpdateSceneGraph(Ogre::SceneManager* source, Ogre::Camera* camera) override;
     void listen(bool on);
     const Ogre::LightList* objectQueryLights(const Ogre::MovableObject*) override;
+    // Drops every batch and the queue without touching the tiles.
+    void dropBatches();
 
     Ogre::SceneManager* sceneManager;
     const Ogre::Camera* camera = nullptr;
@@ -199,5 +208,6 @@ private:
     std::map<Key, Group> groups;
     bool grouped = true;
     std::map<const Ogre::SubMesh*, std::unique_ptr<MeshPart>> meshParts;
+    std::set<Ogre::SceneNode*> apart;
     bool listening = false;
 };

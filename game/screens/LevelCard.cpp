@@ -12,7 +12,7 @@ using namespace ScreenOverlays;
 namespace {
 const char* const Names[] = {"LevelCardTitle", "LevelCardText", "LevelCardPanel"};
 const int Margin = 36;
-const float TitleHeight = 34;
+const float CardTitleHeight = 34;
 const float TextHeight = 22;
 }  // namespace
 
@@ -29,9 +29,9 @@ LevelCard::LevelCard(const LevelHeader& header) {
     Ogre::OverlayContainer* card = panel(Names[2], "Pause", frame, 0, 0, Width, Height);
     // The texts are the panel's children, placed from its corner.
     Ogre::TextAreaOverlayElement* name = text(Names[0], Width / 2, TitleTop, Width - 2 * Margin, 50,
-                                              TitleHeight, title, Ogre::ColourValue(0.25f, 0.12f, 0.05f));
+                                              CardTitleHeight, title, Ogre::ColourValue(0.25f, 0.12f, 0.05f));
     name->setAlignment(Ogre::TextAreaOverlayElement::Center);
-    fitCaption(name, title, Width - 2 * Margin, TitleHeight, TitleHeight);
+    fitCaption(name, title, Width - 2 * Margin, CardTitleHeight, CardTitleHeight);
     Ogre::TextAreaOverlayElement* lines =
         text(Names[1], Margin, TextTop, Width - 2 * Margin, Height - TextTop - Margin, TextHeight, "");
     fitCaption(lines, description, Width - 2 * Margin, Height - TextTop - Margin, TextHeight);
