@@ -534,16 +534,34 @@ void Player::resolveBlockedMove(const std::function<bool(Tile*)>& blocks,
     const auto besideCorner = [half](float at, float tileCentre) {
         return at < tileCentre ? tileCentre - 8 - half - ContactGap : tileCentre + 8 + half + ContactGap;
     };
+    // The opening is one to run into: just past the tile's near face, the box stands on ground there.
+    const auto pastFace = [half](float from, float to, float tileCentre) {
+        return to > from ? tileCentre - 8 + half + ContactGap : tileCentre + 8 - half - ContactGap;
+    };
+    const auto opensOnGround = [&](float x, float z) {
+        if (anyBlocking(blocks, x, z))
+            return false;
+        for (Tile* tile : tilesNear(x, z))
+            if (tile->canStand() && !isBlocker(tile) && boxOverlaps(tile, x, z))
+                return true;
+        return false;
+    };
+    // A slide goes the way the player steers, or straight on: never against a sideways move.
+    const auto slides = [slack](float from, float to, float beside) {
+        return std::abs(beside - to) <= slack && (beside - to) * (to - from) >= 0;
+    };
     const float moveX = std::abs(current.x - previous.x), moveZ = std::abs(current.z - previous.z);
     if (moveZ > moveX && previousOverlapX && !previousOverlapZ) {
         const float x = besideCorner(current.x, tx);
-        if (std::abs(x - current.x) <= slack && !anyBlocking(blocks, x, current.z)) {
+        if (slides(previous.x, current.x, x) && !anyBlocking(blocks, x, current.z) &&
+            opensOnGround(x, pastFace(previous.z, current.z, tz))) {
             node->setPosition(x, current.y, current.z);
             return;
         }
     } else if (moveX > moveZ && previousOverlapZ && !previousOverlapX) {
         const float z = besideCorner(current.z, tz);
-        if (std::abs(z - current.z) <= slack && !anyBlocking(blocks, current.x, z)) {
+        if (slides(previous.z, current.z, z) && !anyBlocking(blocks, current.x, z) &&
+            opensOnGround(pastFace(previous.x, current.x, tx), z)) {
             node->setPosition(current.x, current.y, z);
             return;
         }

@@ -413,8 +413,9 @@ void LevelScenery::drop(const Key& key, Square& square, bool showTiles) {
 
 void LevelScenery::buildAll() {
     for (auto& entry : squares)
-        if (!entry.second.built || entry.second.rebake)
+        if (!entry.second.built || entry.second.rebake || apartChanged.count(entry.first))
             build(entry.first, entry.second);
+    apartChanged.clear();
     Key key;
     while (nearestGroupToBuild(Ogre::Vector3::ZERO, key))
         buildGroup(key);
@@ -607,10 +608,27 @@ void LevelScenery::setApart(Ogre::SceneNode* tile, bool isApart) {
     const Ogre::Vector3& place = tile->getPosition();
     const auto square = squares.find(keyOf(place.x, place.z));
     if (square != squares.end() && square->second.built)
-        build(square->first, square->second);
+        apartChanged.insert(square->first);
+}
+
+void LevelScenery::buildApartChanges() {
+    for (const Key& key : apartChanged) {
+        const auto square = squares.find(key);
+        if (square != squares.end())
+            rebuildForThisFrame(key, square->second);
+    }
+    apartChanged.clear();
+}
+
+void LevelScenery::rebuildForThisFrame(const Key& key, Square& square) {
+    build(key, square);
+    const std::string name = nameOf(key);
+    if (sceneManager->hasSceneNode(name))
+        sceneManager->getSceneNode(name)->_update(false, false);
 }
 
 void LevelScenery::dropBatches() {
+    apartChanged.clear();
     dropGroups();
     for (auto& entry : squares)
         drop(entry.first, entry.second, false);
@@ -666,18 +684,13 @@ void LevelScenery::watchMovers(const Ogre::Camera* camera) {
                 handBack = handBack || std::find(square.masked.begin(), square.masked.end(), entity) !=
                                            square.masked.end();
         }
-        if (!handBack)
-            continue;
-        build(entry.first, square);
-        // The scene's bounds were worked out before this change: the batch's own are brought up to
-        // date for this frame's view culling.
-        const std::string name = nameOf(entry.first);
-        if (sceneManager->hasSceneNode(name))
-            sceneManager->getSceneNode(name)->_update(false, false);
+        if (handBack)
+            rebuildForThisFrame(entry.first, square);
     }
 }
 
 void LevelScenery::postUpdateSceneGraph(Ogre::SceneManager*, Ogre::Camera* camera) {
+    buildApartChanges();
     watchMovers(camera);
     chooseGroups(camera);
 }

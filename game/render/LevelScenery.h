@@ -86,8 +86,9 @@ public:
 
     // A tile of the scenery set apart draws by its own entities, out of its square's batch (the
     // camera draws a wall that stands before the player see-through so); set back, it joins the
-    // batch again. Its square is built anew at once, so the very next frame shows the change. A
-    // tile stays apart while the batch is built anew for other reasons (a light, a reconfiguration).
+    // batch again. Its square is built anew before the next frame is drawn, once however many of
+    // its tiles changed, so that frame shows the change. A tile stays apart while the batch is built
+    // anew for other reasons (a light, a reconfiguration).
     void setApart(Ogre::SceneNode* tile, bool isApart);
 
     // Squares built, and squares waiting to be built (groups aside).
@@ -195,6 +196,11 @@ private:
     // Hands each mover in the camera's view that changed back to its entities, and queues the
     // squares whose movers came to rest.
     void watchMovers(const Ogre::Camera* camera);
+    // Builds the squares whose tiles were set apart or back since the last frame.
+    void buildApartChanges();
+    // Builds the square anew now, after the scene graph was brought up to date for this frame: its
+    // batch's bounds are brought up to date for the frame's view culling.
+    void rebuildForThisFrame(const Key& key, Square& square);
     void postUpdateSceneGraph(Ogre::SceneManager* source, Ogre::Camera* camera) override;
     void listen(bool on);
     const Ogre::LightList* objectQueryLights(const Ogre::MovableObject*) override;
@@ -209,5 +215,7 @@ private:
     bool grouped = true;
     std::map<const Ogre::SubMesh*, std::unique_ptr<MeshPart>> meshParts;
     std::set<Ogre::SceneNode*> apart;
+    // The built squares whose tiles were set apart or back since they were built.
+    std::set<Key> apartChanged;
     bool listening = false;
 };

@@ -239,11 +239,13 @@ std::string ground(int fromColumn, int toColumn, int fromRow, int toRow) {
 }
 
 // A run (or a jump) that meets a one-cell doorway's corner by up to a third of the player's width
-// slides off the corner into the doorway; one that meets more of the wall stops against it. The
-// same in steps of any length.
+// slides off the corner into the doorway; one that meets more of the wall stops against it, and so
+// do one at the wall's end where a gap lies beside it and one that steers away from the doorway.
+// The same in steps of any length.
 TEST_F(PlayerRules, ARunOffCentreIntoADoorwaySlidesOffItsCornerThroughIt) {
-    // A wall across the field at row 3 (z 40 to 56) with a doorway at column 2 (x 24 to 40).
-    std::string level = field(5, 3) + ground(0, 4, 4, 6) + ground(2, 2, 3, 3);
+    // A wall across the field at row 3 (z 40 to 56) with a doorway at column 2 (x 24 to 40), and a
+    // gap at its end, column 5.
+    std::string level = field(6, 3) + ground(0, 4, 4, 6) + ground(2, 2, 3, 3);
     for (int c : {0, 1, 3, 4})
         level += "0 " + std::to_string(c) + " 3 17\r\n";
     load(writeLevel("doorway", level));
@@ -261,6 +263,7 @@ TEST_F(PlayerRules, ARunOffCentreIntoADoorwaySlidesOffItsCornerThroughIt) {
         {"in the air onto the right-hand corner", 40 - half + 0.9f * slack, true, true},
         {"onto the right-hand corner, past a third", 40 - half + 1.2f * slack, false, false},
         {"onto the left-hand corner, past a third", 24 + half - 1.2f * slack, false, false},
+        {"onto the wall's end, within a third, a gap beside it", 72 + half - 0.9f * slack, false, false},
     };
     for (float dt : {0.1f, 0.04f, 0.008f})
         for (const Case& c : cases) {
@@ -283,6 +286,19 @@ TEST_F(PlayerRules, ARunOffCentreIntoADoorwaySlidesOffItsCornerThroughIt) {
             }
             run(0.9f, dt);  // the landing, and the run's end
         }
+    // Steering away from the doorway (D, towards -x), the run meets the corner and stays against the
+    // wall, sliding along it the way it steers.
+    for (float dt : {0.1f, 0.04f, 0.008f}) {
+        const float x = 24 + half - 0.9f * slack;
+        place(x, 8);
+        press(OIS::KC_W);
+        press(OIS::KC_D);
+        run(0.6f, dt);
+        release(OIS::KC_W);
+        release(OIS::KC_D);
+        EXPECT_NEAR(position().z + half, 40, 0.01f) << dt;
+        EXPECT_LT(position().x, x) << dt;
+    }
 }
 
 // A jump that lands short of the ground beyond a gap, or off its corner, by up to a third of the
