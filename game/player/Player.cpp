@@ -718,8 +718,8 @@ void Player::interact() {
         if (tile->isJumpPlatform() && !launched)
             startJump(true);
         if (tile->isPillarOrWall() || tile->isTornado()) {
-            resolveBlockedMove(
-                isBlocker, [] {}, [] {}, cornerSlack);
+            const auto keepGoing = [] {};
+            resolveBlockedMove(isBlocker, keepGoing, keepGoing, cornerSlack);
             velocity = frameStartVelocity;
             p = node->getPosition();
             break;

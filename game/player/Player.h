@@ -113,12 +113,12 @@ private:
     // The blocked-move resolution: the move into the first tile that passes `blocks` ends touching
     // that tile on the axis it came from (or, where that spot is blocked too, where the step began);
     // `cancelX` / `cancelZ` say what stopping an axis means. A move mostly along one axis that meets
-    // only the tile's corner, overlapping it by no more than `cornerSlack` on the other axis, slides
+    // only the tile's corner, overlapping it by no more than `slack` on the other axis, slides
     // off the corner instead, into the opening beside it, when nothing blocks the box there, the
     // opening has ground to run on (a gap beside a wall's end is no way through) and the player does
     // not steer away from it.
     void resolveBlockedMove(const std::function<bool(Tile*)>& blocks, const std::function<void()>& cancelX,
-                            const std::function<void()>& cancelZ, float cornerSlack = 0);
+                            const std::function<void()>& cancelZ, float slack = 0);
     // A jump that lands by no more than the corner slack beside the ground (short of a ledge, past
     // it, or off its corner) is put onto it by the least move: the tile it lands on, or null.
     Tile* landOnLedge();

@@ -375,6 +375,18 @@ protected:
         points.feet.insert(points.feet.end(), points.head.begin(), points.head.end());
         return points.feet;
     }
+    // The player's feet and head show in the frame, and so does the power-up on the cell ahead; the
+    // frame is saved as <name>.png.
+    void expectPlayerAndNextCellShow(const std::string& name, int column, int row) {
+        const std::vector<Vector3> body = feetAndHead();
+        const std::vector<bool> shown = shows(playerLooks(), body);
+        for (size_t i = 0; i < body.size(); ++i)
+            EXPECT_TRUE(shown[i]) << (i < 3 ? "a foot" : "the head") << " at " << body[i];
+        save(name);
+        Pickup* ahead = pickupAt(column, row);
+        ASSERT_NE(ahead, nullptr);
+        EXPECT_TRUE(shows(ahead->getEntity(), {middleOf(ahead->getEntity())})[0]) << "the next cell";
+    }
 };
 
 // The corner lane with a power-up on the cell ahead of each of the player's places below, to one
@@ -392,14 +404,7 @@ TEST_F(CameraPicture, InAOneCellLaneTheFeetHeadAndNextCellShow) {
     start(writeLevel("corner_lane_marked", cornerLaneWithMarks()));
     stand(48, 80, 0);
     EXPECT_EQ(level->getCamera()->getWallFade().fadedCount(), 0u);
-    const std::vector<Vector3> body = feetAndHead();
-    const std::vector<bool> shown = shows(playerLooks(), body);
-    for (size_t i = 0; i < body.size(); ++i)
-        EXPECT_TRUE(shown[i]) << (i < 3 ? "a foot" : "the head") << " at " << body[i];
-    save("camera_lane");
-    Pickup* ahead = pickupAt(3, 6);
-    ASSERT_NE(ahead, nullptr);
-    EXPECT_TRUE(shows(ahead->getEntity(), {middleOf(ahead->getEntity())})[0]) << "the next cell";
+    expectPlayerAndNextCellShow("camera_lane", 3, 6);
 }
 
 // At the corner, facing along the lane's second leg, with the wall of the lane's end just behind:
@@ -410,14 +415,7 @@ TEST_F(CameraPicture, AtACornerTheWallBehindIsSeenThroughAndTheFeetShow) {
     stand(48, 128, 90);
     FollowCamera* camera = level->getCamera();
     ASSERT_GT(camera->getWallFade().fadedCount(), 0u);
-    const std::vector<Vector3> body = feetAndHead();
-    const std::vector<bool> shown = shows(playerLooks(), body);
-    for (size_t i = 0; i < body.size(); ++i)
-        EXPECT_TRUE(shown[i]) << (i < 3 ? "a foot" : "the head") << " at " << body[i];
-    save("camera_corner");
-    Pickup* ahead = pickupAt(4, 8);
-    ASSERT_NE(ahead, nullptr);
-    EXPECT_TRUE(shows(ahead->getEntity(), {middleOf(ahead->getEntity())})[0]) << "the next cell";
+    expectPlayerAndNextCellShow("camera_corner", 4, 8);
 
     // The same frame with the faded walls drawn whole: they stand before the feet.
     SeeThroughTiles& seeThrough = SceneContext::instance()->getSpeedUps().getSeeThrough();
@@ -425,7 +423,7 @@ TEST_F(CameraPicture, AtACornerTheWallBehindIsSeenThroughAndTheFeetShow) {
     for (size_t wall = 0; wall < walls.size(); ++wall)
         if (camera->getWallFade().isFaded(wall))
             seeThrough.set(walls.tileOf(wall), false);
-    EXPECT_FALSE(shows(playerLooks(), {body[1]})[0]) << "the middle of the feet, behind the wall";
+    EXPECT_FALSE(shows(playerLooks(), {feetAndHead()[1]})[0]) << "the middle of the feet, behind the wall";
 }
 
 // A gate in a wall with a wall close behind its front, and a wall row across the way to it: the

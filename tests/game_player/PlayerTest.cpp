@@ -9,6 +9,7 @@
 #include "game/player/Projectile.h"
 #include "game/tiles/Tile.h"
 #include "tests/game_player/LevelFixture.h"
+#include "tests/support/GroundLines.h"
 #include "tests/support/OgreTestHarness.h"
 
 #include <Ogre.h>
@@ -229,15 +230,6 @@ TEST_F(PlayerRules, WallsStopThePlayerOnTheAxisItCameFromAndItSlidesAlongThem) {
     }
 }
 
-// Ground cells (kind 4) over the columns and rows given, a line each.
-std::string ground(int fromColumn, int toColumn, int fromRow, int toRow) {
-    std::string s;
-    for (int c = fromColumn; c <= toColumn; ++c)
-        for (int r = fromRow; r <= toRow; ++r)
-            s += "0 " + std::to_string(c) + " " + std::to_string(r) + " 4\r\n";
-    return s;
-}
-
 // A run (or a jump) that meets a one-cell doorway's corner by up to a third of the player's width
 // slides off the corner into the doorway; one that meets more of the wall stops against it, and so
 // do one at the wall's end where a gap lies beside it and one that steers away from the doorway.
@@ -245,7 +237,7 @@ std::string ground(int fromColumn, int toColumn, int fromRow, int toRow) {
 TEST_F(PlayerRules, ARunOffCentreIntoADoorwaySlidesOffItsCornerThroughIt) {
     // A wall across the field at row 3 (z 40 to 56) with a doorway at column 2 (x 24 to 40), and a
     // gap at its end, column 5.
-    std::string level = field(6, 3) + ground(0, 4, 4, 6) + ground(2, 2, 3, 3);
+    std::string level = field(6, 3) + korvtest::groundLines(0, 4, 4, 6) + korvtest::groundLines(2, 2, 3, 3);
     for (int c : {0, 1, 3, 4})
         level += "0 " + std::to_string(c) + " 3 17\r\n";
     load(writeLevel("doorway", level));
@@ -324,7 +316,7 @@ TEST_F(PlayerRules, AJumpThatJustMissesALedgeOrItsCornerLandsOnIt) {
 
     // Ground to z = 40 (rows 0 to 2), a gap of three rows, and beyond it ground from z = 88 on
     // columns 0 to 2 only (x to 40).
-    load(writeLevel("ledge", field(5, 3) + ground(0, 2, 6, 8)));
+    load(writeLevel("ledge", field(5, 3) + korvtest::groundLines(0, 2, 6, 8)));
     const float half = player->getCollisionBoxSize() / 2, slack = player->getCollisionBoxSize() / 3;
     struct Case {
         const char* what;
