@@ -176,6 +176,9 @@ std::string cornerLane() {
 class CornerCamera : public LevelFixture {
 protected:
     void TearDown() override {
+        // A finished level made its score screen, which the application would have entered.
+        if (screen && screen->hasNextState())
+            delete screen->getNextState();
         screen.reset();
         LevelFixture::TearDown();
     }
@@ -516,8 +519,6 @@ TEST_F(CameraPicture, LevelFoursFirstGapShowsFromFourCellsBack) {
         }
     EXPECT_EQ(covered, 0) << "the player stands before the gap";
     EXPECT_LT(grass, pixels / 4) << "the band is grass, not a gap";
-    if (screen->hasNextState())
-        delete screen->getNextState();
 }
 
 }  // namespace

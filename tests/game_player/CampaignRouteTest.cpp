@@ -19,6 +19,7 @@
 #include "game/tiles/Tile.h"
 #include "tests/game_player/LevelFixture.h"
 #include "tests/game_player/Route.h"
+#include "tests/support/OgreTestHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,33 @@ TEST_F(PlayedLevel, OnTheFirstLevelWLetGoInEachJumpStillLandsBeyondTheGap) {
     EXPECT_TRUE(screen->isLevelFinished()) << "ended at x=" << player->getX() << " z=" << player->getZ();
 }
 
+// Level 2's last save point stands before the golden bird's island: a fall reaching for the bird
+// beside the portal brings the player back to it, not to the start.
+TEST_F(PlayedLevel, OnLevelTwoAFallReachingForTheGoldenBirdGoesBackToTheSavePointBeforeItsIsland) {
+    const std::string name = "level2.klf";
+    screen = playCampaignLevel(name);
+    Player* player = level->getPlayer();
+    RouteRun run(*screen, campaignRoute(name));
+    // The island: rows 22 to 25, the golden bird on column 2, row 23.
+    while (player->getZ() < 22 * 16 && run.clockMs() < 20000)
+        run.frame(FrameMs);
+    ASSERT_GE(player->getZ(), 22 * 16) << "the route reaches the island";
+    Tile* save = player->getCurrentSavePoint();
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->isStartSavePoint());
+    EXPECT_EQ(std::lround(save->getZ() / 16), 19) << "the save point of row 19";
+
+    // Off the island beside the bird, into the hole at column 2, row 22.
+    player->getNode()->setPosition(2 * 16, 0, 22 * 16);
+    for (int i = 0; i < 10 && !player->isDead(); ++i)
+        screen->frameStarted(korvtest::frameEvent(FrameMs / 1000.0f));
+    ASSERT_TRUE(player->isDead());
+    for (int i = 0; i < 200 && player->isDead(); ++i)
+        screen->frameStarted(korvtest::frameEvent(FrameMs / 1000.0f));
+    ASSERT_FALSE(player->isDead()) << "back after the fall";
+    EXPECT_EQ(player->getNode()->getPosition(), Ogre::Vector3(save->getX(), 0, save->getZ()));
+}
+
 // How a run of a route ended: where the player stepped into the portal, and what it had done.
 struct RouteOutcome {
     bool reachedPortal = false;
@@ -203,12 +231,12 @@ INSTANTIATE_TEST_SUITE_P(Campaign, CampaignRoute, ::testing::ValuesIn(campaignLe
                              return levelTestName(info.param);
                          });
 
-// Every route of every level (each difficulty's own too), followed by the camera: in at least 99 %
-// of the frames before the portal the player's feet, its head and the floor of the cell ahead show
-// (each point in the picture, no wall drawn whole before it); in every frame up to the end of the
-// portal flight the camera looks down no more steeply than its limit, turns up or down no faster
-// than PitchTurnLimit, and stands in no wall. A failure names the longest run of frames without
-// the part.
+// Every level on every difficulty, each by its route for that difficulty, followed by the camera:
+// in at least 99 % of the frames before the portal the player's feet, its head and the floor of the
+// cell ahead show (each point in the picture, no wall drawn whole before it); in every frame up to
+// the end of the portal flight the camera looks down no more steeply than its limit, turns up or
+// down no faster than PitchTurnLimit, and stands in no wall. A failure names the longest run of
+// frames without the part.
 struct SightRoute {
     std::string level;
     int difficulty;
@@ -217,7 +245,7 @@ struct SightRoute {
 std::vector<SightRoute> everyRoute() {
     std::vector<SightRoute> routes;
     for (const std::string& level : campaignLevels())
-        for (int difficulty : routeDifficulties(level))
+        for (int difficulty = 1; difficulty <= Hard; ++difficulty)
             routes.push_back({level, difficulty});
     return routes;
 }

@@ -209,16 +209,6 @@ Route campaignRoute(const std::string& levelFile, int difficulty) {
     return Route::read(in);
 }
 
-std::vector<int> routeDifficulties(const std::string& levelFile) {
-    const std::string stem = routeStem(levelFile);
-    std::vector<int> difficulties;
-    for (int difficulty = 1; difficulty < Hard; ++difficulty)
-        if (std::ifstream(stem + "." + difficultyName(difficulty) + ".route"))
-            difficulties.push_back(difficulty);
-    difficulties.push_back(Hard);
-    return difficulties;
-}
-
 std::unique_ptr<PlayState> playCampaignLevel(const std::string& levelFile, int difficulty) {
     Level* level = Level::instance();
     level->clear();

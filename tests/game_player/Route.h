@@ -150,9 +150,6 @@ const char* difficultyName(int difficulty);
 // speeds, the level starts with other energy), else from routes/<level>.route.
 std::vector<std::string> campaignLevels();
 Route campaignRoute(const std::string& levelFile, int difficulty = Hard);
-// The difficulties that play the level by a route of their own: hard, and each other one with its
-// own file.
-std::vector<int> routeDifficulties(const std::string& levelFile);
 // Loads the campaign level on the difficulty (by default hard, the one with the least energy) and
 // makes its play screen.
 std::unique_ptr<PlayState> playCampaignLevel(const std::string& levelFile, int difficulty = Hard);
