@@ -1,5 +1,6 @@
 #include "game/camera/FollowCamera.h"
 
+#include "game/core/Grid.h"
 #include "game/hud/LayoutConfig.h"
 #include "game/objects/GameObject.h"
 #include "game/scene/SceneNames.h"
@@ -11,23 +12,24 @@
 #include <algorithm>
 #include <cmath>
 
+const float FollowCamera::SteepestPitch = 55;
+
 namespace {
 Ogre::Vector3 toVector(const LayoutPoint& p) {
     return Ogre::Vector3(p.x, p.y, p.z);
 }
 
-CameraArm::Settings armSettings(const LayoutConfig& layout) {
-    CameraArm::Settings settings;
-    settings.margin = layout.SightMargin;
-    settings.comfortDistance = layout.ComfortDistance;
-    settings.highestRaise = Ogre::Degree(layout.HighestRaise).valueRadians();
-    settings.returnDelay = layout.ReturnDelay;
-    settings.returnRate = layout.ReturnRate;
-    return settings;
-}
+// The points kept in view, from the player's feet: the feet a little above the floor and across
+// most of the collision box's width; the top of the head; the floor of the next cell ahead, on
+// both sides of the player, where the player's own body does not stand before it.
+const float FeetHeight = 0.5f;
+const float FeetHalfWidth = 2;
+const float HeadHeight = 12;
+const float AheadHalfWidth = 5;
 }  // namespace
 
-FollowCamera::FollowCamera() : sounds(SoundManager::instance()), arm(armSettings(*LayoutConfig::instance())) {
+FollowCamera::FollowCamera()
+    : sounds(SoundManager::instance()), wallFade(LayoutConfig::instance()->FadeHold) {
     const LayoutConfig* layout = LayoutConfig::instance();
     endPointNear = toVector(layout->EndPointNear);
     endPointFar = toVector(layout->EndPointFar);
@@ -36,11 +38,27 @@ FollowCamera::FollowCamera() : sounds(SoundManager::instance()), arm(armSettings
     lookAtFar = toVector(layout->LookAtPointFar);
     zoomLevel = layout->StartZoom;
     zoomSensitivity = layout->ZoomSensitivity;
-    sightHeight = layout->SightHeight;
+    liftHeight = layout->LiftHeight;
 }
 
-Ogre::Vector3 FollowCamera::sightTarget() const {
-    return target->getNode()->_getDerivedPosition() + Ogre::Vector3(0, sightHeight, 0);
+FollowCamera::ViewPoints FollowCamera::viewPoints() const {
+    Ogre::SceneNode* node = target->getNode();
+    node->_update(true, true);
+    const Ogre::Vector3 feet = node->_getDerivedPosition();
+    const Ogre::Quaternion turn = node->_getDerivedOrientation();
+    const Ogre::Vector3 side = turn * Ogre::Vector3::UNIT_X, forward = turn * Ogre::Vector3::UNIT_Z;
+    ViewPoints points;
+    for (float across : {-FeetHalfWidth, 0.0f, FeetHalfWidth})
+        points.feet.push_back(feet + across * side + Ogre::Vector3(0, FeetHeight, 0));
+    points.head.push_back(feet + Ogre::Vector3(0, HeadHeight, 0));
+    for (float across : {-AheadHalfWidth, AheadHalfWidth}) {
+        // The floor, wherever the player's feet are (a jump looks at the ground it will land on).
+        Ogre::Vector3 floor = feet + Grid::CellSize * forward + across * side;
+        floor.y = FeetHeight;
+        if (!lineOfSight.isInside(floor))
+            points.ahead.push_back(floor);
+    }
+    return points;
 }
 
 Ogre::Vector3 FollowCamera::eyePosition() const {
@@ -63,19 +81,34 @@ void FollowCamera::placeOnPath() {
     const Ogre::Vector3 offset = target->getNode()->getOrientation() * (t * lookAtNear + u * lookAtFar);
     // The aim height is absolute: the target's own height is not added.
     camera->lookAt(Ogre::Vector3(target->getX() + offset.x, offset.y, target->getZ() + offset.z));
-    aim = camera->getOrientation();
-    keepInSight(0);
+    const Ogre::Vector3 view = camera->getDerivedDirection();
+    const Ogre::Radian steepest = Ogre::Degree(SteepestPitch);
+    if (-view.y > Ogre::Math::Sin(steepest)) {
+        Ogre::Vector3 level(view.x, 0, view.z);
+        level.normalise();
+        camera->lookAt(camera->getDerivedPosition() + level * Ogre::Math::Cos(steepest) -
+                       Ogre::Vector3::UNIT_Y * Ogre::Math::Sin(steepest));
+    }
 }
 
-void FollowCamera::keepInSight(float dt) {
-    target->getNode()->_update(true, true);
-    const Ogre::Vector3 body = sightTarget();
-    const Ogre::Vector3 onPath = pitchNode->convertLocalToWorldPosition(pathPoint(zoomLevel));
-    const Ogre::Vector3 side = pitchNode->_getDerivedOrientation() * Ogre::Vector3::UNIT_X;
-    arm.follow(lineOfSight, body, onPath, side, dt);
-    // The camera turns with the arm, so the player stays where it was on the screen.
-    camera->setPosition(pitchNode->convertWorldToLocalPosition(arm.place(body, onPath, side)));
-    camera->setOrientation(Ogre::Quaternion(Ogre::Radian(arm.getRaise()), Ogre::Vector3::UNIT_X) * aim);
+void FollowCamera::holdNode() {
+    const float y = target->getNode()->getPosition().y;
+    cameraNode->setPosition(heldPosition[0], heldPosition[1] - y + std::max(0.0f, y - liftHeight),
+                            heldPosition[2]);
+}
+
+void FollowCamera::fadeWalls(float dt) {
+    const ViewPoints view = viewPoints();
+    std::vector<Ogre::Vector3> points = view.feet;
+    points.insert(points.end(), view.head.begin(), view.head.end());
+    points.insert(points.end(), view.ahead.begin(), view.ahead.end());
+    applyFades(wallFade.follow(lineOfSight, eyePosition(), points, dt));
+}
+
+void FollowCamera::applyFades(const std::vector<WallFade::Change>& changes) {
+    SeeThroughTiles& seeThrough = SceneContext::instance()->getSpeedUps().getSeeThrough();
+    for (const WallFade::Change& change : changes)
+        seeThrough.set(lineOfSight.tileOf(change.first), change.second);
 }
 
 void FollowCamera::attach(GameObject* followed) {
@@ -111,17 +144,22 @@ void FollowCamera::placeForFrame() {
     const float yaw = camera->getDerivedOrientation().getYaw(true).valueRadians();
     sounds->setListenerOrientation(-std::sin(yaw), 0, -std::cos(yaw));
     if (!portalMode)
-        cameraNode->setPosition(heldPosition[0], heldPosition[1] - target->getNode()->getPosition().y,
-                                heldPosition[2]);
+        holdNode();
+}
+
+Ogre::Vector3 FollowCamera::overWalls(Ogre::Vector3 place) const {
+    // As far from a wall as the nearest thing the camera draws, so that no wall is cut open.
+    const float margin = camera->getNearClipDistance();
+    place.y = std::max(place.y, lineOfSight.topAround(place, margin) + margin);
+    return place;
 }
 
 bool FollowCamera::update(Ogre::FrameEvent evt) {
     const float dt = evt.timeSinceLastFrame;
     if (!portalMode) {
-        // The arm's sight test works in the world: the held node goes to its place for the step.
-        cameraNode->setPosition(heldPosition[0], heldPosition[1] - target->getNode()->getPosition().y,
-                                heldPosition[2]);
-        keepInSight(dt);
+        // The fades are worked out in the world: the held node goes to its place for the step.
+        holdNode();
+        fadeWalls(dt);
         return true;
     }
     if (transitionDone)
@@ -130,7 +168,7 @@ bool FollowCamera::update(Ogre::FrameEvent evt) {
     transitionTime += dt;
     const float e = transitionTime;
     if (e < 1.0f) {
-        camera->setPosition(e * portalFar + (1 - e) * transitionStart);
+        camera->setPosition(overWalls(e * portalFar + (1 - e) * transitionStart));
         camera->setOrientation(Ogre::Quaternion::Slerp(e, startOrientation, portalOrientation, true));
     } else if (e > 1.25f) {
         const float s = 2 * (e - 1.25f);
@@ -138,7 +176,7 @@ bool FollowCamera::update(Ogre::FrameEvent evt) {
         // which turns the frustum inside out: Ogre then aborts the game at its next culling.
         const Ogre::Radian widest = Ogre::Degree(170);
         camera->setFOVy(std::min(camera->getFOVy() + Ogre::Radian(3.0f * dt), widest));
-        camera->setPosition(s * portalNear + (1 - s) * portalFar);
+        camera->setPosition(overWalls(s * portalNear + (1 - s) * portalFar));
         if (e > 1.75f)
             transitionDone = true;
         if (!portalEffectShown) {
@@ -161,12 +199,26 @@ void FollowCamera::startPortalTransition(Ogre::Vector3 position, Ogre::Quaternio
     portalMode = true;
     gateNode = gate;
     portalEffectShown = false;
+    applyFades(wallFade.clear());
     transitionStart = camera->getDerivedPosition();
     startOrientation = camera->getDerivedOrientation();
     pitchNode->detachObject(camera);
-    portalNear = position + orientation * Ogre::Vector3(0, 0, 7.5f);
-    portalFar = position + orientation * Ogre::Vector3(0, 0, 60);
-    portalOrientation = orientation;
+    // The flight comes in on the open side of the gate, facing it: the portal's own front, or its
+    // back where a wall stands nearer before the front. It pauses in front of the first wall on
+    // that side, or 60 units out where none is nearer.
+    const float nearest = 7.5f, farthest = 60;
+    auto room = [&](const Ogre::Quaternion& facing) {
+        return farthest * lineOfSight.clearPart(position, position + facing * Ogre::Vector3(0, 0, farthest));
+    };
+    Ogre::Quaternion facing = orientation;
+    const Ogre::Quaternion back = orientation * Ogre::Quaternion(Ogre::Degree(180), Ogre::Vector3::UNIT_Y);
+    if (room(back) > room(facing))
+        facing = back;
+    const float out = room(facing);
+    const float pause = out >= farthest ? farthest : std::max(out - camera->getNearClipDistance(), nearest);
+    portalNear = position + facing * Ogre::Vector3(0, 0, nearest);
+    portalFar = position + facing * Ogre::Vector3(0, 0, pause);
+    portalOrientation = facing;
     transitionTime = 0;
     camera->setPosition(transitionStart);
     camera->setOrientation(startOrientation);

@@ -111,10 +111,6 @@ void LayoutConfig::readCameraConfig(const std::string& path) {
                      {"#LookAtPointFar", point(LookAtPointFar)},
                      {"#StartZoom", single(StartZoom)},
                      {"#ZoomSensitivity", single(ZoomSensitivity)},
-                     {"#SightHeight", single(SightHeight)},
-                     {"#SightMargin", single(SightMargin)},
-                     {"#ComfortDistance", single(ComfortDistance)},
-                     {"#HighestRaise", single(HighestRaise)},
-                     {"#ReturnDelay", single(ReturnDelay)},
-                     {"#ReturnRate", single(ReturnRate)}});
+                     {"#FadeHold", single(FadeHold)},
+                     {"#LiftHeight", single(LiftHeight)}});
 }

@@ -68,13 +68,9 @@ public:
     LayoutPoint LookAtPointFar;
     float StartZoom = 0;
     float ZoomSensitivity = 0;
-    // How the camera keeps the player in sight (see cameraconfig.txt).
-    float SightHeight = 0;
-    float SightMargin = 0;
-    float ComfortDistance = 0;
-    float HighestRaise = 0;
-    float ReturnDelay = 0;
-    float ReturnRate = 0;
+    // How the camera keeps the player in view (see cameraconfig.txt).
+    float FadeHold = 0;
+    float LiftHeight = 0;
 
     LayoutConfig() = default;  // public so tests can read files into a fresh configuration
 };

@@ -111,7 +111,7 @@ void showCameraTheWalls(FollowCamera* camera, const std::vector<Tile*>& tiles) {
     sight.clear();
     for (Tile* tile : tiles)
         if (tile->getBlockKind() && tile->getBlockKind()->blocksSight() && tile->getEntity())
-            sight.addBlocker(tile->getEntity()->getWorldBoundingBox(true));
+            sight.addBlocker(tile->getEntity()->getWorldBoundingBox(true), tile->getNode());
 }
 
 Ogre::SceneNode* playerNode(Player* player) {

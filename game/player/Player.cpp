@@ -33,6 +33,11 @@ const float ContactGap = 0.001f;
 // The part of a demon's push kept after each 1/60 s.
 const float KnockbackKeptPerSixtieth = 0.95f;
 
+// What the player cannot walk into.
+bool isBlocker(Tile* tile) {
+    return tile->isPillarOrWall() || tile->isTornado();
+}
+
 }  // namespace
 
 Player::Player(Level* home) {
@@ -53,6 +58,7 @@ Player::Player(Level* home) {
     accelerationRun = config.getFloat("AccelerationRun");
     maxSpeedRun = config.getFloat("maxspeedRun");
     collisionBoxSize = config.getFloat("collisionBoxSize");
+    cornerSlack = collisionBoxSize / 3;
     cameraStartPitch = config.getFloat("cameraStartPitch");
     runAnimationValue = config.getFloat("RunAnimationValue");
     jumpHeight = config.getFloat("Height_of_jump");
@@ -433,7 +439,9 @@ void Player::jumpStep() {
         launched = false;
     }
     fallVelocity.y = -v;
+    landing = true;
     interact();
+    landing = false;
     if (dead) {
         setY(y);
         return;
@@ -496,7 +504,8 @@ bool Player::anyBlocking(const std::function<bool(Tile*)>& blocks, float boxX, f
 }
 
 void Player::resolveBlockedMove(const std::function<bool(Tile*)>& blocks,
-                                const std::function<void()>& cancelX, const std::function<void()>& cancelZ) {
+                                const std::function<void()>& cancelX, const std::function<void()>& cancelZ,
+                                float slack) {
     const Ogre::Vector3 current = node->getPosition();
     const Ogre::Vector3& previous = previousPosition;
     Tile* hit = nullptr;
@@ -519,6 +528,44 @@ void Player::resolveBlockedMove(const std::function<bool(Tile*)>& blocks,
         return to > from ? std::clamp(side, from, to) : std::clamp(side, to, from);
     };
     const bool previousOverlapX = previous.x + half > tx - 8 && previous.x - half < tx + 8;
+    const bool previousOverlapZ = previous.z + half > tz - 8 && previous.z - half < tz + 8;
+    // Off the corner: the box came up to the tile along one axis, beside it on the other already, and
+    // clears it on that other axis by a short step to the nearer side.
+    const auto besideCorner = [half](float at, float tileCentre) {
+        return at < tileCentre ? tileCentre - 8 - half - ContactGap : tileCentre + 8 + half + ContactGap;
+    };
+    // The opening is one to run into: just past the tile's near face, the box stands on ground there.
+    const auto pastFace = [half](float from, float to, float tileCentre) {
+        return to > from ? tileCentre - 8 + half + ContactGap : tileCentre + 8 - half - ContactGap;
+    };
+    const auto opensOnGround = [&](float x, float z) {
+        if (anyBlocking(blocks, x, z))
+            return false;
+        for (Tile* tile : tilesNear(x, z))
+            if (tile->canStand() && !isBlocker(tile) && boxOverlaps(tile, x, z))
+                return true;
+        return false;
+    };
+    // A slide goes the way the player steers, or straight on: never against a sideways move.
+    const auto slides = [slack](float from, float to, float beside) {
+        return std::abs(beside - to) <= slack && (beside - to) * (to - from) >= 0;
+    };
+    const float moveX = std::abs(current.x - previous.x), moveZ = std::abs(current.z - previous.z);
+    if (moveZ > moveX && previousOverlapX && !previousOverlapZ) {
+        const float x = besideCorner(current.x, tx);
+        if (slides(previous.x, current.x, x) && !anyBlocking(blocks, x, current.z) &&
+            opensOnGround(x, pastFace(previous.z, current.z, tz))) {
+            node->setPosition(x, current.y, current.z);
+            return;
+        }
+    } else if (moveX > moveZ && previousOverlapZ && !previousOverlapX) {
+        const float z = besideCorner(current.z, tz);
+        if (slides(previous.z, current.z, z) && !anyBlocking(blocks, current.x, z) &&
+            opensOnGround(pastFace(previous.x, current.x, tx), z)) {
+            node->setPosition(current.x, current.y, z);
+            return;
+        }
+    }
     if (!previousOverlapX) {
         const float atX = contact(previous.x, current.x, tx);
         for (const float x : {atX, previous.x})
@@ -528,7 +575,6 @@ void Player::resolveBlockedMove(const std::function<bool(Tile*)>& blocks,
                 return;
             }
     }
-    const bool previousOverlapZ = previous.z + half > tz - 8 && previous.z - half < tz + 8;
     if (!previousOverlapZ) {
         const float atZ = contact(previous.z, current.z, tz);
         for (const float z : {atZ, previous.z})
@@ -541,6 +587,36 @@ void Player::resolveBlockedMove(const std::function<bool(Tile*)>& blocks,
     node->setPosition(previous.x, current.y, previous.z);
     cancelX();
     cancelZ();
+}
+
+Tile* Player::landOnLedge() {
+    const Ogre::Vector3 p = node->getPosition();
+    const float half = collisionBoxSize / 2;
+    // The move on one axis that brings the box over the tile, which overlapping tests strictly.
+    const auto onto = [half](float at, float tileCentre) {
+        if (at + half <= tileCentre - 8)
+            return tileCentre - 8 - half + ContactGap - at;
+        if (at - half >= tileCentre + 8)
+            return tileCentre + 8 + half - ContactGap - at;
+        return 0.0f;
+    };
+    Tile* ledge = nullptr;
+    float bestX = 0, bestZ = 0;
+    for (Tile* tile : tilesNear(p.x, p.z)) {
+        if (!tile->canStand() || isBlocker(tile))
+            continue;
+        const float x = onto(p.x, tile->getX()), z = onto(p.z, tile->getZ());
+        if (std::abs(x) > cornerSlack || std::abs(z) > cornerSlack ||
+            (ledge && std::abs(x) + std::abs(z) >= std::abs(bestX) + std::abs(bestZ)) ||
+            anyBlocking(isBlocker, p.x + x, p.z + z))
+            continue;
+        ledge = tile;
+        bestX = x;
+        bestZ = z;
+    }
+    if (ledge)
+        node->setPosition(p.x + bestX, p.y, p.z + bestZ);
+    return ledge;
 }
 
 void Player::updateBirds(const Ogre::FrameEvent& evt) {
@@ -642,7 +718,8 @@ void Player::interact() {
         if (tile->isJumpPlatform() && !launched)
             startJump(true);
         if (tile->isPillarOrWall() || tile->isTornado()) {
-            resolveBlockedMove([](Tile* t) { return t->isPillarOrWall() || t->isTornado(); }, [] {}, [] {});
+            const auto keepGoing = [] {};
+            resolveBlockedMove(isBlocker, keepGoing, keepGoing, cornerSlack);
             velocity = frameStartVelocity;
             p = node->getPosition();
             break;
@@ -658,6 +735,8 @@ void Player::interact() {
             break;
         }
     }
+    if (!floor && landing)
+        floor = landOnLedge();
     if (!floor) {
         die();
         return;

@@ -112,9 +112,16 @@ private:
 
     // The blocked-move resolution: the move into the first tile that passes `blocks` ends touching
     // that tile on the axis it came from (or, where that spot is blocked too, where the step began);
-    // `cancelX` / `cancelZ` say what stopping an axis means.
+    // `cancelX` / `cancelZ` say what stopping an axis means. A move mostly along one axis that meets
+    // only the tile's corner, overlapping it by no more than `slack` on the other axis, slides
+    // off the corner instead, into the opening beside it, when nothing blocks the box there, the
+    // opening has ground to run on (a gap beside a wall's end is no way through) and the player does
+    // not steer away from it.
     void resolveBlockedMove(const std::function<bool(Tile*)>& blocks, const std::function<void()>& cancelX,
-                            const std::function<void()>& cancelZ);
+                            const std::function<void()>& cancelZ, float slack = 0);
+    // A jump that lands by no more than the corner slack beside the ground (short of a ledge, past
+    // it, or off its corner) is put onto it by the least move: the tile it lands on, or null.
+    Tile* landOnLedge();
     bool boxOverlaps(Tile* tile, float boxX, float boxZ) const;
     bool anyBlocking(const std::function<bool(Tile*)>& blocks, float boxX, float boxZ) const;
     // The tiles whose cells the collision box at (boxX, boxZ) may overlap, from the level's grid, in
@@ -187,9 +194,14 @@ private:
     bool cornMessageOn = false;
     bool killMessageOn = false;
     bool launched = false;
+    // The step that ends a jump is testing the ground under the landing.
+    bool landing = false;
     float maxEnergy;
     float birdEnergyCost;
     float collisionBoxSize;
+    // How far a wall's corner or a ledge may be missed and still be slid round or landed on: a third
+    // of the collision box's width.
+    float cornerSlack;
     float respawnPosition[3] = {0, 0, 0};
     float runForwardLeftFoot;
     float runForwardRightFoot;

@@ -170,7 +170,7 @@ LevelScenery::Look LevelScenery::lookOf(const Mover& mover) {
 }
 
 void LevelScenery::queue(const std::vector<SceneryTile>& tiles) {
-    forget();
+    dropBatches();
     for (const SceneryTile& tile : tiles) {
         const Ogre::Vector3& place = tile.node->getPosition();
         if (tile.role == BlockKind::Role::Scenery)
@@ -339,13 +339,15 @@ void LevelScenery::build(const Key& key, Square& square) {
     std::vector<Ogre::Entity*> candidates;
     square.reach.setNull();
     for (Ogre::SceneNode* tile : square.tiles)
-        forEachEntity(tile, [&](Ogre::Entity* entity) {
-            const bool showing = entity->isVisible() || std::find(square.hidden.begin(), square.hidden.end(),
-                                                                  entity) != square.hidden.end();
-            if (!showing || entity->hasSkeleton())
-                return;
-            candidates.push_back(entity);
-        });
+        if (!apart.count(tile))
+            forEachEntity(tile, [&](Ogre::Entity* entity) {
+                const bool showing =
+                    entity->isVisible() ||
+                    std::find(square.hidden.begin(), square.hidden.end(), entity) != square.hidden.end();
+                if (!showing || entity->hasSkeleton())
+                    return;
+                candidates.push_back(entity);
+            });
     // A mover's entities as its tile shows them (the batch's mask aside).
     const size_t sceneryCandidates = candidates.size();
     for (Mover& mover : square.movers)
@@ -409,8 +411,9 @@ void LevelScenery::drop(const Key& key, Square& square, bool showTiles) {
 
 void LevelScenery::buildAll() {
     for (auto& entry : squares)
-        if (!entry.second.built || entry.second.rebake)
+        if (!entry.second.built || entry.second.rebake || apartChanged.count(entry.first))
             build(entry.first, entry.second);
+    apartChanged.clear();
     Key key;
     while (nearestGroupToBuild(Ogre::Vector3::ZERO, key))
         buildGroup(key);
@@ -589,10 +592,41 @@ void LevelScenery::unbuild() {
     for (auto& entry : squares)
         // A scene emptied by itself took the entities along with the batch.
         drop(entry.first, entry.second, sceneManager->hasManualObject(nameOf(entry.first)));
-    forget();
+    dropBatches();
 }
 
 void LevelScenery::forget() {
+    dropBatches();
+    apart.clear();
+}
+
+void LevelScenery::setApart(Ogre::SceneNode* tile, bool isApart) {
+    if (isApart ? !apart.insert(tile).second : apart.erase(tile) == 0)
+        return;
+    const Ogre::Vector3& place = tile->getPosition();
+    const auto square = squares.find(keyOf(place.x, place.z));
+    if (square != squares.end() && square->second.built)
+        apartChanged.insert(square->first);
+}
+
+void LevelScenery::buildApartChanges() {
+    for (const Key& key : apartChanged) {
+        const auto square = squares.find(key);
+        if (square != squares.end())
+            rebuildForThisFrame(key, square->second);
+    }
+    apartChanged.clear();
+}
+
+void LevelScenery::rebuildForThisFrame(const Key& key, Square& square) {
+    build(key, square);
+    const std::string name = nameOf(key);
+    if (sceneManager->hasSceneNode(name))
+        sceneManager->getSceneNode(name)->_update(false, false);
+}
+
+void LevelScenery::dropBatches() {
+    apartChanged.clear();
     dropGroups();
     for (auto& entry : squares)
         drop(entry.first, entry.second, false);
@@ -648,18 +682,13 @@ void LevelScenery::watchMovers(const Ogre::Camera* camera) {
                 handBack = handBack || std::find(square.masked.begin(), square.masked.end(), entity) !=
                                            square.masked.end();
         }
-        if (!handBack)
-            continue;
-        build(entry.first, square);
-        // The scene's bounds were worked out before this change: the batch's own are brought up to
-        // date for this frame's view culling.
-        const std::string name = nameOf(entry.first);
-        if (sceneManager->hasSceneNode(name))
-            sceneManager->getSceneNode(name)->_update(false, false);
+        if (handBack)
+            rebuildForThisFrame(entry.first, square);
     }
 }
 
 void LevelScenery::postUpdateSceneGraph(Ogre::SceneManager*, Ogre::Camera* camera) {
+    buildApartChanges();
     watchMovers(camera);
     chooseGroups(camera);
 }

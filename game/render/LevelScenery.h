@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,9 +82,16 @@ public:
     void setFrameBudget(double budgetMs) { frameBudgetMs = budgetMs; }
     // Shows the tiles of every built square again and drops every batch.
     void unbuild();
-    // Drops every batch and the queue without touching the tiles (for when they are gone). Batches
-    // the scene already destroyed by itself are skipped.
+    // Drops every batch and the queue without touching the tiles (for when they are gone), and
+    // forgets the tiles set apart. Batches the scene already destroyed by itself are skipped.
     void forget();
+
+    // A tile of the scenery set apart draws by its own entities, out of its square's batch (the
+    // camera draws a wall that stands before the player see-through so); set back, it joins the
+    // batch again. Its square is built anew before the next frame is drawn, once however many of
+    // its tiles changed, so that frame shows the change. A tile stays apart while the batch is built
+    // anew for other reasons (a light, a reconfiguration).
+    void setApart(Ogre::SceneNode* tile, bool isApart);
 
     // Squares built, and squares waiting to be built (groups aside).
     int builtCount() const;
@@ -190,9 +198,16 @@ private:
     // Hands each mover in the camera's view that changed back to its entities, and queues the
     // squares whose movers came to rest.
     void watchMovers(const Ogre::Camera* camera);
+    // Builds the squares whose tiles were set apart or back since the last frame.
+    void buildApartChanges();
+    // Builds the square anew now, after the scene graph was brought up to date for this frame: its
+    // batch's bounds are brought up to date for the frame's view culling.
+    void rebuildForThisFrame(const Key& key, Square& square);
     void postUpdateSceneGraph(Ogre::SceneManager* source, Ogre::Camera* camera) override;
     void listen(bool on);
     const Ogre::LightList* objectQueryLights(const Ogre::MovableObject*) override;
+    // Drops every batch and the queue without touching the tiles.
+    void dropBatches();
 
     Ogre::SceneManager* sceneManager;
     const Ogre::Camera* camera = nullptr;
@@ -202,5 +217,8 @@ private:
     bool grouped = true;
     double frameBudgetMs = 0;
     std::map<const Ogre::SubMesh*, std::unique_ptr<MeshPart>> meshParts;
+    std::set<Ogre::SceneNode*> apart;
+    // The built squares whose tiles were set apart or back since they were built.
+    std::set<Key> apartChanged;
     bool listening = false;
 };

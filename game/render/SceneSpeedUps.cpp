@@ -42,6 +42,7 @@ void SceneSpeedUps::setup(Ogre::Root* root, Ogre::SceneManager* sceneManager, co
         keepFreedMemory();
     settings.heapThresholdsFixed = initial.heapThresholdsFixed;
     scenery.reset(new LevelScenery(scene));
+    seeThrough.reset(new SeeThroughTiles(*scenery));
     configure(initial);
 }
 
@@ -86,6 +87,8 @@ void SceneSpeedUps::levelLoaded(const std::vector<SceneryTile>& levelScenery, si
 void SceneSpeedUps::levelCleared() {
     if (scenery)
         scenery->forget();
+    if (seeThrough)
+        seeThrough->forget();
     tiles.clear();
     levelTiles = 0;
     applyFlush();

@@ -4,6 +4,7 @@
 #include "game/render/LevelScenery.h"
 #include "game/render/ParticleEffect.h"
 #include "game/render/RenderSettings.h"
+#include "game/render/SeeThroughTiles.h"
 #include "game/render/SkyFill.h"
 #include "game/render/SolidsFlush.h"
 #include "game/render/TileEntity.h"
@@ -49,6 +50,9 @@ public:
     void levelCleared();
 
     LevelScenery& getScenery() { return *scenery; }
+    // The tiles drawn see-through (the walls that stand between the camera and the player); they
+    // draw out of the static batch meanwhile.
+    SeeThroughTiles& getSeeThrough() { return *seeThrough; }
     const SolidsFlush& getSolidsFlush() const { return solidsFlush; }
 
 private:
@@ -65,6 +69,7 @@ private:
     DrawOrder drawOrder;
     SkyFill skyFill;
     std::unique_ptr<LevelScenery> scenery;
+    std::unique_ptr<SeeThroughTiles> seeThrough;
     // The loaded level's scenery, and how many of the level's own tiles it holds.
     std::vector<SceneryTile> tiles;
     size_t levelTiles = 0;

@@ -2,6 +2,7 @@
 // what they are.
 
 #include "tests/game_level/LevelTestSupport.h"
+#include "tests/support/GroundLines.h"
 
 #include "game/pickups/Pickup.h"
 
@@ -113,13 +114,7 @@ private:
     int width = 0, height = 0;
 };
 
-std::string ground(int fromColumn, int toColumn, int fromRow, int toRow) {
-    std::string lines;
-    for (int c = fromColumn; c <= toColumn; ++c)
-        for (int r = fromRow; r <= toRow; ++r)
-            lines += "0 " + std::to_string(c) + " " + std::to_string(r) + " 4\r\n";
-    return lines;
-}
+using korvtest::groundLines;
 
 }  // namespace
 
@@ -127,8 +122,8 @@ std::string ground(int fromColumn, int toColumn, int fromRow, int toRow) {
 // as one between two posts as in the middle of a post, and only the opening shows what lies beyond.
 TEST(Looks, AWallRowStandsSolidAndItsOpeningShowsThrough) {
     // The player starts behind the wall, out of the picture.
-    std::string blocks =
-        "0 6 6 0\r\n" + ground(0, 6, 0, 2) + ground(0, 6, 4, 5) + ground(0, 5, 6, 6) + "0 3 3 4\r\n";
+    std::string blocks = "0 6 6 0\r\n" + groundLines(0, 6, 0, 2) + groundLines(0, 6, 4, 5) +
+                         groundLines(0, 5, 6, 6) + "0 3 3 4\r\n";
     for (int c : {0, 1, 2, 4, 5, 6})
         blocks += "0 " + std::to_string(c) + " 3 17\r\n";
     show(writeLevel("wall_row", "EarthDay", blocks));
@@ -148,7 +143,7 @@ TEST(Looks, AWallRowStandsSolidAndItsOpeningShowsThrough) {
 // A flip platform turned over (kind 3) is a hole to the player: it is drawn dark as a pit, unlike
 // the ground beside it.
 TEST(Looks, ATurnedOverPlatformLooksLikeAHoleNotLikeGround) {
-    const std::string blocks = "0 1 0 0\r\n" + ground(0, 2, 1, 3) + "0 0 0 4\r\n0 2 0 4\r\n0 1 2 3\r\n";
+    const std::string blocks = "0 1 0 0\r\n" + groundLines(0, 2, 1, 3) + "0 0 0 4\r\n0 2 0 4\r\n0 1 2 3\r\n";
     show(writeLevel("hole", "EarthDay", blocks));
     leveltest::lookFrom({16, 50, -20}, {16, 0, 32});
     const Picture picture;
@@ -168,7 +163,7 @@ TEST(Looks, ATurnedOverPlatformLooksLikeAHoleNotLikeGround) {
 // and an edge between two grounds stays unmarked.
 TEST(Looks, AGapsEdgeIsMarkedAsAPitsLipIs) {
     // Row 2: ground, the pit of a turned-over platform (column 1), ground, a gap (column 3), ground.
-    const std::string blocks = "0 1 0 0\r\n" + ground(0, 4, 1, 1) + ground(0, 4, 3, 3) +
+    const std::string blocks = "0 1 0 0\r\n" + groundLines(0, 4, 1, 1) + groundLines(0, 4, 3, 3) +
                                "0 0 2 4\r\n0 1 2 3\r\n0 2 2 4\r\n0 4 2 4\r\n";
     show(writeLevel("gap", "EarthDay", blocks));
     leveltest::lookFrom({40, 60, -10}, {40, 0, 32});

@@ -7,6 +7,7 @@
 // Its time sets the level's medal: the medal time lies just above the route's time.
 // KORV_ROUTE_TRACE=1 prints the player's position, energy and platform sides every frame, which is
 // how a route is fitted to its level.
+#include "game/camera/FollowCamera.h"
 #include "game/core/ConfigReader.h"
 #include "game/creatures/Creature.h"
 #include "game/hud/EnergyDisplay.h"
@@ -18,6 +19,7 @@
 #include "game/tiles/Tile.h"
 #include "tests/game_player/LevelFixture.h"
 #include "tests/game_player/Route.h"
+#include "tests/support/OgreTestHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,33 @@ TEST_F(PlayedLevel, OnTheFirstLevelWLetGoInEachJumpStillLandsBeyondTheGap) {
     EXPECT_TRUE(screen->isLevelFinished()) << "ended at x=" << player->getX() << " z=" << player->getZ();
 }
 
+// Level 2's last save point stands before the golden bird's island: a fall reaching for the bird
+// beside the portal brings the player back to it, not to the start.
+TEST_F(PlayedLevel, OnLevelTwoAFallReachingForTheGoldenBirdGoesBackToTheSavePointBeforeItsIsland) {
+    const std::string name = "level2.klf";
+    screen = playCampaignLevel(name);
+    Player* player = level->getPlayer();
+    RouteRun run(*screen, campaignRoute(name));
+    // The island: rows 22 to 25, the golden bird on column 2, row 23.
+    while (player->getZ() < 22 * 16 && run.clockMs() < 20000)
+        run.frame(FrameMs);
+    ASSERT_GE(player->getZ(), 22 * 16) << "the route reaches the island";
+    Tile* save = player->getCurrentSavePoint();
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->isStartSavePoint());
+    EXPECT_EQ(std::lround(save->getZ() / 16), 19) << "the save point of row 19";
+
+    // Off the island beside the bird, into the hole at column 2, row 22.
+    player->getNode()->setPosition(2 * 16, 0, 22 * 16);
+    for (int i = 0; i < 10 && !player->isDead(); ++i)
+        screen->frameStarted(korvtest::frameEvent(FrameMs / 1000.0f));
+    ASSERT_TRUE(player->isDead());
+    for (int i = 0; i < 200 && player->isDead(); ++i)
+        screen->frameStarted(korvtest::frameEvent(FrameMs / 1000.0f));
+    ASSERT_FALSE(player->isDead()) << "back after the fall";
+    EXPECT_EQ(player->getNode()->getPosition(), Ogre::Vector3(save->getX(), 0, save->getZ()));
+}
+
 // How a run of a route ended: where the player stepped into the portal, and what it had done.
 struct RouteOutcome {
     bool reachedPortal = false;
@@ -202,9 +231,12 @@ INSTANTIATE_TEST_SUITE_P(Campaign, CampaignRoute, ::testing::ValuesIn(campaignLe
                              return levelTestName(info.param);
                          });
 
-// Every route of every level (each difficulty's own too), followed by the camera: in at least 99 %
-// of the frames before the portal no wall stands on the line from the camera to the player's body,
-// and the camera never stands inside a wall. A failure names the longest run of hidden frames.
+// Every level on every difficulty, each by its route for that difficulty, followed by the camera:
+// in at least 99 % of the frames before the portal the player's feet, its head and the floor of the
+// cell ahead show (each point in the picture, no wall drawn whole before it); in every frame up to
+// the end of the portal flight the camera looks down no more steeply than its limit, turns up or
+// down no faster than PitchTurnLimit, and stands in no wall. A failure names the longest run of
+// frames without the part.
 struct SightRoute {
     std::string level;
     int difficulty;
@@ -213,7 +245,7 @@ struct SightRoute {
 std::vector<SightRoute> everyRoute() {
     std::vector<SightRoute> routes;
     for (const std::string& level : campaignLevels())
-        for (int difficulty : routeDifficulties(level))
+        for (int difficulty = 1; difficulty <= Hard; ++difficulty)
             routes.push_back({level, difficulty});
     return routes;
 }
@@ -231,20 +263,31 @@ protected:
 };
 
 const double LeastPartInSight = 0.99;
+// Degrees a second: a turn of the view up or down no faster than this is followed by the eye, not
+// felt as a jump.
+const double PitchTurnLimit = 60;
 
-TEST_P(CampaignSight, TheCameraKeepsThePlayerInSightAlongTheRoute) {
+TEST_P(CampaignSight, TheCameraFramesThePlayerWholeAlongTheRoute) {
     const SightRoute& route = GetParam();
+    const std::string where = route.level + " on " + difficultyName(route.difficulty);
     screen = playCampaignLevel(route.level, route.difficulty);
     RouteRun run(*screen, campaignRoute(route.level, route.difficulty));
-    run.playOut([] { return FrameMs; }, 5, false);
+    run.playOut([] { return FrameMs; }, 5, true);
 
+    ASSERT_TRUE(run.finished()) << where;
     ASSERT_GT(run.framesWatched(), 0);
-    const double inSight = 1 - static_cast<double>(run.framesHidden()) / run.framesWatched();
-    std::cout << route.level << " (" << difficultyName(route.difficulty) << "): the player in sight in "
-              << 100 * inSight << " % of " << run.framesWatched() << " frames\n";
-    EXPECT_GE(inSight, LeastPartInSight) << route.level << " on " << difficultyName(route.difficulty)
-                                         << ": the longest time hidden was " << run.longestHiddenStretch();
-    EXPECT_EQ(run.framesInsideWall(), 0) << route.level << " on " << difficultyName(route.difficulty);
+    std::cout << where << ", " << run.framesWatched() << " frames:";
+    for (RouteRun::ViewPart part : {RouteRun::Feet, RouteRun::Head, RouteRun::Ahead}) {
+        const double shown = static_cast<double>(run.framesShowing(part)) / run.framesWatched();
+        std::cout << " " << RouteRun::nameOf(part) << " " << 100 * shown << " %";
+        EXPECT_GE(shown, LeastPartInSight) << where << ": " << RouteRun::nameOf(part) << " hidden longest "
+                                           << run.longestHiddenStretch(part);
+    }
+    std::cout << ", steepest " << run.steepestPitch() << " degrees, turning " << run.fastestPitchChange()
+              << " degrees/s\n";
+    EXPECT_LE(run.steepestPitch(), FollowCamera::SteepestPitch + 0.01) << where;
+    EXPECT_LE(run.fastestPitchChange(), PitchTurnLimit) << where;
+    EXPECT_EQ(run.framesInsideWall(), 0) << where;
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, CampaignSight, ::testing::ValuesIn(everyRoute()),

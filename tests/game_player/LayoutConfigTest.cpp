@@ -1,3 +1,4 @@
+#include "game/core/ConfigReader.h"
 #include "game/hud/LayoutConfig.h"
 #include "tests/support/OgreTestHarness.h"
 
@@ -110,15 +111,11 @@ TEST(LayoutConfig, OurDataFilesFillEveryField) {
     EXPECT_GT(config.StartZoom, 0);
     EXPECT_LT(config.StartZoom, 1);
     EXPECT_LT(config.EndPointFar.z, config.EndPointNear.z);  // far is further behind the player
-    // Keeping the player in sight: a point of the body, a camera that stays out of the walls and
-    // comes back to its path after a pause.
-    EXPECT_GT(config.SightHeight, 0);
-    EXPECT_GT(config.SightMargin, 0);
-    EXPECT_GT(config.ComfortDistance, 0);
-    EXPECT_GT(config.HighestRaise, 0);
-    EXPECT_LT(config.HighestRaise, 90);
-    EXPECT_GT(config.ReturnDelay, 0);
-    EXPECT_GT(config.ReturnRate, 0);
+    // Keeping the player in view: walls come back a moment after they stop standing between, and
+    // an ordinary jump leaves the camera where it is.
+    EXPECT_GT(config.FadeHold, 0);
+    const ConfigReader player("../data/config/playerconfig.txt");
+    EXPECT_GE(config.LiftHeight, player.getFloat("Height_of_jump"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/player/Projectile.h"
 #include "game/tiles/Tile.h"
 #include "tests/game_player/LevelFixture.h"
+#include "tests/support/GroundLines.h"
 #include "tests/support/OgreTestHarness.h"
 
 #include <Ogre.h>
@@ -226,6 +227,121 @@ TEST_F(PlayerRules, WallsStopThePlayerOnTheAxisItCameFromAndItSlidesAlongThem) {
         EXPECT_GT(position().z, 30.0f) << dt;
         EXPECT_FALSE(player->isDead()) << dt;
         release(OIS::KC_W);
+    }
+}
+
+// A run (or a jump) that meets a one-cell doorway's corner by up to a third of the player's width
+// slides off the corner into the doorway; one that meets more of the wall stops against it, and so
+// do one at the wall's end where a gap lies beside it and one that steers away from the doorway.
+// The same in steps of any length.
+TEST_F(PlayerRules, ARunOffCentreIntoADoorwaySlidesOffItsCornerThroughIt) {
+    // A wall across the field at row 3 (z 40 to 56) with a doorway at column 2 (x 24 to 40), and a
+    // gap at its end, column 5.
+    std::string level = field(6, 3) + korvtest::groundLines(0, 4, 4, 6) + korvtest::groundLines(2, 2, 3, 3);
+    for (int c : {0, 1, 3, 4})
+        level += "0 " + std::to_string(c) + " 3 17\r\n";
+    load(writeLevel("doorway", level));
+    const float half = player->getCollisionBoxSize() / 2, slack = player->getCollisionBoxSize() / 3;
+    struct Case {
+        const char* what;
+        float x;
+        bool jump;
+        bool through;
+    };
+    const Case cases[] = {
+        {"down the middle", 32, false, true},
+        {"onto the right-hand corner, within a third", 40 - half + 0.9f * slack, false, true},
+        {"onto the left-hand corner, within a third", 24 + half - 0.9f * slack, false, true},
+        {"in the air onto the right-hand corner", 40 - half + 0.9f * slack, true, true},
+        {"onto the right-hand corner, past a third", 40 - half + 1.2f * slack, false, false},
+        {"onto the left-hand corner, past a third", 24 + half - 1.2f * slack, false, false},
+        {"onto the wall's end, within a third, a gap beside it", 72 + half - 0.9f * slack, false, false},
+    };
+    for (float dt : {0.1f, 0.04f, 0.008f})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", steps of " << dt << " s");
+            place(c.x, 8);
+            press(OIS::KC_W);
+            if (c.jump)
+                press(OIS::KC_SPACE);
+            run(1.0f, dt);
+            release(OIS::KC_W);
+            release(OIS::KC_SPACE);
+            ASSERT_FALSE(player->isDead());
+            if (c.through) {
+                EXPECT_GT(position().z - half, 56) << "through the doorway";
+                EXPECT_GE(position().x - half, 24);
+                EXPECT_LE(position().x + half, 40);
+            } else {
+                EXPECT_NEAR(position().z + half, 40, 0.01f) << "against the wall";
+                EXPECT_FLOAT_EQ(position().x, c.x);
+            }
+            run(0.9f, dt);  // the landing, and the run's end
+        }
+    // Steering away from the doorway (D, towards -x), the run meets the corner and stays against the
+    // wall, sliding along it the way it steers.
+    for (float dt : {0.1f, 0.04f, 0.008f}) {
+        const float x = 24 + half - 0.9f * slack;
+        place(x, 8);
+        press(OIS::KC_W);
+        press(OIS::KC_D);
+        run(0.6f, dt);
+        release(OIS::KC_W);
+        release(OIS::KC_D);
+        EXPECT_NEAR(position().z + half, 40, 0.01f) << dt;
+        EXPECT_LT(position().x, x) << dt;
+    }
+}
+
+// A jump that lands short of the ground beyond a gap, or off its corner, by up to a third of the
+// player's width is put onto it; one that misses by more falls.
+TEST_F(PlayerRules, AJumpThatJustMissesALedgeOrItsCornerLandsOnIt) {
+    // Where a running jump from the start lands, on flat ground.
+    load(writeLevel("flat", field(5, 9)));
+    const auto landing = [this](float x, float z) {
+        place(x, z);
+        press(OIS::KC_W);
+        press(OIS::KC_SPACE);
+        release(OIS::KC_SPACE);
+        Ogre::Vector3 before = position();
+        while (player->isJumping()) {
+            before = position();
+            step(0.008f);
+        }
+        release(OIS::KC_W);
+        return before;
+    };
+    const float length = landing(32, 0).z;
+    ASSERT_GT(length, 32) << "a jump clears two cells";
+
+    // Ground to z = 40 (rows 0 to 2), a gap of three rows, and beyond it ground from z = 88 on
+    // columns 0 to 2 only (x to 40).
+    load(writeLevel("ledge", field(5, 3) + korvtest::groundLines(0, 2, 6, 8)));
+    const float half = player->getCollisionBoxSize() / 2, slack = player->getCollisionBoxSize() / 3;
+    struct Case {
+        const char* what;
+        float shortOf;   // how far the box's front lands short of z = 88
+        float besideBy;  // how far its left side lands beyond x = 40
+        bool lands;
+    };
+    const Case cases[] = {
+        {"short of the ledge, within a third", 0.9f * slack, -10, true},
+        {"off its corner on both sides, within a third", 0.9f * slack, 0.9f * slack, true},
+        {"beside its end, within a third", -2, 0.9f * slack, true},
+        {"short of the ledge, past a third", 1.2f * slack, -10, false},
+        {"beside its end, past a third", -2, 1.2f * slack, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        press(OIS::KC_R);
+        const Ogre::Vector3 at = landing(40 + half + c.besideBy, 88 - c.shortOf - half - length);
+        ASSERT_NEAR(at.z + half, 88 - c.shortOf, 0.01f);
+        step(0.008f);
+        EXPECT_EQ(!player->isDead(), c.lands);
+        if (c.lands) {
+            EXPECT_GT(position().z + half, 88);
+            EXPECT_LT(position().x - half, 40);
+        }
     }
 }
 

@@ -87,7 +87,7 @@ void RouteRun::frame(double lengthMs) {
     screen.frameStarted(korvtest::frameEvent(static_cast<float>(lengthMs / 1000)));
     clock += lengthMs;
     watchSigns();
-    watchSight();
+    watchSight(lengthMs);
     Player* player = screen.getPlayer();
     const int column = static_cast<int>(std::lround(player->getX() / 16));
     const int row = static_cast<int>(std::lround(player->getZ() / 16));
@@ -118,36 +118,64 @@ void RouteRun::watchSigns() {
     }
 }
 
-void RouteRun::watchSight() {
-    if (reachedPortal())
+const char* RouteRun::nameOf(ViewPart part) {
+    return part == Feet ? "the feet" : part == Head ? "the head" : "the cell ahead";
+}
+
+void RouteRun::watchSight(double lengthMs) {
+    if (finished())
         return;
     const FollowCamera* camera = Level::instance()->getCamera();
     const Ogre::Vector3 eye = camera->eyePosition();
-    ++watched;
+    const Ogre::Camera* lens = camera->getCamera();
     if (camera->getLineOfSight().isInside(eye))
         ++insideWall;
-    if (camera->getLineOfSight().isClear(eye, camera->sightTarget())) {
-        hiddenRun = 0;
+    const double pitch = Ogre::Radian(std::asin(-lens->getDerivedDirection().y)).valueDegrees();
+    steepest = std::max(steepest, pitch);
+    if (pitchSeen)
+        fastestPitchTurn = std::max(fastestPitchTurn, std::abs(pitch - lastPitch) * 1000 / lengthMs);
+    lastPitch = pitch;
+    pitchSeen = true;
+    if (reachedPortal())
         return;
-    }
-    ++hidden;
-    if (hiddenRun++ == 0) {
-        const Ogre::Vector3 body = camera->sightTarget();
-        std::ostringstream where;
-        where << "t=" << clock / 1000.0 << " s, the player at x=" << body.x << " z=" << body.z
-              << ", the camera at x=" << eye.x << " y=" << eye.y << " z=" << eye.z;
-        hiddenRunStart = where.str();
-    }
-    if (hiddenRun > longestHiddenRun) {
-        longestHiddenRun = hiddenRun;
-        longestHiddenStart = hiddenRunStart;
+
+    ++watched;
+    const FollowCamera::ViewPoints points = camera->viewPoints();
+    auto shows = [&](const Ogre::Vector3& point) {
+        if (!lens->isVisible(point))
+            return false;
+        for (size_t wall : camera->getLineOfSight().blockersOn(eye, point))
+            if (!camera->getWallFade().isFaded(wall))
+                return false;
+        return true;
+    };
+    const std::vector<Ogre::Vector3>* parts[] = {&points.feet, &points.head, &points.ahead};
+    for (int part = Feet; part <= Ahead; ++part) {
+        PartWatch& watch = view[part];
+        if (std::all_of(parts[part]->begin(), parts[part]->end(), shows)) {
+            ++watch.showing;
+            watch.hiddenRun = 0;
+            continue;
+        }
+        if (watch.hiddenRun++ == 0) {
+            const Ogre::Vector3 feet = points.feet[1];
+            std::ostringstream where;
+            where << "t=" << clock / 1000.0 << " s, the player at x=" << feet.x << " y=" << feet.y
+                  << " z=" << feet.z << ", the camera at x=" << eye.x << " y=" << eye.y << " z=" << eye.z;
+            watch.hiddenRunStart = where.str();
+        }
+        if (watch.hiddenRun > watch.longestHiddenRun) {
+            watch.longestHiddenRun = watch.hiddenRun;
+            watch.longestHiddenStart = watch.hiddenRunStart;
+        }
     }
 }
 
-std::string RouteRun::longestHiddenStretch() const {
-    if (longestHiddenRun == 0)
+std::string RouteRun::longestHiddenStretch(ViewPart part) const {
+    const PartWatch& watch = view[part];
+    if (watch.longestHiddenRun == 0)
         return "never hidden";
-    return std::to_string(longestHiddenRun) + " frames from " + longestHiddenStart;
+    return std::to_string(watch.longestHiddenRun) + " frames from " + watch.longestHiddenStart;
 }
 
 std::vector<double> RouteRun::signReadingTimes() const {
@@ -179,16 +207,6 @@ Route campaignRoute(const std::string& levelFile, int difficulty) {
     if (!in)
         throw std::string("no route " + stem + ".route");
     return Route::read(in);
-}
-
-std::vector<int> routeDifficulties(const std::string& levelFile) {
-    const std::string stem = routeStem(levelFile);
-    std::vector<int> difficulties;
-    for (int difficulty = 1; difficulty < Hard; ++difficulty)
-        if (std::ifstream(stem + "." + difficultyName(difficulty) + ".route"))
-            difficulties.push_back(difficulty);
-    difficulties.push_back(Hard);
-    return difficulties;
 }
 
 std::unique_ptr<PlayState> playCampaignLevel(const std::string& levelFile, int difficulty) {

@@ -78,19 +78,27 @@ public:
     // The longest time the route spent away from save points: from the last frame on a save point
     // (the start is one) to the next, or to the end.
     double longestStretchSinceSave() const;
-    // The follow camera's view of the player, frame by frame until the player steps into the portal:
-    // the frames watched, those in which a wall stood on the line from the camera to the player's
-    // body (the camera inside a wall counts as hidden), and those with the camera inside a wall.
+    // The follow camera's view of the player, frame by frame until the player steps into the portal.
+    // A part of the player's view (its feet, its head, the floor cell ahead: the camera's view points)
+    // shows in a frame when each of its points lies inside the picture and no wall that is drawn
+    // whole stands on the line from the camera to it.
+    enum ViewPart { Feet, Head, Ahead };
+    static const char* nameOf(ViewPart part);
     int framesWatched() const { return watched; }
-    int framesHidden() const { return hidden; }
+    int framesShowing(ViewPart part) const { return view[part].showing; }
+    // The longest run of frames without the part, when and where it began, for the test's message.
+    std::string longestHiddenStretch(ViewPart part) const;
+    // How far below the horizon the camera looked at most (degrees), and how fast that changed from
+    // one frame to the next at most (degrees a second), up to the end of the portal flight.
+    double steepestPitch() const { return steepest; }
+    double fastestPitchChange() const { return fastestPitchTurn; }
+    // Frames with the camera inside a wall, up to the end of the portal flight.
     int framesInsideWall() const { return insideWall; }
-    // The longest run of hidden frames, when and where it began, for the test's message.
-    std::string longestHiddenStretch() const;
 
 private:
     void give(const RouteInput& input);
     void watchSigns();
-    void watchSight();
+    void watchSight(double lengthMs);
 
     PlayState& screen;
     Route route;
@@ -108,12 +116,19 @@ private:
     double lastOnSaveMs = 0;
     double longestAwayMs = 0;
     int watched = 0;
-    int hidden = 0;
+    struct PartWatch {
+        int showing = 0;
+        int hiddenRun = 0;
+        int longestHiddenRun = 0;
+        std::string hiddenRunStart;
+        std::string longestHiddenStart;
+    };
+    PartWatch view[3];
+    double steepest = 0;
+    double fastestPitchTurn = 0;
+    double lastPitch = 0;
+    bool pitchSeen = false;
     int insideWall = 0;
-    int hiddenRun = 0;
-    int longestHiddenRun = 0;
-    std::string hiddenRunStart;
-    std::string longestHiddenStart;
 };
 
 template <class FrameLength>
@@ -135,9 +150,6 @@ const char* difficultyName(int difficulty);
 // speeds, the level starts with other energy), else from routes/<level>.route.
 std::vector<std::string> campaignLevels();
 Route campaignRoute(const std::string& levelFile, int difficulty = Hard);
-// The difficulties that play the level by a route of their own: hard, and each other one with its
-// own file.
-std::vector<int> routeDifficulties(const std::string& levelFile);
 // Loads the campaign level on the difficulty (by default hard, the one with the least energy) and
 // makes its play screen.
 std::unique_ptr<PlayState> playCampaignLevel(const std::string& levelFile, int difficulty = Hard);

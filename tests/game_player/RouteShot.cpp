@@ -1,7 +1,8 @@
 // Pictures of a campaign level played by its route (or by another route file), as the follow
-// camera shows it: the level is played on hard in frames of 40 ms, and at each given time the
-// window is drawn and written to <prefix><time>.png, with a line saying where the player and the
-// camera are and whether a wall stands between them. For looking at the camera by eye, not a test.
+// camera shows it, the portal flight too: the level is played on hard in frames of 40 ms, and at
+// each given time the window is drawn and written to <prefix><time>.png, with a line saying where
+// the player and the camera are and how many walls are drawn see-through. For looking at the camera
+// by eye, not a test.
 //
 //   cmake --build build --target game_route_shot
 //   cd build/bin
@@ -56,14 +57,14 @@ int main(int argc, char** argv) {
         RouteRun run(*screen, route);
         FollowCamera* camera = Level::instance()->getCamera();
         for (long when : times) {
-            while (run.clockMs() < when && !run.reachedPortal())
+            while (run.clockMs() < when && !run.finished())
                 run.frame(40);
-            const Ogre::Vector3 eye = camera->eyePosition(), body = camera->sightTarget();
+            const Ogre::Vector3 eye = camera->eyePosition(), feet = camera->viewPoints().feet[1];
             ogre.renderFrames(1, korvtest::FrameStep);
             const std::string name = prefix + std::to_string(when / 1000.0).substr(0, 5) + ".png";
             ogre.window()->writeContentsToFile(name);
-            std::cout << name << ": t=" << run.clockMs() / 1000.0 << " player " << body << " camera " << eye
-                      << (camera->getLineOfSight().isClear(eye, body) ? " in sight" : " hidden") << "\n";
+            std::cout << name << ": t=" << run.clockMs() / 1000.0 << " player " << feet << " camera " << eye
+                      << ", " << camera->getWallFade().fadedCount() << " walls see-through\n";
         }
         if (screen->hasNextState())
             delete screen->getNextState();
