@@ -92,9 +92,9 @@ void MapBlock::build(const BrushSet& set, const std::string& style) {
 
     sprite = createStyledSprite(style);
     if (sprite)
-        world->addEntity(sprite);
+        world->entities.add(sprite);
 
-    label = world->addText(new CText(world->getFont(0), 0));
+    label = world->texts.add(new CText(world->fonts.at(0), 0));
     for (std::uint32_t index : set.printedAttributes())
         label->addLine(formatNumber(shownNumber(index)));
     label->setVisible(true);
@@ -120,10 +120,10 @@ void MapBlock::restyle() {
     const BrushSet& set = state->brushSets.at(static_cast<std::uint32_t>(type < 0 ? 0 : type));
     const std::string& style = styleOf(set, record->values());
     if (sprite && !restyleSprite(*sprite, style)) {
-        world->removeEntity(sprite);
+        world->entities.remove(sprite);
         sprite = nullptr;
     } else if (!sprite && (sprite = createStyledSprite(style)) != nullptr) {
-        world->addEntity(sprite);
+        world->entities.add(sprite);
     }
     placeSprite();
     const std::vector<std::uint32_t> printed = set.printedAttributes();
@@ -149,10 +149,10 @@ void MapBlock::moveTo(float x, float y) {
 
 void MapBlock::detach() {
     if (sprite)
-        world->removeEntity(sprite);
+        world->entities.remove(sprite);
     sprite = nullptr;
     if (label)
-        world->removeText(label);
+        world->texts.remove(label);
     label = nullptr;
     record = nullptr;
 }

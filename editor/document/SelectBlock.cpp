@@ -19,7 +19,7 @@ SelectBlock::SelectBlock(float x, float y, float width, float height) {
     setPosition(x, y, 40.0f);
     static const std::string picture = dataPath("images/select.png");  // the start folder never changes
     sprite = new CSprite(world->getTexture(picture));
-    world->addEntity(sprite);
+    world->entities.add(sprite);
     sprite->color = CColor{0.5f, 1.0f, 0.5f, 0.75f};
     sprite->setTransparent(true);
     sprite->setColored(true);
@@ -45,6 +45,6 @@ void SelectBlock::move(float dx, float dy) {
 
 void SelectBlock::releaseSprite() {
     if (sprite)
-        world->removeEntity(sprite);
+        world->entities.remove(sprite);
     sprite = nullptr;
 }

@@ -26,7 +26,7 @@ SelectionEnt::SelectionEnt(LevelDocument& doc) : CSprite(nullptr), document(doc)
 SelectionEnt::~SelectionEnt() {
     document.removeListener(this);
     if (cursor)
-        world->removeEntity(cursor);
+        world->entities.remove(cursor);
     cursor = nullptr;
     discardFloating();
     forgetSelection();
@@ -296,9 +296,9 @@ void SelectionEnt::updateCursorImage() {
         image.find(".tga") == std::string::npos)
         return;
     if (cursor)
-        world->removeEntity(cursor);
+        world->entities.remove(cursor);
     cursor = new CSprite(world->getTexture(dataPath(image)));
-    world->addEntity(cursor);
+    world->entities.add(cursor);
 }
 
 MapBlock* SelectionEnt::blockToErase() {

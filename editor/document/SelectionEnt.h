@@ -88,6 +88,7 @@ public:
     void clearSelection();
     // Takes the selected blocks out of the level (one step); a floating paste is only taken away.
     void deleteSelected();
+    // Puts the camera on the newest start save point; false when the level has none.
     bool findBlock();
 
     // The selected blocks as a level file's block list, in the level's order ("" when none).

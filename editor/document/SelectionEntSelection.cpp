@@ -7,7 +7,16 @@
 #include "editor/document/SelectBlock.h"
 #include "editor/document/SelectionEnt.h"
 
+#include "common/BlockFamilies.h"
+
 namespace {
+
+// The tile the player starts on: what Find block looks for.
+bool isStartSavePoint(const MapBlock& block) {
+    const BlockFamily* family = BlockFamily::find(block.type);
+    const BlockKind* kind = BlockKind::find(block.choiceOf(0));
+    return family && family->id == BlockFamily::Id::Tile && kind && kind->look == BlockKind::Look::Start;
+}
 
 // The first of the points origin + i * snap (i from 0 to count) whose cell is the given one; -1
 // when none is. The cells of those points never fall as i grows, so a binary search finds it.
@@ -374,7 +383,7 @@ void SelectionEnt::deleteSelected() {
 
 bool SelectionEnt::findBlock() {
     for (std::size_t i = blocks.size(); i-- > 0;) {
-        if (blocks[i]->type == 0 && blocks[i]->choiceOf(0) == 0) {
+        if (isStartSavePoint(*blocks[i])) {
             state->camera.x = blocks[i]->position.x;
             state->camera.y = blocks[i]->position.y;
             return true;

@@ -38,8 +38,8 @@ void CEntity::update() {
 
     if (!ghost && !(collisionFlags & kSkipTest)) {
         // Every entity is tested; the handle ends on the colliding entity with the lowest index.
-        for (std::size_t i = world->entityCount(); i-- > 0;) {
-            CEntity* other = world->entityAt(i);
+        for (std::size_t i = world->entities.size(); i-- > 0;) {
+            CEntity* other = world->entities.at(i);
             if (other == this || !other->body || other->passive || other->ghost)
                 continue;
             if ((collisionFlags & kIgnoreLastHit) && other == previousHit)
@@ -143,8 +143,8 @@ float CEntity::trace(float x0, float y0, float x1, float y1, std::int32_t flags)
     const float dx = x1 - x0, dy = y1 - y0;
     float nearest = 1.0f;
     if (!(flags & kSkipTest)) {
-        for (std::size_t i = world->entityCount(); i-- > 0;) {
-            CEntity* other = world->entityAt(i);
+        for (std::size_t i = world->entities.size(); i-- > 0;) {
+            CEntity* other = world->entities.at(i);
             if (other == this || ((flags & kSkipGhosts) && other->ghost) ||
                 ((flags & kIgnoreLastHit) && other == previousHit) || !other->body)
                 continue;

@@ -116,7 +116,7 @@ void COpenGL::resize(int width, int height) {
 }
 
 int COpenGL::particleCount() const {
-    return static_cast<int>(world->particleCount());
+    return static_cast<int>(world->particles.size());
 }
 
 void COpenGL::resetView(float scale, const CVector3& cam) {
@@ -186,8 +186,8 @@ void COpenGL::drawEntities(bool gl, float scale, const CVector3& cam, const View
 
     // Opaque entities from the highest index down; translucent ones wait for the second pass.
     std::vector<CEntity*> deferred;
-    for (std::size_t i = world->entityCount(); i-- > 0;) {
-        CEntity* entity = world->entityAt(i);
+    for (std::size_t i = world->entities.size(); i-- > 0;) {
+        CEntity* entity = world->entities.at(i);
         if (!entity || entity->isDead())
             continue;
         if (entity->isTransparent())
@@ -210,7 +210,7 @@ void COpenGL::drawEntities(bool gl, float scale, const CVector3& cam, const View
     // An update in the first pass may have removed a deferred entity (the editing entity drops
     // selection markers), so each is checked to still be listed.
     for (CEntity* entity : deferred)
-        if (world->containsEntity(entity))
+        if (world->entities.contains(entity))
             drawAndUpdate(entity);
     if (gl)
         batch.flush();
@@ -223,15 +223,15 @@ void COpenGL::drawParticles(bool gl) {
         glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
         glDepthMask(GL_FALSE);
     }
-    for (std::size_t i = world->particleCount(); i-- > 0;) {
-        CParticle* particle = world->particleAt(i);
+    for (std::size_t i = world->particles.size(); i-- > 0;) {
+        CParticle* particle = world->particles.at(i);
         if (!particle)
             continue;
         particle->update();
         particle->move();
         particle->draw();
         if (particle->isDead())
-            world->removeParticleAt(i);
+            world->particles.removeAt(i);
     }
 }
 
@@ -241,8 +241,8 @@ void COpenGL::drawTexts(bool gl, float scale, const CVector3& cam, const ViewAre
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
     }
-    for (std::size_t i = world->textCount(); i-- > 0;) {
-        CText* text = world->textAt(i);
+    for (std::size_t i = world->texts.size(); i-- > 0;) {
+        CText* text = world->texts.at(i);
         if (!text->meetsView(view))
             continue;
         text->draw();

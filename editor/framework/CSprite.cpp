@@ -21,7 +21,7 @@ CSprite::~CSprite() = default;
 
 void CSprite::kill() {
     alive = false;
-    world->removeEntity(this);  // deletes this sprite
+    world->entities.remove(this);  // deletes this sprite
 }
 
 bool CSprite::addImage(CBitmap* image) {

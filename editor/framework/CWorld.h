@@ -3,12 +3,11 @@
 #pragma once
 
 #include "editor/framework/CTextureList.h"
-#include "editor/framework/IndexedList.h"
+#include "editor/framework/OwnedList.h"
 #include "editor/framework/models/Model.h"
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 class CBitmap;
 class CEntity;
@@ -23,36 +22,12 @@ public:
     // Deletes every entity, particle, palette, text, font, image and model, then the world.
     static void deleteInstance();
 
-    CEntity* addEntity(CEntity* entity);
-    // The entry leaves the list before the entity's destructor runs, because that destructor may
-    // remove further entities.
-    void removeEntity(CEntity* entity);
-    void removeEntityAt(std::size_t index);
-    std::size_t entityCount() const { return entities.size(); }
-    CEntity* entityAt(std::size_t index);
-    bool containsEntity(const CEntity* entity) const;
-
-    CParticle* addParticle(CParticle* particle);
-    void removeParticleAt(std::size_t index);
-    std::size_t particleCount() const { return particles.size(); }
-    CParticle* particleAt(std::size_t index) const;
-
-    CText* addText(CText* text);
-    void removeText(CText* text);
-    void removeTextAt(std::size_t index);
-    std::size_t textCount() const { return texts.size(); }
-    CText* textAt(std::size_t index);
-
     // A font file that cannot be opened still gives an (empty) font, which is listed.
     CFont* loadFont(const std::string& path);
-    CFont* addFont(CFont* font);
-    CFont* getFont(std::size_t index) const;
-    std::size_t fontCount() const { return fonts.size(); }
 
-    void loadPalette(const std::string& path);
+    // The palette read from the file, read on first use. A file that cannot be opened gives an
+    // empty palette under no path, listed anew at each request.
     ImagePalette* getPalette(const std::string& path);
-    std::size_t paletteCount() const { return palettes.size(); }
-    ImagePalette* paletteAt(std::size_t index) const;
 
     // A path holding ".tvf" anywhere is a raw indexed image, any other a FreeImage image.
     void loadTexture(const std::string& path);
@@ -60,11 +35,12 @@ public:
     unsigned textureCount() const { return textures.getLoadCount(); }
     CBitmap* textureAt(std::size_t index) const;
 
-    IndexedList<CEntity> entities;
-    std::vector<CParticle*> particles;
-    std::vector<ImagePalette*> palettes;
-    IndexedList<CText> texts;
-    std::vector<CFont*> fonts;
+    // Each list owns its items: removing one deletes it (OwnedList).
+    OwnedList<CEntity> entities;
+    OwnedList<CParticle> particles;
+    OwnedList<ImagePalette> palettes;
+    OwnedList<CText> texts;
+    OwnedList<CFont> fonts;
     CTextureList textures;
     ModelCache models;
 

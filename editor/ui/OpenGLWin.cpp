@@ -107,7 +107,7 @@ void OpenGLWin::onCreated(const SmartWin::CreationSettings&) {
     frameDriver->COpenGL::init(handle(), deviceContext, glContext);
     frameDriver->init();
     // The editing entity registers itself as "selection"; the world owns it from here on.
-    CWorld::instance()->addEntity(new SelectionEnt(state->document));
+    CWorld::instance()->entities.add(new SelectionEnt(state->document));
 }
 
 void OpenGLWin::onSized(const SmartWin::SizeEventInfo& size) {

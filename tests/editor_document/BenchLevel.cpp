@@ -43,7 +43,7 @@ BenchLevel::BenchLevel(SelectionEnt* editing)
     selectBlockType(*state, 0);
     if (!sel) {
         sel = new SelectionEnt(state->document);
-        world->addEntity(sel);
+        world->entities.add(sel);
     }
 }
 

@@ -32,7 +32,7 @@ void DocumentTest::SetUp() {
     state->brushSets = smallCatalogue();
     selectType(0);
     sel = new SelectionEnt(state->document);
-    world->addEntity(sel);
+    world->entities.add(sel);
 }
 
 void DocumentTest::TearDown() {

@@ -123,13 +123,13 @@ TEST_F(EditingTest, ErasingASelectedBlockDropsItsMarker) {
     sel->selectAt(25, 25);
     sel->selectAt(75, 25);
     ASSERT_EQ(sel->markers.size(), 2u);
-    const std::size_t entities = world->entityCount();
+    const std::size_t entities = world->entities.size();
     pointAt(25, 25);
     sel->eraseBlock();
     ASSERT_EQ(sel->selected.size(), 1u);
     EXPECT_EQ(sel->markers.size(), 1u);
     EXPECT_EQ(sel->selected[0], sel->blocks[0]);
-    EXPECT_EQ(world->entityCount(), entities - 2);  // the block's sprite and the marker's
+    EXPECT_EQ(world->entities.size(), entities - 2);  // the block's sprite and the marker's
 }
 
 TEST_F(EditingTest, RectangleSelectionEitherDirection) {
@@ -249,7 +249,7 @@ TEST_F(EditingTest, DeleteClearAndFind) {
     EXPECT_FALSE(sel->hasSelection());
     EXPECT_EQ(cellsOf(state->document.records()), (Cells{{0, 0}, {2, 0}}));
 
-    EXPECT_TRUE(sel->findBlock());  // the newest type-0 block with choice 0
+    EXPECT_TRUE(sel->findBlock());  // the newest start save point
     EXPECT_FLOAT_EQ(state->camera.x, 125.0f);
     state->brush.values()[0].choice = 1;
     click(225, 125);
@@ -317,11 +317,11 @@ TEST_F(BlockEntityTest, RecordDepthLabelAndMove) {
     ASSERT_NE(block->sprite, nullptr);
     EXPECT_FLOAT_EQ(block->sprite->position.x, 175.0f);
 
-    const std::size_t texts = world->textCount();
+    const std::size_t texts = world->texts.size();
     auto removal = std::make_unique<BlockChange>(state->document);
     removal->remove(*state->document.find(block->order));
     state->document.run(std::move(removal));
-    EXPECT_EQ(world->textCount(), texts - 1);
+    EXPECT_EQ(world->texts.size(), texts - 1);
     EXPECT_TRUE(state->document.records().empty());
     EXPECT_TRUE(sel->blocks.empty());
 }

@@ -49,7 +49,7 @@ void frame(benchmark::State& run) {
     {
         // Added as the level view adds it; the world owns it.
         auto* editing = new SelectionEnt(CEngineState::instance()->document);
-        CWorld::instance()->addEntity(editing);
+        CWorld::instance()->entities.add(editing);
         BenchLevel level(editing);
         const int side = blocks > 0 ? level.fill(0, blocks, 50) : 0;
         const float middle = static_cast<float>(side * 50) / 2.0f;

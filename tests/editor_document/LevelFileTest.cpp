@@ -9,6 +9,7 @@
 
 #include "editor/document/LevelFile.h"
 #include "common/level/LevelFileReader.h"
+#include "tests/support/BlockRecords.h"
 
 namespace {
 
@@ -16,34 +17,10 @@ LevelInfoItem item(const std::string& name, const std::string& value, std::int32
     return LevelInfoItem{name, value, kind, value};
 }
 
-AttrValue choice(std::int32_t c) {
-    AttrValue v;
-    v.choice = c;
-    return v;
-}
-
-AttrValue number(float n) {
-    AttrValue v;
-    v.number = n;
-    return v;
-}
-
-AttrValue text(const std::string& t) {
-    AttrValue v;
-    v.text = t;
-    v.isText = true;
-    return v;
-}
-
-BlockRecord record(std::int32_t type, std::int32_t gx, std::int32_t gy, std::vector<AttrValue> values) {
-    BlockRecord r;
-    r.type = type;
-    r.gx = gx;
-    r.gy = gy;
-    for (const AttrValue& v : values)
-        r.addValue(v);
-    return r;
-}
+using korvtest::block;
+using korvtest::choice;
+using korvtest::number;
+using korvtest::text;
 
 // The example level: three header items and two blocks.
 struct Cave {
@@ -52,8 +29,8 @@ struct Cave {
                                       item("medalTime", "120", 1)};
     BlockList blocks;
     Cave() {
-        appendBlock(blocks, record(0, 3, 4, {choice(5)}));
-        appendBlock(blocks, record(4, 10, 2, {choice(0), number(7), text("Waterfall")}));
+        appendBlock(blocks, block(0, 3, 4, {choice(5)}));
+        appendBlock(blocks, block(4, 10, 2, {choice(0), number(7), text("Waterfall")}));
     }
 };
 
@@ -62,10 +39,7 @@ struct Cave {
 BrushSetList caveCatalogue() {
     BrushSetList list;
     BrushSet tiles;
-    BrushAttribute kind;
-    for (int i = 0; i < 6; ++i)
-        kind.addChoice("k" + std::to_string(i), "", "", i == 2);
-    tiles.addAttribute(kind);
+    tiles.addAttribute(korvtest::choiceList(6, 2));
     list.add(tiles);
     for (int i = 0; i < 3; ++i)
         list.add(BrushSet());
@@ -149,7 +123,7 @@ TEST(LevelFile, MultilineAndLineBreaksInValues) {
         EXPECT_EQ(back[0].value, c.readBack) << c.value;
     }
     BlockList blocks;
-    appendBlock(blocks, record(4, 0, 0, {choice(0), choice(1), text("two\nlines")}));
+    appendBlock(blocks, block(4, 0, 0, {choice(0), choice(1), text("two\nlines")}));
     EXPECT_EQ(levelFileText({}, blocks), "\nblocks:\n4 0 0 0 1 " + nul("two lines") + " \n");
 }
 

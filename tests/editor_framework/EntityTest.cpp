@@ -77,8 +77,8 @@ TEST_F(EntityTest, RotationFromBodyWrapsOnce) {
 
 TEST_F(EntityTest, TraceFindsTheNearestBodyOrTheFullLength) {
     CWorld* w = CWorld::instance();
-    auto* self = w->addEntity(new CEntity());
-    auto* wall = w->addEntity(new CEntity());
+    auto* self = w->entities.add(new CEntity());
+    auto* wall = w->entities.add(new CEntity());
     wall->setExactSize(true);
     wall->setPosition(50, 0, 0);
     wall->setSize(10, 100, 1);
@@ -92,7 +92,7 @@ TEST_F(EntityTest, TraceFindsTheNearestBodyOrTheFullLength) {
     EXPECT_NEAR(d, 45.0f, 0.01f);
     EXPECT_NEAR(self->hitPoint[0], 45.0f, 0.01f);
     EXPECT_EQ(self->getHitEntity(), wall);
-    w->removeEntity(wall);
+    w->entities.remove(wall);
     EXPECT_EQ(self->getHitEntity(), nullptr);
     EXPECT_FALSE(self->hitEntity.valid);
 }
@@ -148,14 +148,14 @@ TEST_F(EntityTest, WholeImageQuadOfRawAndDecodedImages) {
 TEST_F(EntityTest, SpriteValuesAndKill) {
     CWorld* w = CWorld::instance();
     auto* s = new CSprite(nullptr);
-    w->addEntity(s);
+    w->entities.add(s);
     s->setValue(3, 2.5f);
     s->addValue(3, 1.0f);
     s->setValue(20, 9.0f);
     EXPECT_EQ(s->getValue(3), 3.5f);
     EXPECT_EQ(s->getValue(20), 0.0f);
     s->kill();
-    EXPECT_EQ(w->entityCount(), 0u);
+    EXPECT_EQ(w->entities.size(), 0u);
 }
 
 TEST_F(EntityTest, SpriteDefinitionFile) {

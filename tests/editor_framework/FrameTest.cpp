@@ -35,7 +35,7 @@ struct Probe : CEntity {
     void update() override {
         log.push_back("update " + id);
         for (CEntity* e : removeOnUpdate)
-            world->removeEntity(e);
+            world->entities.remove(e);
         removeOnUpdate.clear();
     }
     std::vector<std::string>& log;
@@ -69,8 +69,8 @@ TEST_F(FrameTest, EntityPassesOrderAndSkipDeadOnes) {
     Renderer r;
     CWorld* w = CWorld::instance();
     for (int i = 0; i < 8; ++i)
-        w->addEntity(new Probe(log, std::to_string(i), i == 3 || i == 7));
-    w->entityAt(5)->alive = false;
+        w->entities.add(new Probe(log, std::to_string(i), i == 3 || i == 7));
+    w->entities.at(5)->alive = false;
     r.render();
     const std::vector<std::string> expected = {"draw 6",   "update 6", "draw 4",   "update 4", "draw 2",
                                                "update 2", "draw 1",   "update 1", "draw 0",   "update 0",
@@ -89,7 +89,7 @@ TEST_F(FrameTest, TranslucentEntitiesDrawFarthestFirst) {
     for (const auto& [id, depth] : entities) {
         auto* probe = new Probe(log, id, std::string(id) != "tile");
         probe->setPosition(0, 0, depth);
-        w->addEntity(probe);
+        w->entities.add(probe);
     }
     r.render();
     EXPECT_EQ(log,
@@ -102,9 +102,9 @@ TEST_F(FrameTest, TranslucentEntityRemovedDuringTheFirstPassIsNotDrawn) {
     Renderer r;
     CWorld* w = CWorld::instance();
     auto* opaque = new Probe(log, "editor", false);
-    w->addEntity(opaque);
+    w->entities.add(opaque);
     auto* marker = new Probe(log, "marker", true);
-    w->addEntity(marker);
+    w->entities.add(marker);
     opaque->removeOnUpdate = {marker};
     r.render();
     EXPECT_EQ(log, (std::vector<std::string>{"draw editor", "update editor"}));
@@ -118,12 +118,12 @@ TEST_F(FrameTest, ParticlesAreUpdatedMovedAndRemovedWhenDead) {
     auto* lasting = new CountingSpark(updates);
     auto* dying = new CountingSpark(updates);
     dying->life = 0.5f;
-    w->addParticle(lasting);
-    w->addParticle(dying);
+    w->particles.add(lasting);
+    w->particles.add(dying);
     r.render();
     EXPECT_EQ(updates, 2);
-    ASSERT_EQ(w->particleCount(), 1u);
-    EXPECT_EQ(w->particleAt(0), lasting);
+    ASSERT_EQ(w->particles.size(), 1u);
+    EXPECT_EQ(w->particles.at(0), lasting);
     EXPECT_EQ(r.particleCount(), 1);
 }
 
@@ -183,8 +183,8 @@ TEST_F(FrameTest, StartUpLoadsTheFont) {
     TarvelGame game;
     game.init();
     CWorld* w = CWorld::instance();
-    ASSERT_EQ(w->fontCount(), 1u);
-    EXPECT_EQ(w->getFont(0)->glyphs.size(), 94u);
+    ASSERT_EQ(w->fonts.size(), 1u);
+    EXPECT_EQ(w->fonts.at(0)->glyphs.size(), 94u);
     EXPECT_EQ(CEngineState::instance()->findEntity("selection"), nullptr);
     EXPECT_TRUE(messages().empty());
 }
@@ -372,7 +372,7 @@ struct LoggedSprite : CSprite {
 
 struct LoggedText : CText {
     LoggedText(std::vector<std::string>& log, std::string id, int x, int y, const std::string& line)
-        : CText(CWorld::instance()->getFont(0), 0), log(log), id(std::move(id)) {
+        : CText(CWorld::instance()->fonts.at(0), 0), log(log), id(std::move(id)) {
         setPosition(x, y);
         addLine(line);
     }
@@ -393,16 +393,16 @@ TEST_F(FrameTest, OnlyWhatMeetsTheViewIsDrawnButEveryEntityIsUpdated) {
     const int side = w->getTexture(dataPath("images/aset.png"))->getWidth();
     ASSERT_GT(side, 0);
     const float half = static_cast<float>(side) / 2.0f;
-    w->addEntity(new LoggedSprite(log, "inside", 300, 200));
-    w->addEntity(new LoggedSprite(log, "edge", 800 + half - 1, 200));  // its left rim reaches in
-    w->addEntity(new LoggedSprite(log, "right", 800 + half + 1, 200));
-    w->addEntity(new LoggedSprite(log, "above", 300, -half - 1));
+    w->entities.add(new LoggedSprite(log, "inside", 300, 200));
+    w->entities.add(new LoggedSprite(log, "edge", 800 + half - 1, 200));  // its left rim reaches in
+    w->entities.add(new LoggedSprite(log, "right", 800 + half + 1, 200));
+    w->entities.add(new LoggedSprite(log, "above", 300, -half - 1));
     auto* turned = new LoggedSprite(log, "turned", 800 + half + 1, 200);
     turned->setRotation(45, 0, 0);  // a corner swings into the view
-    w->addEntity(turned);
-    w->addText(new LoggedText(log, "label", 100, 100, "7"));
-    w->addText(new LoggedText(log, "far label", 1500, 100, "7"));
-    w->addText(new LoggedText(log, "empty label", 100, 100, ""));
+    w->entities.add(turned);
+    w->texts.add(new LoggedText(log, "label", 100, 100, "7"));
+    w->texts.add(new LoggedText(log, "far label", 1500, 100, "7"));
+    w->texts.add(new LoggedText(log, "empty label", 100, 100, ""));
 
     game.resize(800, 600);
     auto drawn = [&] {

@@ -61,7 +61,7 @@ protected:
         CWorld* world = CWorld::instance();
         auto* sprite = new CSprite(world->getTexture(dataPath("images/aset.png")));
         sprite->setPosition(x, y, 400);
-        world->addEntity(sprite);
+        world->entities.add(sprite);
         return sprite;
     }
 
@@ -85,8 +85,8 @@ TEST_F(RenderTest, FrameWithSpritesTextAndGridReachesTheScreenshot) {
     start();
     EXPECT_TRUE(messages().empty());
     CWorld* world = CWorld::instance();
-    ASSERT_NE(world->getFont(0), nullptr);
-    ASSERT_TRUE(world->getFont(0)->image->isLoaded());
+    ASSERT_NE(world->fonts.at(0), nullptr);
+    ASSERT_TRUE(world->fonts.at(0)->image->isLoaded());
 
     block(100, 100);
     // A selection marker: the 10 x 10 frame scaled over a cell, tinted and translucent.
@@ -96,13 +96,13 @@ TEST_F(RenderTest, FrameWithSpritesTextAndGridReachesTheScreenshot) {
     marker->color = {0.5f, 1.0f, 0.5f, 0.75f};
     marker->setColored(true);
     marker->setTransparent(true);
-    world->addEntity(marker);
+    world->entities.add(marker);
     // A label in the editor's font, opaque green like the block labels.
-    auto* label = new CText(world->getFont(0), 0);
+    auto* label = new CText(world->fonts.at(0), 0);
     label->addLine("888");
     label->setColor(0, 1, 0, 1);
     label->setPosition(510, 310);
-    world->addText(label);
+    world->texts.add(label);
 
     // Two frames, the second with F6 held for a few polls: its screenshot shows the view.
     game->frame();
@@ -247,7 +247,7 @@ TEST_F(RenderTest, BatchedSpritesDrawThePictureOfSpritesDrawnOneByOne) {
             if (i == 50)
                 sprite->setRotation(10.0f, 40.0f, 0.0f);
             sprite->additive = i == 61;
-            world->addEntity(sprite);
+            world->entities.add(sprite);
             made.push_back(sprite);
         }
         game->render();
@@ -255,7 +255,7 @@ TEST_F(RenderTest, BatchedSpritesDrawThePictureOfSpritesDrawnOneByOne) {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, 800, 600, GL_BGR, GL_UNSIGNED_BYTE, bgr.data());
         for (CSprite* sprite : made)
-            world->removeEntity(sprite);
+            world->entities.remove(sprite);
         return bgr;
     };
     const std::vector<std::uint8_t> oneByOne = picture(false);

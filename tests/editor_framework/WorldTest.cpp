@@ -24,7 +24,7 @@ struct Tracked : CEntity {
     ~Tracked() override {
         log.insert(this);
         for (CEntity* other : removeOnDeath)
-            world->removeEntity(other);
+            world->entities.remove(other);
     }
     std::multiset<const Tracked*>& log;
     std::vector<CEntity*> removeOnDeath;
@@ -36,17 +36,17 @@ TEST_F(WorldTest, EntityListOwnership) {
     std::multiset<const Tracked*> died;
     CWorld* w = CWorld::instance();
     auto* a = new Tracked(died);
-    EXPECT_EQ(w->addEntity(a), a);
-    EXPECT_EQ(w->entityAt(w->entityCount()), nullptr);
+    EXPECT_EQ(w->entities.add(a), a);
+    EXPECT_EQ(w->entities.at(w->entities.size()), nullptr);
 
     Tracked outsider(died);
-    w->removeEntity(&outsider);  // not listed: nothing happens
-    w->removeEntityAt(5);
-    EXPECT_EQ(w->entityCount(), 1u);
+    w->entities.remove(&outsider);  // not listed: nothing happens
+    w->entities.removeAt(5);
+    EXPECT_EQ(w->entities.size(), 1u);
     EXPECT_TRUE(died.empty());
-    w->removeEntity(a);
+    w->entities.remove(a);
     EXPECT_EQ(died.count(a), 1u);
-    EXPECT_EQ(w->entityCount(), 0u);
+    EXPECT_EQ(w->entities.size(), 0u);
 }
 
 TEST_F(WorldTest, TeardownDeletesEachEntityOnceWhenDestructorsRemoveOthers) {
@@ -57,10 +57,10 @@ TEST_F(WorldTest, TeardownDeletesEachEntityOnceWhenDestructorsRemoveOthers) {
     auto* b = new Tracked(died);
     auto* c = new Tracked(died);  // deleted first; removes a lower entity
     for (Tracked* t : {owner, a, b, c})
-        w->addEntity(t);
+        w->entities.add(t);
     c->removeOnDeath = {a};
     owner->removeOnDeath = {b, c};  // already gone by then: must not be touched
-    w->addText(new CText(nullptr, 0));
+    w->texts.add(new CText(nullptr, 0));
     CWorld::deleteInstance();
     EXPECT_EQ(died.size(), 4u);
     for (Tracked* t : {owner, a, b, c})
@@ -115,30 +115,30 @@ TEST_F(WorldTest, PalettesByPath) {
     const std::string path = writeFile("p.tvp", {0, 1, 2, 3, 4});
     ImagePalette* p = w->getPalette(path);
     EXPECT_EQ(w->getPalette(path), p);
-    EXPECT_EQ(w->paletteCount(), 1u);
+    EXPECT_EQ(w->palettes.size(), 1u);
 
     ImagePalette* missing = w->getPalette(scratch("none.tvp"));
     EXPECT_FALSE(missing->hasEntries());
     EXPECT_NE(w->getPalette(scratch("none.tvp")), missing);  // a failed palette is not found again
-    EXPECT_EQ(w->paletteCount(), 3u);
-    EXPECT_EQ(w->paletteAt(3), nullptr);
+    EXPECT_EQ(w->palettes.size(), 3u);
+    EXPECT_EQ(w->palettes.at(3), nullptr);
 }
 
 TEST_F(WorldTest, FontsAndTexts) {
     CWorld* w = CWorld::instance();
     CFont* font = w->loadFont(scratch("nofont.txt"));
-    EXPECT_EQ(w->getFont(0), font);
-    EXPECT_EQ(w->getFont(1), nullptr);
+    EXPECT_EQ(w->fonts.at(0), font);
+    EXPECT_EQ(w->fonts.at(1), nullptr);
     EXPECT_EQ(font->image, nullptr);
     EXPECT_EQ(messages(), std::vector<std::string>{"Couldn't open font file."});
 
-    auto* t1 = w->addText(new CText(font, 0));
-    auto* t2 = w->addText(new CText(font, 1));
-    w->removeText(t1);
-    EXPECT_EQ(w->textCount(), 1u);
-    EXPECT_EQ(w->textAt(0), t2);
-    w->removeTextAt(3);
-    EXPECT_EQ(w->textCount(), 1u);
+    auto* t1 = w->texts.add(new CText(font, 0));
+    auto* t2 = w->texts.add(new CText(font, 1));
+    w->texts.remove(t1);
+    EXPECT_EQ(w->texts.size(), 1u);
+    EXPECT_EQ(w->texts.at(0), t2);
+    w->texts.removeAt(3);
+    EXPECT_EQ(w->texts.size(), 1u);
 }
 
 TEST_F(WorldTest, RemovalKeepsTheOrderAndTakesTheNewestEntry) {
@@ -146,27 +146,27 @@ TEST_F(WorldTest, RemovalKeepsTheOrderAndTakesTheNewestEntry) {
     CWorld* w = CWorld::instance();
     std::vector<Tracked*> t;
     for (int i = 0; i < 6; ++i)
-        t.push_back(static_cast<Tracked*>(w->addEntity(new Tracked(died))));
-    w->removeEntity(t[1]);
-    w->removeEntity(t[4]);
-    w->removeEntity(t[1]);  // gone already: nothing happens
+        t.push_back(static_cast<Tracked*>(w->entities.add(new Tracked(died))));
+    w->entities.remove(t[1]);
+    w->entities.remove(t[4]);
+    w->entities.remove(t[1]);  // gone already: nothing happens
     EXPECT_EQ(died.size(), 2u);
-    ASSERT_EQ(w->entityCount(), 4u);
-    EXPECT_EQ(w->entityAt(0), t[0]);
-    EXPECT_EQ(w->entityAt(1), t[2]);
-    EXPECT_EQ(w->entityAt(2), t[3]);
-    EXPECT_EQ(w->entityAt(3), t[5]);
-    EXPECT_FALSE(w->containsEntity(t[1]));
-    EXPECT_TRUE(w->containsEntity(t[3]));
+    ASSERT_EQ(w->entities.size(), 4u);
+    EXPECT_EQ(w->entities.at(0), t[0]);
+    EXPECT_EQ(w->entities.at(1), t[2]);
+    EXPECT_EQ(w->entities.at(2), t[3]);
+    EXPECT_EQ(w->entities.at(3), t[5]);
+    EXPECT_FALSE(w->entities.contains(t[1]));
+    EXPECT_TRUE(w->entities.contains(t[3]));
 
     // Listed twice: a removal takes the newer entry; the item stays listed at its older place.
-    w->addEntity(t[0]);
+    w->entities.add(t[0]);
     w->entities.take(t[0]);
-    ASSERT_EQ(w->entityCount(), 4u);
-    EXPECT_EQ(w->entityAt(0), t[0]);
-    EXPECT_TRUE(w->containsEntity(t[0]));
-    w->removeEntityAt(1);  // t[2]
-    EXPECT_EQ(w->entityAt(1), t[3]);
+    ASSERT_EQ(w->entities.size(), 4u);
+    EXPECT_EQ(w->entities.at(0), t[0]);
+    EXPECT_TRUE(w->entities.contains(t[0]));
+    w->entities.removeAt(1);  // t[2]
+    EXPECT_EQ(w->entities.at(1), t[3]);
     EXPECT_EQ(died.count(t[2]), 1u);
     CWorld::deleteInstance();  // while the log still lives
     EXPECT_EQ(died.size(), 6u);

@@ -93,7 +93,7 @@ protected:
     }
     CModel* entityFor(const std::string& path, float x, float y) {
         auto* entity = new CModel;
-        CWorld::instance()->addEntity(entity);
+        CWorld::instance()->entities.add(entity);
         entity->setModel(path);
         entity->setPosition(x, y, 0);
         entity->setScale(80, 80, 1);

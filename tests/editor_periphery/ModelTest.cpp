@@ -347,7 +347,7 @@ TEST_F(ModelTest, ModelEntity) {
     const std::string path = write("entity.tma", kTriangleText);
     CWorld* world = CWorld::instance();
     auto* entity = new CModel;
-    world->addEntity(entity);
+    world->entities.add(entity);
     EXPECT_EQ(entity->vertexCount(), 0u);
     EXPECT_EQ(entity->modelName(), "null");
     entity->setModel(path);
@@ -361,15 +361,15 @@ TEST_F(ModelTest, ModelEntity) {
     EXPECT_EQ(entity->model->materials[0].palette, &palette);
 
     auto* second = new CModel;
-    world->addEntity(second);
+    world->entities.add(second);
     second->setModel(path);
     EXPECT_EQ(second->model, entity->model);  // one cached model for both
     second->setModel(dir + "/missing.asc");
     EXPECT_EQ(second->model, nullptr);
 
-    const std::size_t before = world->entityCount();
+    const std::size_t before = world->entities.size();
     entity->kill();
-    EXPECT_EQ(world->entityCount(), before - 1);
+    EXPECT_EQ(world->entities.size(), before - 1);
     EXPECT_EQ(world->models.size(), 1u);  // the cache outlives the entities
 }
 

@@ -5,10 +5,14 @@
 #include "editor/document/MapBlock.h"
 #include "editor/framework/CBitmap.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -73,71 +77,240 @@ TEST_F(EditorTest, TheHeartbeatFollowsTheCameraInWholeUnits) {
     EXPECT_EQ(view->lastCameraY, 3);
 }
 
-TEST_F(EditorTest, TheMenuBarHoldsExactlyTheCommandsInOrder) {
-    struct Item {
-        const char* text;
-        UINT id;  // 0: separator
-        bool ticked;
+// A command of the menu bar as a user finds it: the menu that holds it (the popup's text, its
+// mnemonic marked by "&"), its text, the shortcut its text names after a tab, its id, and whether it is greyed now.
+struct MenuCommand {
+    std::string menu;
+    std::string caption;
+    std::string shortcut;
+    UINT id;
+    bool greyed;
+};
+
+// Every command of the menu bar, through its popups and theirs.
+void collectCommands(HMENU popup, const std::string& menu, std::vector<MenuCommand>& out) {
+    char text[128];
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+        const UINT state = GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
+        if (state & MF_SEPARATOR)
+            continue;
+        GetMenuStringA(popup, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        std::string caption = text;
+        if (HMENU inner = GetSubMenu(popup, i)) {
+            collectCommands(inner, caption, out);
+            continue;
+        }
+        const std::size_t tab = caption.find('\t');
+        const std::string shortcut = tab == std::string::npos ? "" : caption.substr(tab + 1);
+        out.push_back({menu, caption.substr(0, tab), shortcut, GetMenuItemID(popup, i),
+                       (state & (MF_GRAYED | MF_DISABLED)) != 0});
+    }
+}
+
+// The keys a shortcut's text names ("Ctrl+Shift+A", "Ctrl++", "Del", "F5"): the modifiers to hold,
+// then the key; none for a text that names no key.
+std::vector<int> shortcutKeys(std::string shortcut) {
+    std::vector<int> keys;
+    for (const auto& [name, key] : {std::pair<std::string, int>{"Ctrl+", VK_CONTROL}, {"Shift+", VK_SHIFT}})
+        if (shortcut.rfind(name, 0) == 0 && shortcut.size() > name.size()) {
+            keys.push_back(key);
+            shortcut.erase(0, name.size());
+        }
+    if (shortcut == "Del")
+        keys.push_back(VK_DELETE);
+    else if (shortcut == "+")
+        keys.push_back(VK_ADD);
+    else if (shortcut == "-")
+        keys.push_back(VK_SUBTRACT);
+    else if (shortcut.size() >= 2 && shortcut[0] == 'F' &&
+             std::isdigit(static_cast<unsigned char>(shortcut[1])))
+        keys.push_back(VK_F1 + std::atoi(shortcut.c_str() + 1) - 1);
+    else if (shortcut.size() == 1 && std::isalnum(static_cast<unsigned char>(shortcut[0])))
+        keys.push_back(shortcut[0]);
+    else
+        keys.clear();
+    return keys;
+}
+
+// Each command of the menu bar, chosen from its menu and then by the shortcut its text names, on a
+// freshly started editor: it does what it says, and so does its shortcut. Every command of the bar
+// is judged, and the shortcuts are each one's own.
+TEST_F(EditorTest, EachMenuCommandAndItsShortcutDoWhatTheItemSays) {
+    const auto ticked = [&](UINT id) {
+        return (GetMenuState(GetMenu(mainHandle), id, MF_BYCOMMAND) & MF_CHECKED) != 0;
     };
-    const std::vector<std::pair<std::string, std::vector<Item>>> expected = {
-        {"&File",
-         {{"New", 1, false},
-          {"Open", 2, false},
-          {"Save\tCtrl+S", 3, false},
-          {"Save As", 4, false},
-          {"Check Level", 17, false},
-          {"Recent Levels", 0xFFFF, false},
-          {"", 0, false},
-          {"Play Level\tF5", 26, false},
-          {"Play Difficulty", 0xFFFF, false},
-          {"", 0, false},
-          {"Exit", 5, false}}},
-        {"&Edit",
-         {{"Undo\tCtrl+Z", 14, false},
-          {"Redo\tCtrl+Y", 15, false},
-          {"Delete\tDel", 6, false},
-          {"Select All\tCtrl+A", 16, false},
-          {"Select All Kinds\tCtrl+Shift+A", 25, false},
-          {"Level Properties", 7, false},
-          {"", 0, false},
-          {"Cut\tCtrl+X", 18, false},
-          {"Copy\tCtrl+C", 19, false},
-          {"Paste\tCtrl+V", 20, false},
-          {"Duplicate\tCtrl+D", 21, false}}},
-        {"&View",
-         {{"Tools", 8, true},
-          {"Turbo mode", 9, true},
-          {"Overview", 10, false},
-          {"Zoom In\tCtrl++", 22, false},
-          {"Zoom Out\tCtrl+-", 23, false},
-          {"Actual Size\tCtrl+0", 24, false},
-          {"Find block", 11, false},
-          {"Background", 12, false}}},
-        {"&Help", {{"About", 13, false}}},
+    const auto selectBoth = [&] {
+        click(30, 30);
+        click(90, 30);
+        menu(MainWinClass::kSelectAll);
     };
-    HMENU bar = GetMenu(mainHandle);
-    ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(expected.size()));
-    char text[64];
-    for (int p = 0; p < GetMenuItemCount(bar); ++p) {
-        GetMenuStringA(bar, static_cast<UINT>(p), text, sizeof text, MF_BYPOSITION);
-        EXPECT_EQ(std::string(text), expected[p].first);
-        HMENU popup = GetSubMenu(bar, p);
-        const auto& items = expected[p].second;
-        ASSERT_EQ(GetMenuItemCount(popup), static_cast<int>(items.size())) << expected[p].first;
-        for (int i = 0; i < GetMenuItemCount(popup); ++i) {
-            const UINT flags = GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
-            if (items[i].id == 0) {
-                EXPECT_TRUE(flags & MF_SEPARATOR);
-                continue;
+    const auto said = [&](const char* caption) {
+        return !dialogs.calls.empty() && dialogs.calls.back().caption == caption;
+    };
+    const auto blocks = [&] { return selection()->blocks.size(); };
+    const auto zoom = [&] { return var("zoom")->value; };
+    struct Behaviour {
+        const char* menu;
+        const char* caption;
+        std::function<void()> prepare;      // the level it acts on and the answers to its dialogs
+        std::function<bool(UINT id)> done;  // none for an item never offered
+    };
+    const auto nothing = [] {};
+    const std::vector<Behaviour> behaviours = {
+        {"&File", "New",
+         [&] {
+             click(30, 30);
+             dialogs.expectButton(IDNO);
+         },
+         [&](UINT) { return blocks() == 0 && title() == "Untitled - " + kEditorName; }},
+        {"&File", "Open",
+         [&] {
+             std::ofstream(path("o.klf"), std::ios::binary) << "levelName: O\r\n\r\nblocks:\r\n0 1 1 4 \r\n";
+             dialogs.expectPath(path("o.klf"));
+         },
+         [&](UINT) { return blocks() == 1 && title() == "o.klf - " + kEditorName; }},
+        {"&File", "Save",
+         [&] {
+             boost::filesystem::remove(path("s.klf"));
+             dialogs.expectPath(path("s"));
+         },
+         [&](UINT) { return boost::filesystem::exists(path("s.klf")) && var("saved")->value == 1; }},
+        {"&File", "Save As",
+         [&] {
+             boost::filesystem::remove(path("a.klf"));
+             dialogs.expectPath(path("a"));
+         },
+         [&](UINT) { return boost::filesystem::exists(path("a.klf")); }},
+        // Stands for the recent levels while there are none.
+        {"Recent Levels", "(none)", nothing, nullptr},
+        {"&File", "Check Level", [&] { dialogs.expectButton(IDOK); },
+         [&](UINT) { return said("Check Level"); }},
+        // Where there is no game beside the editor (as beside this test), the error says so.
+        {"&File", "Play Level",
+         [&] {
+             click(30, 30);
+             dialogs.expectButton(IDOK);
+         },
+         [&](UINT) {
+             return said("Blarg") &&
+                    dialogs.calls.back().text.find("Couldn't start the game") != std::string::npos;
+         }},
+        {"Play Difficulty", "Easy", [&] { menu(MainWinClass::kPlayHard); },
+         [&](UINT id) { return ticked(id) && !ticked(MainWinClass::kPlayHard); }},
+        {"Play Difficulty", "Medium", nothing,
+         [&](UINT id) { return ticked(id) && !ticked(MainWinClass::kPlayEasy); }},
+        {"Play Difficulty", "Hard", nothing,
+         [&](UINT id) { return ticked(id) && !ticked(MainWinClass::kPlayEasy); }},
+        {"&File", "Exit", nothing, [&](UINT) { return !IsWindow(mainHandle) && quitSeen; }},
+        {"&Edit", "Undo", [&] { click(30, 30); }, [&](UINT) { return blocks() == 0; }},
+        {"&Edit", "Redo",
+         [&] {
+             click(30, 30);
+             menu(MainWinClass::kUndo);
+         },
+         [&](UINT) { return blocks() == 1; }},
+        {"&Edit", "Delete", selectBoth, [&](UINT) { return blocks() == 0; }},
+        {"&Edit", "Select All",
+         [&] {
+             click(30, 30);
+             click(90, 30);
+         },
+         [&](UINT) { return selection()->selected.size() == 2; }},
+        // Select All takes the blocks of the current type, Select All Kinds every block.
+        {"&Edit", "Select All Kinds",
+         [&] {
+             click(30, 30);
+             selectTab(2);
+             click(90, 90);
+         },
+         [&](UINT) { return selection()->selected.size() == 2; }},
+        {"&Edit", "Level Properties", nothing, [&](UINT) { return levelPropertiesWindow != nullptr; }},
+        {"&Edit", "Cut",
+         [&] {
+             selectBoth();
+             win32::copyToClipboard("");
+         },
+         [&](UINT) { return blocks() == 0 && !win32::clipboardText().empty(); }},
+        {"&Edit", "Copy",
+         [&] {
+             selectBoth();
+             win32::copyToClipboard("");
+         },
+         [&](UINT) { return blocks() == 2 && !win32::clipboardText().empty(); }},
+        {"&Edit", "Paste",
+         [&] {
+             selectBoth();
+             menu(MainWinClass::kCopy);
+         },
+         [&](UINT) { return selection()->isFloating(); }},
+        {"&Edit", "Duplicate", selectBoth, [&](UINT) { return selection()->isFloating(); }},
+        // The Tools tick shows the panel is there; the Turbo tick is on while turbo mode is off.
+        {"&View", "Tools", [&] { EXPECT_TRUE(ticked(MainWinClass::kTools)); },
+         [&](UINT id) { return !IsWindowVisible(mainWindow->toolPanel()->handle()) && !ticked(id); }},
+        {"&View", "Turbo mode", [&] { EXPECT_TRUE(ticked(MainWinClass::kTurbo)); },
+         [&](UINT id) { return var("turbo")->value == 1 && !ticked(id); }},
+        {"&View", "Overview", nothing, [&](UINT) { return zoom() == 25; }},
+        {"&View", "Zoom In", nothing, [&](UINT) { return zoom() > 100; }},
+        {"&View", "Zoom Out", nothing, [&](UINT) { return zoom() < 100; }},
+        {"&View", "Actual Size", [&] { menu(MainWinClass::kZoomIn); }, [&](UINT) { return zoom() == 100; }},
+        {"&View", "Find block", [&] { dialogs.expectButton(IDOK); },
+         [&](UINT) { return said("Find block") && dialogs.calls.back().text == "No such block"; }},
+        // Cancelled: a chosen colour would be where the dialog opens next, for the rest of the run.
+        {"&View", "Background", [&] { dialogs.expectColor(0, false); },
+         [&](UINT) {
+             return !dialogs.calls.empty() && dialogs.calls.back().kind == win32::DialogKind::ChooseColor;
+         }},
+        {"&Help", "About", [&] { dialogs.expectButton(IDOK); }, [&](UINT) { return said("About!"); }},
+    };
+
+    std::vector<MenuCommand> commands;
+    collectCommands(GetMenu(mainHandle), "", commands);
+    std::set<std::string> judged, shortcuts;
+    std::set<UINT> ids;
+    for (const MenuCommand& command : commands) {
+        SCOPED_TRACE(command.menu + " > " + command.caption);
+        EXPECT_TRUE(ids.insert(command.id).second) << "an id of two commands";
+        const auto behaviour = std::find_if(behaviours.begin(), behaviours.end(), [&](const Behaviour& b) {
+            return command.menu == b.menu && command.caption == b.caption;
+        });
+        if (behaviour == behaviours.end()) {
+            ADD_FAILURE() << "a command this test does not judge";
+            continue;
+        }
+        judged.insert(command.caption);
+        if (!behaviour->done) {
+            EXPECT_TRUE(command.greyed);
+            continue;
+        }
+        const std::vector<int> keys = shortcutKeys(command.shortcut);
+        EXPECT_EQ(keys.empty(), command.shortcut.empty()) << "\"" << command.shortcut << "\" names no key";
+        if (!command.shortcut.empty())
+            EXPECT_TRUE(shortcuts.insert(command.shortcut).second) << command.shortcut << " of two commands";
+        for (const bool byShortcut : {false, true}) {
+            if (byShortcut && keys.empty())
+                break;
+            restart();
+            behaviour->prepare();
+            dialogs.calls.clear();
+            if (byShortcut) {
+                SetFocus(mainHandle);
+                for (std::size_t k = 0; k + 1 < keys.size(); ++k)
+                    win32::key(keys[k], true);
+                pressKey(keys.back());
+                for (std::size_t k = keys.size() - 1; k-- > 0;)
+                    win32::key(keys[k], false);
+                pump();
+            } else {
+                menu(command.id);
             }
-            if (items[i].id != 0xFFFF)  // a popup has no id of its own
-                EXPECT_EQ(GetMenuItemID(popup, i), items[i].id);
-            GetMenuStringA(popup, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-            EXPECT_EQ(std::string(text), items[i].text);
-            EXPECT_EQ((flags & MF_CHECKED) != 0, items[i].ticked) << items[i].text;
+            EXPECT_TRUE(behaviour->done(command.id)) << (byShortcut ? command.shortcut : "from the menu");
+            EXPECT_TRUE(dialogs.answers.empty()) << "a dialog it should have shown did not show";
+            dialogs.answers.clear();
         }
     }
+    for (const Behaviour& behaviour : behaviours)
+        EXPECT_EQ(judged.count(behaviour.caption), 1u)
+            << behaviour.menu << " > " << behaviour.caption << " is gone";
 }
 
 TEST_F(EditorTest, ToolsTogglesThePanelAndTheViewTakesItsPlace) {

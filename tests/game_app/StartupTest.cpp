@@ -107,6 +107,30 @@ protected:
     }
     void TearDown() override { setErrorBoxHandler(nullptr); }
 
+    // Starts the application with the settings accepted as they were restored, on a screen that
+    // quits at the frame given, and gives what it wrote on the standard error. It must end well,
+    // having reported no error and drawn every frame.
+    std::string startAndQuitAt(TestApp& app, int quitFrame) {
+        AcceptDialog dialog;
+        app.setConfigDialog(&dialog);
+        int frames = 0;
+        app.firstState = [&] {
+            return new ScriptedState("menu", log, [&](ScriptedState& s, int frame) {
+                frames = frame;
+                if (frame == quitFrame)
+                    s.requestQuit();
+            });
+        };
+        testing::internal::CaptureStderr();
+        const int status = runApplication(app);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 0) << said;
+        EXPECT_TRUE(reported.empty()) << reported.front();
+        reported.clear();
+        EXPECT_EQ(frames, quitFrame);
+        return said;
+    }
+
     AppSandbox sandbox{"startup"};
     std::vector<std::string> reported;
     std::vector<std::string> log;
@@ -393,24 +417,9 @@ TEST_F(Startup, UnusableSavedDisplaySettingsAreReplacedBeforeTheWindowIsMade) {
         unlink((sandbox.binDir() + "/ogre.cfg").c_str());
         std::ofstream(sandbox.binDir() + "/ogre.cfg", std::ios::trunc) << c.saved;
         unlink((sandbox.binDir() + "/ogre.cfg.previous").c_str());
+        SCOPED_TRACE(c.said);
         TestApp app;
-        AcceptDialog dialog;
-        app.setConfigDialog(&dialog);
-        int frames = 0;
-        app.firstState = [&] {
-            return new ScriptedState("menu", log, [&](ScriptedState& s, int frame) {
-                frames = frame;
-                if (frame == 3)
-                    s.requestQuit();
-            });
-        };
-        testing::internal::CaptureStderr();
-        const int status = runApplication(app);
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(status, 0) << c.said << "\n" << said;
-        EXPECT_TRUE(reported.empty()) << reported.front();
-        reported.clear();
-        EXPECT_EQ(frames, 3) << c.said;
+        const std::string said = startAndQuitAt(app, 3);
         EXPECT_NE(said.find("korvanth: ogre.cfg"), std::string::npos) << said;
         EXPECT_NE(said.find(c.said), std::string::npos) << c.said << "\n" << said;
         ASSERT_NE(app.getWindow(), nullptr);
@@ -461,23 +470,7 @@ TEST_F(Startup, SettingsThatAreNoFileOfTheGamesNeitherStopTheStartNorAreWrittenT
         ASSERT_EQ(stat(other.c_str(), &before), 0);
         c.make();
         TestApp app;
-        AcceptDialog dialog;
-        app.setConfigDialog(&dialog);
-        int frames = 0;
-        app.firstState = [&] {
-            return new ScriptedState("menu", log, [&](ScriptedState& s, int frame) {
-                frames = frame;
-                if (frame == 3)
-                    s.requestQuit();
-            });
-        };
-        testing::internal::CaptureStderr();
-        const int status = runApplication(app);
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(status, 0) << said;
-        EXPECT_TRUE(reported.empty()) << reported.front();
-        reported.clear();
-        EXPECT_EQ(frames, 3);
+        const std::string said = startAndQuitAt(app, 3);
         EXPECT_EQ(said, c.said + "\n");  // the one line
         struct stat info;
         if (c.replaced) {
@@ -508,14 +501,7 @@ TEST_F(Startup, AnEmptiedDisplaySettingsFileIsRestoredFromTheCopyKeptAside) {
     korvtest::writePreparedOgreConfig(sandbox.binDir() + "/ogre.cfg", 800, 600);
     for (int run = 0; run < 2; ++run) {
         TestApp app;
-        AcceptDialog dialog;
-        app.setConfigDialog(&dialog);
-        app.firstState = [&] {
-            return new ScriptedState("menu", log, [](ScriptedState& s, int frame) { s.requestQuit(); });
-        };
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(runApplication(app), 0);
-        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string said = startAndQuitAt(app, 1);
         ASSERT_NE(app.getWindow(), nullptr);
         EXPECT_EQ(app.getWindow()->getWidth(), 800u) << "run " << run << "\n" << said;
         if (run == 1) {

@@ -11,6 +11,7 @@
 #include "common/level/LevelFileReader.h"
 #include "common/level/LevelFileWriter.h"
 #include "game/core/profile/MapList.h"
+#include "tests/support/BlockRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -23,31 +24,10 @@
 namespace {
 namespace fs = std::filesystem;
 
-AttrValue choice(int index) {
-    AttrValue v;
-    v.choice = index;
-    return v;
-}
-AttrValue number(float value) {
-    AttrValue v;
-    v.number = value;
-    return v;
-}
-AttrValue text(const std::string& value) {
-    AttrValue v;
-    v.text = value;
-    v.isText = true;
-    return v;
-}
-BlockRecord block(int type, int gx, int gy, std::vector<AttrValue> values) {
-    BlockRecord r;
-    r.type = type;
-    r.gx = gx;
-    r.gy = gy;
-    for (const AttrValue& v : values)
-        r.addValue(v);
-    return r;
-}
+using korvtest::block;
+using korvtest::choice;
+using korvtest::number;
+using korvtest::text;
 
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -171,10 +151,7 @@ BrushSetList fiveTypes() {
     BrushSetList list;
     for (int type = 0; type < 5; ++type) {
         BrushSet set;
-        BrushAttribute kind;
-        for (int i = 0; i < 10; ++i)
-            kind.addChoice("k" + std::to_string(i), "", "", i == 0);
-        set.addAttribute(kind);
+        set.addAttribute(korvtest::choiceList(10, 0));
         list.add(set);
     }
     return list;

@@ -25,7 +25,7 @@ void CModel::applyPalette() {
 
 void CModel::kill() {
     alive = false;
-    world->removeEntity(this);  // deletes this entity
+    world->entities.remove(this);  // deletes this entity
 }
 
 void CModel::draw() {
