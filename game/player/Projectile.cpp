@@ -41,7 +41,8 @@ Projectile::Projectile(Level* home, float px, float py, float pz, std::vector<Ti
     createVisuals(px, py + extraHeight, pz);
     buildPath(allTiles, direction);
 
-    takeSnapshot();
+    // What a restore before any save point puts back; no save point holds the bird yet.
+    saveState();
     keptAtCheckpoint = false;
 
     sounds->loadSound(FlapSound, false);
@@ -278,14 +279,10 @@ void Projectile::removeFromScene() {
     entity = nullptr;
 }
 
-void Projectile::takeSnapshot() {
+void Projectile::saveState() {
     keep();
     savedPosition = node->getPosition();
     savedOrientation = node->getOrientation();
-}
-
-void Projectile::saveState() {
-    takeSnapshot();
     // Every bird the thrower still holds is kept, also one whose burst has just played out: the
     // thrower's saved list holds it, so a restore must find it in the scene.
     keptAtCheckpoint = true;

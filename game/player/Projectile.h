@@ -78,8 +78,6 @@ private:
     bool alongX() const { return direction == GridHeading::PlusX || direction == GridHeading::MinusX; }
     void burst();
     void collectPickupsOn(Tile* tile);
-    // Takes what a restore puts back: the state and the node's place and turn.
-    void takeSnapshot();
 
     Ogre::AnimationState* animation = nullptr;
     Ogre::ParticleSystem* explosion = nullptr;
