@@ -25,8 +25,8 @@ struct SnakeState {
     Ogre::Vector3 velocity = Ogre::Vector3::ZERO;
     float stepX = 0, stepZ = 0;
     std::vector<Tile*> tiles;
-    // Only the black snake's timer is kept: a white snake goes on timing its stuck wait across a
-    // restore, as every level was played with.
+    // Only the black snake's timer is kept; a white snake goes on timing its stuck wait across a
+    // restore.
     GameTimer blackMoveTimer;
 };
 
@@ -51,6 +51,7 @@ public:
     void setDirection(int d);
     void think();
 
+    // The body, tail first, and the most tiles it may hold.
     using SnakeState::body;
     using SnakeState::length;
 
