@@ -101,10 +101,10 @@ const CreatureClass* CreatureClass::find(int number) {
 const std::vector<StartingDirection>& StartingDirection::all() {
     // clang-format off
     static const std::vector<StartingDirection> directions = {
-        {0, "0: toward -z",              3, Heading::MinusZ, Heading::MinusZ},
-        {1, "1: toward -x (demon: +z)",  1, Heading::MinusX, Heading::PlusZ},
-        {2, "2: toward +z (demon: -x)",  2, Heading::PlusZ,  Heading::MinusX},
-        {3, "3: toward +x",              0, Heading::PlusX,  Heading::PlusX},
+        {0, "0: toward -z",              GridHeading::MinusZ, Heading::MinusZ, Heading::MinusZ},
+        {1, "1: toward -x (demon: +z)",  GridHeading::MinusX, Heading::MinusX, Heading::PlusZ},
+        {2, "2: toward +z (demon: -x)",  GridHeading::PlusZ,  Heading::PlusZ,  Heading::MinusX},
+        {3, "3: toward +x",              GridHeading::PlusX,  Heading::PlusX,  Heading::PlusX},
     };
     // clang-format on
     return directions;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/BlockKinds.h"
+#include "common/Headings.h"
 
 #include <string>
 #include <vector>
@@ -86,7 +87,8 @@ struct StartingDirection {
 
     int number;
     const char* name;
-    // The same direction in the creatures' own count; a number with no row is passed on as it is.
+    // The same direction in the creatures' own count (a GridHeading, which a demon reads as a
+    // DemonHeading); a number with no row is passed on as it is.
     int own;
     // Where a snake or a rabbit looks, and where a demon does (it counts two directions the other way).
     Heading heading;

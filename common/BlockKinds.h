@@ -41,6 +41,16 @@ struct BlockKind {
     // How the editor tints the tile's picture on its brush and in the level view: the second side
     // of a platform looks cold, a wall that lights the exit warm.
     enum class Tint { None, SecondSide, ExitLight };
+    // The variant of a wall.
+    enum WallForm : int {
+        TorchPillar = 0,
+        Post = 1,
+        // A wall section turned a quarter turn across the way it is placed.
+        TurnedSection = 2,
+        Section = 3
+    };
+    // The variant of a tornado: the way it turns a bird.
+    enum TornadoTurn : int { TurnsLeft = 0, TurnsRight = 1 };
     // How the level pictures draw it from above.
     enum class Look {
         Start,
@@ -61,8 +71,8 @@ struct BlockKind {
     // The name of its brush in the editor.
     const char* name;
     Class tileClass;
-    // What the class is made with: the side a platform shows first, the form of a wall, the way a
-    // tornado turns, the quarter turns of a gate, 1 for the start save point.
+    // What the class is made with: the side a platform shows first, the form of a wall (WallForm),
+    // the way a tornado turns (TornadoTurn), the quarter turns of a gate, 1 for the start save point.
     int variant;
     Role role;
     Light light;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Headings.h"
 #include "game/objects/GameObject.h"
 
 #include <string>
@@ -44,8 +45,8 @@ protected:
     std::string meshName;
 };
 
-// Direction codes of rabbits, snakes and thrown birds: 0 +x, 1 -x, 2 +z, 3 -z. Levels may carry any
-// number; codes outside 0 to 3 leave the creature without a heading (no yaw, no velocity).
+// Headings of rabbits, snakes and thrown birds (GridHeading). Levels may carry any number; codes
+// outside 0 to 3 leave the creature without a heading (no yaw, no velocity).
 namespace CreatureDirection {
 inline bool valid(int d) {
     return d >= 0 && d <= 3;

@@ -32,20 +32,25 @@ const float Gravity = -196.0f;
 const float PushDistance2 = 100.0f;
 const float FireDistance2 = 5625.0f;
 
-// The demon's own heading numbers: 0 +x, 1 +z, 2 -x, 3 -z; an unknown number keeps the mesh's yaw 0.
+// The yaw of a DemonHeading; an unknown number keeps the mesh's yaw 0.
 float demonYaw(int facing) {
     static const float yaws[4] = {90, 0, -90, 180};
     return facing >= 0 && facing <= 3 ? yaws[facing] : 0;
 }
 
-// A fireball flies with the bird codes (0 +x, 1 -x, 2 +z, 3 -z): the demon's 1 and 2 swap.
+// A fireball flies by the grid's count (GridHeading): the demon's +z and -x have other numbers there.
 int birdCode(int facing) {
-    return facing == 1 ? 2 : facing == 2 ? 1 : facing;
+    switch (facing) {
+        case DemonHeading::PlusZ: return GridHeading::PlusZ;
+        case DemonHeading::MinusX: return GridHeading::MinusX;
+        default: return facing;
+    }
 }
 }  // namespace
 
-Demon::Demon(Level* home, int r, int, int)
-    : facing(r), savedFacing(r), targetYaw(demonYaw(r)), shownYaw(demonYaw(r)) {
+Demon::Demon(Level* home, int r, int, int) : targetYaw(demonYaw(r)), shownYaw(demonYaw(r)) {
+    state = Hidden;
+    facing = r;
     meshName = "demon.mesh";
     level = home;
     const std::string path = CreatureConfig::pathFor("Demon", "demonconfig", level->getDifficulty());
@@ -68,6 +73,7 @@ Demon::Demon(Level* home, int r, int, int)
     for (const char* sound : {LandSound, FallSound, AttackSound, FlameSound, JumpSound, PushSound, WalkSound})
         sounds->loadSound(sound, false);
     walkSoundTimer.reset();
+    keep();
 }
 
 Demon::~Demon() {
@@ -103,10 +109,10 @@ void Demon::setup(std::vector<Tile*> levelTiles) {
 void Demon::computeStep() {
     stepX = stepZ = 0;
     switch (facing) {
-        case 0: stepX = 8; break;
-        case 1: stepZ = 8; break;
-        case 2: stepX = -8; break;
-        case 3: stepZ = -8; break;
+        case DemonHeading::PlusX: stepX = 8; break;
+        case DemonHeading::PlusZ: stepZ = 8; break;
+        case DemonHeading::MinusX: stepX = -8; break;
+        case DemonHeading::MinusZ: stepZ = -8; break;
         default: break;
     }
 }
@@ -114,14 +120,15 @@ void Demon::computeStep() {
 Ogre::Vector3 Demon::turnToward(const Ogre::Vector3& target) {
     const Ogre::Vector3& p = node->getPosition();
     const float dx = target.x - p.x, dz = target.z - p.z;
+    using namespace DemonHeading;
     if (dx >= 0 && dz >= 0)
-        facing = dz > dx ? 1 : 0;
+        facing = dz > dx ? PlusZ : PlusX;
     else if (dx >= 0)
-        facing = dz < -dx ? 3 : 0;
+        facing = dz < -dx ? MinusZ : PlusX;
     else if (dz >= 0)
-        facing = dz > -dx ? 1 : 2;
+        facing = dz > -dx ? PlusZ : MinusX;
     else
-        facing = dz < dx ? 3 : 2;
+        facing = dz < dx ? MinusZ : MinusX;
     targetYaw = demonYaw(facing);
     computeStep();
     static const Ogre::Vector3 units[4] = {Ogre::Vector3::UNIT_X, Ogre::Vector3::UNIT_Z,
@@ -333,10 +340,10 @@ void Demon::fireIfInLine(const Sight& sight) {
     const float x = p.x, z = p.z, px = sight.px, pz = sight.pz;
     bool inLine = false;
     switch (facing) {
-        case 0: inLine = px > x && z - 8 < pz && pz < z + 8; break;
-        case 1: inLine = pz > z && x - 8 < px && px < x + 8; break;
-        case 2: inLine = px < x && z - 8 < pz && pz < z + 8; break;
-        case 3: inLine = pz < z && x - 8 < px && px < x + 8; break;
+        case DemonHeading::PlusX: inLine = px > x && z - 8 < pz && pz < z + 8; break;
+        case DemonHeading::PlusZ: inLine = pz > z && x - 8 < px && px < x + 8; break;
+        case DemonHeading::MinusX: inLine = px < x && z - 8 < pz && pz < z + 8; break;
+        case DemonHeading::MinusZ: inLine = pz < z && x - 8 < px && px < x + 8; break;
         default: break;
     }
     if (inLine) {
@@ -400,29 +407,15 @@ void Demon::chase(const Sight& sight) {
 }
 
 void Demon::saveState() {
-    savedCounted = counted;
-    savedAppliedVelocity = appliedVelocity;
-    savedFacing = facing;
-    savedStepX = stepX;
-    savedStepZ = stepZ;
+    keep();
     savedPosition = node->getPosition();
-    savedSearchStart = searchTimer.getStart();
-    savedInWorld = inWorld;
-    savedState = state;
 }
 
 void Demon::restoreState() {
-    appliedVelocity = savedAppliedVelocity;
+    restoreKept();
     velocity = Ogre::Vector3::ZERO;
-    facing = savedFacing;
-    stepX = savedStepX;
-    stepZ = savedStepZ;
-    counted = savedCounted;
     tiles = level->getTiles();
     node->setPosition(savedPosition);
-    searchTimer.setStart(savedSearchStart);
-    state = savedState;
-    inWorld = savedInWorld;
     node->setVisible(inWorld, true);
     removeFireballs();
     if (inWorld)

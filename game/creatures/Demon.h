@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/GameClock.h"
+#include "game/core/SavedState.h"
 #include "game/creatures/Creature.h"
 
 #include <OgreVector.h>
@@ -15,16 +16,28 @@ class Level;
 class Projectile;
 class SoundManager;
 
+// What a save point keeps of a demon; a restore also takes back its fireballs.
+struct DemonState {
+    int state = 0;  // a Demon::State
+    int facing = 0;
+    float stepX = 0, stepZ = 0;
+    Ogre::Vector3 appliedVelocity = Ogre::Vector3::ZERO;
+    bool inWorld = true;
+    bool counted = false;
+    // Since it last chose its way (and, while hidden, since the level began).
+    GameTimer searchTimer;
+};
+
 // The creature the exit portal waits for. Hidden at first, it drops out of the sky after a random
 // delay, watches the player and, once the player comes close, chases over the tiles cell by cell,
 // shooting fireballs along its lane and pushing the player away on contact. It only walks where
 // there is ground; losing it, it hops toward a side cell and falls when the hop finds none. Falling
 // below y = -1000 is the only way it dies; the player then counts it.
-class Demon : public Creature {
+class Demon : public Creature, private SavedState<DemonState> {
 public:
     enum State { Chasing = 0, Watching = 1, Hidden = 3 };
 
-    // Facing: 0 +x, 1 +z, 2 -x, 3 -z. The level value and the kind number have no effect.
+    // Facing: a DemonHeading. The level value and the kind number have no effect.
     Demon(Level* home, int facing, int levelValue, int kind);
     ~Demon() override;
 
@@ -83,41 +96,28 @@ private:
     void play(const char* sound);
     void removeFireballs();
 
-    Ogre::Vector3 appliedVelocity = Ogre::Vector3::ZERO;
     Ogre::Vector3 velocity = Ogre::Vector3::ZERO;
     Ogre::Vector3 acceleration = Ogre::Vector3::ZERO;
-    Ogre::Vector3 savedAppliedVelocity = Ogre::Vector3::ZERO;
     Ogre::ParticleEmitter* fireHairEmitter = nullptr;
     AnimationBlender* blender = nullptr;
-    int facing;
-    int savedFacing;
-    int state = Hidden;
-    int savedState = Hidden;
     unsigned long appearanceDelay;
     float previousY = 0;
-    bool inWorld = true;
-    bool savedInWorld = true;
     bool jumping = false;
     bool hopPending = false;
     bool wasOnGround = false;
     bool shooting = false;
     bool pushing = false;
-    bool counted = false;
-    bool savedCounted = false;
     std::vector<Tile*> tiles;
     Level* level;
-    float stepX = 0, stepZ = 0;
-    float savedStepX = 0, savedStepZ = 0;
     float sizeX = 0, sizeZ = 0;
     float stopDistance2 = 0;
     float startDistance2 = 0;
     float targetYaw;
     float shownYaw;
+    // The node's place at the last save point (Ogre holds the live one).
     Ogre::Vector3 savedPosition = Ogre::Vector3::ZERO;
     std::vector<Projectile*> fireballs;
-    GameTimer searchTimer;
     GameTimer actionTimer;
-    unsigned long savedSearchStart = 0;
     float speed = 0;
     float searchTime = 0;
     float reloadTime = 0;

@@ -16,7 +16,9 @@ const char* RabbitJumpSound = "Creatures/rabbit_jump.wav";
 const char* RabbitFallSound = "Creatures/rabbit_fall.wav";
 }  // namespace
 
-Rabbit::Rabbit(Level* home, int r) : direction(r), savedDirection(r) {
+Rabbit::Rabbit(Level* home, int r) {
+    direction = r;
+    keep();
     level = home;
     meshName = "rabbit.mesh";
     jumpTimer.reset();
@@ -60,10 +62,10 @@ void Rabbit::setDirection(int d) {
     if (CreatureDirection::yawOf(d) != 0)
         node->yaw(Ogre::Degree(CreatureDirection::yawOf(d)), Ogre::Node::TS_LOCAL);
     switch (d) {
-        case 0: velocity.x = speed; break;
-        case 1: velocity.x = -speed; break;
-        case 2: velocity.z = speed; break;
-        case 3: velocity.z = -speed; break;
+        case GridHeading::PlusX: velocity.x = speed; break;
+        case GridHeading::MinusX: velocity.x = -speed; break;
+        case GridHeading::PlusZ: velocity.z = speed; break;
+        case GridHeading::MinusZ: velocity.z = -speed; break;
         default: break;
     }
 }
@@ -94,13 +96,13 @@ void Rabbit::findFreeDirections() {
 void Rabbit::tryHop(Tile* tile, int d, bool sameCell) {
     if (free[d]) {
         free[d] = false;
-        tile->trigger(1);
+        tile->trigger(GridHeading::MinusX);
         setDirection(d);
         jumping = true;
     } else {
         velocity = Ogre::Vector3::ZERO;
         if (sameCell)
-            tile->trigger(1);
+            tile->trigger(GridHeading::MinusX);
     }
 }
 
@@ -117,14 +119,14 @@ void Rabbit::chooseHop() {
             continue;
         if (adx >= adz) {
             if (playerX + 8 <= x || sameCell)
-                tryHop(tile, 1, sameCell);
+                tryHop(tile, GridHeading::MinusX, sameCell);
             if (playerX - 8 >= x || sameCell)
-                tryHop(tile, 0, sameCell);
+                tryHop(tile, GridHeading::PlusX, sameCell);
         } else {
             if (playerZ + 8 <= z || sameCell)
-                tryHop(tile, 3, sameCell);
+                tryHop(tile, GridHeading::MinusZ, sameCell);
             if (playerZ - 8 >= z || sameCell)
-                tryHop(tile, 2, sameCell);
+                tryHop(tile, GridHeading::PlusZ, sameCell);
         }
     }
 }
@@ -201,9 +203,7 @@ bool Rabbit::update(Ogre::FrameEvent evt) {
 }
 
 void Rabbit::saveState() {
-    savedVelocity = velocity;
-    savedDirection = direction;
-    savedTiles = tiles;
+    keep();
     savedX = getX();
     savedZ = getZ();
 }
@@ -214,9 +214,7 @@ void Rabbit::restoreState() {
     setAnimation("jump", false);
     setAnimation("fall", false);
     setAnimation("idle", true);
-    velocity = savedVelocity;
-    direction = savedDirection;
-    tiles = savedTiles;
+    restoreKept();
     setY(0);
     setX(savedX);
     setZ(savedZ);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/GameClock.h"
+#include "game/core/SavedState.h"
 #include "game/creatures/Creature.h"
 
 #include <OgreVector.h>
@@ -15,13 +16,20 @@ class Level;
 class Player;
 class SoundManager;
 
+// What a save point keeps of a rabbit; a restore puts it back on the ground, calm and idle.
+struct RabbitState {
+    Ogre::Vector3 velocity = Ogre::Vector3::ZERO;
+    int direction = 0;
+    std::vector<Tile*> tiles;
+};
+
 // Sits still until the player comes near, then hops toward the player one cell at a time, only onto
 // platforms that can be set off and show their first side. Each platform it hops away from is set
 // off; in the player's cell, unable to hop on, it sets off its own platform under both of them. With
 // no ground, or on a turned platform, it falls out of the game. It never counts for the portal.
-class Rabbit : public Creature {
+class Rabbit : public Creature, private SavedState<RabbitState> {
 public:
-    // Direction: 0 +x, 1 -x, 2 +z, 3 -z.
+    // Direction: a GridHeading.
     Rabbit(Level* home, int direction);
 
     bool update(Ogre::FrameEvent evt) override;
@@ -56,7 +64,6 @@ private:
     void drop();
     void play(const char* sound);
 
-    Ogre::Vector3 velocity = Ogre::Vector3::ZERO;
     Ogre::AnimationState* animation = nullptr;
     float jumpHeight = 0;
     float jumpSpeed = 0;
@@ -66,8 +73,6 @@ private:
     bool alive = true;
     bool jumping = false;
     bool alerted = false;
-    int direction;
-    std::vector<Tile*> tiles;
     Level* level;
     Player* player = nullptr;
     bool free[4] = {false, false, false, false};
@@ -75,10 +80,8 @@ private:
     float speed = 0;
     float fallSpeed = 0;
     float range = 0;
+    // The node's place at the last save point (Ogre holds the live one).
     float savedX = 0, savedZ = 0;
-    std::vector<Tile*> savedTiles;
-    Ogre::Vector3 savedVelocity = Ogre::Vector3::ZERO;
-    int savedDirection;
     Tile* tileBelow = nullptr;
     SoundManager* sounds;
     bool inRangeLastFrame = false;

@@ -11,8 +11,9 @@
 #include <cstdlib>
 #include <ctime>
 
-Snake::Snake(Level* home, int r, int e, int c)
-    : length(e), direction(r), savedDirection(r), savedLength(e), colour(c) {
+Snake::Snake(Level* home, int r, int e, int c) : colour(c) {
+    length = e;
+    direction = r;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     level = home;
     meshName = colour == Black ? "snake_black.mesh" : "snake_white.mesh";
@@ -23,6 +24,7 @@ Snake::Snake(Level* home, int r, int e, int c)
     blackMoveTimer.reset();
     whiteMoveTimer.reset();
     deathTimer.reset();
+    keep();
 }
 
 void Snake::setup(std::vector<Tile*> levelTiles) {
@@ -59,19 +61,19 @@ void Snake::setDirection(int d) {
     if (CreatureDirection::yawOf(d) != 0)
         node->yaw(Ogre::Degree(CreatureDirection::yawOf(d)), Ogre::Node::TS_LOCAL);
     switch (d) {
-        case 0:
+        case GridHeading::PlusX:
             velocity.x = speed;
             stepX = 8;
             break;
-        case 1:
+        case GridHeading::MinusX:
             velocity.x = -speed;
             stepX = -8;
             break;
-        case 2:
+        case GridHeading::PlusZ:
             velocity.z = speed;
             stepZ = 8;
             break;
-        case 3:
+        case GridHeading::MinusZ:
             velocity.z = -speed;
             stepZ = -8;
             break;
@@ -115,7 +117,7 @@ void Snake::think() {
             Tile* tail = body.front();
             const bool tailState = colour == Black ? tail->getState() != 0 : tail->getState() == 0;
             if (tailState)
-                tail->trigger(1);
+                tail->trigger(GridHeading::MinusX);
             body.pop_front();
             moveTimer().reset();
         }
@@ -132,8 +134,9 @@ void Snake::turn() {
         // The probe 9 units to one side (side true) or the other, and the heading toward it.
         static const float probeX[4] = {0, 0, 9, -9};
         static const float probeZ[4] = {9, -9, 0, 0};
-        static const int towardTrue[4] = {2, 3, 0, 1};
-        static const int towardFalse[4] = {3, 2, 1, 0};
+        using namespace GridHeading;
+        static const int towardTrue[4] = {PlusZ, MinusZ, PlusX, MinusX};
+        static const int towardFalse[4] = {MinusZ, PlusZ, MinusX, PlusX};
         const float sign = side ? 1.0f : -1.0f;
         Tile* open = nullptr;
         for (Tile* tile : tiles)
@@ -167,31 +170,15 @@ void Snake::turn() {
 }
 
 void Snake::saveState() {
-    savedVelocity = velocity;
-    savedDirection = direction;
-    savedLength = length;
-    savedBody = body;
-    savedTiles = tiles;
-    savedStepX = stepX;
-    savedStepZ = stepZ;
+    keep();
     savedX = getX();
     savedZ = getZ();
-    savedMoveStart = blackMoveTimer.getStart();
-    savedAlive = alive;
 }
 
 void Snake::restoreState() {
-    velocity = savedVelocity;
-    direction = savedDirection;
-    length = savedLength;
-    tiles = savedTiles;
-    body = savedBody;
-    stepX = savedStepX;
-    stepZ = savedStepZ;
+    restoreKept();
     setX(savedX);
     setZ(savedZ);
-    blackMoveTimer.setStart(savedMoveStart);
-    alive = savedAlive;
     node->setVisible(alive, true);
     setDirection(direction);
     if (deathEmitter)

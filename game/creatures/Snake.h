@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/GameClock.h"
+#include "game/core/SavedState.h"
 #include "game/creatures/Creature.h"
 
 #include <OgreVector.h>
@@ -14,16 +15,31 @@ class ParticleEmitter;
 }  // namespace Ogre
 class Level;
 
+// What a save point keeps of a snake.
+struct SnakeState {
+    // The tiles the snake covers, tail first.
+    std::deque<Tile*> body;
+    int length = 0;
+    int direction = 0;
+    bool alive = true;
+    Ogre::Vector3 velocity = Ogre::Vector3::ZERO;
+    float stepX = 0, stepZ = 0;
+    std::vector<Tile*> tiles;
+    // Only the black snake's timer is kept; a white snake goes on timing its stuck wait across a
+    // restore.
+    GameTimer blackMoveTimer;
+};
+
 // Crawls in a straight line over platforms that can be set off and turns them over as it goes; its
 // body is the platforms it covers, at most `length` of them, and the one left behind the tail is
 // turned back. A black snake crawls onto platforms showing their first side, a white one onto
 // turned platforms. At a closed way it turns to a random open side; with both sides closed it gives
 // up its body one platform at a time and dies when nothing is left. It never looks at the player.
-class Snake : public Creature {
+class Snake : public Creature, private SavedState<SnakeState> {
 public:
     enum Colour { Black = 0, White = 1 };
 
-    // Direction: 0 +x, 1 -x, 2 +z, 3 -z.
+    // Direction: a GridHeading.
     Snake(Level* home, int direction, int length, int colour);
 
     bool update(Ogre::FrameEvent evt) override;
@@ -35,9 +51,9 @@ public:
     void setDirection(int d);
     void think();
 
-    // The tiles the snake covers, tail first.
-    std::deque<Tile*> body;
-    int length;
+    // The body, tail first, and the most tiles it may hold.
+    using SnakeState::body;
+    using SnakeState::length;
 
     // Read by tests and tools.
     int getDirection() const { return direction; }
@@ -55,24 +71,11 @@ private:
     void turn();
 
     Ogre::AnimationState* animation = nullptr;
-    Ogre::Vector3 velocity = Ogre::Vector3::ZERO;
-    Ogre::Vector3 savedVelocity = Ogre::Vector3::ZERO;
-    int direction;
-    int savedDirection;
-    int savedLength;
     int colour;
-    bool alive = true;
-    bool savedAlive = true;
-    std::vector<Tile*> tiles;
-    std::vector<Tile*> savedTiles;
-    std::deque<Tile*> savedBody;
     Level* level;
-    float stepX = 0, stepZ = 0;
-    float savedStepX = 0, savedStepZ = 0;
+    // The node's place at the last save point (Ogre holds the live one).
     float savedX = 0, savedZ = 0;
-    GameTimer blackMoveTimer;
     GameTimer whiteMoveTimer;
-    unsigned long savedMoveStart = 0;
     float speed = 0;
     float cellTime = 0;
     Ogre::ParticleEmitter* moveEmitter = nullptr;

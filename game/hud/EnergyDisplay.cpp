@@ -19,8 +19,7 @@ void EnergyDisplay::init(int startCount) {
     iconOverlay = overlayManager->create(OverlayNames::freeOverlayName("EnergyOverlay"));
     countOverlay = overlayManager->create(OverlayNames::freeOverlayName("TextOverlayName"));
     buildIcons();
-    savedSerial = serial;
-    savedCount = count;
+    keep();
 
     countPanel = static_cast<Ogre::OverlayContainer*>(
         overlayManager->createOverlayElement("Panel", OverlayNames::freeElementName("TextName")));
@@ -93,7 +92,7 @@ void EnergyDisplay::increase() {
         addIcon(0, count);
         ++count;
     }
-    savedSerial = serial;
+    kept().serial = serial;
 }
 
 void EnergyDisplay::decrease() {
@@ -120,17 +119,14 @@ void EnergyDisplay::updateCountText() {
 }
 
 void EnergyDisplay::saveState() {
-    savedCount = count;
-    savedSerial = serial;
+    keep();
 }
 
 void EnergyDisplay::restoreState() {
     removeAllIcons();
-    count = savedCount;
-    serial = savedSerial;
+    restoreKept();
     buildIcons();
-    savedCount = count;
-    savedSerial = serial;
+    keep();
 }
 
 void EnergyDisplay::destroy() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/SavedState.h"
+
 #include <vector>
 
 namespace Ogre {
@@ -10,11 +12,17 @@ class OverlayManager;
 class TextAreaOverlayElement;
 }  // namespace Ogre
 
+// What a save point keeps of the energy display.
+struct EnergyDisplayState {
+    int count = 0;
+    int serial = 0;
+};
+
 // The player's energy (birds left to throw) as a row of blood-drop icons at the top left: one small
 // icon per unit up to 9; from 10 on a single big drop with the count written on it. A negative
 // count shows the big drop without a number and is changed by nothing.
 // Built by the level loader, owned by the player from then on, torn down with destroy().
-class EnergyDisplay {
+class EnergyDisplay : private SavedState<EnergyDisplayState> {
 public:
     EnergyDisplay() = default;
 
@@ -50,9 +58,5 @@ private:
     Ogre::Overlay* countOverlay = nullptr;
     Ogre::OverlayElement* lastIcon = nullptr;
     Ogre::TextAreaOverlayElement* countText = nullptr;
-    int count = 0;
-    int serial = 0;
-    int savedCount = 0;
-    int savedSerial = 0;
     std::vector<Ogre::OverlayContainer*> icons;
 };

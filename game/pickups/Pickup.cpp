@@ -26,14 +26,13 @@ bool Pickup::isOnTile(Tile& tile) {
 }
 
 void Pickup::saveCommon() {
-    savedFalling = falling;
-    savedCollected = collected;
+    keep();
     savedY = getY();
 }
 
-void Pickup::restoreFlags() {
-    collected = savedCollected;
-    falling = savedFalling;
+void Pickup::restoreCommon() {
+    restoreKept();
+    setY(savedY);
 }
 
 void Pickup::sink(float dt, float floor, bool onlyVisible) {
@@ -87,7 +86,7 @@ void EnergyPowerUp::saveState() {
 }
 
 void EnergyPowerUp::restoreState() {
-    restoreFlags();
+    restoreCommon();
     if (!collected) {
         idleEmitter->setEnabled(true);
         entity->setVisible(true);
@@ -95,7 +94,6 @@ void EnergyPowerUp::restoreState() {
         entity->setVisible(!falling);
     }
     animation->setTimePosition(savedAnimationTime);
-    setY(savedY);
 }
 
 // ---- CornPickup
@@ -114,10 +112,9 @@ bool CornPickup::update(Ogre::FrameEvent evt) {
 }
 
 void CornPickup::restoreState() {
-    restoreFlags();
+    restoreCommon();
     // A corn knocked off while falling comes back in sight; one the player had taken stays hidden.
     entity->setVisible(!collected || falling);
-    setY(savedY);
 }
 
 // ---- GoldBird
@@ -146,7 +143,6 @@ bool GoldBird::isInView() const {
 }
 
 void GoldBird::restoreState() {
-    restoreFlags();
+    restoreCommon();
     entity->setVisible(!collected || !falling);
-    setY(savedY);
 }

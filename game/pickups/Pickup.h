@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/SavedState.h"
 #include "game/objects/GameObject.h"
 
 #include <string>
@@ -11,11 +12,17 @@ class ParticleEmitter;
 }  // namespace Ogre
 class Tile;
 
+// What a save point keeps of a pickup.
+struct PickupState {
+    bool collected = false;
+    bool falling = false;
+};
+
 // Base of the small objects lying on the tiles: the energy power-up, the corn, the golden bird and
 // the tutorial sign. The player collects them (and hides what it takes), a thrown bird knocks off
 // those on a tile it sets off; a collected pickup sinks out of sight. Each keeps one checkpoint
 // snapshot of its own.
-class Pickup : public GameObject {
+class Pickup : public GameObject, protected SavedState<PickupState> {
 public:
     Pickup() = default;
     ~Pickup() override = default;
@@ -42,8 +49,8 @@ public:
 protected:
     // Takes the snapshot shared by the collectables.
     void saveCommon();
-    // Puts collected and falling back from the snapshot.
-    void restoreFlags();
+    // Puts it back as that snapshot has it; each class then shows it accordingly.
+    void restoreCommon();
     // Sinks 25 units per second while falling (and, with `onlyVisible`, only while it is seen);
     // hides the entity once below `floor`.
     void sink(float dt, float floor, bool onlyVisible);
@@ -51,10 +58,7 @@ protected:
     void randomQuarterYaw();
 
     Ogre::AnimationState* animation = nullptr;
-    bool collected = false;
-    bool savedCollected = false;
-    bool falling = false;
-    bool savedFalling = false;
+    // The node's height at the last save point (Ogre holds the live one).
     float savedY = 0;
     std::string meshName;
 };
@@ -71,6 +75,7 @@ public:
     void restoreState() override;
 
 private:
+    // The clip's time at the last save point (Ogre holds the live one).
     float savedAnimationTime = 0;
     Ogre::ParticleSystem* idleParticles = nullptr;
     Ogre::ParticleEmitter* idleEmitter = nullptr;

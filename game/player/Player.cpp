@@ -2,6 +2,7 @@
 
 #include "game/core/ConfigReader.h"
 #include "common/GamePaths.h"
+#include "common/Headings.h"
 #include "game/core/Grid.h"
 #include "game/hud/EnergyDisplay.h"
 #include "game/hud/MessageDisplay.h"
@@ -340,7 +341,7 @@ void Player::throwBird() {
     // over a mark on the lane ahead: it adds nothing to learn or to draw, and the player lines a
     // throw up by standing in the lane, as for walking it.
     Ogre::Vector3 p = node->getPosition();
-    float& across = facing < 2 ? p.z : p.x;
+    float& across = facing == GridHeading::PlusX || facing == GridHeading::MinusX ? p.z : p.x;
     across = Grid::CellSize * std::floor((across + Grid::CellSize / 2) / Grid::CellSize);
     auto* bird = new Projectile(level, p.x, p.y, p.z, tiles, facing, 0);
     thrownBirds.push_back(bird);
@@ -637,13 +638,13 @@ void Player::updateBirds(const Ogre::FrameEvent& evt) {
 void Player::updateFacing() {
     const float yaw = node->getOrientation().getYaw(true).valueDegrees();
     if (yaw >= 45 && yaw < 135)
-        facing = 0;
+        facing = GridHeading::PlusX;
     else if (yaw >= -135 && yaw < -45)
-        facing = 1;
+        facing = GridHeading::MinusX;
     else if (yaw >= -45 && yaw < 45)
-        facing = 2;
+        facing = GridHeading::PlusZ;
     else
-        facing = 3;
+        facing = GridHeading::MinusZ;
 }
 
 void Player::walkingFootsteps() {
@@ -808,12 +809,8 @@ void Player::saveState() {
         CreatureCalls::saveState(creature);
     for (Projectile* bird : thrownBirds)
         bird->saveState();
-    savedGoldBirdFound = goldBirdFound;
+    keep();
     level->setGoldBirdFound(goldBirdFound);
-    savedThrownBirds = thrownBirds;
-    savedKeyItemsLeft = keyItemsLeft;
-    savedDemonsLeft = demonsLeft;
-    savedPortalOpened = portalOpened;
     const Ogre::Vector3& p = node->getPosition();
     respawnPosition[0] = p.x;
     respawnPosition[1] = p.y;
@@ -825,10 +822,8 @@ void Player::saveState() {
 void Player::restoreSavedState() {
     for (Projectile* bird : thrownBirds)
         bird->removeFromScene();
-    thrownBirds = savedThrownBirds;
-    keyItemsLeft = savedKeyItemsLeft;
-    demonsLeft = savedDemonsLeft;
-    portalOpened = savedPortalOpened;
+    const bool goldBirdFlewBack = goldBirdFound && !kept().goldBirdFound;
+    restoreKept();
     for (Creature* creature : creatures)
         CreatureCalls::restoreState(creature);
     for (Tile* tile : tiles)
@@ -839,9 +834,8 @@ void Player::restoreSavedState() {
         trigger->restoreState();
     for (Projectile* bird : thrownBirds)
         bird->restoreState();
-    if (goldBirdFound && !savedGoldBirdFound)
+    if (goldBirdFlewBack)
         messageDisplay->showFor(GoldBird::FlewBackText, GoldBird::MessageSeconds);
-    goldBirdFound = savedGoldBirdFound;
     level->setGoldBirdFound(goldBirdFound);
     node->setPosition(respawnPosition[0], respawnPosition[1], respawnPosition[2]);
     node->setOrientation(savedOrientation);

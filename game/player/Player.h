@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/GameClock.h"
+#include "game/core/SavedState.h"
 #include "game/objects/GameObject.h"
 
 #include <OIS.h>
@@ -26,10 +27,22 @@ class SoundManager;
 class Tile;
 class Trigger;
 
+// What a save point keeps of the player itself; the player's save point also keeps every object of
+// the level and the energy display, each by its own.
+struct PlayerState {
+    // The birds in flight. A restore takes those thrown since out of play and puts these back as
+    // the save point found them.
+    std::vector<Projectile*> thrownBirds;
+    int keyItemsLeft = 0;
+    int demonsLeft = 0;
+    bool portalOpened = false;
+    bool goldBirdFound = false;
+};
+
 // The character the user steers: it runs, strafes and jumps over the tile grid, throws birds,
 // collects pickups, activates save points, falls through holes and walks into the exit portal.
 // The level creates and initialises it; the play screen forwards input and steps it, and deletes it.
-class Player : public GameObject {
+class Player : public GameObject, private SavedState<PlayerState> {
 public:
     // Reads soundconfig.txt, playerconfig.txt and playerfeetconfig.txt and loads the sounds.
     // A player of the level it is made in.
@@ -160,6 +173,7 @@ private:
     Ogre::Vector3 minVelocity = Ogre::Vector3(-1000, -1000, -1000);
     Ogre::Vector3 previousPosition = Ogre::Vector3::ZERO;
     Ogre::Vector3 fallVelocity = Ogre::Vector3::ZERO;
+    // The node's turn at the last save point (Ogre holds the live one); its place is respawnPosition.
     Ogre::Quaternion savedOrientation = Ogre::Quaternion::IDENTITY;
     EnergyDisplay* energyDisplay = nullptr;
     Level* level;
@@ -171,13 +185,9 @@ private:
     std::vector<Tile*> tiles;
     std::vector<Pickup*> pickups;
     std::vector<Trigger*> triggers;
-    std::vector<Projectile*> thrownBirds;
-    std::vector<Projectile*> savedThrownBirds;
-    // Every bird ever thrown, so the player can delete them: a bird may sit in both lists above or
-    // in neither once it has been removed from play.
+    // Every bird ever thrown, so the player can delete them: a bird may be in flight, kept by the
+    // save point, both or neither once it has been removed from play.
     std::vector<Projectile*> allBirds;
-    bool portalOpened = false;
-    bool savedPortalOpened = false;
     bool dead = false;
     bool jumping = false;
     // A movement key was let go during the jump: the speeds follow the held keys on landing.
@@ -189,8 +199,6 @@ private:
     bool leftHeld = false;
     bool portalReached = false;
     bool normalJump = true;
-    bool goldBirdFound = false;
-    bool savedGoldBirdFound = false;
     bool cornMessageOn = false;
     bool killMessageOn = false;
     bool launched = false;
@@ -210,12 +218,9 @@ private:
     float runAnimationValue;
     float animationSpeed = 1.0f;
     float reloadTime;
-    int keyItemsLeft = 0;
-    int savedKeyItemsLeft = 0;
     int keyItemsTotal = 0;
-    int demonsLeft = 0;
-    int savedDemonsLeft = 0;
     int demonsTotal = 0;
+    // The GridHeading nearest the way the player looks: the way a thrown bird flies.
     int facing = 0;
     int birdsThrown = 0;
     int groundKind = 0;

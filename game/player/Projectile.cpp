@@ -24,7 +24,8 @@ std::string flipTone(int n) {
 
 Projectile::Projectile(Level* home, float px, float py, float pz, std::vector<Tile*> tiles, int dir,
                        int ownerId)
-    : direction(dir % 4), owner(ownerId) {
+    : owner(ownerId) {
+    direction = dir % 4;
     ConfigReader config(GamePaths::data("config/birdconfig.txt"));
     flightSpeed = config.getFloat("FlightSpeed");
     maxFlips = config.getInt("NrOfFlips");
@@ -40,12 +41,8 @@ Projectile::Projectile(Level* home, float px, float py, float pz, std::vector<Ti
     createVisuals(px, py + extraHeight, pz);
     buildPath(allTiles, direction);
 
-    savedMaxFlips = maxFlips;
-    savedDirection = direction;
-    savedFlipCount = flipCount;
-    savedPosition = node->getPosition();
-    savedVelocity = velocity;
-    orientation = savedOrientation = node->getOrientation();
+    // What a restore before any save point puts back; no save point holds the bird yet.
+    saveState();
     keptAtCheckpoint = false;
 
     sounds->loadSound(FlapSound, false);
@@ -90,9 +87,9 @@ void Projectile::createVisuals(float px, float py, float pz) {
 
 void Projectile::setDirectionVelocity() {
     switch (direction) {
-        case 0: velocity.x = flightSpeed; break;
-        case 1: velocity.x = -flightSpeed; break;
-        case 2: velocity.z = flightSpeed; break;
+        case GridHeading::PlusX: velocity.x = flightSpeed; break;
+        case GridHeading::MinusX: velocity.x = -flightSpeed; break;
+        case GridHeading::PlusZ: velocity.z = flightSpeed; break;
         default: velocity.z = -flightSpeed; break;
     }
 }
@@ -104,11 +101,11 @@ void Projectile::buildPath(const std::vector<Tile*>& tiles, int newDirection) {
     for (Tile* tile : tiles) {
         const float tx = tile->getX(), tz = tile->getZ();
         bool ahead, inLane;
-        if (direction == 0 || direction == 1) {
-            ahead = direction == 0 ? tx >= p.x + 8 : tx <= p.x - 8;
+        if (alongX()) {
+            ahead = direction == GridHeading::PlusX ? tx >= p.x + 8 : tx <= p.x - 8;
             inLane = tz - 8 <= p.z && p.z < tz + 8;
         } else {
-            ahead = direction == 2 ? tz >= p.z + 8 : tz <= p.z - 8;
+            ahead = direction == GridHeading::PlusZ ? tz >= p.z + 8 : tz <= p.z - 8;
             inLane = tx - 8 <= p.x && p.x < tx + 8;
         }
         if (ahead && inLane)
@@ -119,15 +116,16 @@ void Projectile::buildPath(const std::vector<Tile*>& tiles, int newDirection) {
 bool Projectile::reached(Tile* tile) {
     const Ogre::Vector3& p = node->getPosition();
     switch (direction) {
-        case 0: return tile->getX() < p.x;
-        case 1: return tile->getX() >= p.x;
-        case 2: return tile->getZ() < p.z;
+        case GridHeading::PlusX: return tile->getX() < p.x;
+        case GridHeading::MinusX: return tile->getX() >= p.x;
+        case GridHeading::PlusZ: return tile->getZ() < p.z;
         default: return tile->getZ() > p.z;
     }
 }
 
 void Projectile::turnLeft() {
-    static const int next[4] = {3, 2, 0, 1};
+    using namespace GridHeading;
+    static const int next[4] = {MinusZ, PlusZ, PlusX, MinusX};
     velocity = Ogre::Vector3::ZERO;
     direction = next[direction];
     setDirectionVelocity();
@@ -135,7 +133,8 @@ void Projectile::turnLeft() {
 }
 
 void Projectile::turnRight() {
-    static const int next[4] = {2, 3, 1, 0};
+    using namespace GridHeading;
+    static const int next[4] = {PlusZ, MinusZ, MinusX, PlusX};
     velocity = Ogre::Vector3::ZERO;
     direction = next[direction];
     setDirectionVelocity();
@@ -177,17 +176,17 @@ bool Projectile::update(Ogre::FrameEvent evt) {
             }
             bool dropped = false;
             if (tile->isLowWall())
-                tile->trigger(1);
+                tile->trigger(GridHeading::MinusX);
             if (tile->isPillarOrWall())
-                tile->trigger(1);
+                tile->trigger(GridHeading::MinusX);
             if (tile->isTornado()) {
-                const bool alongX = direction == 0 || direction == 1;
+                const bool wasAlongX = alongX();
                 if (tile->turnsLeft())
                     turnLeft();
                 else
                     turnRight();
-                tile->trigger(1);
-                if (alongX)
+                tile->trigger(GridHeading::MinusX);
+                if (wasAlongX)
                     setX(tile->getX());
                 else
                     setZ(tile->getZ());
@@ -209,7 +208,7 @@ bool Projectile::update(Ogre::FrameEvent evt) {
                         for (Tile* other : allTiles) {
                             if (other == tile || !other->isLinkedFlipPlatform())
                                 continue;
-                            other->trigger(1);
+                            other->trigger(GridHeading::MinusX);
                             collectPickupsOn(other);
                         }
                     }
@@ -281,28 +280,20 @@ void Projectile::removeFromScene() {
 }
 
 void Projectile::saveState() {
-    savedMaxFlips = maxFlips;
-    savedDirection = direction;
-    savedFlipCount = flipCount;
+    keep();
     savedPosition = node->getPosition();
-    savedVelocity = velocity;
+    savedOrientation = node->getOrientation();
     // Every bird the thrower still holds is kept, also one whose burst has just played out: the
     // thrower's saved list holds it, so a restore must find it in the scene.
     keptAtCheckpoint = true;
-    savedFinished = finished;
-    orientation = savedOrientation = node->getOrientation();
 }
 
 void Projectile::restoreState() {
     flipTimer.reset();
-    maxFlips = savedMaxFlips;
-    direction = savedDirection;
-    flipCount = savedFlipCount;
+    restoreKept();
     node->setPosition(savedPosition);
     x = savedPosition.x;
     z = savedPosition.z;
-    velocity = savedVelocity;
-    finished = savedFinished;
     entity->setVisible(!finished);
     path.clear();
     buildPath(allTiles, direction);

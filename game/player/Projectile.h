@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/Headings.h"
 #include "game/core/GameClock.h"
+#include "game/core/SavedState.h"
 #include "game/objects/GameObject.h"
 
 #include <OgreQuaternion.h>
@@ -19,15 +21,24 @@ class Pickup;
 class SoundManager;
 class Tile;
 
+// What a save point keeps of a thrown bird.
+struct ProjectileState {
+    int direction = 0;
+    int flipCount = 0;
+    int maxFlips = 0;
+    bool finished = false;
+    Ogre::Vector3 velocity = Ogre::Vector3::ZERO;
+};
+
 // A thrown bird. It flies straight over the tile grid along one of the four grid directions at a
 // fixed height and offers every tile in its lane to the tile itself: platforms flip, cracked ones
 // break, low walls burn, tornadoes turn the bird a quarter turn. Every tile it sets off is a flip
 // with a rising tone and knocks the pickups off that tile. After its last flip, or some time
 // without one, it bursts; its thrower removes it once the burst has played out. A demon fires the
 // same object as a fireball (owner 1): no bird mesh, a fire effect instead, and it never expires.
-class Projectile : public GameObject {
+class Projectile : public GameObject, private SavedState<ProjectileState> {
 public:
-    // Directions: 0 +x, 1 -x, 2 +z, 3 -z. Owner: 0 the player, 1 a demon.
+    // Direction: a GridHeading. Owner: 0 the player, 1 a demon.
     // A bird thrown in the level, among its tiles.
     Projectile(Level* home, float x, float y, float z, std::vector<Tile*> tiles, int direction, int owner);
     ~Projectile() override;
@@ -64,6 +75,7 @@ private:
     // The bird is past the tile's centre line (direction table): the tile has been reached.
     bool reached(Tile* tile);
     void setDirectionVelocity();
+    bool alongX() const { return direction == GridHeading::PlusX || direction == GridHeading::MinusX; }
     void burst();
     void collectPickupsOn(Tile* tile);
 
@@ -76,26 +88,16 @@ private:
     GameTimer flapTimer;
     GameTimer explosionTimer;
     GameTimer flipTimer;
-    Ogre::Vector3 velocity = Ogre::Vector3::ZERO;
-    Ogre::Vector3 savedVelocity = Ogre::Vector3::ZERO;
-    Ogre::Quaternion orientation;
-    Ogre::Quaternion savedOrientation;
     Level* level;
     SoundManager* sounds;
-    bool finished = false;
-    bool savedFinished = false;
     bool keptAtCheckpoint = false;
     bool redirectPending = false;
     bool removed = false;
     float liveTimeAfterLastFlip;
     float extraHeight;
+    // The node's place and turn at the last save point (Ogre holds the live ones).
     Ogre::Vector3 savedPosition = Ogre::Vector3::ZERO;
-    int direction;
-    int flipCount = 0;
-    int maxFlips;
-    int savedMaxFlips = 0;
-    int savedDirection = 0;
-    int savedFlipCount = 0;
+    Ogre::Quaternion savedOrientation;
     int owner;
     std::vector<Tile*> path;
     std::vector<Tile*> allTiles;

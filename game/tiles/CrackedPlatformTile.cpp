@@ -15,23 +15,15 @@ const char* CrashSound = "Tiles/tile_cracked_crash.wav";
 
 CrackedPlatformTile::CrackedPlatformTile()
     : breakAnimation(nullptr),
-      savedState(0),
-      crashPlayed(false),
-      savedCrashPlayed(false),
-      intactVisible(true),
-      savedIntactVisible(true),
-      piecesVisible(false),
-      savedPiecesVisible(false),
       savedAnimationTime(0),
       sceneManager(SceneContext::instance()->getSceneManager()),
       pieces(nullptr) {
     meshName = "platform_cracked.mesh";
-    ready = true;
     SoundManager::instance()->loadSound(CrashSound, false);
 }
 
 void CrackedPlatformTile::setup() {
-    savedState = state;
+    keep();
     randomQuarterYaw(node);
     pieces = sceneManager->createEntity(SceneNames::next(SceneNames::Kind::CrackedPieces),
                                         "platform_cracked_piece.mesh");
@@ -77,18 +69,12 @@ void CrackedPlatformTile::showEntities() {
 }
 
 void CrackedPlatformTile::saveState() {
-    savedState = state;
-    savedCrashPlayed = crashPlayed;
-    savedIntactVisible = intactVisible;
-    savedPiecesVisible = piecesVisible;
+    keep();
     savedAnimationTime = breakAnimation->getTimePosition();
 }
 
 void CrackedPlatformTile::restoreState() {
-    state = savedState;
-    crashPlayed = savedCrashPlayed;
-    intactVisible = savedIntactVisible;
-    piecesVisible = savedPiecesVisible;
+    restoreKept();
     showEntities();
     breakAnimation->setTimePosition(savedAnimationTime);
 }

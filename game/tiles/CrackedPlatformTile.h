@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/SavedState.h"
 #include "game/tiles/Tile.h"
 
 namespace Ogre {
@@ -8,9 +9,18 @@ class Entity;
 class SceneManager;
 }  // namespace Ogre
 
+// What a save point keeps of a cracked platform.
+struct CrackedPlatformState {
+    // 0 intact, 1 broken.
+    unsigned char state = 0;
+    bool crashPlayed = false;
+    bool intactVisible = true;
+    bool piecesVisible = false;
+};
+
 // A platform that breaks when set off: the intact slab is swapped for its pieces, which fall away
 // ("platform_cracking"); from the moment it breaks it cannot be stood on.
-class CrackedPlatformTile : public Tile {
+class CrackedPlatformTile : public Tile, private SavedState<CrackedPlatformState> {
 public:
     CrackedPlatformTile();
 
@@ -30,13 +40,7 @@ private:
     void showEntities();
 
     Ogre::AnimationState* breakAnimation;
-    unsigned char savedState;
-    bool crashPlayed;
-    bool savedCrashPlayed;
-    bool intactVisible;
-    bool savedIntactVisible;
-    bool piecesVisible;
-    bool savedPiecesVisible;
+    // The clip's time at the last save point (Ogre holds the live one).
     float savedAnimationTime;
     Ogre::SceneManager* sceneManager;
     Ogre::Entity* pieces;

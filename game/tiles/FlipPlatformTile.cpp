@@ -1,5 +1,6 @@
 #include "game/tiles/FlipPlatformTile.h"
 
+#include "common/Headings.h"
 #include "game/core/ConfigReader.h"
 #include "common/GamePaths.h"
 #include "game/sound/SoundManager.h"
@@ -26,22 +27,9 @@ Ogre::Quaternion halfTurn(const Ogre::Vector3& about, bool negative) {
 }  // namespace
 
 FlipPlatformTile::FlipPlatformTile(int startSide)
-    : flipAnimation(nullptr),
-      timeOfAnimation(0),
-      progress(0),
-      speed(0),
-      savedProgress(0),
-      side(startSide ? 1 : 0),
-      halfway(false),
-      animating(false),
-      savedSide(false),
-      savedReady(false),
-      savedAnimating(false),
-      savedHalfway(false),
-      yawIndex(0),
-      savedAnimationTime(0) {
+    : flipAnimation(nullptr), timeOfAnimation(0), speed(0), yawIndex(0), savedAnimationTime(0) {
+    side = startSide ? 1 : 0;
     meshName = "platform_flip.mesh";
-    ready = true;
     ConfigReader config(GamePaths::data("config/platformconfig.txt"));
     timeOfAnimation = config.getFloat("TimeofAnimation");
     speed = config.getFloat("speedofAnimation");
@@ -57,20 +45,8 @@ void FlipPlatformTile::setup() {
     rest = node->getOrientation();
     if (side == 1)
         node->setOrientation(node->getOrientation() * halfTurn(Ogre::Vector3::UNIT_X, false));
-    takeInitialSnapshot();
+    saveState();
     entity->setMaterialName("platform_flip_material" + std::to_string(std::rand() % 9));
-}
-
-void FlipPlatformTile::takeInitialSnapshot() {
-    savedSide = side;
-    savedReady = ready;
-    savedAnimating = false;
-    savedHalfway = false;
-    savedProgress = 0;
-    savedFrom = Ogre::Quaternion::IDENTITY;
-    savedTo = Ogre::Quaternion::IDENTITY;
-    savedOrientation = node->getOrientation();
-    savedAnimationTime = flipAnimation->getTimePosition();
 }
 
 bool FlipPlatformTile::update(Ogre::FrameEvent evt) {
@@ -107,10 +83,10 @@ bool FlipPlatformTile::trigger(int direction) {
     from = node->getOrientation();
     int d = direction;
     switch (direction) {
-        case 0: d = 1; break;
-        case 1: d = 3; break;
-        case 2: d = 0; break;
-        case 3: d = 2; break;
+        case GridHeading::PlusX: d = 1; break;
+        case GridHeading::MinusX: d = 3; break;
+        case GridHeading::PlusZ: d = 0; break;
+        case GridHeading::MinusZ: d = 2; break;
         default: break;
     }
     // The axis across the travel direction, in the platform's own yawed frame.
@@ -121,25 +97,13 @@ bool FlipPlatformTile::trigger(int direction) {
 }
 
 void FlipPlatformTile::saveState() {
-    savedSide = side;
-    savedReady = ready;
-    savedAnimating = animating;
-    savedHalfway = halfway;
-    savedProgress = progress;
-    savedFrom = from;
-    savedTo = to;
+    keep();
     savedOrientation = node->getOrientation();
     savedAnimationTime = flipAnimation->getTimePosition();
 }
 
 void FlipPlatformTile::restoreState() {
-    side = savedSide ? 1 : 0;
-    ready = savedReady;
-    animating = savedAnimating;
-    halfway = savedHalfway;
-    progress = savedProgress;
-    from = savedFrom;
-    to = savedTo;
+    restoreKept();
     node->setOrientation(savedOrientation);
     flipAnimation->setTimePosition(savedAnimationTime);
 }

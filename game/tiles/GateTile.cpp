@@ -9,8 +9,7 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
-GateTile::GateTile(float turns)
-    : portal(nullptr), portalEmitter(nullptr), open(false), savedOpen(false), quarterTurns(turns) {
+GateTile::GateTile(float turns) : portal(nullptr), portalEmitter(nullptr), quarterTurns(turns) {
     meshName = "door.mesh";
 }
 
@@ -39,10 +38,10 @@ void GateTile::openGate() {
 }
 
 void GateTile::saveState() {
-    savedOpen = open;
+    keep();
 }
 
 void GateTile::restoreState() {
-    open = savedOpen;
+    restoreKept();
     showPortal();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/SavedState.h"
 #include "game/tiles/Tile.h"
 
 namespace Ogre {
@@ -7,8 +8,13 @@ class ParticleSystem;
 class ParticleEmitter;
 }  // namespace Ogre
 
+// What a save point keeps of the exit portal.
+struct GateState {
+    bool open = false;
+};
+
 // The exit portal: a door that shows its portal particles once the player has opened it.
-class GateTile : public Tile {
+class GateTile : public Tile, private SavedState<GateState> {
 public:
     explicit GateTile(float quarterTurns);
 
@@ -28,7 +34,5 @@ private:
 
     Ogre::ParticleSystem* portal;
     Ogre::ParticleEmitter* portalEmitter;
-    bool open;
-    bool savedOpen;
     float quarterTurns;
 };

@@ -17,17 +17,8 @@ const float DefaultSpeed = 1.0f;
 }  // namespace
 
 LinkedFlipPlatformTile::LinkedFlipPlatformTile(int startSide)
-    : flipAnimation(nullptr),
-      firstValue(0),
-      speed(DefaultSpeed),
-      side(startSide != 0 ? 1 : 0),
-      playBackward(false),
-      animating(false),
-      savedSide(false),
-      savedReady(false),
-      savedAnimating(false),
-      savedPlayBackward(false),
-      savedAnimationTime(0) {
+    : flipAnimation(nullptr), firstValue(0), speed(DefaultSpeed), savedAnimationTime(0) {
+    side = startSide != 0 ? 1 : 0;
     meshName = "linked_plattform.mesh";
     // The platform file's second and third values, read by position: "key: value" lines.
     std::string bytes;
@@ -41,8 +32,6 @@ LinkedFlipPlatformTile::LinkedFlipPlatformTile(int startSide)
             speed = second;
         }
     }
-    ready = true;
-    animating = false;
     playBackward = side != 0;
     SoundManager::instance()->loadSound(LinkedSound, false);
 }
@@ -54,11 +43,7 @@ void LinkedFlipPlatformTile::setup() {
     if (side == 1)
         flipAnimation->setTimePosition(flipAnimation->getLength());
     playBackward = side != 0;
-    savedSide = side;
-    savedReady = ready;
-    savedAnimating = animating;
-    savedPlayBackward = playBackward;
-    savedAnimationTime = flipAnimation->getTimePosition();
+    saveState();
     randomQuarterYaw(node);
 }
 
@@ -99,17 +84,11 @@ bool LinkedFlipPlatformTile::trigger(int) {
 }
 
 void LinkedFlipPlatformTile::saveState() {
-    savedSide = side;
-    savedReady = ready;
-    savedAnimating = animating;
-    savedPlayBackward = playBackward;
+    keep();
     savedAnimationTime = flipAnimation->getTimePosition();
 }
 
 void LinkedFlipPlatformTile::restoreState() {
-    side = savedSide ? 1 : 0;
-    ready = savedReady;
-    animating = savedAnimating;
-    playBackward = savedPlayBackward;
+    restoreKept();
     flipAnimation->setTimePosition(savedAnimationTime);
 }

@@ -10,6 +10,6 @@ void PlainFlipPlatformTile::setup() {
     flipAnimation->setEnabled(true);
     if (side == 1)
         flipAnimation->setTimePosition(flipAnimation->getLength());
-    takeInitialSnapshot();
+    saveState();
     node->setVisible(false, true);
 }

@@ -5,8 +5,6 @@
 #include <cstdlib>
 
 GroundTile::GroundTile() {
-    ready = false;
-    state = 0;
     meshName = std::rand() % 2 == 0 ? "platform_ground_stalaktit_base.mesh" : "platform_ground_sp.mesh";
 }
 

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-Tile::Tile() : ready(false), state(0) {}
+Tile::Tile() = default;
 
 Tile::~Tile() = default;
 

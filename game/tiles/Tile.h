@@ -25,7 +25,7 @@ public:
     virtual bool canBeTriggered() = 0;
     // Builds the visuals that need the node and takes the first checkpoint snapshot.
     virtual void setup();
-    // Sets the tile off; direction 0 +x, 1 -x, 2 +z, 3 -z. True when the tile reacted.
+    // Sets the tile off going the way of the GridHeading. True when the tile reacted.
     virtual bool trigger(int direction);
     virtual bool canStand();
 
@@ -63,8 +63,6 @@ protected:
     // Plays a tile sound at this tile's position at full gain.
     void playSoundHere(const std::string& sound);
 
-    bool ready;
-    unsigned char state;
     std::string meshName;
 
 private:

@@ -1,5 +1,6 @@
 #include "game/tiles/TornadoTile.h"
 
+#include "common/BlockKinds.h"
 #include "game/scene/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
@@ -16,7 +17,8 @@ namespace {
 const char* RedirectSound = "Tiles/tile_tornado_redirect.wav";
 }  // namespace
 
-TornadoTile::TornadoTile(int kind) : spin(nullptr), wind(nullptr), windEmitter(nullptr), left(kind == 0) {
+TornadoTile::TornadoTile(int kind)
+    : spin(nullptr), wind(nullptr), windEmitter(nullptr), left(kind == BlockKind::TurnsLeft) {
     meshName = left ? "tornado2.mesh" : "tornado.mesh";
     SoundManager::instance()->loadSound(RedirectSound, false);
 }

@@ -12,6 +12,7 @@ class ParticleEmitter;
 // The player cannot walk into its cell.
 class TornadoTile : public Tile {
 public:
+    // Kind: a BlockKind::TornadoTurn.
     explicit TornadoTile(int kind);
 
     bool update(Ogre::FrameEvent evt) override;

@@ -1,5 +1,6 @@
 #include "game/tiles/WallTile.h"
 
+#include "common/BlockKinds.h"
 #include "game/scene/SceneNames.h"
 #include "game/scene/SceneContext.h"
 #include "game/sound/SoundManager.h"
@@ -17,17 +18,19 @@ const char* HitSound = "Tiles/tile_wall_bird_hit.wav";
 }  // namespace
 
 WallTile::WallTile(int wallVariant) : torch(nullptr), torchEmitter(nullptr), variant(wallVariant) {
-    meshName = variant == 0 ? "pillar.mesh" : variant == 1 ? "wallbase.mesh" : "wallsegment.mesh";
+    meshName = variant == BlockKind::TorchPillar ? "pillar.mesh"
+               : variant == BlockKind::Post      ? "wallbase.mesh"
+                                                 : "wallsegment.mesh";
     SoundManager::instance()->loadSound(HitSound, false);
 }
 
 void WallTile::setup() {
     const int k = std::rand() % 4;  // drawn for every variant, so the random sequence stays the same
-    if (variant == 0 || variant == 1)
+    if (variant == BlockKind::TorchPillar || variant == BlockKind::Post)
         node->yaw(Ogre::Radian(k * 1.57f), Ogre::Node::TS_LOCAL);
-    else if (variant == 2)
+    else if (variant == BlockKind::TurnedSection)
         node->yaw(Ogre::Degree(90), Ogre::Node::TS_LOCAL);
-    if (variant == 0) {
+    if (variant == BlockKind::TorchPillar) {
         Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
         torch = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::Torch), "PillarFire");
         torch->setVisible(true);

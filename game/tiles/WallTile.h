@@ -7,8 +7,8 @@ class ParticleSystem;
 class ParticleEmitter;
 }  // namespace Ogre
 
-// Walls: variant 0 a torch pillar, 1 a wall post, 2 a wall section turned across, 3 a wall section
-// as placed. A bird that hits one makes it sound.
+// Walls in their forms (BlockKind::WallForm): a torch pillar, a wall post, a wall section turned
+// across or as placed. A bird that hits one makes it sound.
 class WallTile : public Tile {
 public:
     explicit WallTile(int variant);

@@ -12,8 +12,8 @@ public:
 
     void setup() override;
     bool isMusicTrigger() override { return true; }
-    void saveState() override { savedFired = fired; }
-    void restoreState() override { fired = savedFired; }
+    void saveState() override { keep(); }
+    void restoreState() override { restoreKept(); }
     void hide() override;
     void fire() override;
 

@@ -3,14 +3,7 @@
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
 
-Trigger::Trigger(Level* home)
-    : level(home),
-      number(0),
-      testsBirds(false),
-      testsPlayer(false),
-      range(0),
-      fired(false),
-      savedFired(false) {}
+Trigger::Trigger(Level* home) : level(home), number(0), testsBirds(false), testsPlayer(false), range(0) {}
 
 Trigger::~Trigger() = default;
 

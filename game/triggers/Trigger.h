@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/SavedState.h"
 #include "game/objects/GameObject.h"
 
 #include <string>
@@ -8,10 +9,15 @@
 
 class Level;
 
+// What a save point keeps of a trigger.
+struct TriggerState {
+    bool fired = false;
+};
+
 // An invisible level object that fires once when the player, one of the player's thrown birds, or
 // either comes within its range on the X/Z plane. A restore to a checkpoint taken before it fired
 // arms it again.
-class Trigger : public GameObject {
+class Trigger : public GameObject, protected SavedState<TriggerState> {
 public:
     // A trigger of the level it is placed in.
     explicit Trigger(Level* home);
@@ -52,6 +58,4 @@ protected:
     bool testsBirds;
     bool testsPlayer;
     float range;
-    bool fired;
-    bool savedFired;
 };

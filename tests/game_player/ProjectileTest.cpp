@@ -123,6 +123,22 @@ TEST_F(Birds, TornadoesTurnTheBirdIntoANewLane) {
     }
 }
 
+TEST_F(Birds, ARestoreUndoesATornadosTurnAndTheBurstAfterIt) {
+    load(writeLevel("tornado", "0 0 2 0\r\n0 3 2 11\r\n"));
+    const float speed = config.getFloat("FlightSpeed");
+    auto bird = throwBird(0, 0, 32);
+    fly(*bird, 0.1f);
+    bird->saveState();
+    fly(*bird, 52.0f / speed + config.getFloat("LiveTimeAfterLastFlip") + 0.1f);
+    ASSERT_EQ(bird->getDirection(), 3);
+    ASSERT_TRUE(bird->isFinished());
+    bird->restoreState();
+    EXPECT_EQ(bird->getDirection(), 0);
+    EXPECT_EQ(bird->getVelocity(), Ogre::Vector3(speed, 0, 0));
+    EXPECT_FALSE(bird->isFinished());
+    EXPECT_TRUE(bird->getEntity()->isVisible());
+}
+
 TEST_F(Birds, ALinkedPlatformSetsOffEveryOtherOneAndKnocksTheirPickupsOff) {
     // Linked platforms at (2, 0) in the lane and (6, 4) far away; a corn on the far one.
     load(writeLevel("linked", "0 0 0 0\r\n0 2 0 7\r\n0 6 4 7\r\n2 65 45 1\r\n"));
