@@ -29,6 +29,7 @@ RenderSettings RenderSettings::forProfile(RendererProfile profile) {
     settings.trilinearFiltering = software;
     settings.skyFullSizeOnly = software;
     settings.colourClearSkipped = software;
+    settings.shadowsBounded = software;
     return settings;
 }
 
@@ -48,5 +49,6 @@ RenderSettings RenderSettings::none(RendererProfile profile) {
     settings.trilinearFiltering = false;
     settings.skyFullSizeOnly = false;
     settings.colourClearSkipped = false;
+    settings.shadowsBounded = false;
     return settings;
 }

@@ -67,6 +67,10 @@ struct RenderSettings {
     // Software only: the rasteriser does the work a graphics card does for nothing.
     bool skyFullSizeOnly = true;
     bool colourClearSkipped = true;
+    // The sun's shadow volumes and the quad that darkens what they mark kept, by the scissor test,
+    // to the part of the window the shadows can reach (ShadowBound). Changes no pixel. Software only:
+    // a graphics card rejects the rest of the quad for nothing.
+    bool shadowsBounded = true;
 
     // The speed-ups that pay on the given renderer.
     static RenderSettings forProfile(RendererProfile profile);

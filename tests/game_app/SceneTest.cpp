@@ -147,13 +147,14 @@ TEST(RendererChoice, SoftwareRasterisersAloneGetTheSoftwareProfile) {
     }
 
     // Software only: the groups of squares, the solids flush, the heap's thresholds, the draw order,
-    // trilinear filtering and the sky's fill.
+    // trilinear filtering, the sky's fill and the shadows' bound.
     const RenderSettings software = RenderSettings::forProfile(RendererProfile::Software);
     const RenderSettings hardware = RenderSettings::forProfile(RendererProfile::Hardware);
-    for (bool RenderSettings::*on : {&RenderSettings::squareGroups, &RenderSettings::solidsFlushed,
-                                     &RenderSettings::heapThresholdsFixed, &RenderSettings::skyAfterSolids,
-                                     &RenderSettings::solidsFrontToBack, &RenderSettings::trilinearFiltering,
-                                     &RenderSettings::skyFullSizeOnly, &RenderSettings::colourClearSkipped}) {
+    for (bool RenderSettings::*on :
+         {&RenderSettings::squareGroups, &RenderSettings::solidsFlushed, &RenderSettings::heapThresholdsFixed,
+          &RenderSettings::skyAfterSolids, &RenderSettings::solidsFrontToBack,
+          &RenderSettings::trilinearFiltering, &RenderSettings::skyFullSizeOnly,
+          &RenderSettings::colourClearSkipped, &RenderSettings::shadowsBounded}) {
         EXPECT_TRUE(software.*on);
         EXPECT_FALSE(hardware.*on);
     }
