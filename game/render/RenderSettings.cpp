@@ -30,6 +30,7 @@ RenderSettings RenderSettings::forProfile(RendererProfile profile) {
     settings.skyFullSizeOnly = software;
     settings.colourClearSkipped = software;
     settings.shadowsBounded = software;
+    settings.effectsNearestMipmap = software;
     return settings;
 }
 
@@ -50,5 +51,6 @@ RenderSettings RenderSettings::none(RendererProfile profile) {
     settings.skyFullSizeOnly = false;
     settings.colourClearSkipped = false;
     settings.shadowsBounded = false;
+    settings.effectsNearestMipmap = false;
     return settings;
 }

@@ -71,6 +71,10 @@ struct RenderSettings {
     // to the part of the window the shadows can reach (ShadowBound). Changes no pixel. Software only:
     // a graphics card rejects the rest of the quad for nothing.
     bool shadowsBounded = true;
+    // The particle sprites' and the clouds' textures read from their nearest mipmap level instead of
+    // a blend of the two nearest (EffectMipmaps). Changes pixels inside the sprites by a few steps.
+    // Software only: a graphics card keeps the blend.
+    bool effectsNearestMipmap = true;
 
     // The speed-ups that pay on the given renderer.
     static RenderSettings forProfile(RendererProfile profile);

@@ -59,6 +59,7 @@ void SceneSpeedUps::configure(const RenderSettings& next) {
     drawOrder.setFrontToBack(settings.solidsFrontToBack);
     skyFill.configure(settings.skyFullSizeOnly, settings.colourClearSkipped);
     shadowBound.setEnabled(settings.shadowsBounded);
+    effectMipmaps.configure(settings.effectsNearestMipmap);
     TileEffects::configure(scene, settings.fixedEffectBounds, settings.hiddenEffectsFrozen);
     applyGrouping();
     scenery->setFrameBudget(settings.batchBuildMsPerFrame);

@@ -147,14 +147,15 @@ TEST(RendererChoice, SoftwareRasterisersAloneGetTheSoftwareProfile) {
     }
 
     // Software only: the groups of squares, the solids flush, the heap's thresholds, the draw order,
-    // trilinear filtering, the sky's fill and the shadows' bound.
+    // trilinear filtering, the sky's fill, the shadows' bound and the effects' mipmaps.
     const RenderSettings software = RenderSettings::forProfile(RendererProfile::Software);
     const RenderSettings hardware = RenderSettings::forProfile(RendererProfile::Hardware);
     for (bool RenderSettings::*on :
          {&RenderSettings::squareGroups, &RenderSettings::solidsFlushed, &RenderSettings::heapThresholdsFixed,
           &RenderSettings::skyAfterSolids, &RenderSettings::solidsFrontToBack,
           &RenderSettings::trilinearFiltering, &RenderSettings::skyFullSizeOnly,
-          &RenderSettings::colourClearSkipped, &RenderSettings::shadowsBounded}) {
+          &RenderSettings::colourClearSkipped, &RenderSettings::shadowsBounded,
+          &RenderSettings::effectsNearestMipmap}) {
         EXPECT_TRUE(software.*on);
         EXPECT_FALSE(hardware.*on);
     }

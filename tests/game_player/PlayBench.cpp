@@ -241,6 +241,7 @@ RenderSettings changed(const RenderSettings& profile, const std::string& changes
         {"skyFullSizeOnly", &RenderSettings::skyFullSizeOnly},
         {"colourClearSkipped", &RenderSettings::colourClearSkipped},
         {"shadowsBounded", &RenderSettings::shadowsBounded},
+        {"effectsNearestMipmap", &RenderSettings::effectsNearestMipmap},
     };
     RenderSettings settings = profile;
     std::istringstream list(changes);
