@@ -43,6 +43,7 @@ RenderSettings RenderSettings::none(RendererProfile profile) {
     settings.hiddenEffectsFrozen = false;
     settings.tilesOutOfQueries = false;
     settings.emptyEffectsSkipped = false;
+    settings.distantEffectsThinned = false;
     settings.solidsFlushed = false;
     settings.heapThresholdsFixed = false;
     settings.skyAfterSolids = false;

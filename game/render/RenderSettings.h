@@ -41,6 +41,9 @@ struct RenderSettings {
     bool tilesOutOfQueries = true;
     // An effect with no particle leaves itself out of the frame (ParticleEffect).
     bool emptyEffectsSkipped = true;
+    // The save pads' smoke thins out with distance from the camera (ParticleEffect): fewer sprites
+    // where the smoke is a few pixels high.
+    bool distantEffectsThinned = true;
     // The solids flushed to GL before a frame's first blended draw (SolidsFlush): software only, and
     // only on a level of at least solidsFlushFromTiles tiles. On a small level the rasteriser's
     // second start each frame costs more than the overlap saves.

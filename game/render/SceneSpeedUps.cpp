@@ -53,6 +53,7 @@ void SceneSpeedUps::configure(const RenderSettings& next) {
     settings.heapThresholdsFixed = heapThresholdsFixed;
     tileEntities.setQueried(!settings.tilesOutOfQueries);
     particleEffects.setSkippingEmpty(settings.emptyEffectsSkipped);
+    particleEffects.setThinning(settings.distantEffectsThinned);
     if (!scene)
         return;
     drawOrder.setSkyLate(settings.skyAfterSolids);

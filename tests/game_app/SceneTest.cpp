@@ -159,9 +159,10 @@ TEST(RendererChoice, SoftwareRasterisersAloneGetTheSoftwareProfile) {
         EXPECT_TRUE(software.*on);
         EXPECT_FALSE(hardware.*on);
     }
-    for (bool RenderSettings::*on : {&RenderSettings::staticBatch, &RenderSettings::fixedEffectBounds,
-                                     &RenderSettings::hiddenEffectsFrozen, &RenderSettings::tilesOutOfQueries,
-                                     &RenderSettings::emptyEffectsSkipped}) {
+    for (bool RenderSettings::*on :
+         {&RenderSettings::staticBatch, &RenderSettings::fixedEffectBounds,
+          &RenderSettings::hiddenEffectsFrozen, &RenderSettings::tilesOutOfQueries,
+          &RenderSettings::emptyEffectsSkipped, &RenderSettings::distantEffectsThinned}) {
         EXPECT_TRUE(software.*on);
         EXPECT_TRUE(hardware.*on);
     }

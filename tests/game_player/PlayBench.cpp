@@ -234,6 +234,7 @@ RenderSettings changed(const RenderSettings& profile, const std::string& changes
         {"hiddenEffectsFrozen", &RenderSettings::hiddenEffectsFrozen},
         {"tilesOutOfQueries", &RenderSettings::tilesOutOfQueries},
         {"emptyEffectsSkipped", &RenderSettings::emptyEffectsSkipped},
+        {"distantEffectsThinned", &RenderSettings::distantEffectsThinned},
         {"solidsFlushed", &RenderSettings::solidsFlushed},
         {"skyAfterSolids", &RenderSettings::skyAfterSolids},
         {"solidsFrontToBack", &RenderSettings::solidsFrontToBack},
