@@ -1,14 +1,43 @@
 #include "game/render/ParticleEffect.h"
 
+#include <OgreCamera.h>
 #include <OgreException.h>
+#include <OgreParticleEmitter.h>
 #include <OgreParticleSystemManager.h>
 #include <OgreStringConverter.h>
+
+#include <algorithm>
 
 void ParticleEffect::_updateRenderQueue(Ogre::RenderQueue* queue) {
     const auto* factory = static_cast<const ParticleEffectFactory*>(_getCreator());
     if (getNumParticles() == 0 && factory && factory->isSkippingEmpty())
         return;
     Ogre::ParticleSystem::_updateRenderQueue(queue);
+}
+
+const float ParticleEffect::FullRateWithin = 96;
+
+void ParticleEffect::thinWithDistance() {
+    fullRates.clear();
+    for (unsigned short i = 0; i < getNumEmitters(); ++i)
+        fullRates.push_back(getEmitter(i)->getEmissionRate());
+}
+
+float ParticleEffect::rateAt(float distance) {
+    return distance <= FullRateWithin ? 1.0f : std::max(0.25f, FullRateWithin / distance);
+}
+
+void ParticleEffect::_notifyCurrentCamera(Ogre::Camera* camera) {
+    Ogre::ParticleSystem::_notifyCurrentCamera(camera);
+    if (fullRates.size() != getNumEmitters())
+        return;
+    const auto* factory = static_cast<const ParticleEffectFactory*>(_getCreator());
+    const bool thinning = factory && factory->isThinning() && getParentNode();
+    const float share =
+        thinning ? rateAt(camera->getDerivedPosition().distance(getParentNode()->_getDerivedPosition()))
+                 : 1.0f;
+    for (unsigned short i = 0; i < getNumEmitters(); ++i)
+        getEmitter(i)->setEmissionRate(fullRates[i] * share);
 }
 
 const Ogre::String& ParticleEffectFactory::getType() const {

@@ -29,6 +29,8 @@ RenderSettings RenderSettings::forProfile(RendererProfile profile) {
     settings.trilinearFiltering = software;
     settings.skyFullSizeOnly = software;
     settings.colourClearSkipped = software;
+    settings.shadowsBounded = software;
+    settings.effectsNearestMipmap = software;
     return settings;
 }
 
@@ -41,6 +43,7 @@ RenderSettings RenderSettings::none(RendererProfile profile) {
     settings.hiddenEffectsFrozen = false;
     settings.tilesOutOfQueries = false;
     settings.emptyEffectsSkipped = false;
+    settings.distantEffectsThinned = false;
     settings.solidsFlushed = false;
     settings.heapThresholdsFixed = false;
     settings.skyAfterSolids = false;
@@ -48,5 +51,7 @@ RenderSettings RenderSettings::none(RendererProfile profile) {
     settings.trilinearFiltering = false;
     settings.skyFullSizeOnly = false;
     settings.colourClearSkipped = false;
+    settings.shadowsBounded = false;
+    settings.effectsNearestMipmap = false;
     return settings;
 }

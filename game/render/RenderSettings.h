@@ -41,6 +41,9 @@ struct RenderSettings {
     bool tilesOutOfQueries = true;
     // An effect with no particle leaves itself out of the frame (ParticleEffect).
     bool emptyEffectsSkipped = true;
+    // The save pads' smoke thins out with distance from the camera (ParticleEffect): fewer sprites
+    // where the smoke is a few pixels high.
+    bool distantEffectsThinned = true;
     // The solids flushed to GL before a frame's first blended draw (SolidsFlush): software only, and
     // only on a level of at least solidsFlushFromTiles tiles. On a small level the rasteriser's
     // second start each frame costs more than the overlap saves.
@@ -67,6 +70,14 @@ struct RenderSettings {
     // Software only: the rasteriser does the work a graphics card does for nothing.
     bool skyFullSizeOnly = true;
     bool colourClearSkipped = true;
+    // The sun's shadow volumes and the quad that darkens what they mark kept, by the scissor test,
+    // to the part of the window the shadows can reach (ShadowBound). Changes no pixel. Software only:
+    // a graphics card rejects the rest of the quad for nothing.
+    bool shadowsBounded = true;
+    // The particle sprites' and the clouds' textures read from their nearest mipmap level instead of
+    // a blend of the two nearest (EffectMipmaps). Changes pixels inside the sprites by a few steps.
+    // Software only: a graphics card keeps the blend.
+    bool effectsNearestMipmap = true;
 
     // The speed-ups that pay on the given renderer.
     static RenderSettings forProfile(RendererProfile profile);

@@ -38,6 +38,7 @@ void SceneSpeedUps::setup(Ogre::Root* root, Ogre::SceneManager* sceneManager, co
     if (root->getRenderSystem()->getName() == "OpenGL Rendering Subsystem")
         scene->addRenderObjectListener(&solidsFlush);
     drawOrder.attach(scene);
+    shadowBound.attach(scene);
     if (initial.heapThresholdsFixed)
         keepFreedMemory();
     settings.heapThresholdsFixed = initial.heapThresholdsFixed;
@@ -52,11 +53,14 @@ void SceneSpeedUps::configure(const RenderSettings& next) {
     settings.heapThresholdsFixed = heapThresholdsFixed;
     tileEntities.setQueried(!settings.tilesOutOfQueries);
     particleEffects.setSkippingEmpty(settings.emptyEffectsSkipped);
+    particleEffects.setThinning(settings.distantEffectsThinned);
     if (!scene)
         return;
     drawOrder.setSkyLate(settings.skyAfterSolids);
     drawOrder.setFrontToBack(settings.solidsFrontToBack);
     skyFill.configure(settings.skyFullSizeOnly, settings.colourClearSkipped);
+    shadowBound.setEnabled(settings.shadowsBounded);
+    effectMipmaps.configure(settings.effectsNearestMipmap);
     TileEffects::configure(scene, settings.fixedEffectBounds, settings.hiddenEffectsFrozen);
     applyGrouping();
     scenery->setFrameBudget(settings.batchBuildMsPerFrame);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "game/render/DrawOrder.h"
+#include "game/render/EffectMipmaps.h"
 #include "game/render/LevelScenery.h"
 #include "game/render/ParticleEffect.h"
 #include "game/render/RenderSettings.h"
 #include "game/render/SeeThroughTiles.h"
+#include "game/render/ShadowBound.h"
 #include "game/render/SkyFill.h"
 #include "game/render/SolidsFlush.h"
 #include "game/render/TileEntity.h"
@@ -19,10 +21,10 @@ class SceneManager;
 
 // The one boundary of the scene's speed-ups (game/render): the static batch and its lighting, the
 // tile-entity and particle-effect kinds, the tile effects' bounds and freezing, the solids flush,
-// the draw order, the sky's fill and the heap's thresholds, all configured by one RenderSettings. The scene hands
-// the settings over once at set-up; the level only says when a level was loaded and when it is
-// gone. The level benchmark and the tests switch the speed-ups by handing a changed copy to
-// configure().
+// the draw order, the sky's fill, the shadows' bound, the effects' mipmaps and the heap's
+// thresholds, all configured by one RenderSettings. The scene hands the settings over once at
+// set-up; the level only says when a level was loaded and when it is gone. The level benchmark and
+// the tests switch the speed-ups by handing a changed copy to configure().
 class SceneSpeedUps {
 public:
     SceneSpeedUps();
@@ -54,6 +56,7 @@ public:
     // draw out of the static batch meanwhile.
     SeeThroughTiles& getSeeThrough() { return *seeThrough; }
     const SolidsFlush& getSolidsFlush() const { return solidsFlush; }
+    const ShadowBound& getShadowBound() const { return shadowBound; }
 
 private:
     // The speed-ups that pay only from a level size, for the level loaded.
@@ -68,6 +71,8 @@ private:
     SolidsFlush solidsFlush;
     DrawOrder drawOrder;
     SkyFill skyFill;
+    ShadowBound shadowBound;
+    EffectMipmaps effectMipmaps;
     std::unique_ptr<LevelScenery> scenery;
     std::unique_ptr<SeeThroughTiles> seeThrough;
     // The loaded level's scenery, and how many of the level's own tiles it holds.

@@ -1,10 +1,7 @@
 #include "game/render/SkyFill.h"
 
-#include <OgreMaterialManager.h>
 #include <OgreRenderTarget.h>
 #include <OgreSceneManager.h>
-#include <OgreTechnique.h>
-#include <OgreTextureManager.h>
 
 SkyFill::~SkyFill() {
     watch(nullptr);
@@ -33,30 +30,15 @@ void SkyFill::configure(bool fullSize, bool skipClear) {
     if (viewport && !clearSkipped)
         viewport->setClearEveryFrame(true, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL);
 
-    Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
-    std::map<const Ogre::Sampler*, std::pair<Ogre::SamplerPtr, Ogre::SamplerPtr>> given;
-    for (auto it = Ogre::MaterialManager::getSingleton().getResourceIterator(); it.hasMoreElements();) {
-        auto* material = static_cast<Ogre::Material*>(it.getNext().get());
-        for (Ogre::Technique* technique : material->getTechniques())
-            for (Ogre::Pass* pass : technique->getPasses())
-                for (Ogre::TextureUnitState* unit : pass->getTextureUnitStates()) {
-                    if (unit->getTextureType() != Ogre::TEX_TYPE_CUBE_MAP)
-                        continue;
-                    const auto ours = fullSizeOnly.find(unit->getSampler().get());
-                    if (ours != fullSizeOnly.end())
-                        unit->setSampler(ours->second.second);  // as it was
-                    if (!fullSize)
-                        continue;
-                    const Ogre::SamplerPtr before = unit->getSampler();
-                    Ogre::SamplerPtr sampler = textures.createSampler();
-                    *sampler = *before;
-                    sampler->setFiltering(before->getFiltering(Ogre::FT_MIN),
-                                          before->getFiltering(Ogre::FT_MAG), Ogre::FO_NONE);
-                    unit->setSampler(sampler);
-                    given[sampler.get()] = {sampler, before};
-                }
-    }
-    fullSizeOnly.swap(given);
+    fullSizeOnly.apply(
+        [](const Ogre::Material&, const Ogre::TextureUnitState& unit) {
+            return unit.getTextureType() == Ogre::TEX_TYPE_CUBE_MAP;
+        },
+        fullSize,
+        [](Ogre::Sampler& sampler) {
+            sampler.setFiltering(sampler.getFiltering(Ogre::FT_MIN), sampler.getFiltering(Ogre::FT_MAG),
+                                 Ogre::FO_NONE);
+        });
 }
 
 void SkyFill::preViewportUpdate(const Ogre::RenderTargetViewportEvent& evt) {

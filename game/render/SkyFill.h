@@ -1,11 +1,9 @@
 #pragma once
 
-#include <OgreRenderTargetListener.h>
-#include <OgreTextureUnitState.h>
-#include <OgreViewport.h>
+#include "game/render/SamplerSwap.h"
 
-#include <map>
-#include <utility>
+#include <OgreRenderTargetListener.h>
+#include <OgreViewport.h>
 
 namespace Ogre {
 class SceneManager;
@@ -34,8 +32,6 @@ public:
 private:
     Ogre::Viewport* viewport = nullptr;
     bool clearSkipped = false;
-    // The samplers given to the cube textures read from their full-size level only, each with the
-    // sampler its texture had before. Held here, a sampler given is known again by its address even
-    // after its material went with the Ogre root that made it (a test makes one after another).
-    std::map<const Ogre::Sampler*, std::pair<Ogre::SamplerPtr, Ogre::SamplerPtr>> fullSizeOnly;
+    // The samplers given to the cube textures read from their full-size level only.
+    SamplerSwap fullSizeOnly;
 };

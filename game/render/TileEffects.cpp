@@ -1,5 +1,7 @@
 #include "game/render/TileEffects.h"
 
+#include "game/render/ParticleEffect.h"
+
 #include <OgreAny.h>
 #include <OgreParticleEmitter.h>
 #include <OgreParticleSystem.h>
@@ -43,8 +45,10 @@ Ogre::AxisAlignedBox reachOf(Ogre::ParticleSystem* system) {
 bool TileEffects::fixedBounds = true;
 bool TileEffects::frozenOutOfView = true;
 
-void TileEffects::add(Ogre::ParticleSystem* system) {
+void TileEffects::add(Ogre::ParticleSystem* system, bool thinned) {
     system->getUserObjectBindings().setUserAny(ReachKey, Ogre::Any(reachOf(system)));
+    if (auto* effect = dynamic_cast<ParticleEffect*>(system); effect && thinned)
+        effect->thinWithDistance();
     apply(system);
 }
 

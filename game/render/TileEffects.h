@@ -13,8 +13,9 @@ class SceneManager;
 class TileEffects {
 public:
     // Marks a tile's system as a tile effect, takes its reach from its emitters as they now stand
-    // and applies the current settings. Call once the emitters are placed.
-    static void add(Ogre::ParticleSystem* system);
+    // and applies the current settings. Call once the emitters are placed. A thinned effect's
+    // sprites thin out with distance from the camera (ParticleEffect::thinWithDistance).
+    static void add(Ogre::ParticleSystem* system, bool thinned = false);
 
     // Applies at once to every tile effect in the scene and to those made later.
     static void configure(Ogre::SceneManager* scene, bool fixedBounds, bool frozenOutOfView);

@@ -46,8 +46,10 @@ void SavePointTile::setup() {
     startSmokeEmitter->setEnabled(true);
     usedSmokeEmitter->setEnabled(false);
     flashEmitter->setEnabled(false);
-    for (Ogre::ParticleSystem* system : {usedSmoke, startSmoke, flash})
-        TileEffects::add(system);
+    // The smoke rises all level long and thins out far from the camera; the flash is over at once.
+    TileEffects::add(usedSmoke, true);
+    TileEffects::add(startSmoke, true);
+    TileEffects::add(flash);
 }
 
 bool SavePointTile::update(Ogre::FrameEvent) {

@@ -147,19 +147,22 @@ TEST(RendererChoice, SoftwareRasterisersAloneGetTheSoftwareProfile) {
     }
 
     // Software only: the groups of squares, the solids flush, the heap's thresholds, the draw order,
-    // trilinear filtering and the sky's fill.
+    // trilinear filtering, the sky's fill, the shadows' bound and the effects' mipmaps.
     const RenderSettings software = RenderSettings::forProfile(RendererProfile::Software);
     const RenderSettings hardware = RenderSettings::forProfile(RendererProfile::Hardware);
-    for (bool RenderSettings::*on : {&RenderSettings::squareGroups, &RenderSettings::solidsFlushed,
-                                     &RenderSettings::heapThresholdsFixed, &RenderSettings::skyAfterSolids,
-                                     &RenderSettings::solidsFrontToBack, &RenderSettings::trilinearFiltering,
-                                     &RenderSettings::skyFullSizeOnly, &RenderSettings::colourClearSkipped}) {
+    for (bool RenderSettings::*on :
+         {&RenderSettings::squareGroups, &RenderSettings::solidsFlushed, &RenderSettings::heapThresholdsFixed,
+          &RenderSettings::skyAfterSolids, &RenderSettings::solidsFrontToBack,
+          &RenderSettings::trilinearFiltering, &RenderSettings::skyFullSizeOnly,
+          &RenderSettings::colourClearSkipped, &RenderSettings::shadowsBounded,
+          &RenderSettings::effectsNearestMipmap}) {
         EXPECT_TRUE(software.*on);
         EXPECT_FALSE(hardware.*on);
     }
-    for (bool RenderSettings::*on : {&RenderSettings::staticBatch, &RenderSettings::fixedEffectBounds,
-                                     &RenderSettings::hiddenEffectsFrozen, &RenderSettings::tilesOutOfQueries,
-                                     &RenderSettings::emptyEffectsSkipped}) {
+    for (bool RenderSettings::*on :
+         {&RenderSettings::staticBatch, &RenderSettings::fixedEffectBounds,
+          &RenderSettings::hiddenEffectsFrozen, &RenderSettings::tilesOutOfQueries,
+          &RenderSettings::emptyEffectsSkipped, &RenderSettings::distantEffectsThinned}) {
         EXPECT_TRUE(software.*on);
         EXPECT_TRUE(hardware.*on);
     }

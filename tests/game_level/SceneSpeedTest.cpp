@@ -17,6 +17,7 @@
 #include <OgreEntity.h>
 #include <OgreBillboardSet.h>
 #include <OgreParticle.h>
+#include <OgreParticleEmitter.h>
 #include <OgreRenderObjectListener.h>
 #include <OgreParticleSystem.h>
 #include <OgreSceneQuery.h>
@@ -876,4 +877,31 @@ TEST(SceneSpeed, SkyFillLeavesThePictureAsItWas) {
     for (size_t i = 0; i + 2 < cleared.size(); i += 4)
         garish += cleared[i] > 128 || cleared[i + 2] > 128;
     EXPECT_EQ(garish, 0u) << "pixels of the frame before";
+}
+
+// A save pad's smoke emits at its full rate near the camera and thins out beyond, to a quarter far
+// away; the flash keeps its rate, and with the thinning switched off the smoke is whole everywhere.
+TEST(SceneSpeed, SavePadSmokeThinsOutWithDistanceFromTheCamera) {
+    emptyLevel();
+    DefaultEffects restore;
+    std::unique_ptr<SavePointTile> pad(place(new SavePointTile(0)));
+    Ogre::ParticleEmitter* smoke = pad->getStartSmokeEmitter();
+    Ogre::ParticleEmitter* flash = pad->getFlashEmitter();
+    const float full = smoke->getEmissionRate(), flashRate = flash->getEmissionRate();
+    struct Case {
+        float distance, share;
+    };
+    const float within = ParticleEffect::FullRateWithin;
+    for (const Case& c : {Case{40, 1}, Case{within, 1}, Case{2 * within, 0.5f}, Case{8 * within, 0.25f}}) {
+        SCOPED_TRACE("at " + std::to_string(c.distance));
+        lookFrom(Ogre::Vector3(0, 0, c.distance), Ogre::Vector3::ZERO);
+        korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::StillFrame);
+        EXPECT_FLOAT_EQ(smoke->getEmissionRate(), full * c.share);
+        EXPECT_FLOAT_EQ(flash->getEmissionRate(), flashRate);
+    }
+    switchSpeedUps([](RenderSettings& s) { s.distantEffectsThinned = false; });
+    korvtest::OgreTestHarness::instance().renderFrames(1, korvtest::StillFrame);
+    EXPECT_FLOAT_EQ(smoke->getEmissionRate(), full);
+    pad.reset();
+    SceneContext::instance()->destroyScene();
 }

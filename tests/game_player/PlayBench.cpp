@@ -234,12 +234,15 @@ RenderSettings changed(const RenderSettings& profile, const std::string& changes
         {"hiddenEffectsFrozen", &RenderSettings::hiddenEffectsFrozen},
         {"tilesOutOfQueries", &RenderSettings::tilesOutOfQueries},
         {"emptyEffectsSkipped", &RenderSettings::emptyEffectsSkipped},
+        {"distantEffectsThinned", &RenderSettings::distantEffectsThinned},
         {"solidsFlushed", &RenderSettings::solidsFlushed},
         {"skyAfterSolids", &RenderSettings::skyAfterSolids},
         {"solidsFrontToBack", &RenderSettings::solidsFrontToBack},
         {"trilinearFiltering", &RenderSettings::trilinearFiltering},
         {"skyFullSizeOnly", &RenderSettings::skyFullSizeOnly},
         {"colourClearSkipped", &RenderSettings::colourClearSkipped},
+        {"shadowsBounded", &RenderSettings::shadowsBounded},
+        {"effectsNearestMipmap", &RenderSettings::effectsNearestMipmap},
     };
     RenderSettings settings = profile;
     std::istringstream list(changes);
@@ -269,8 +272,8 @@ RenderSettings changed(const RenderSettings& profile, const std::string& changes
 }
 #endif
 
-// The frame with and without the cuts of the pixels' cost that change no pixel (the sky's fill), on
-// top of the run's own settings; none in a build from before the boundary.
+// The frame with and without the cuts of the pixels' cost that change no pixel (the sky's fill and
+// the shadows' bound), on top of the run's own settings; none in a build from before the boundary.
 FramePasses::Cuts pixelCuts(const std::string& changes) {
 #ifdef KORV_SPEED_UPS_IN_SCENE
     (void)changes;
@@ -282,6 +285,7 @@ FramePasses::Cuts pixelCuts(const std::string& changes) {
         const RenderSettings profile = RenderSettings::forProfile(settings.profile);
         settings.skyFullSizeOnly = on && profile.skyFullSizeOnly;
         settings.colourClearSkipped = on && profile.colourClearSkipped;
+        settings.shadowsBounded = on && profile.shadowsBounded;
         speedUps.configure(settings);
     };
 #endif

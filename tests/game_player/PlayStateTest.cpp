@@ -25,7 +25,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -361,6 +364,47 @@ TEST_F(PlayScreen, TheScreenFiltersTexturesAsTheRenderSettingsSay) {
         EXPECT_EQ(materials.getDefaultTextureFiltering(Ogre::FT_MIP), Ogre::FO_LINEAR) << trilinear;
         frame(0.04f);
     }
+}
+
+// The clouds' and the particle sprites' textures read from their nearest mipmap level on the
+// software profile. On the hardware profile the clouds keep the default sampler, which blends two
+// levels, and every unit its own sampler: the sprites' own (their clamped edges give them one) read
+// a single level on either profile.
+TEST_F(PlayScreen, EffectsReadTheirNearestMipmapOnTheSoftwareProfileOnly) {
+    SceneSpeedUps& speedUps = SceneContext::instance()->getSpeedUps();
+    const RenderSettings running = speedUps.getSettings();
+    const std::string path = writeLevel("course", Course, 3);
+    auto& materials = Ogre::MaterialManager::getSingleton();
+    const auto sampler = [&materials](const std::string& name) {
+        return materials.getByName(name)->getTechnique(0)->getPass(0)->getTextureUnitState(0)->getSampler();
+    };
+    const std::vector<std::string> clouds = {"moln1", "moln5"};
+    const std::vector<std::string> sprites = {"Particles/Smoke", "Particles/Flare", "Particles/Spark",
+                                              "Particles/Droplet"};
+    std::map<std::string, Ogre::SamplerPtr> own;
+    const Ogre::SamplerPtr stone = sampler("Tiles/Stone");
+    for (RendererProfile profile :
+         {RendererProfile::Hardware, RendererProfile::Software, RendererProfile::Hardware}) {
+        SCOPED_TRACE(nameOf(profile));
+        speedUps.configure(RenderSettings::forProfile(profile));
+        screen.reset();
+        start(path);
+        const bool software = profile == RendererProfile::Software;
+        for (const std::string& name : clouds)
+            EXPECT_EQ(sampler(name)->getFiltering(Ogre::FT_MIP), software ? Ogre::FO_POINT : Ogre::FO_LINEAR)
+                << name;
+        for (const std::string& name : sprites) {
+            EXPECT_EQ(sampler(name)->getFiltering(Ogre::FT_MIP), Ogre::FO_POINT) << name;
+            if (!own.count(name))
+                own[name] = sampler(name);
+            EXPECT_EQ(sampler(name) == own[name], !software) << name << ": its own sampler";
+            EXPECT_EQ(sampler(name)->getAddressingMode().u, own[name]->getAddressingMode().u) << name;
+        }
+        EXPECT_EQ(sampler("Tiles/Stone"), stone) << "a tile's texture is left alone";
+        frame(0.04f);
+    }
+    screen.reset();
+    speedUps.configure(running);
 }
 
 TEST_F(PlayScreen, EscapeEndsPlayAndStillReachesThePlayer) {
