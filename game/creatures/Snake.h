@@ -2,6 +2,7 @@
 
 #include "game/core/GameClock.h"
 #include "game/creatures/Creature.h"
+#include "game/render/OwnedParticles.h"
 
 #include <OgreVector.h>
 
@@ -10,7 +11,6 @@
 
 namespace Ogre {
 class AnimationState;
-class ParticleEmitter;
 }  // namespace Ogre
 class Level;
 
@@ -45,8 +45,8 @@ public:
     bool isAlive() const { return alive; }
     float getCellTime() const { return cellTime; }
     const Ogre::Vector3& getVelocity() const { return velocity; }
-    Ogre::ParticleEmitter* getDeathEmitter() const { return deathEmitter; }
-    Ogre::ParticleEmitter* getMoveEmitter() const { return moveEmitter; }
+    Ogre::ParticleEmitter* getDeathEmitter() const { return deathParticles.emitter(); }
+    Ogre::ParticleEmitter* getMoveEmitter() const { return moveParticles.emitter(); }
 
 private:
     // Can be set off now and shows the side this snake's colour crawls onto.
@@ -75,7 +75,7 @@ private:
     unsigned long savedMoveStart = 0;
     float speed = 0;
     float cellTime = 0;
-    Ogre::ParticleEmitter* moveEmitter = nullptr;
-    Ogre::ParticleEmitter* deathEmitter = nullptr;
+    OwnedParticles moveParticles;
+    OwnedParticles deathParticles;
     GameTimer deathTimer;
 };

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "game/objects/GameObject.h"
+#include "game/render/OwnedParticles.h"
 
 #include <string>
 
 namespace Ogre {
 class AnimationState;
-class ParticleSystem;
-class ParticleEmitter;
 }  // namespace Ogre
 class Tile;
 
@@ -72,8 +71,7 @@ public:
 
 private:
     float savedAnimationTime = 0;
-    Ogre::ParticleSystem* idleParticles = nullptr;
-    Ogre::ParticleEmitter* idleEmitter = nullptr;
+    OwnedParticles idleParticles;
 };
 
 // The level's key item: every corn must be picked up before the exit portal opens.

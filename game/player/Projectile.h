@@ -2,6 +2,7 @@
 
 #include "game/core/GameClock.h"
 #include "game/objects/GameObject.h"
+#include "game/render/OwnedParticles.h"
 
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
@@ -11,8 +12,6 @@
 
 namespace Ogre {
 class AnimationState;
-class ParticleSystem;
-class ParticleEmitter;
 }  // namespace Ogre
 class Level;
 class Pickup;
@@ -52,7 +51,7 @@ public:
     bool isRemoved() const { return removed; }
     const std::string& getName() const { return name; }
     const std::vector<Tile*>& getPath() const { return path; }
-    Ogre::ParticleSystem* getExplosion() const { return explosion; }
+    Ogre::ParticleSystem* getExplosion() const { return explosion.system(); }
     const Ogre::Vector3& getVelocity() const { return velocity; }
 
     void turnLeft();
@@ -68,10 +67,8 @@ private:
     void collectPickupsOn(Tile* tile);
 
     Ogre::AnimationState* animation = nullptr;
-    Ogre::ParticleSystem* explosion = nullptr;
-    Ogre::ParticleEmitter* explosionEmitter = nullptr;
-    Ogre::ParticleSystem* demonFire = nullptr;
-    Ogre::ParticleEmitter* demonFireEmitter = nullptr;
+    OwnedParticles explosion;
+    OwnedParticles demonFire;  // a demon's fireball only
     float flightSpeed;
     GameTimer flapTimer;
     GameTimer explosionTimer;

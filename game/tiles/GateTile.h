@@ -1,11 +1,7 @@
 #pragma once
 
+#include "game/render/OwnedParticles.h"
 #include "game/tiles/Tile.h"
-
-namespace Ogre {
-class ParticleSystem;
-class ParticleEmitter;
-}  // namespace Ogre
 
 // The exit portal: a door that shows its portal particles once the player has opened it.
 class GateTile : public Tile {
@@ -20,14 +16,13 @@ public:
     void restoreState() override;
 
     bool isOpen() const { return open; }
-    Ogre::ParticleSystem* getPortalParticles() const { return portal; }
-    Ogre::ParticleEmitter* getPortalEmitter() const { return portalEmitter; }
+    Ogre::ParticleSystem* getPortalParticles() const { return portal.system(); }
+    Ogre::ParticleEmitter* getPortalEmitter() const { return portal.emitter(); }
 
 private:
     void showPortal();
 
-    Ogre::ParticleSystem* portal;
-    Ogre::ParticleEmitter* portalEmitter;
+    OwnedParticles portal;
     bool open;
     bool savedOpen;
     float quarterTurns;
