@@ -95,13 +95,11 @@ void Demon::setup(std::vector<Tile*> levelTiles) {
     blender = new AnimationBlender(entity);
     blender->init("idle");
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-    Ogre::ParticleSystem* fireHair =
-        scene->createParticleSystem(SceneNames::next(SceneNames::Kind::DemonHair), "demonHead");
-    fireHairEmitter = fireHair->getEmitter(0);
-    fireHairEmitter->setEnabled(false);
+    fireHair.create(scene, SceneNames::next(SceneNames::Kind::DemonHair), "demonHead");
+    fireHair.emitter()->setEnabled(false);
     Ogre::SceneNode* hairNode = node->createChildSceneNode();
     hairNode->translate(Ogre::Vector3(0, 23, 0), Ogre::Node::TS_PARENT);
-    hairNode->attachObject(fireHair);
+    fireHair.attachTo(hairNode);
     // Hidden until it drops in; the level's first step does not update creatures yet.
     entity->setVisible(false);
 }
@@ -300,8 +298,8 @@ void Demon::runStateMachine(const Sight& sight) {
                 node->setVisible(true, true);
                 state = Watching;
                 play(LandSound);
-                if (fireHairEmitter)
-                    fireHairEmitter->setEnabled(true);
+                if (fireHair.emitter())
+                    fireHair.emitter()->setEnabled(true);
             }
             break;
         case Watching:

@@ -3,14 +3,12 @@
 #include "game/core/GameClock.h"
 #include "game/core/SavedState.h"
 #include "game/creatures/Creature.h"
+#include "game/render/OwnedParticles.h"
 
 #include <OgreVector.h>
 
 #include <vector>
 
-namespace Ogre {
-class ParticleEmitter;
-}
 class AnimationBlender;
 class Level;
 class Projectile;
@@ -71,7 +69,7 @@ public:
     const Ogre::Vector3& getAppliedVelocity() const { return appliedVelocity; }
     const std::vector<Projectile*>& getFireballs() const { return fireballs; }
     AnimationBlender* getBlender() const { return blender; }
-    Ogre::ParticleEmitter* getFireHairEmitter() const { return fireHairEmitter; }
+    Ogre::ParticleEmitter* getFireHairEmitter() const { return fireHair.emitter(); }
 
 private:
     // The demon's foot print placed at (cx, cz) overlaps the tile's square (strict on all sides).
@@ -98,7 +96,7 @@ private:
 
     Ogre::Vector3 velocity = Ogre::Vector3::ZERO;
     Ogre::Vector3 acceleration = Ogre::Vector3::ZERO;
-    Ogre::ParticleEmitter* fireHairEmitter = nullptr;
+    OwnedParticles fireHair;
     AnimationBlender* blender = nullptr;
     unsigned long appearanceDelay;
     float previousY = 0;

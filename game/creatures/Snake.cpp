@@ -37,19 +37,17 @@ void Snake::setup(std::vector<Tile*> levelTiles) {
 
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
     const bool black = colour == Black;
-    Ogre::ParticleSystem* move = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::SnakeMove),
-                                                             black ? "blackSnakeMove" : "whiteSnakeMove");
+    moveParticles.create(scene, SceneNames::next(SceneNames::Kind::SnakeMove),
+                         black ? "blackSnakeMove" : "whiteSnakeMove");
     Ogre::SceneNode* moveNode = node->createChildSceneNode();
     moveNode->translate(Ogre::Vector3(0, 7, 0), Ogre::Node::TS_PARENT);
-    moveNode->attachObject(move);
-    moveEmitter = move->getEmitter(0);
-    moveEmitter->setEnabled(false);
+    moveParticles.attachTo(moveNode);
+    moveParticles.emitter()->setEnabled(false);
 
-    Ogre::ParticleSystem* death = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::SnakeDeath),
-                                                              black ? "blackSnakeDie" : "whiteSnakeDie");
-    node->attachObject(death);
-    deathEmitter = death->getEmitter(0);
-    deathEmitter->setEnabled(false);
+    deathParticles.create(scene, SceneNames::next(SceneNames::Kind::SnakeDeath),
+                          black ? "blackSnakeDie" : "whiteSnakeDie");
+    deathParticles.attachTo(node);
+    deathParticles.emitter()->setEnabled(false);
     deathTimer.reset();
 }
 
@@ -100,8 +98,8 @@ bool Snake::update(Ogre::FrameEvent evt) {
         }
         node->translate(velocity * dt, Ogre::Node::TS_PARENT);
         think();
-    } else if (deathTimer.getMilliseconds() > 2000 && deathEmitter) {
-        deathEmitter->setEnabled(false);
+    } else if (deathTimer.getMilliseconds() > 2000 && deathParticles.emitter()) {
+        deathParticles.emitter()->setEnabled(false);
     }
     return true;
 }
@@ -161,10 +159,10 @@ void Snake::turn() {
     } else if (alive) {
         alive = false;
         entity->setVisible(false);
-        if (moveEmitter)
-            moveEmitter->setEnabled(false);
-        if (deathEmitter)
-            deathEmitter->setEnabled(true);
+        if (moveParticles.emitter())
+            moveParticles.emitter()->setEnabled(false);
+        if (deathParticles.emitter())
+            deathParticles.emitter()->setEnabled(true);
         deathTimer.reset();
     }
 }
@@ -181,6 +179,6 @@ void Snake::restoreState() {
     setZ(savedZ);
     node->setVisible(alive, true);
     setDirection(direction);
-    if (deathEmitter)
-        deathEmitter->setEnabled(false);
+    if (deathParticles.emitter())
+        deathParticles.emitter()->setEnabled(false);
 }

@@ -3,6 +3,7 @@
 #include "game/core/GameClock.h"
 #include "game/core/SavedState.h"
 #include "game/creatures/Creature.h"
+#include "game/render/OwnedParticles.h"
 
 #include <OgreVector.h>
 
@@ -11,7 +12,6 @@
 
 namespace Ogre {
 class AnimationState;
-class ParticleEmitter;
 }  // namespace Ogre
 class Level;
 
@@ -61,8 +61,8 @@ public:
     bool isAlive() const { return alive; }
     float getCellTime() const { return cellTime; }
     const Ogre::Vector3& getVelocity() const { return velocity; }
-    Ogre::ParticleEmitter* getDeathEmitter() const { return deathEmitter; }
-    Ogre::ParticleEmitter* getMoveEmitter() const { return moveEmitter; }
+    Ogre::ParticleEmitter* getDeathEmitter() const { return deathParticles.emitter(); }
+    Ogre::ParticleEmitter* getMoveEmitter() const { return moveParticles.emitter(); }
 
 private:
     // Can be set off now and shows the side this snake's colour crawls onto.
@@ -78,7 +78,7 @@ private:
     GameTimer whiteMoveTimer;
     float speed = 0;
     float cellTime = 0;
-    Ogre::ParticleEmitter* moveEmitter = nullptr;
-    Ogre::ParticleEmitter* deathEmitter = nullptr;
+    OwnedParticles moveParticles;
+    OwnedParticles deathParticles;
     GameTimer deathTimer;
 };

@@ -9,6 +9,7 @@
 #include "common/RegularFile.h"
 #include "common/level/GapEdges.h"
 #include "common/level/LevelFileReader.h"
+#include "game/core/profile/CampaignList.h"
 #include "game/core/profile/KeptOptions.h"
 #include "game/level/LevelHooks.h"
 #include "game/scene/SceneContext.h"
@@ -161,42 +162,23 @@ void Level::clear() {
 bool Level::loadNextCampaignLevel() {
     if (!campaignLevel)
         return false;
-    RegularFile::Stream list(GamePaths::campaignList());
-    if (list.isTooLarge())
-        throw FileError(GamePaths::campaignList(), RegularFile::tooLargeMessage(GamePaths::campaignList()));
-    if (!list.isOpen())
+    const std::string next = CampaignList().after(levelPath);
+    if (next.empty())
         return false;
-    // The same rule as the campaign page: the first word of every line that has one.
-    const std::vector<std::string> entries = LevelFileReader::readMapList(list);
-    if (entries.empty())
+    // A folder (an entry such as "."), a FIFO or a missing file is no level to open, and one that
+    // cannot be played is not opened either.
+    RegularFile::Stream file(next);
+    if (!file.isOpen())
         return false;
-    const std::string campaignFolder = GamePaths::campaignFolder();
-    if (levelPath.compare(0, campaignFolder.size(), campaignFolder) != 0)
+    try {
+        load(next, LevelFileReader::read(file), true);
+    } catch (const FileError& e) {
+        if (e.getFile() != next)
+            throw;
+        Ogre::LogManager::getSingleton().logMessage("Level \"" + next + "\" cannot be played: " + e.what());
         return false;
-    const std::string current = levelPath.substr(campaignFolder.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i] != current)
-            continue;
-        if (i + 1 >= entries.size())
-            return false;
-        const std::string next = campaignFolder + entries[i + 1];
-        // A folder (an entry such as "."), a FIFO or a missing file is no level to open, and one
-        // that cannot be played is not opened either.
-        RegularFile::Stream file(next);
-        if (!file.isOpen())
-            return false;
-        try {
-            load(next, LevelFileReader::read(file), true);
-        } catch (const FileError& e) {
-            if (e.getFile() != next)
-                throw;
-            Ogre::LogManager::getSingleton().logMessage("Level \"" + next +
-                                                        "\" cannot be played: " + e.what());
-            return false;
-        }
-        return true;
     }
-    return false;
+    return true;
 }
 
 void Level::setShadows(bool on) {

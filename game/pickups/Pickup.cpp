@@ -55,11 +55,9 @@ EnergyPowerUp::EnergyPowerUp(int) {
 
 void EnergyPowerUp::setup() {
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-    idleParticles =
-        scene->createParticleSystem(SceneNames::next(SceneNames::Kind::EnergyGlow), "powerUpEngergy");
-    node->attachObject(idleParticles);
-    idleEmitter = idleParticles->getEmitter(0);
-    idleEmitter->setEnabled(true);
+    idleParticles.create(scene, SceneNames::next(SceneNames::Kind::EnergyGlow), "powerUpEngergy");
+    idleParticles.attachTo(node);
+    idleParticles.emitter()->setEnabled(true);
     animation = entity->getAnimationState("fall");
     animation->setLoop(false);
     animation->setEnabled(true);
@@ -76,7 +74,7 @@ bool EnergyPowerUp::update(Ogre::FrameEvent evt) {
 void EnergyPowerUp::collect() {
     if (collected)
         return;
-    idleEmitter->setEnabled(false);
+    idleParticles.emitter()->setEnabled(false);
     collected = true;
 }
 
@@ -88,7 +86,7 @@ void EnergyPowerUp::saveState() {
 void EnergyPowerUp::restoreState() {
     restoreCommon();
     if (!collected) {
-        idleEmitter->setEnabled(true);
+        idleParticles.emitter()->setEnabled(true);
         entity->setVisible(true);
     } else {
         entity->setVisible(!falling);

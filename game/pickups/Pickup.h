@@ -2,13 +2,12 @@
 
 #include "game/core/SavedState.h"
 #include "game/objects/GameObject.h"
+#include "game/render/OwnedParticles.h"
 
 #include <string>
 
 namespace Ogre {
 class AnimationState;
-class ParticleSystem;
-class ParticleEmitter;
 }  // namespace Ogre
 class Tile;
 
@@ -77,8 +76,7 @@ public:
 private:
     // The clip's time at the last save point (Ogre holds the live one).
     float savedAnimationTime = 0;
-    Ogre::ParticleSystem* idleParticles = nullptr;
-    Ogre::ParticleEmitter* idleEmitter = nullptr;
+    OwnedParticles idleParticles;
 };
 
 // The level's key item: every corn must be picked up before the exit portal opens.

@@ -145,16 +145,14 @@ void Player::init() {
     energyDisplay = level->getEnergyDisplay();
     saveState();
 
-    runDust = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::Dust), "fot_dust");
-    landDust = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::Dust), "fot_dust");
-    node->attachObject(runDust);
-    node->attachObject(landDust);
-    runDust->setVisible(true);
-    landDust->setVisible(true);
-    runDustEmitter = runDust->getEmitter(0);
-    landDustEmitter = landDust->getEmitter(0);
-    runDustEmitter->setEnabled(false);
-    landDustEmitter->setEnabled(false);
+    runDust.create(scene, SceneNames::next(SceneNames::Kind::Dust), "fot_dust");
+    landDust.create(scene, SceneNames::next(SceneNames::Kind::Dust), "fot_dust");
+    runDust.attachTo(node);
+    landDust.attachTo(node);
+    runDust.system()->setVisible(true);
+    landDust.system()->setVisible(true);
+    runDust.emitter()->setEnabled(false);
+    landDust.emitter()->setEnabled(false);
 }
 
 // ---- input
@@ -456,7 +454,7 @@ void Player::jumpStep() {
     soundManager->playSoundAt(LandGrunt, 1.0f, p.x, p.y, p.z);
     SoundEntry land = soundManager->playSound(footstep("land", groundKind), 1.0f);
     soundManager->setSoundPosition(land, p.x, p.y, p.z);
-    landDustEmitter->setEnabled(true);
+    landDust.emitter()->setEnabled(true);
     landDustTimer.reset();
     blendByHeldKeys();
     setY(0);
@@ -661,11 +659,11 @@ void Player::walkingFootsteps() {
 
 void Player::dustEffects() {
     if (forwardHeld && velocity.z > 60)
-        runDustEmitter->setEnabled(true);
+        runDust.emitter()->setEnabled(true);
     else if (jumping || !forwardHeld)
-        runDustEmitter->setEnabled(false);
+        runDust.emitter()->setEnabled(false);
     if (landDustTimer.getMilliseconds() > 1000)
-        landDustEmitter->setEnabled(false);
+        landDust.emitter()->setEnabled(false);
 }
 
 // ---- interaction with the level

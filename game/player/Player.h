@@ -3,6 +3,7 @@
 #include "game/core/GameClock.h"
 #include "game/core/SavedState.h"
 #include "game/objects/GameObject.h"
+#include "game/render/OwnedParticles.h"
 
 #include <OIS.h>
 #include <OgreQuaternion.h>
@@ -12,10 +13,6 @@
 #include <string>
 #include <vector>
 
-namespace Ogre {
-class ParticleSystem;
-class ParticleEmitter;
-}  // namespace Ogre
 class AnimationBlender;
 class Creature;
 class EnergyDisplay;
@@ -94,8 +91,8 @@ public:
     float getCollisionBoxSize() const { return collisionBoxSize; }
     float getReloadTime() const { return reloadTime; }
     Tile* getCurrentSavePoint() const { return currentSavePoint; }
-    Ogre::ParticleEmitter* getRunDustEmitter() const { return runDustEmitter; }
-    Ogre::ParticleEmitter* getLandDustEmitter() const { return landDustEmitter; }
+    Ogre::ParticleEmitter* getRunDustEmitter() const { return runDust.emitter(); }
+    Ogre::ParticleEmitter* getLandDustEmitter() const { return landDust.emitter(); }
     const std::string& getMessage() const { return message; }
 
 private:
@@ -146,10 +143,8 @@ private:
 
     float cameraStartPitch;
     AnimationBlender* blender = nullptr;
-    Ogre::ParticleSystem* runDust = nullptr;
-    Ogre::ParticleSystem* landDust = nullptr;
-    Ogre::ParticleEmitter* runDustEmitter = nullptr;
-    Ogre::ParticleEmitter* landDustEmitter = nullptr;
+    OwnedParticles runDust;
+    OwnedParticles landDust;
     float speedRun;
     float speedStrafe;
     float speedWalk;

@@ -69,18 +69,14 @@ void Projectile::createVisuals(float px, float py, float pz) {
         node->yaw(Ogre::Degree(initialYaw[direction]), Ogre::Node::TS_LOCAL);
     node->scale(2, 2, 2);
 
-    explosion =
-        scene->createParticleSystem(SceneNames::next(SceneNames::Kind::BirdExplosion), "birdExplosion");
-    explosion->setVisible(false);
-    node->attachObject(explosion);
-    explosionEmitter = explosion->getEmitter(0);
-    explosionEmitter->setEnabled(false);
+    explosion.create(scene, SceneNames::next(SceneNames::Kind::BirdExplosion), "birdExplosion");
+    explosion.system()->setVisible(false);
+    explosion.attachTo(node);
+    explosion.emitter()->setEnabled(false);
 
     if (owner == 1) {
-        demonFire =
-            scene->createParticleSystem(SceneNames::next(SceneNames::Kind::DemonFireball), "demonWeapon");
-        node->createChildSceneNode()->attachObject(demonFire);
-        demonFireEmitter = demonFire->getEmitter(0);
+        demonFire.create(scene, SceneNames::next(SceneNames::Kind::DemonFireball), "demonWeapon");
+        demonFire.attachTo(node->createChildSceneNode());
         entity->setVisible(false);
     }
 }
@@ -149,8 +145,8 @@ void Projectile::collectPickupsOn(Tile* tile) {
 
 void Projectile::burst() {
     explosionTimer.reset();
-    explosion->setVisible(true);
-    explosionEmitter->setEnabled(true);
+    explosion.system()->setVisible(true);
+    explosion.emitter()->setEnabled(true);
     finished = true;
 }
 
@@ -231,10 +227,10 @@ bool Projectile::update(Ogre::FrameEvent evt) {
             if (flipCount >= maxFlips && !finished) {
                 explosionTimer.reset();
                 if (owner == 1) {
-                    demonFireEmitter->setEnabled(false);
+                    demonFire.emitter()->setEnabled(false);
                 } else {
-                    explosionEmitter->setEnabled(true);
-                    explosion->setVisible(true);
+                    explosion.emitter()->setEnabled(true);
+                    explosion.system()->setVisible(true);
                 }
                 finished = true;
                 return true;
@@ -256,8 +252,8 @@ void Projectile::hideBird() {
 bool Projectile::explosionDone() {
     if (!finished || explosionTimer.getMilliseconds() <= 2000)
         return false;
-    explosionEmitter->setEnabled(false);
-    explosion->setVisible(false);
+    explosion.emitter()->setEnabled(false);
+    explosion.system()->setVisible(false);
     return true;
 }
 
@@ -270,8 +266,8 @@ void Projectile::removeFromScene() {
         return;
     removed = true;
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-    explosionEmitter->setEnabled(false);
-    explosion->setVisible(false);
+    explosion.emitter()->setEnabled(false);
+    explosion.system()->setVisible(false);
     node->detachAllObjects();
     scene->getRootSceneNode()->removeAndDestroyChild(name);
     scene->destroyEntity(name);

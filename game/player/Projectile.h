@@ -4,6 +4,7 @@
 #include "game/core/GameClock.h"
 #include "game/core/SavedState.h"
 #include "game/objects/GameObject.h"
+#include "game/render/OwnedParticles.h"
 
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
@@ -13,8 +14,6 @@
 
 namespace Ogre {
 class AnimationState;
-class ParticleSystem;
-class ParticleEmitter;
 }  // namespace Ogre
 class Level;
 class Pickup;
@@ -63,7 +62,7 @@ public:
     bool isRemoved() const { return removed; }
     const std::string& getName() const { return name; }
     const std::vector<Tile*>& getPath() const { return path; }
-    Ogre::ParticleSystem* getExplosion() const { return explosion; }
+    Ogre::ParticleSystem* getExplosion() const { return explosion.system(); }
     const Ogre::Vector3& getVelocity() const { return velocity; }
 
     void turnLeft();
@@ -80,10 +79,8 @@ private:
     void collectPickupsOn(Tile* tile);
 
     Ogre::AnimationState* animation = nullptr;
-    Ogre::ParticleSystem* explosion = nullptr;
-    Ogre::ParticleEmitter* explosionEmitter = nullptr;
-    Ogre::ParticleSystem* demonFire = nullptr;
-    Ogre::ParticleEmitter* demonFireEmitter = nullptr;
+    OwnedParticles explosion;
+    OwnedParticles demonFire;  // a demon's fireball only
     float flightSpeed;
     GameTimer flapTimer;
     GameTimer explosionTimer;

@@ -8,6 +8,7 @@
 #include "common/level/LevelFileName.h"
 #include "common/level/LevelFileReader.h"
 #include "common/level/PictureLegend.h"
+#include "game/core/profile/CampaignList.h"
 #include "game/core/profile/LevelOrder.h"
 #include "game/core/profile/MedalTexts.h"
 #include "game/gui/GuiSystem.h"
@@ -374,12 +375,11 @@ void MainMenuState::ensurePictureMaterial(MapInfo& map) {
 void MainMenuState::readProfileAhead() {
     // The keys both pages will look up: the campaign's entries and the custom levels' names. The
     // paths are taken here: the other thread reads no setting of the game.
-    const auto read = [campaignList = GamePaths::campaignList(), folders = PlayerFiles::customFolders(),
-                       path = Profile::defaultPath()] {
+    const auto read = [campaignList = GamePaths::campaignList(), campaignFolder = GamePaths::campaignFolder(),
+                       folders = PlayerFiles::customFolders(), path = Profile::defaultPath()] {
         Profile profile(path);
         try {
-            RegularFile::Stream list(campaignList);
-            std::vector<std::string> keys = LevelFileReader::readMapList(list);
+            std::vector<std::string> keys = CampaignList(campaignList, campaignFolder).entries();
             for (const std::string& folder : folders)
                 for (const std::string& name : folderNames(folder))
                     if (isLevelFileName(name))

@@ -9,27 +9,26 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
-GateTile::GateTile(float turns) : portal(nullptr), portalEmitter(nullptr), quarterTurns(turns) {
+GateTile::GateTile(float turns) : quarterTurns(turns) {
     meshName = "door.mesh";
 }
 
 void GateTile::setup() {
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-    portal = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::GatePortal), "gateParticle");
-    portal->setVisible(open);
+    portal.create(scene, SceneNames::next(SceneNames::Kind::GatePortal), "gateParticle");
+    portal.system()->setVisible(open);
     // The portal sits a little behind the door's own centre, so it turns with the door.
     Ogre::SceneNode* child = node->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     child->translate(Ogre::Vector3(0, 0, -4), Ogre::Node::TS_PARENT);
-    child->attachObject(portal);
-    portalEmitter = portal->getEmitter(0);
-    portalEmitter->setEnabled(open);
-    TileEffects::add(portal);
+    portal.attachTo(child);
+    portal.emitter()->setEnabled(open);
+    TileEffects::add(portal.system());
     node->yaw(Ogre::Radian(quarterTurns * 1.57f), Ogre::Node::TS_LOCAL);
 }
 
 void GateTile::showPortal() {
-    portal->setVisible(open);
-    portalEmitter->setEnabled(open);
+    portal.system()->setVisible(open);
+    portal.emitter()->setEnabled(open);
 }
 
 void GateTile::openGate() {

@@ -1,12 +1,8 @@
 #pragma once
 
 #include "game/core/SavedState.h"
+#include "game/render/OwnedParticles.h"
 #include "game/tiles/Tile.h"
-
-namespace Ogre {
-class ParticleSystem;
-class ParticleEmitter;
-}  // namespace Ogre
 
 // What a save point keeps of the exit portal.
 struct GateState {
@@ -26,13 +22,12 @@ public:
     void restoreState() override;
 
     bool isOpen() const { return open; }
-    Ogre::ParticleSystem* getPortalParticles() const { return portal; }
-    Ogre::ParticleEmitter* getPortalEmitter() const { return portalEmitter; }
+    Ogre::ParticleSystem* getPortalParticles() const { return portal.system(); }
+    Ogre::ParticleEmitter* getPortalEmitter() const { return portal.emitter(); }
 
 private:
     void showPortal();
 
-    Ogre::ParticleSystem* portal;
-    Ogre::ParticleEmitter* portalEmitter;
+    OwnedParticles portal;
     float quarterTurns;
 };

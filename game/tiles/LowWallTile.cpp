@@ -19,13 +19,7 @@ const char* BurnSound = "Tiles/tile_low_wall_burn.wav";
 }  // namespace
 
 LowWallTile::LowWallTile()
-    : fire(nullptr),
-      fireEmitter(nullptr),
-      fireLight(nullptr),
-      burning(false),
-      diffuseRed(1),
-      diffuseGreen(1),
-      diffuseBlue(1) {
+    : fireLight(nullptr), burning(false), diffuseRed(1), diffuseGreen(1), diffuseBlue(1) {
     meshName = "platform_low_wall.mesh";
     burnTimer.reset();
     SoundManager::instance()->loadSound(BurnSound, false);
@@ -33,11 +27,10 @@ LowWallTile::LowWallTile()
 
 void LowWallTile::setup() {
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-    fire = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::LowWallFire), "LowWallFire");
-    node->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY)->attachObject(fire);
-    fireEmitter = fire->getEmitter(0);
-    fireEmitter->setEnabled(false);
-    TileEffects::add(fire);
+    fire.create(scene, SceneNames::next(SceneNames::Kind::LowWallFire), "LowWallFire");
+    fire.attachTo(node->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY));
+    fire.emitter()->setEnabled(false);
+    TileEffects::add(fire.system());
     burnTimer.reset();
     randomQuarterYaw(node);
 
@@ -65,7 +58,7 @@ bool LowWallTile::trigger(int) {
         fireLight->setVisible(true);
         burnTimer.reset();
         burning = true;
-        fireEmitter->setEnabled(true);
+        fire.emitter()->setEnabled(true);
         playSoundHere(BurnSound);
     }
     return false;
@@ -76,7 +69,7 @@ bool LowWallTile::update(Ogre::FrameEvent) {
         return true;
     if (burnTimer.getMilliseconds() > 500) {
         burning = false;
-        fireEmitter->setEnabled(false);
+        fire.emitter()->setEnabled(false);
         fireLight->setVisible(false);
     } else {
         fireLight->setDiffuseColour(Ogre::ColourValue(1, 1, 1, 1.0f));

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "game/core/GameClock.h"
+#include "game/render/OwnedParticles.h"
 #include "game/tiles/Tile.h"
 
 namespace Ogre {
-class ParticleSystem;
-class ParticleEmitter;
 class Light;
 }  // namespace Ogre
 
@@ -23,11 +22,10 @@ public:
 
     bool isBurning() const { return burning; }
     Ogre::Light* getFireLight() const { return fireLight; }
-    Ogre::ParticleEmitter* getFireEmitter() const { return fireEmitter; }
+    Ogre::ParticleEmitter* getFireEmitter() const { return fire.emitter(); }
 
 private:
-    Ogre::ParticleSystem* fire;
-    Ogre::ParticleEmitter* fireEmitter;
+    OwnedParticles fire;
     GameTimer burnTimer;
     Ogre::Light* fireLight;
     bool burning;

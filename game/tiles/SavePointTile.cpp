@@ -15,15 +15,7 @@ namespace {
 const char* SaveSound = "Tiles/tile_save_save.wav";
 }  // namespace
 
-SavePointTile::SavePointTile(int start)
-    : startSmoke(nullptr),
-      usedSmoke(nullptr),
-      flash(nullptr),
-      startSmokeEmitter(nullptr),
-      usedSmokeEmitter(nullptr),
-      flashEmitter(nullptr),
-      active(false),
-      startSavePoint(start != 0) {
+SavePointTile::SavePointTile(int start) : active(false), startSavePoint(start != 0) {
     meshName = "platform_save.mesh";
     effectTimer.reset();
     SoundManager::instance()->loadSound(SaveSound, false);
@@ -32,30 +24,25 @@ SavePointTile::SavePointTile(int start)
 void SavePointTile::setup() {
     randomQuarterYaw(node);
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-    usedSmoke = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::SavePointUsed), "ringSmoke1");
-    startSmoke =
-        scene->createParticleSystem(SceneNames::next(SceneNames::Kind::SavePointStart), "ringSmoke_white");
-    flash = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::SavePointFlash), "ringFlash");
-    node->attachObject(usedSmoke);
-    node->attachObject(startSmoke);
-    node->attachObject(flash);
+    usedSmoke.create(scene, SceneNames::next(SceneNames::Kind::SavePointUsed), "ringSmoke1");
+    startSmoke.create(scene, SceneNames::next(SceneNames::Kind::SavePointStart), "ringSmoke_white");
+    flash.create(scene, SceneNames::next(SceneNames::Kind::SavePointFlash), "ringFlash");
+    for (OwnedParticles* effect : {&usedSmoke, &startSmoke, &flash})
+        effect->attachTo(node);
     effectTimer.reset();
-    startSmokeEmitter = startSmoke->getEmitter(0);
-    usedSmokeEmitter = usedSmoke->getEmitter(0);
-    flashEmitter = flash->getEmitter(0);
-    startSmokeEmitter->setEnabled(true);
-    usedSmokeEmitter->setEnabled(false);
-    flashEmitter->setEnabled(false);
+    startSmoke.emitter()->setEnabled(true);
+    usedSmoke.emitter()->setEnabled(false);
+    flash.emitter()->setEnabled(false);
     // The smoke rises all level long and thins out far from the camera; the flash is over at once.
-    TileEffects::add(usedSmoke, true);
-    TileEffects::add(startSmoke, true);
-    TileEffects::add(flash);
+    TileEffects::add(usedSmoke.system(), true);
+    TileEffects::add(startSmoke.system(), true);
+    TileEffects::add(flash.system());
 }
 
 bool SavePointTile::update(Ogre::FrameEvent) {
     if (active && effectTimer.getMilliseconds() > 1000) {
-        startSmokeEmitter->setEnabled(false);
-        flashEmitter->setEnabled(false);
+        startSmoke.emitter()->setEnabled(false);
+        flash.emitter()->setEnabled(false);
     }
     return true;
 }
@@ -63,17 +50,17 @@ bool SavePointTile::update(Ogre::FrameEvent) {
 void SavePointTile::toggleActive() {
     if (!active) {
         active = true;
-        startSmokeEmitter->setEnabled(false);
-        flashEmitter->setEnabled(true);
-        usedSmokeEmitter->setEnabled(true);
+        startSmoke.emitter()->setEnabled(false);
+        flash.emitter()->setEnabled(true);
+        usedSmoke.emitter()->setEnabled(true);
         effectTimer.reset();
         playSoundHere(SaveSound);
         if (!startSavePoint)
             LevelHooks::shakeCameraForSavePoint();
     } else {
         active = false;
-        startSmokeEmitter->setEnabled(true);
-        usedSmokeEmitter->setEnabled(false);
-        flashEmitter->setEnabled(false);
+        startSmoke.emitter()->setEnabled(true);
+        usedSmoke.emitter()->setEnabled(false);
+        flash.emitter()->setEnabled(false);
     }
 }

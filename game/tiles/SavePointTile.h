@@ -1,12 +1,8 @@
 #pragma once
 
 #include "game/core/GameClock.h"
+#include "game/render/OwnedParticles.h"
 #include "game/tiles/Tile.h"
-
-namespace Ogre {
-class ParticleSystem;
-class ParticleEmitter;
-}  // namespace Ogre
 
 // A checkpoint pad. White smoke while it can be reached; the active pad shows blue smoke and, for
 // its first second, a flash. The player starts on the start pad (block kind 0).
@@ -22,18 +18,15 @@ public:
     void toggleActive() override;
     bool isActive() override { return active; }
 
-    Ogre::ParticleEmitter* getStartSmokeEmitter() const { return startSmokeEmitter; }
-    Ogre::ParticleEmitter* getUsedSmokeEmitter() const { return usedSmokeEmitter; }
-    Ogre::ParticleEmitter* getFlashEmitter() const { return flashEmitter; }
+    Ogre::ParticleEmitter* getStartSmokeEmitter() const { return startSmoke.emitter(); }
+    Ogre::ParticleEmitter* getUsedSmokeEmitter() const { return usedSmoke.emitter(); }
+    Ogre::ParticleEmitter* getFlashEmitter() const { return flash.emitter(); }
 
 private:
-    Ogre::ParticleSystem* startSmoke;
-    Ogre::ParticleSystem* usedSmoke;
-    Ogre::ParticleSystem* flash;
+    OwnedParticles startSmoke;
+    OwnedParticles usedSmoke;
+    OwnedParticles flash;
     GameTimer effectTimer;
-    Ogre::ParticleEmitter* startSmokeEmitter;
-    Ogre::ParticleEmitter* usedSmokeEmitter;
-    Ogre::ParticleEmitter* flashEmitter;
     bool active;
     bool startSavePoint;
 };

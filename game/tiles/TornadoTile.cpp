@@ -17,8 +17,7 @@ namespace {
 const char* RedirectSound = "Tiles/tile_tornado_redirect.wav";
 }  // namespace
 
-TornadoTile::TornadoTile(int kind)
-    : spin(nullptr), wind(nullptr), windEmitter(nullptr), left(kind == BlockKind::TurnsLeft) {
+TornadoTile::TornadoTile(int kind) : spin(nullptr), left(kind == BlockKind::TurnsLeft) {
     meshName = left ? "tornado2.mesh" : "tornado.mesh";
     SoundManager::instance()->loadSound(RedirectSound, false);
 }
@@ -29,14 +28,14 @@ void TornadoTile::setup() {
     spin->setLoop(true);
     spin->setEnabled(true);
     Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-    wind = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::TornadoWind),
-                                       left ? "tornadoLeft" : "tornadoRight");
-    wind->setVisible(true);
-    node->attachObject(wind);
-    windEmitter = wind->getEmitter(0);
-    windEmitter->setEnabled(true);
-    windEmitter->setPosition(windEmitter->getPosition() + Ogre::Vector3(0, 10, 0));
-    TileEffects::add(wind);
+    wind.create(scene, SceneNames::next(SceneNames::Kind::TornadoWind),
+                left ? "tornadoLeft" : "tornadoRight");
+    wind.system()->setVisible(true);
+    wind.attachTo(node);
+    Ogre::ParticleEmitter* emitter = wind.emitter();
+    emitter->setEnabled(true);
+    emitter->setPosition(emitter->getPosition() + Ogre::Vector3(0, 10, 0));
+    TileEffects::add(wind.system());
 }
 
 bool TornadoTile::update(Ogre::FrameEvent evt) {

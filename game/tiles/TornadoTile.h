@@ -1,11 +1,10 @@
 #pragma once
 
+#include "game/render/OwnedParticles.h"
 #include "game/tiles/Tile.h"
 
 namespace Ogre {
 class AnimationState;
-class ParticleSystem;
-class ParticleEmitter;
 }  // namespace Ogre
 
 // A whirlwind that turns a bird a quarter turn to the left (block kind 11) or right (kind 12).
@@ -22,12 +21,11 @@ public:
     bool isTornado() override { return true; }
     bool turnsLeft() override { return left; }
 
-    Ogre::ParticleSystem* getWind() const { return wind; }
+    Ogre::ParticleSystem* getWind() const { return wind.system(); }
     Ogre::AnimationState* getSpin() const { return spin; }
 
 private:
     Ogre::AnimationState* spin;
-    Ogre::ParticleSystem* wind;
-    Ogre::ParticleEmitter* windEmitter;
+    OwnedParticles wind;
     bool left;
 };

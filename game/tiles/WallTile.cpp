@@ -17,7 +17,7 @@ namespace {
 const char* HitSound = "Tiles/tile_wall_bird_hit.wav";
 }  // namespace
 
-WallTile::WallTile(int wallVariant) : torch(nullptr), torchEmitter(nullptr), variant(wallVariant) {
+WallTile::WallTile(int wallVariant) : variant(wallVariant) {
     meshName = variant == BlockKind::TorchPillar ? "pillar.mesh"
                : variant == BlockKind::Post      ? "wallbase.mesh"
                                                  : "wallsegment.mesh";
@@ -32,14 +32,13 @@ void WallTile::setup() {
         node->yaw(Ogre::Degree(90), Ogre::Node::TS_LOCAL);
     if (variant == BlockKind::TorchPillar) {
         Ogre::SceneManager* scene = SceneContext::instance()->getSceneManager();
-        torch = scene->createParticleSystem(SceneNames::next(SceneNames::Kind::Torch), "PillarFire");
-        torch->setVisible(true);
+        torch.create(scene, SceneNames::next(SceneNames::Kind::Torch), "PillarFire");
+        torch.system()->setVisible(true);
         Ogre::SceneNode* child = node->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
         child->translate(Ogre::Vector3(0, 8, 0), Ogre::Node::TS_PARENT);
-        child->attachObject(torch);
-        torchEmitter = torch->getEmitter(0);
-        torchEmitter->setEnabled(true);
-        TileEffects::add(torch);
+        torch.attachTo(child);
+        torch.emitter()->setEnabled(true);
+        TileEffects::add(torch.system());
     }
 }
 

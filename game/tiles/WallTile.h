@@ -1,11 +1,7 @@
 #pragma once
 
+#include "game/render/OwnedParticles.h"
 #include "game/tiles/Tile.h"
-
-namespace Ogre {
-class ParticleSystem;
-class ParticleEmitter;
-}  // namespace Ogre
 
 // Walls in their forms (BlockKind::WallForm): a torch pillar, a wall post, a wall section turned
 // across or as placed. A bird that hits one makes it sound.
@@ -18,10 +14,9 @@ public:
     bool trigger(int direction) override;
     bool isPillarOrWall() override { return true; }
 
-    Ogre::ParticleSystem* getTorch() const { return torch; }
+    Ogre::ParticleSystem* getTorch() const { return torch.system(); }
 
 private:
-    Ogre::ParticleSystem* torch;
-    Ogre::ParticleEmitter* torchEmitter;
+    OwnedParticles torch;  // a torch pillar's only
     int variant;
 };

@@ -310,6 +310,23 @@ TEST(TileProtocol, SavePointsAndGates) {
     SceneContext::instance()->destroyScene();
 }
 
+// A tile deleted takes its particle systems out of the scene; one whose scene was emptied first
+// lets go of them, and is deleted without destroying them again.
+TEST(TileProtocol, ATileOwnsItsEffects) {
+    leveltest::emptyLevel();
+    const auto systems = [] { return leveltest::scene()->getMovableObjects("ParticleSystem").size(); };
+    const size_t before = systems();
+    auto* pad = place(new SavePointTile(0));
+    EXPECT_EQ(systems(), before + 3);
+    delete pad;
+    EXPECT_EQ(systems(), before);
+
+    std::unique_ptr<WallTile> pillar(place(new WallTile(0)));
+    ASSERT_NE(pillar->getTorch(), nullptr);
+    SceneContext::instance()->destroyScene();
+    EXPECT_EQ(pillar->getTorch(), nullptr);
+}
+
 TEST(TileProtocol, TornadoSpinsAndSounds) {
     leveltest::emptyLevel();
     std::unique_ptr<TornadoTile> left(place(new TornadoTile(0)));

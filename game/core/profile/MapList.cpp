@@ -1,11 +1,11 @@
 #include "game/core/profile/MapList.h"
 
-#include "common/FileError.h"
 #include "common/RegularFile.h"
 #include "common/Utf8.h"
 #include "common/level/LevelFileName.h"
 #include "common/level/LevelFileReader.h"
 #include "game/core/LevelNeeds.h"
+#include "game/core/profile/CampaignList.h"
 #include "game/core/profile/MedalTexts.h"
 
 #include <algorithm>
@@ -128,16 +128,12 @@ void scanHeader(std::istream& in, MapInfo& info, const std::string& pictureStem,
 std::vector<MapInfo> loadCampaign(const Profile& profile, const std::string& listPath,
                                   const std::string& folder, std::vector<std::string>* notes) {
     std::vector<MapInfo> maps;
-    RegularFile::Stream list(listPath);
-    // A list no list can be ends the game with its name, not as a list of no levels.
-    if (list.isTooLarge())
-        throw FileError(listPath, RegularFile::tooLargeMessage(listPath));
+    const CampaignList campaign(listPath, folder);
     bool openNext = true;
-    const std::vector<std::string> entries = LevelFileReader::readMapList(list);
-    const bool recordsRead = readRecords(profile, entries, notes);
-    for (const std::string& entry : entries) {
+    const bool recordsRead = readRecords(profile, campaign.entries(), notes);
+    for (const std::string& entry : campaign.entries()) {
         MapInfo info;
-        info.path = folder + entry;
+        info.path = campaign.pathOf(entry);
         info.material = "EmptyMaterial";
         info.secondMaterial = "Default_transparent";
         std::string why;
