@@ -33,6 +33,8 @@ bool readFileBytes(const std::string& path, std::string& bytes, std::string* why
     RegularFile::Stream in(path);
     if (in.readAll(bytes))
         return true;
+    // The refusal in the words of the editor's messages; the second look at the path only picks
+    // the words, never what is read.
     if (why) {
         struct stat info {};
         if (in.isTooLarge())
