@@ -50,7 +50,7 @@ struct BlockFamily {
     const char* iconPrefix;
     int iconDigits;
     // What the line holds after its cells, in the order written. The whole numbers fill a
-    // BlockLine's objectClass, first and second in turn, a word its word.
+    // BlockLine's whole numbers in turn, a word its word.
     std::vector<BlockColumn> columns;
 
     // Every family, by number from 0 with none left out.

@@ -69,6 +69,8 @@ Buffer::int_type Buffer::underflow() {
     do
         n = ::read(fd, data, sizeof data);
     while (n < 0 && errno == EINTR);
+    if (n < 0)
+        error = errno;
     if (n <= 0)
         return traits_type::eof();
     setg(data, data, data + n);
@@ -108,12 +110,18 @@ bool Stream::readAll(std::string& bytes, std::size_t maxBytes) {
         const std::size_t got = static_cast<std::size_t>(gcount());
         if (bytes.size() + got > maxBytes) {
             reason = "is larger than " + std::to_string(maxBytes) + " bytes";
+            tooLarge = true;
             bytes.clear();
             return false;
         }
         bytes.append(chunk, got);
-        if (!*this)
+        if (*this)
+            continue;
+        if (buffer.readError() == 0)
             return true;
+        reason = std::strerror(buffer.readError());
+        bytes.clear();
+        return false;
     }
 }
 
@@ -123,7 +131,7 @@ bool readWhole(const std::string& path, std::string& bytes, Links links) {
         throw FileError(path, tooLargeMessage(path));
     if (!in.readAll(bytes)) {
         // Opened within the bound, it grew past it while it was read.
-        if (in.isOpen())
+        if (in.isTooLarge())
             throw FileError(path, tooLargeMessage(path));
         return false;
     }

@@ -41,6 +41,8 @@ public:
     ~Buffer() override;
     Buffer(const Buffer&) = delete;
     Buffer& operator=(const Buffer&) = delete;
+    // The errno of a read that failed (which ends the stream as its end would), 0 when none did.
+    int readError() const { return error; }
 
 protected:
     int_type underflow() override;
@@ -49,6 +51,7 @@ protected:
 
 private:
     int fd;
+    int error = 0;
     char data[8192];
 };
 
@@ -71,11 +74,12 @@ public:
     const std::string& refusal() const { return reason; }
     // Refused because no file has that name.
     bool isMissing() const { return missing; }
-    // Refused because it holds more than MaxBytes.
+    // Refused because it holds more than MaxBytes, or, after readAll, more than its bound.
     bool isTooLarge() const { return tooLarge; }
 
     // Reads the rest of the file into bytes. False, with the reason in refusal(), when the file was
-    // refused or holds more than maxBytes (also when it grows past them while it is read).
+    // refused, holds more than maxBytes (also when it grows past them while it is read) or could not
+    // be read to its end (the system's reason): never a part of the file taken for the whole.
     bool readAll(std::string& bytes, std::size_t maxBytes = MaxBytes);
 
 private:

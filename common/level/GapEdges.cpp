@@ -19,10 +19,7 @@ std::vector<GapEdge> of(const std::vector<BlockLine>& blocks) {
     // Each cell that holds a tile: whether one of its tiles is walked on.
     std::map<std::pair<int, int>, bool> cells;
     for (const BlockLine& line : blocks) {
-        const BlockFamily* family = BlockFamily::find(line.family);
-        if (!family || family->id != BlockFamily::Id::Tile)
-            continue;
-        const BlockKind* kind = BlockKind::find(line.objectClass);
+        const BlockKind* kind = line.tileKind();
         if (!kind)
             continue;
         bool& walked = cells[{line.column, line.row}];

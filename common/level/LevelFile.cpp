@@ -48,10 +48,23 @@ bool LevelHeader::isMultiline(const std::string& key) {
     return key == LevelKey::Description;
 }
 
-int BlockLine::whole(std::size_t index) const {
-    return index == 0 ? objectClass : index == 1 ? first : second;
+bool BlockLine::is(BlockFamily::Id id) const {
+    const BlockFamily* named = blockFamily();
+    return named && named->id == id;
 }
 
-void BlockLine::setWhole(std::size_t index, int value) {
-    (index == 0 ? objectClass : index == 1 ? first : second) = value;
+const BlockFamily* BlockLine::blockFamily() const {
+    return BlockFamily::find(family);
+}
+
+const StartingDirection* BlockLine::startingDirection() const {
+    return is(BlockFamily::Id::Creature) ? StartingDirection::find(creatureDirection()) : nullptr;
+}
+
+const TriggerTarget* BlockLine::triggerTarget() const {
+    return is(BlockFamily::Id::Trigger) ? TriggerTarget::find(wholes[1]) : nullptr;
+}
+
+std::string BlockLine::triggerMusic() const {
+    return is(BlockFamily::Id::Trigger) ? word : std::string();
 }

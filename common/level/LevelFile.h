@@ -3,6 +3,9 @@
 // (the game's load, the menu's lists, the level card, the picture tool, the editor's open and its
 // clipboard all read through LevelFileReader) and as the editor writes them (LevelFileWriter).
 
+#include "common/BlockFamilies.h"
+
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -68,12 +71,11 @@ struct BlockLine {
     bool familyRead = false;
     int column = 0;
     int row = 0;
-    // The family's whole-number columns (BlockFamily::columns) in turn: the class within the
-    // family, then a creature's direction and E, a sign's text id and radius, a trigger's target.
-    int objectClass = 0;
-    int first = 0;
-    int second = 0;
-    // The family's word column: a trigger's music name.
+    // The values after the cells as the line holds them, by the family's columns
+    // (BlockFamily::columns): its whole numbers in turn, and its word. The reader and the writer go
+    // column by column, so that a number no table names is written back as it was read; what the
+    // values mean to the line's family the accessors below say.
+    std::array<int, 3> wholes{};
     std::string word;
     // The line held more than the reader takes: a value it could not read (a fraction, a word
     // where a number belongs), or anything after the family's last column.
@@ -81,9 +83,46 @@ struct BlockLine {
     // The empty lines just before it in the file: no reader takes them, the writer gives them back.
     int emptyLinesBefore = 0;
 
-    // The whole number of the family's whole-number column `index` (0 the class, 1 first, 2 second).
-    int whole(std::size_t index) const;
-    void setWhole(std::size_t index, int value);
+    // The whole number of the family's whole-number column `index` (0 the class).
+    int whole(std::size_t index) const { return wholes.at(index); }
+    void setWhole(std::size_t index, int value) { wholes.at(index) = value; }
+
+    // The family the line names; null for a number no family has (the line places nothing).
+    const BlockFamily* blockFamily() const;
+    // The class within the family, every family's first column (for a line of no family, the one
+    // value read after its cells).
+    int classNumber() const { return wholes[0]; }
+
+    // What the line places, each for a line of its own family: null for a line of another family,
+    // or for a class the family's table has no row for (such a line places nothing).
+    const BlockKind* tileKind() const { return classIn<BlockKind>(BlockFamily::Id::Tile); }
+    const CreatureClass* creatureClass() const { return classIn<CreatureClass>(BlockFamily::Id::Creature); }
+    const PickupClass* pickupClass() const { return classIn<PickupClass>(BlockFamily::Id::Pickup); }
+    const SignClass* signClass() const { return classIn<SignClass>(BlockFamily::Id::Sign); }
+    const TriggerClass* triggerClass() const { return classIn<TriggerClass>(BlockFamily::Id::Trigger); }
+
+    // A creature line's starting direction as written, and its row: null for a number no row has,
+    // which the creature takes as it is. Then the creature's E.
+    int creatureDirection() const { return ofFamily(BlockFamily::Id::Creature, 1); }
+    const StartingDirection* startingDirection() const;
+    int creatureE() const { return ofFamily(BlockFamily::Id::Creature, 2); }
+    // A sign line's text id (in the text table) and radius.
+    int signTextId() const { return ofFamily(BlockFamily::Id::Sign, 1); }
+    int signRadius() const { return ofFamily(BlockFamily::Id::Sign, 2); }
+    // What sets a trigger line off: null for a number no row has (the line places no trigger).
+    const TriggerTarget* triggerTarget() const;
+    // The music a trigger line starts ("" for a line of another family).
+    std::string triggerMusic() const;
+
+private:
+    bool is(BlockFamily::Id id) const;
+    // The row of the line's class in the family's table, null for a line of another family.
+    template <typename Row>
+    const Row* classIn(BlockFamily::Id id) const {
+        return is(id) ? Row::find(classNumber()) : nullptr;
+    }
+    // The whole number of the column, 0 for a line of another family.
+    int ofFamily(BlockFamily::Id id, std::size_t index) const { return is(id) ? wholes[index] : 0; }
 };
 
 struct LevelFile {

@@ -26,7 +26,7 @@ std::string LevelFileWriter::blockLine(const BlockLine& block) {
                       unsignedNumber(block.row) + ' ';
     const BlockFamily* family = BlockFamily::find(block.family);
     if (!family)
-        return out + std::to_string(block.objectClass) + " \n";
+        return out + std::to_string(block.classNumber()) + " \n";
     std::size_t whole = 0;
     for (const BlockColumn& column : family->columns) {
         if (column.isWhole())

@@ -8,6 +8,7 @@
 #include "editor/document/LevelFileSafety.h"
 #include "editor/document/LevelValueCheck.h"
 #include "editor/framework/xml/Xml.h"
+#include "common/level/LevelFile.h"
 
 LevelDocument::LevelDocument(CVariableTable& variables) : edits(variables) {}
 
@@ -179,7 +180,7 @@ std::string nameOfFile(const std::string& path) {
 // The header's "levelName" after a save to the path (see LevelDocument::nameAfterFile).
 bool nameAfterFile(std::vector<LevelInfoItem>& items, const std::string& path, const std::string& lastPath) {
     for (LevelInfoItem& item : items) {
-        if (item.name != "levelName")
+        if (item.name != LevelKey::Name)
             continue;
         const bool blank = item.value.find_first_not_of(" \t") == std::string::npos;
         if (!blank && (lastPath.empty() || item.value != nameOfFile(lastPath)))
@@ -247,29 +248,12 @@ FileOutcome LevelDocument::load(const std::string& path, const BrushSetList& cat
                 "Couldn't read the level file \"" + path + "\"" + (why.empty() ? "." : ": " + why + ".")};
 
     std::vector<LevelInfoItem> header = items;
-    std::vector<LevelBlockLine> lines;
+    std::vector<BlockAt> blocks;
     LevelReadReport read;
-    parseLevelText(text, catalogue, header, lines, &read);
+    parseLevelText(text, catalogue, header, blocks, &read);
     if (report)
         *report = read;
     removeStaleSaveFiles(path);
-
-    // Each block stands in the middle of its cell on its own type's grid; its record's cell is
-    // worked out from there, as for a block placed by hand.
-    std::vector<BlockAt> blocks;
-    blocks.reserve(lines.size());
-    for (LevelBlockLine& line : lines) {
-        const BrushSet& set = catalogue.at(line.type);
-        const int sx = effectiveSnap(set.snapX), sy = effectiveSnap(set.snapY);
-        BlockAt block;
-        block.x = static_cast<float>(line.gx) * static_cast<float>(sx) + static_cast<float>(sx) / 2.0f;
-        block.y = static_cast<float>(line.gy) * static_cast<float>(sy) + static_cast<float>(sy) / 2.0f;
-        block.record.gx = static_cast<int>(block.x) / sx;
-        block.record.gy = static_cast<int>(block.y) / sy;
-        block.record.type = static_cast<std::int32_t>(line.type);
-        block.record.values() = std::move(line.values);
-        blocks.push_back(std::move(block));
-    }
     open(std::move(header), std::move(blocks));
     // What was read is still shown: the designer may want to see it, or take it into another file.
     const std::string notUnderstood = read.notUnderstood();

@@ -41,12 +41,6 @@ struct ValueEdit {
     AttrValue before, after;
 };
 
-// A block for a level being put in place whole: where it stands and its record.
-struct BlockAt {
-    float x = 0.0f, y = 0.0f;
-    BlockRecord record;
-};
-
 // Told of every change of the document, after it is made.
 class DocumentListener {
 public:

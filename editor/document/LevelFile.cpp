@@ -10,17 +10,13 @@
 #include "platform/win32/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <locale>
 #include <sstream>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,7 +65,7 @@ BlockLine fileLine(const BlockRecord& record) {
     const BlockFamily* family = BlockFamily::find(record.type);
     if (!family) {
         if (!values.empty())
-            line.objectClass = wholeOf(values[0]);
+            line.setWhole(0, wholeOf(values[0]));
         return line;
     }
     std::size_t whole = 0;
@@ -90,9 +86,14 @@ std::vector<BlockLine> fileLines(const BlockList& blocks) {
     return lines;
 }
 
-// The values of a block of the family from a read line, the attributes' defaults for those past
-// its columns; false when a choice list would have to hold a negative number.
-bool readValues(const BlockFamily& family, const BlockLine& line, std::vector<AttrValue>& values) {
+// The block a read line of the family places, of a type with these default values: the values
+// from the family's columns in order (attributes past them keep their defaults), the block in the
+// middle of its cell on its own type's grid and its record's cell worked out from there, as for a
+// block placed by hand. False when a choice list would have to hold a negative number.
+bool readBlock(const BlockFamily& family, const BrushSet& set, const BlockLine& line,
+               const std::vector<AttrValue>& defaults, BlockAt& block) {
+    std::vector<AttrValue>& values = block.record.values();
+    values = defaults;
     std::size_t whole = 0;
     for (std::size_t a = 0; a < family.columns.size() && a < values.size(); ++a) {
         const bool isWhole = family.columns[a].isWhole();
@@ -108,6 +109,12 @@ bool readValues(const BlockFamily& family, const BlockLine& line, std::vector<At
             value.number = static_cast<float>(number);
         }
     }
+    const int sx = effectiveSnap(set.snapX), sy = effectiveSnap(set.snapY);
+    block.x = static_cast<float>(line.column) * static_cast<float>(sx) + static_cast<float>(sx) / 2.0f;
+    block.y = static_cast<float>(line.row) * static_cast<float>(sy) + static_cast<float>(sy) / 2.0f;
+    block.record.type = line.family;
+    block.record.gx = static_cast<int>(block.x) / sx;
+    block.record.gy = static_cast<int>(block.y) / sy;
     return true;
 }
 
@@ -173,25 +180,6 @@ std::string exportText(const std::vector<LevelInfoItem>& header, const BlockList
     return out;
 }
 
-namespace {
-
-std::string reason() {
-    return std::strerror(errno);
-}
-
-// fsync on a folder makes a rename in it durable; a folder that refuses it is no save failure.
-void syncFolderOf(const std::string& file) {
-    const std::size_t slash = file.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-}
-
-}  // namespace
-
 std::string crlfBytes(const std::string& lfText) {
     std::string bytes;
     bytes.reserve(lfText.size() + lfText.size() / 16);
@@ -204,8 +192,6 @@ std::string crlfBytes(const std::string& lfText) {
 }
 
 bool writeDocumentFile(const std::string& path, const std::string& lfText, std::string& error) {
-    const std::string bytes = crlfBytes(lfText);
-
     const std::string nameProblem = fileNameProblem(path);
     if (!nameProblem.empty()) {
         error = "Couldn't save \"" + path + "\": " + nameProblem +
@@ -214,8 +200,8 @@ bool writeDocumentFile(const std::string& path, const std::string& lfText, std::
     }
     // Only a regular file is replaced: whatever else lies at the name (a link, even one that
     // appeared since the level was opened, a FIFO, a folder) stays as it is, and so does what a
-    // link leads to. The rename below replaces the name itself, never what it leads to, so a link
-    // put there after this look is not written through either.
+    // link leads to. The write replaces the name itself, never what it leads to, so a link put
+    // there after this look is not written through either.
     const std::string there = OwnFiles::otherThanAFile(path);
     if (!there.empty()) {
         error = "Couldn't save \"" + path + "\": it is " + there +
@@ -224,9 +210,7 @@ bool writeDocumentFile(const std::string& path, const std::string& lfText, std::
         return false;
     }
     struct stat old {};
-    const bool replacing = lstat(path.c_str(), &old) == 0;
-    mode_t mode = 0;
-    if (replacing) {
+    if (lstat(path.c_str(), &old) == 0) {
         // A file without any write permission is protected on purpose, even from a user who
         // could override that; replacing it by rename would silently undo the protection. A file
         // this user may not write, or one on a read-only file system, is refused for that reason.
@@ -235,57 +219,24 @@ bool writeDocumentFile(const std::string& path, const std::string& lfText, std::
             return false;
         }
         if (access(path.c_str(), W_OK) != 0) {
-            error = "Couldn't save \"" + path + "\": " + reason() + ".";
+            error = "Couldn't save \"" + path + "\": " + std::strerror(errno) + ".";
             return false;
         }
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
     }
-
     // Saves killed before they renamed their temporary file leave it behind.
     removeStaleSaveFiles(path);
-    std::string temp = saveTempTemplate(path);
-    const int fd = mkstemp(&temp[0]);
-    if (fd < 0) {
-        error = "Couldn't create a temporary file beside \"" + path + "\": " + reason();
-        return false;
+    WholeFile::Failure failure;
+    if (WholeFile::write(path, crlfBytes(lfText), saveRules(), failure))
+        return true;
+    const std::string why = std::strerror(failure.error);
+    switch (failure.step) {
+        case WholeFile::Failure::Step::Create:
+            error = "Couldn't create a temporary file beside \"" + path + "\": " + why;
+            break;
+        case WholeFile::Failure::Step::Replace: error = "Couldn't replace \"" + path + "\": " + why; break;
+        default: error = "Couldn't write \"" + path + "\": " + why;
     }
-    // Held until the file is written and closed: a temporary file nobody holds is a stale one.
-    flock(fd, LOCK_EX | LOCK_NB);
-    auto fail = [&](const std::string& message) {
-        error = message;
-        close(fd);
-        unlink(temp.c_str());
-        return false;
-    };
-    if (!WholeFile::writeAll(fd, bytes.data(), bytes.size(), 0))
-        return fail("Couldn't write \"" + path + "\": " + reason());
-    if (fchmod(fd, mode) != 0)
-        return fail("Couldn't set the permissions of \"" + path + "\": " + reason());
-    // Keep the owner of a replaced file where allowed (a user's level saved by an administrator).
-    if (replacing && fchown(fd, old.st_uid, old.st_gid) != 0) {
-        // Others may not give a file away; the group alone is allowed to a member of it.
-        const int groupOnly = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-        static_cast<void>(groupOnly);
-    }
-    // The bytes must be on disk before the name points at them, or a crash could leave an empty level.
-    if (fsync(fd) != 0)
-        return fail("Couldn't write \"" + path + "\": " + reason());
-    if (close(fd) != 0) {
-        error = "Couldn't write \"" + path + "\": " + reason();
-        unlink(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "Couldn't replace \"" + path + "\": " + reason();
-        unlink(temp.c_str());
-        return false;
-    }
-    syncFolderOf(path);
-    return true;
+    return false;
 }
 
 std::vector<std::vector<AttrValue>> defaultBlockValues(const BrushSetList& catalogue) {
@@ -386,7 +337,7 @@ std::string LevelReadReport::notUnderstood() const {
 }
 
 std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogue,
-                           std::vector<LevelInfoItem>& header, std::vector<LevelBlockLine>& blocks,
+                           std::vector<LevelInfoItem>& header, std::vector<BlockAt>& blocks,
                            LevelReadReport* report) {
     const LevelFile level = LevelFileReader::read(text);
     LevelReadReport read;
@@ -421,17 +372,14 @@ std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogu
             continue;
         }
         // A type the catalogue does not know has no attributes to read and no tab to show it in.
-        const BlockFamily* family = BlockFamily::find(line.family);
+        const BlockFamily* family = line.blockFamily();
         if (!family || static_cast<std::size_t>(line.family) >= defaults.size()) {
             ++read.unknownTypes;
             continue;
         }
-        LevelBlockLine block;
-        block.type = static_cast<std::uint32_t>(line.family);
-        block.gx = line.column;
-        block.gy = line.row;
-        block.values = defaults[block.type];
-        if (!readValues(*family, line, block.values)) {
+        BlockAt block;
+        const std::size_t type = static_cast<std::size_t>(line.family);
+        if (!readBlock(*family, catalogue.sets[type], line, defaults[type], block)) {
             ++read.negativeChoiceLines;
             continue;
         }

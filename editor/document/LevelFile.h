@@ -30,11 +30,10 @@ std::string levelFileText(const std::vector<LevelInfoItem>& header, const BlockL
 std::string blockListText(const BlockList& blocks);
 std::string exportText(const std::vector<LevelInfoItem>& header, const BlockList& blocks);
 
-// Writes the text to a temporary file beside the path, syncs it and renames it over the path, so
-// a failed write leaves the old file as it was. The save respects what it replaces: the old file's
-// permissions are kept; a write-protected file, a file this user may not write, and anything but
-// a regular file (a symbolic link, whatever it leads to and whenever it appeared; a FIFO; a
-// folder) are refused, and so is a name the file system or the game's level list cannot take
+// Writes the text whole (WholeFile under the save's rules, saveRules), so a failed write leaves the
+// old file as it was. The save respects what it replaces: the old file's permissions and owner are
+// kept; a write-protected file, a file this user may not write, and anything but a regular file (a
+// symbolic link, whatever it leads to and whenever it appeared; a FIFO; a folder) are refused, and so is a name the file system or the game's level list cannot take
 // (fileNameProblem). The temporary files that killed saves of the same file left behind are
 // removed first (removeStaleSaveFiles). On failure `error` says what went wrong, naming the path
 // and the system's reason.
@@ -45,14 +44,6 @@ std::string crlfBytes(const std::string& lfText);
 
 // The values a block of each type starts with when read from a file, per type in catalogue order.
 std::vector<std::vector<AttrValue>> defaultBlockValues(const BrushSetList& catalogue);
-
-// One block line of a level file as read.
-struct LevelBlockLine {
-    std::uint32_t type = 0;  // always an index into the catalogue
-    std::int32_t gx = 0;
-    std::int32_t gy = 0;
-    std::vector<AttrValue> values;
-};
 
 // What a read of level-file text left out. A file read whole leaves everything empty; anything
 // else would be lost when the level is saved over the file.
@@ -80,11 +71,11 @@ struct LevelReadReport {
 
 // Reads level-file text through the level format's reader (LevelFileReader), so the editor sees
 // what the game sees: the header items named by the file get the first value the file gives them
-// (the others keep theirs); each block line of a type the catalogue has gives a block whose values
-// come from its family's columns in order (attributes past them keep their defaults). Block lines
-// whose type lies outside the catalogue are skipped and counted: the result is their number.
-// `report`, when given, learns everything that was left out. Every number is bounded, so hostile
-// text yields a bounded result.
+// (the others keep theirs); each block line of a type the catalogue has becomes a block in one
+// step, its values from its family's columns in order (attributes past them keep their defaults),
+// standing in the middle of its cell on its own type's grid. Block lines whose type lies outside
+// the catalogue are skipped and counted: the result is their number. `report`, when given, learns
+// everything that was left out. Every number is bounded, so hostile text yields a bounded result.
 std::size_t parseLevelText(const std::string& text, const BrushSetList& catalogue,
-                           std::vector<LevelInfoItem>& header, std::vector<LevelBlockLine>& blocks,
+                           std::vector<LevelInfoItem>& header, std::vector<BlockAt>& blocks,
                            LevelReadReport* report = nullptr);

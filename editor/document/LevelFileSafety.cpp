@@ -3,27 +3,15 @@
 #include "editor/framework/OwnFiles.h"
 #include "common/FileLock.h"
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <vector>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-const char* const kTempMark = ".saving~";
-constexpr std::size_t kTempLetters = 6;
-// A save writes its temporary file within moments; one that nobody has touched for this long and
-// that no save holds locked belongs to a save that was killed.
-constexpr time_t kStaleSeconds = 5;
 
 std::string nameOf(const std::string& file) {
     const std::size_t slash = file.rfind('/');
@@ -40,35 +28,8 @@ std::string canonicalOf(const std::string& path) {
     return (folder == "/" ? folder : folder + "/") + nameOf(path);
 }
 
-bool isTempName(const std::string& name, const std::string& prefix) {
-    if (name.size() != prefix.size() + kTempLetters || name.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    for (std::size_t i = prefix.size(); i < name.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i])))
-            return false;
-    return true;
-}
-
 // A save writes and renames its file within moments; one that holds the lock this long is stuck.
 constexpr int kLockWaitMilliseconds = 3000;
-
-void removeIfStale(const std::string& file, time_t now) {
-    struct stat info {};
-    // Only plain files of this user: never a link, never someone else's file in a shared folder.
-    if (lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid())
-        return;
-    if (info.st_mtim.tv_sec + kStaleSeconds > now)
-        return;
-    const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat opened {};
-    // A save in progress holds its temporary file locked until it has written it whole.
-    if (fstat(fd, &opened) == 0 && opened.st_dev == info.st_dev && opened.st_ino == info.st_ino &&
-        flock(fd, LOCK_EX | LOCK_NB) == 0)
-        unlink(file.c_str());
-    close(fd);
-}
 
 }  // namespace
 
@@ -227,7 +188,7 @@ std::string fileNameProblem(const std::string& path) {
                    "game's level list leaves out";
     const long longest = pathconf(FileLock::folderOf(path).c_str(), _PC_NAME_MAX);
     const std::size_t fileSystem = longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
-    const std::size_t temporary = std::strlen(kTempMark) + kTempLetters;
+    const std::size_t temporary = std::strlen(saveRules().tempMark) + WholeFile::TempLetters;
     if (name.size() + temporary > fileSystem)
         return "its file name is " + std::to_string(name.size()) +
                " bytes long, and here a file name may be " + "at most " +
@@ -237,21 +198,24 @@ std::string fileNameProblem(const std::string& path) {
     return "";
 }
 
+const WholeFile::Rules& saveRules() {
+    static const WholeFile::Rules rules = [] {
+        WholeFile::Rules r;
+        r.tempMark = ".saving~";
+        r.mode = 0666;
+        r.keepsOwnerAndMode = true;
+        // A save writes its temporary file within moments; one that nobody has touched for this
+        // long and that no save holds locked belongs to a save that was killed.
+        r.staleSeconds = 5;
+        return r;
+    }();
+    return rules;
+}
+
 std::string saveTempTemplate(const std::string& file) {
-    return file + kTempMark + std::string(kTempLetters, 'X');
+    return WholeFile::temporaryTemplate(file, saveRules());
 }
 
 void removeStaleSaveFiles(const std::string& file) {
-    const std::string folder = FileLock::folderOf(file);
-    const std::string prefix = nameOf(file) + kTempMark;
-    std::vector<std::string> found;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(dir))
-            if (isTempName(entry->d_name, prefix))
-                found.push_back(entry->d_name);
-        closedir(dir);
-    }
-    const time_t now = time(nullptr);
-    for (const std::string& name : found)
-        removeIfStale(folder + "/" + name, now);
+    WholeFile::removeStaleTemporaries(file, saveRules());
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "common/WholeFile.h"
+
 // What tells one state of a file from another: which file the path names (a save that replaces it
 // makes a new one), its size, its modification time and its change time. The change time cannot
 // be set back by a program, so a file rewritten in place with its old size and modification time
@@ -91,8 +93,14 @@ std::string linkedFileOf(const std::string& path);
 // name longer than the folder's file system takes once a save's temporary name is made of it.
 std::string fileNameProblem(const std::string& path);
 
+// How a save writes a level or export file whole (WholeFile): its temporary file is the file's name,
+// ".saving~" and six letters or digits; a new file gets the permissions the umask leaves of 0666, a
+// file replaced keeps its owner and permissions; a temporary file is a killed save's once nobody
+// has touched it for a few seconds.
+const WholeFile::Rules& saveRules();
+
 // The name pattern of the temporary file a save of the file writes before it renames it over the
-// file: the file's name, ".saving~" and six letters or digits (mkstemp).
+// file (mkstemp's).
 std::string saveTempTemplate(const std::string& file);
 
 // Removes the temporary files that earlier saves of the level at the path left behind when they

@@ -40,6 +40,13 @@ private:
     std::vector<AttrValue> m_values;
 };
 
+// A block for a level being put in place whole: where it stands (the centre of its cell, in level
+// units) and its record.
+struct BlockAt {
+    float x = 0.0f, y = 0.0f;
+    BlockRecord record;
+};
+
 // One level header item.
 struct LevelInfoItem {
     enum Kind : std::int32_t { Plain = 0, Numeric = 1, Multiline = 2 };

@@ -26,31 +26,20 @@ std::string SelectionEnt::selectionText() const {
 
 bool SelectionEnt::pasteBlocks(const std::string& text) {
     std::vector<LevelInfoItem> noHeader;
-    std::vector<LevelBlockLine> lines;
-    parseLevelText(text, state->brushSets, noHeader, lines);
-    if (lines.empty())
+    std::vector<BlockAt> blocks;
+    parseLevelText(text, state->brushSets, noHeader, blocks);
+    if (blocks.empty())
         return false;
     clearSelection();
 
-    // Where the blocks stood when copied, the top-left one's place and the coarsest grid.
-    struct Pasted {
-        float x, y;
-        LevelBlockLine* line;
-    };
-    std::vector<Pasted> pasted;
-    pasted.reserve(lines.size());
-    float left = 0.0f, top = 0.0f;
+    // Where the blocks stood when copied: the top-left one's place and the coarsest grid.
+    float left = blocks.front().x, top = blocks.front().y;
     int gridX = 1, gridY = 1;
-    for (LevelBlockLine& line : lines) {
-        const int sx = MapBlock::gridOf(static_cast<int>(line.type), true);
-        const int sy = MapBlock::gridOf(static_cast<int>(line.type), false);
-        const float x = static_cast<float>(line.gx) * sx + sx / 2.0f;
-        const float y = static_cast<float>(line.gy) * sy + sy / 2.0f;
-        left = pasted.empty() ? x : std::min(left, x);
-        top = pasted.empty() ? y : std::min(top, y);
-        gridX = std::max(gridX, sx);
-        gridY = std::max(gridY, sy);
-        pasted.push_back({x, y, &line});
+    for (const BlockAt& block : blocks) {
+        left = std::min(left, block.x);
+        top = std::min(top, block.y);
+        gridX = std::max(gridX, MapBlock::gridOf(block.record.type, true));
+        gridY = std::max(gridY, MapBlock::gridOf(block.record.type, false));
     }
     // The top-left block in the cursor's cell, never left of or above the level's edge.
     float dx = BlockCells::wholeCells(left, position.x, gridX),
@@ -62,19 +51,15 @@ bool SelectionEnt::pasteBlocks(const std::string& text) {
 
     // The blocks are drawn and selected, but the level holds none of them until the drop. They
     // are numbered in the order copied, so a copy of the floating paste keeps it.
-    floatBlocks.reserve(pasted.size());
-    selected.reserve(pasted.size());
-    markers.reserve(pasted.size());
+    floatBlocks.reserve(blocks.size());
+    selected.reserve(blocks.size());
+    markers.reserve(blocks.size());
     std::uint64_t number = 0;
-    for (const Pasted& p : pasted) {
-        const int type = static_cast<int>(p.line->type);
-        const BlockPlace at = MapBlock::placeOf(type, p.x + dx, p.y + dy);
-        BlockRecord record;
-        record.type = type;
-        record.gx = at.gx;
-        record.gy = at.gy;
-        record.values() = std::move(p.line->values);
-        const auto listed = floatRecords.insert(floatRecords.end(), std::move(record));
+    for (BlockAt& block : blocks) {
+        const BlockPlace at = MapBlock::placeOf(block.record.type, block.x + dx, block.y + dy);
+        block.record.gx = at.gx;
+        block.record.gy = at.gy;
+        const auto listed = floatRecords.insert(floatRecords.end(), std::move(block.record));
         floatBlocks.push_back(new MapBlock(PlacedBlock{++number, at.x, at.y, listed}));
         select(floatBlocks.back());
     }

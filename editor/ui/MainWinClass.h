@@ -22,8 +22,8 @@ class ToolWin;
 // The one open Level Properties window, null when none is open.
 extern MapProperties* levelPropertiesWindow;
 
-// The name a level is saved under: ".klf" appended when the name contains it nowhere (in any
-// letter case, as the writer tests it).
+// The name a level is saved under: ".klf" appended unless the name already names a level file
+// (isLevelFileName, the rule the writer and the game's lists follow).
 std::string levelSavePath(const std::string& chosen);
 // The file-name part of a path: what follows its last separator ('\\' or '/').
 std::string fileNamePart(const std::string& path);

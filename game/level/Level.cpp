@@ -83,22 +83,20 @@ void Level::load(const std::string& path, const LevelFile& file, bool campaign) 
     movie = movieValue ? LevelHeader::firstWord(*movieValue) : std::string();
 
     for (const BlockLine& line : file.blocks) {
-        if (const BlockFamily* family = BlockFamily::find(line.family)) {
+        if (const BlockFamily* family = line.blockFamily()) {
             switch (family->id) {
-                case BlockFamily::Id::Tile: createBlock(line.column, line.row, line.objectClass); break;
-                case BlockFamily::Id::Creature:
-                    createCreature(line.column, line.row, line.objectClass, line.first, line.second);
-                    break;
+                case BlockFamily::Id::Tile: createBlock(line); break;
+                case BlockFamily::Id::Creature: createCreature(line); break;
                 case BlockFamily::Id::Pickup:
-                    createPickup(line.column, line.row, line.objectClass);
+                    createPickup(line);
                     ++pickupCounter;
                     break;
                 case BlockFamily::Id::Sign:
-                    createSign(line.column, line.row, line.objectClass, line.first, line.second);
+                    createSign(line);
                     ++pickupCounter;
                     break;
                 case BlockFamily::Id::Trigger:
-                    createTrigger(line.column, line.row, line.objectClass, line.first, line.word);
+                    createTrigger(line);
                     ++triggerCounter;
                     break;
             }

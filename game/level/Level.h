@@ -104,12 +104,13 @@ public:
 private:
     Level();
 
-    // A tile of the kind of that number (BlockKind); none for a number no kind has.
-    void createBlock(int column, int row, int number);
-    void createCreature(int column, int row, int objectClass, int direction, int e);
-    void createPickup(int column, int row, int objectClass);
-    void createSign(int column, int row, int objectClass, int textId, int e);
-    void createTrigger(int column, int row, int objectClass, int target, const std::string& musicName);
+    // What a block line of each family places, from the line's values as its family names them;
+    // nothing for a class (or a trigger's target) its family's table has no row for.
+    void createBlock(const BlockLine& line);
+    void createCreature(const BlockLine& line);
+    void createPickup(const BlockLine& line);
+    void createSign(const BlockLine& line);
+    void createTrigger(const BlockLine& line);
     // The header's number or word of the key; a missing key (or a value that is no number) throws
     // a FileError naming the key and the level file.
     float requiredNumber(const char* key) const;

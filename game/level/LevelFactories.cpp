@@ -80,8 +80,8 @@ float cellCentre(int cell) {
 }
 }  // namespace
 
-void Level::createBlock(int column, int row, int number) {
-    const BlockKind* kind = BlockKind::find(number);
+void Level::createBlock(const BlockLine& line) {
+    const BlockKind* kind = line.tileKind();
     if (!kind)
         return;
     Tile* tile = makeTile(*kind);
@@ -101,19 +101,21 @@ void Level::createBlock(int column, int row, int number) {
         node->attachObject(alpha);
         alpha->setCastShadows(false);
     }
-    tileMap.place(column, row, tile);
-    tile->setX(cellCentre(column));
-    tile->setZ(cellCentre(row));
+    tileMap.place(line.column, line.row, tile);
+    tile->setX(cellCentre(line.column));
+    tile->setZ(cellCentre(line.row));
     entity->setCastShadows(false);
     tiles.push_back(tile);
     tile->setup();
 
     if (kind->light == BlockKind::Light::Torch)
         createTileLight(GamePaths::data("config/torchconfig.txt"),
-                        SceneNames::numbered(SceneNames::Kind::TorchLight, tileCounter), column, row);
+                        SceneNames::numbered(SceneNames::Kind::TorchLight, tileCounter), line.column,
+                        line.row);
     else if (kind->light == BlockKind::Light::Exit)
         createTileLight(GamePaths::data("config/exitlightconfig.txt"),
-                        SceneNames::numbered(SceneNames::Kind::ExitLight, tileCounter), column, row);
+                        SceneNames::numbered(SceneNames::Kind::ExitLight, tileCounter), line.column,
+                        line.row);
 }
 
 void Level::createGapEdges(const std::vector<GapEdge>& edges, std::vector<SceneryTile>& scenery) {
@@ -157,17 +159,17 @@ void Level::createTileLight(const std::string& configFile, const std::string& na
     lights.push_back(light);
 }
 
-void Level::createCreature(int column, int row, int objectClass, int direction, int e) {
+void Level::createCreature(const BlockLine& line) {
     // The line's direction in the creatures' own count, and the turn that goes with it.
-    const StartingDirection* facing = StartingDirection::find(direction);
-    const int own = facing ? facing->own : direction;
+    const StartingDirection* facing = line.startingDirection();
+    const int own = facing ? facing->own : line.creatureDirection();
     const float yaw = CreatureDirection::yawOf(own);
-    const CreatureClass* kind = CreatureClass::find(objectClass);
+    const CreatureClass* kind = line.creatureClass();
     if (!kind || kind->species == CreatureClass::Species::None)
         return;
     Creature* creature = LevelHooks::createCreature(
-        this, *kind, own, e, SceneNames::numbered(SceneNames::Kind::Creature, creatureCounter),
-        cellCentre(column), cellCentre(row), yaw);
+        this, *kind, own, line.creatureE(), SceneNames::numbered(SceneNames::Kind::Creature, creatureCounter),
+        cellCentre(line.column), cellCentre(line.row), yaw);
     if (!creature)
         return;
     if (kind->species == CreatureClass::Species::Demon)
@@ -175,13 +177,13 @@ void Level::createCreature(int column, int row, int objectClass, int direction, 
     creatures.push_back(creature);
 }
 
-void Level::createPickup(int column, int row, int objectClass) {
-    const PickupClass* kind = PickupClass::find(objectClass);
+void Level::createPickup(const BlockLine& line) {
+    const PickupClass* kind = line.pickupClass();
     if (!kind)
         return;
     Pickup* pickup = LevelHooks::createPickup(*kind, pickupCounter,
                                               SceneNames::numbered(SceneNames::Kind::Pickup, pickupCounter),
-                                              fineGrid(column, 0.1), fineGrid(row, 0.1));
+                                              fineGrid(line.column, 0.1), fineGrid(line.row, 0.1));
     if (!pickup)
         return;
     if (kind->kind == PickupClass::Kind::Corn)
@@ -189,21 +191,21 @@ void Level::createPickup(int column, int row, int objectClass) {
     pickups.push_back(pickup);
 }
 
-void Level::createSign(int column, int row, int objectClass, int textId, int e) {
-    if (!SignClass::find(objectClass))
+void Level::createSign(const BlockLine& line) {
+    if (!line.signClass())
         return;
-    Pickup* sign = LevelHooks::createSign(textTable.getText(textId), e,
+    Pickup* sign = LevelHooks::createSign(textTable.getText(line.signTextId()), line.signRadius(),
                                           SceneNames::numbered(SceneNames::Kind::Pickup, pickupCounter),
-                                          fineGrid(column, 0.02), fineGrid(row, 0.02));
+                                          fineGrid(line.column, 0.02), fineGrid(line.row, 0.02));
     if (sign)
         pickups.push_back(sign);
 }
 
-void Level::createTrigger(int column, int row, int objectClass, int target, const std::string& musicName) {
-    const TriggerTarget* watched = TriggerTarget::find(target);
-    if (!TriggerClass::find(objectClass) || !watched)
+void Level::createTrigger(const BlockLine& line) {
+    const TriggerTarget* watched = line.triggerTarget();
+    if (!line.triggerClass() || !watched)
         return;
-    std::unique_ptr<MusicTrigger> trigger(new MusicTrigger(this, triggerCounter, musicName));
+    std::unique_ptr<MusicTrigger> trigger(new MusicTrigger(this, triggerCounter, line.triggerMusic()));
     trigger->setTestsPlayer(watched->player);
     trigger->setTestsBirds(watched->birds);
     const std::string name = SceneNames::numbered(SceneNames::Kind::Trigger, triggerCounter);
@@ -213,8 +215,8 @@ void Level::createTrigger(int column, int row, int objectClass, int target, cons
     node->attachObject(entity);
     trigger->setEntity(entity);
     trigger->setNode(node);
-    trigger->setX(fineGrid(column, 0.1));
-    trigger->setZ(fineGrid(row, 0.1));
+    trigger->setX(fineGrid(line.column, 0.1));
+    trigger->setZ(fineGrid(line.row, 0.1));
     trigger->setup();
     triggers.push_back(trigger.release());
 }

@@ -118,7 +118,7 @@ TEST(LevelFile, MultilineAndLineBreaksInValues) {
         const std::string written = levelFileText(header, {});
         EXPECT_EQ(written, c.written + "\nblocks:\n") << c.value;
         std::vector<LevelInfoItem> back{item(c.name, "old", c.kind)};
-        std::vector<LevelBlockLine> blocks;
+        std::vector<BlockAt> blocks;
         parseLevelText(written, BrushSetList(), back, blocks);
         EXPECT_EQ(back[0].value, c.readBack) << c.value;
     }
@@ -234,7 +234,7 @@ TEST(LevelFile, SaveOpenSaveGivesTheSameBytes) {
         std::vector<LevelInfoItem> header{item("levelName", value, 0), item("medalTime", " 12", 1)};
         std::string first = levelFileText(header, {});
         for (int save = 0; save < 2; ++save) {
-            std::vector<LevelBlockLine> blocks;
+            std::vector<BlockAt> blocks;
             parseLevelText(first, BrushSetList(), header, blocks);
             const std::string next = levelFileText(header, {});
             EXPECT_EQ(next, first) << "save " << save << " of " << testing::PrintToString(value);
@@ -254,7 +254,7 @@ TEST(LevelFile, ReadsCaveWithCatalogue) {
         LevelReadReport report;
         std::vector<LevelInfoItem> header{item("levelName", "", 0), item("levelDescription", "", 2),
                                           item("medalTime", "", 1), item("music", "keep", 0)};
-        std::vector<LevelBlockLine> blocks;
+        std::vector<BlockAt> blocks;
         parseLevelText(input, caveCatalogue(), header, blocks, &report);
         EXPECT_EQ(report.notUnderstood(), "");
         EXPECT_EQ(header[0].value, "Cave");
@@ -262,14 +262,14 @@ TEST(LevelFile, ReadsCaveWithCatalogue) {
         EXPECT_EQ(header[2].value, "120");
         EXPECT_EQ(header[3].value, "keep");
         ASSERT_EQ(blocks.size(), 2u);
-        EXPECT_EQ(blocks[0].type, 0u);
-        EXPECT_EQ(blocks[0].gx, 3);
-        EXPECT_EQ(blocks[0].values[0].choice, 5);
-        EXPECT_EQ(blocks[1].type, 4u);
-        EXPECT_EQ(blocks[1].gy, 2);
-        EXPECT_EQ(blocks[1].values[1].number, 7.0f);
-        EXPECT_EQ(blocks[1].values[2].text, "Waterfall");
-        EXPECT_TRUE(blocks[1].values[2].isText);
+        EXPECT_EQ(blocks[0].record.type, 0);
+        EXPECT_EQ(blocks[0].record.gx, 3);
+        EXPECT_EQ(blocks[0].record.values()[0].choice, 5);
+        EXPECT_EQ(blocks[1].record.type, 4);
+        EXPECT_EQ(blocks[1].record.gy, 2);
+        EXPECT_EQ(blocks[1].record.values()[1].number, 7.0f);
+        EXPECT_EQ(blocks[1].record.values()[2].text, "Waterfall");
+        EXPECT_TRUE(blocks[1].record.values()[2].isText);
     }
 }
 
@@ -299,37 +299,37 @@ TEST(LevelFile, HostileAndOddFiles) {
     };
     for (const Case& c : cases) {
         std::vector<LevelInfoItem> header{item("levelDescription", "", 2)};
-        std::vector<LevelBlockLine> blocks;
+        std::vector<BlockAt> blocks;
         parseLevelText(c.text, caveCatalogue(), header, blocks);
         EXPECT_EQ(blocks.size(), c.blocks) << c.description;
-        for (const LevelBlockLine& b : blocks) {
-            EXPECT_LT(b.type, 5u);
-            EXPECT_GE(b.gx, 0);
-            EXPECT_LE(b.gx, LevelFileReader::MaxCell);
-            EXPECT_GE(b.gy, 0);
-            for (const AttrValue& v : b.values)
+        for (const BlockAt& b : blocks) {
+            EXPECT_LT(b.record.type, 5);
+            EXPECT_GE(b.record.gx, 0);
+            EXPECT_LE(b.record.gx, LevelFileReader::MaxCell);
+            EXPECT_GE(b.record.gy, 0);
+            for (const AttrValue& v : b.record.values())
                 EXPECT_TRUE(v.choice >= 0 || v.choice == -2);
         }
     }
     std::vector<LevelInfoItem> header;
-    std::vector<LevelBlockLine> blocks;
+    std::vector<BlockAt> blocks;
     // Lines of unknown types are counted, so the editor can say what it left out.
     EXPECT_EQ(
         parseLevelText("\nblocks:\n9 1 1 1\n-1 1 1 1\n0 1 1 1 \n5 0 0\n", caveCatalogue(), header, blocks),
         3u);
     blocks.clear();
     parseLevelText("\nblocks:\n0 99999999999999999999 -5 3 \n", caveCatalogue(), header, blocks);
-    EXPECT_EQ(blocks[0].gx, LevelFileReader::MaxCell);
-    EXPECT_EQ(blocks[0].gy, 0);
+    EXPECT_EQ(blocks[0].record.gx, LevelFileReader::MaxCell);
+    EXPECT_EQ(blocks[0].record.gy, 0);
     blocks.clear();
     parseLevelText("\nblocks:\n4 1\n", caveCatalogue(), header, blocks);
-    EXPECT_EQ(blocks[0].values[1].number, 0.0f);
-    EXPECT_EQ(blocks[0].values[2].text, "");
+    EXPECT_EQ(blocks[0].record.values()[1].number, 0.0f);
+    EXPECT_EQ(blocks[0].record.values()[2].text, "");
     blocks.clear();
     parseLevelText("\nblocks:\n0 1.5 2 3\n", caveCatalogue(), header, blocks);
-    EXPECT_EQ(blocks[0].gx, 1);
-    EXPECT_EQ(blocks[0].gy, 0);
-    EXPECT_EQ(blocks[0].values[0].choice, 0);
+    EXPECT_EQ(blocks[0].record.gx, 1);
+    EXPECT_EQ(blocks[0].record.gy, 0);
+    EXPECT_EQ(blocks[0].record.values()[0].choice, 0);
     blocks.clear();
     // A negative choice cannot be held: the block is left out (and reported), never made another.
     LevelReadReport report;
@@ -339,8 +339,8 @@ TEST(LevelFile, HostileAndOddFiles) {
     blocks.clear();
     parseLevelText("\nblocks:\n4 1 1 0 1e39 abc", caveCatalogue(), header, blocks);
     ASSERT_EQ(blocks.size(), 1u);
-    EXPECT_EQ(blocks[0].values[1].number, 1.0f);
-    EXPECT_EQ(blocks[0].values[2].text, "e39");  // the word starts where the number ended
+    EXPECT_EQ(blocks[0].record.values()[1].number, 1.0f);
+    EXPECT_EQ(blocks[0].record.values()[2].text, "e39");  // the word starts where the number ended
 
     // Without a catalogue nothing is read, and nothing fails.
     blocks.clear();
@@ -386,7 +386,7 @@ TEST(LevelFile, ReportsWhatTheReadLeftOut) {
     };
     for (const Case& c : cases) {
         std::vector<LevelInfoItem> header{item("levelName", "", 0)};
-        std::vector<LevelBlockLine> blocks;
+        std::vector<BlockAt> blocks;
         LevelReadReport report;
         parseLevelText(c.text, caveCatalogue(), header, blocks, &report);
         EXPECT_EQ(blocks.size(), c.blocks) << c.text;

@@ -250,9 +250,7 @@ TEST_F(SaveLoadTest, GameReadsOurLevel) {
         EXPECT_EQ(lines[i].family, want.family) << i;
         EXPECT_EQ(lines[i].column, want.column) << i;
         EXPECT_EQ(lines[i].row, want.row) << i;
-        EXPECT_EQ(lines[i].objectClass, want.objectClass) << i;
-        EXPECT_EQ(lines[i].first, want.first) << i;
-        EXPECT_EQ(lines[i].second, want.second) << i;
+        EXPECT_EQ(lines[i].wholes, want.wholes) << i;
         EXPECT_EQ(lines[i].word, want.word) << i;
     }
 }
@@ -352,7 +350,7 @@ TEST_F(SaveLoadTest, ValuesTheGameWouldRefuseOrMisreadAreNeverSaved) {
         std::string line = bytes.substr(at, bytes.find("\r\n", at) - at);
         ASSERT_EQ(line.rfind("4 1 1 ", 0), 0u) << line;
         const BlockLine read = LevelFileReader::parseBlockLine(line);
-        EXPECT_EQ(read.first, static_cast<int>(c.number)) << line;
+        EXPECT_EQ(read.whole(1), static_cast<int>(c.number)) << line;
         EXPECT_EQ(read.word, c.text) << line;
     }
 

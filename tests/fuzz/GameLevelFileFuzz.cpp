@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (std::size_t i = 0; same && i < written.size(); ++i) {
         const BlockLine& a = *written[i];
         const BlockLine& b = back.blocks[i];
-        same = a.family == b.family && a.column == b.column && a.row == b.row &&
-               a.objectClass == b.objectClass && a.first == b.first && a.second == b.second &&
+        same = a.family == b.family && a.column == b.column && a.row == b.row && a.wholes == b.wholes &&
                a.word == b.word && !b.leftOver;
     }
     if (!same) {

@@ -53,21 +53,17 @@ std::vector<LevelInfoItem> header() {
 // What a save of the read level would write; `report` learns what the read left out.
 std::string readAndWrite(const std::string& text, const BrushSetList& types, LevelReadReport& report) {
     std::vector<LevelInfoItem> items = header();
-    std::vector<LevelBlockLine> lines;
-    const std::size_t skipped = parseLevelText(text, types, items, lines, &report);
+    std::vector<BlockAt> read;
+    const std::size_t skipped = parseLevelText(text, types, items, read, &report);
     if (skipped > text.size() || skipped != report.unknownTypes)
         std::abort();
     report.notUnderstood();
     BlockList blocks;
-    for (const LevelBlockLine& line : lines) {
-        if (line.type >= types.count() || line.gx < 0 || line.gy < 0 || line.gx > LevelFileReader::MaxCell ||
-            line.gy > LevelFileReader::MaxCell)
+    for (BlockAt& block : read) {
+        const BlockRecord& record = block.record;
+        if (record.type < 0 || static_cast<std::uint32_t>(record.type) >= types.count() || record.gx < 0 ||
+            record.gy < 0 || record.gx > LevelFileReader::MaxCell || record.gy > LevelFileReader::MaxCell)
             std::abort();
-        BlockRecord record;
-        record.type = static_cast<std::int32_t>(line.type);
-        record.gx = line.gx;
-        record.gy = line.gy;
-        record.values() = line.values;
         appendBlock(blocks, record);
     }
     levelValueProblem(items, types, blocks);

@@ -167,7 +167,7 @@ TEST(OutsideFiles, LfCrLfAndLoneCrLineEndsReadAlike) {
         const LevelFile read = LevelFileReader::readFile(levelFile.path);
         seen << read.header.medalTime() << ' ' << read.header.text(LevelKey::Music) << '|';
         for (const BlockLine& b : read.blocks)
-            seen << b.family << ',' << b.column << ',' << b.row << ',' << b.objectClass << ',' << b.first
+            seen << b.family << ',' << b.column << ',' << b.row << ',' << b.whole(0) << ',' << b.whole(1)
                  << ',' << b.word << ';';
         MapInfo info;
         std::istringstream scanned(withEnds(level, end));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +99,18 @@ TEST(RegularFile, ReadsLinesSeeksBackAndBoundsWholeReads) {
     EXPECT_TRUE(bytes.empty());
     RegularFile::Stream folder(dir.path);
     EXPECT_FALSE(folder.readAll(bytes, 10));
+}
+
+// A read the system fails is no end of the file: a part of it is never taken for the whole.
+TEST(RegularFile, AFailedReadIsNoEndOfTheFile) {
+    // A regular file whose first bytes cannot be read: the process's memory at address 0.
+    RegularFile::Stream in("/proc/self/mem");
+    ASSERT_TRUE(in.isOpen());
+    std::string bytes = "before";
+    EXPECT_FALSE(in.readAll(bytes));
+    EXPECT_EQ(in.refusal(), std::strerror(EIO));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(in.isTooLarge());
 }
 
 }  // namespace

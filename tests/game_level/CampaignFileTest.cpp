@@ -138,20 +138,13 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
 
     // The editor reads the file and writes it back byte for byte.
     std::vector<LevelInfoItem> header = info;
-    std::vector<LevelBlockLine> read;
+    std::vector<BlockAt> read;
     LevelReadReport report;
     parseLevelText(bytes, catalogue, header, read, &report);
     EXPECT_EQ(report.notUnderstood(), "");
     BlockList blocks;
-    for (const LevelBlockLine& line : read) {
-        BlockRecord record;
-        record.type = static_cast<std::int32_t>(line.type);
-        record.gx = line.gx;
-        record.gy = line.gy;
-        for (const AttrValue& value : line.values)
-            record.addValue(value);
-        appendBlock(blocks, record);
-    }
+    for (const BlockAt& block : read)
+        appendBlock(blocks, block.record);
     EXPECT_EQ(crlfBytes(levelFileText(header, blocks)), bytes) << "re-saved by the editor, the file changes";
 
     // The header the game and the menu read.
@@ -184,8 +177,8 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
     for (const BlockLine& line : lines) {
         if (familyOf(line) != BlockFamily::Id::Tile)
             continue;
-        tiles[{line.column, line.row}] = line.objectClass;
-        const BlockKind* kind = BlockKind::find(line.objectClass);
+        tiles[{line.column, line.row}] = line.classNumber();
+        const BlockKind* kind = BlockKind::find(line.classNumber());
         if (kind && kind->look == BlockKind::Look::Start) {
             ++starts;
             start = {line.column, line.row};
@@ -223,9 +216,9 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
         switch (familyOf(line)) {
             case BlockFamily::Id::Tile: break;
             case BlockFamily::Id::Creature: {
-                const CreatureClass* creature = CreatureClass::find(line.objectClass);
+                const CreatureClass* creature = CreatureClass::find(line.classNumber());
                 EXPECT_TRUE(holdsCreature(creature, kindAt(line.column, line.row)))
-                    << "creature " << line.objectClass << where;
+                    << "creature " << line.classNumber() << where;
                 if (creature && creature->species == CreatureClass::Species::Demon)
                     for (const auto& tile : tiles) {
                         const int dx = tile.first.first - line.column, dz = tile.first.second - line.row;
@@ -239,10 +232,10 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
                 break;
             }
             case BlockFamily::Id::Pickup: {  // ten pickup places per cell
-                const PickupClass* pickup = PickupClass::find(line.objectClass);
+                const PickupClass* pickup = PickupClass::find(line.classNumber());
                 EXPECT_NE(pickup, nullptr) << where;
                 EXPECT_TRUE(standable(BlockKind::find(kindAt(line.column / 10, line.row / 10))))
-                    << "pickup " << line.objectClass << where;
+                    << "pickup " << line.classNumber() << where;
                 if (pickup && pickup->kind == PickupClass::Kind::GoldBird) {
                     ++goldenBirds;
                     EXPECT_TRUE(reachable.count({line.column / 10, line.row / 10}))
@@ -251,12 +244,12 @@ void checkLevel(const std::string& name, const BrushSetList& catalogue,
                 break;
             }
             case BlockFamily::Id::Sign:
-                EXPECT_NE(SignClass::find(line.objectClass), nullptr) << where;
-                EXPECT_GT(line.second, 0) << "sign radius" << where;
-                EXPECT_NE(texts.getText(line.first), "") << "sign text " << line.first << where;
+                EXPECT_NE(SignClass::find(line.classNumber()), nullptr) << where;
+                EXPECT_GT(line.signRadius(), 0) << "sign radius" << where;
+                EXPECT_NE(texts.getText(line.signTextId()), "") << "sign text " << line.signTextId() << where;
                 break;
             case BlockFamily::Id::Trigger:
-                EXPECT_NE(TriggerTarget::find(line.first), nullptr) << "trigger target" << where;
+                EXPECT_NE(line.triggerTarget(), nullptr) << "trigger target" << where;
                 campaign.music.insert(line.word);
                 ++campaign.musicTriggers;
                 break;

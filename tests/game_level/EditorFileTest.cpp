@@ -138,7 +138,7 @@ TEST(EditorFile, SavedLevelParsesToThePlacedBlocks) {
     for (size_t i = 0; i < read.blocks.size(); ++i) {
         SCOPED_TRACE("block " + std::to_string(i));
         const BlockLine& b = read.blocks[i];
-        EXPECT_EQ((std::vector<int>{b.family, b.column, b.row, b.objectClass, b.first, b.second}),
+        EXPECT_EQ((std::vector<int>{b.family, b.column, b.row, b.whole(0), b.whole(1), b.whole(2)}),
                   std::vector<int>(want[i], want[i] + 6));
         EXPECT_FALSE(b.leftOver);
     }
@@ -213,11 +213,11 @@ TEST(EditorFile, GameMenuAndEditorAgreeOnHeaderAndBlocks) {
             std::vector<LevelInfoItem> header(1);
             header[0].name = "levelDescription";
             header[0].kind = LevelInfoItem::Multiline;
-            std::vector<LevelBlockLine> editorBlocks;
+            std::vector<BlockAt> editorBlocks;
             parseLevelText(text, fiveTypes(), header, editorBlocks);
             std::vector<std::vector<int>> editor;
-            for (const LevelBlockLine& b : editorBlocks)
-                editor.push_back({static_cast<int>(b.type), b.gx, b.gy});
+            for (const BlockAt& b : editorBlocks)
+                editor.push_back({b.record.type, b.record.gx, b.record.gy});
             EXPECT_EQ(editor, c.blocks);
             std::string editorDescription;
             std::istringstream lines(header[0].value);

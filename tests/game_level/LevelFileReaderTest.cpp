@@ -17,9 +17,7 @@ void expectLine(const BlockLine& got, const BlockLine& want, const std::string& 
     EXPECT_EQ(got.family, want.family) << what;
     EXPECT_EQ(got.column, want.column) << what;
     EXPECT_EQ(got.row, want.row) << what;
-    EXPECT_EQ(got.objectClass, want.objectClass) << what;
-    EXPECT_EQ(got.first, want.first) << what;
-    EXPECT_EQ(got.second, want.second) << what;
+    EXPECT_EQ(got.wholes, want.wholes) << what;
     EXPECT_EQ(got.word, want.word) << what;
 }
 
@@ -28,9 +26,7 @@ BlockLine make(int family, int c, int r, int cls, int first = 0, int second = 0,
     b.family = family;
     b.column = c;
     b.row = r;
-    b.objectClass = cls;
-    b.first = first;
-    b.second = second;
+    b.wholes = {cls, first, second};
     b.word = word;
     return b;
 }

@@ -77,28 +77,14 @@ const Mark EnergyMark{rgb(255, 110, 190), Shape::Dot, 0.24f, 2.5f};
 const Mark CornMark{rgb(250, 222, 60), Shape::Dot, 0.24f, 2.5f};
 const Mark GoldBirdMark{rgb(255, 140, 0), Shape::Diamond, 0.45f, 4.5f};
 
-bool isFamily(const BlockLine& b, BlockFamily::Id id) {
-    const BlockFamily* family = BlockFamily::find(b.family);
-    return family && family->id == id;
-}
-
-// The kind of a tile line; null for another line, or a kind with no number in the table (it places
-// nothing).
-const BlockKind* tileKindOf(const BlockLine& b) {
-    return isFamily(b, BlockFamily::Id::Tile) ? BlockKind::find(b.objectClass) : nullptr;
-}
-
 // The mark of a creature the game makes (not of the class that makes none).
 const Mark* creatureMarkOf(const BlockLine& b) {
-    if (!isFamily(b, BlockFamily::Id::Creature))
-        return nullptr;
-    const CreatureClass* creature = CreatureClass::find(b.objectClass);
+    const CreatureClass* creature = b.creatureClass();
     return creature && creature->species != CreatureClass::Species::None ? &CreatureMark : nullptr;
 }
 
 const Mark* pickupMarkOf(const BlockLine& b) {
-    const PickupClass* pickup =
-        isFamily(b, BlockFamily::Id::Pickup) ? PickupClass::find(b.objectClass) : nullptr;
+    const PickupClass* pickup = b.pickupClass();
     if (!pickup)
         return nullptr;
     switch (pickup->kind) {
@@ -191,7 +177,7 @@ LevelPicture::LevelPicture(const std::vector<BlockLine>& lines, int width, int h
         any = true;
     };
     for (const BlockLine& b : blocks)
-        if (tileKindOf(b))
+        if (b.tileKind())
             takeIn(b.column, b.row);
     for (const auto& [column, row] : holes)
         takeIn(column, row);
@@ -294,7 +280,7 @@ Image LevelPicture::draw() const {
     // A thin line between two tiles, so that the cells can be counted.
     const float gap = std::max(0.2f, cell * 0.03f);
     for (const BlockLine& b : blocks) {
-        const BlockKind* kind = tileKindOf(b);
+        const BlockKind* kind = b.tileKind();
         if (!kind)
             continue;
         const TileLook look = lookOf(kind->look);

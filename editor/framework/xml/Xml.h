@@ -115,11 +115,9 @@ void parseAttribute(Attribute& attribute, const std::string& text);
 bool parseElement(Node& node, std::string& text, const std::string& closingTag);
 std::string indentation(int depth);
 
-// Largest file the editor reads; a larger one is no file of the editor's.
-constexpr std::size_t kMaxFileBytes = 64u << 20;
-
-// The whole file as bytes; false when it cannot be opened or read, is no plain file (a folder, a
-// FIFO, a device such as /dev/zero) or is larger than kMaxFileBytes. `why`, when given, then
+// The whole file as bytes, read through RegularFile (a link is followed); false when it cannot be
+// opened or read, is no plain file (a folder, a FIFO, a device such as /dev/zero) or is larger
+// than the largest file the programs read (RegularFile::MaxBytes, 64 MiB). `why`, when given, then
 // says what is wrong in a few words.
 bool readFileBytes(const std::string& path, std::string& bytes, std::string* why = nullptr);
 

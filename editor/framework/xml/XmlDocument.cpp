@@ -1,15 +1,13 @@
 // Reading a whole XML file into a document.
 #include "editor/framework/xml/Xml.h"
 
+#include "common/RegularFile.h"
+
 #include <algorithm>
 #include <ostream>
 #include <sstream>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace xml {
 
@@ -32,42 +30,21 @@ std::string linesOf(const std::string& bytes) {
 }  // namespace
 
 bool readFileBytes(const std::string& path, std::string& bytes, std::string* why) {
-    auto fail = [&](const std::string& text) {
-        if (why)
-            *why = text;
-        return false;
-    };
-    // Non-blocking, so that opening a FIFO does not wait for a writer; a plain file ignores it.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return fail(std::strerror(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (fstat(fd, &info) != 0)
-        return fail(std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
-        return fail(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a plain file");
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes)
-        return fail("it is larger than 64 MiB");
-    bytes.clear();
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return fail(std::strerror(errno));
-        if (n == 0)
-            return true;
-        // A file that grows while it is read is still held to the limit.
-        if (bytes.size() + static_cast<std::size_t>(n) > kMaxFileBytes)
-            return fail("it is larger than 64 MiB");
-        bytes.append(buffer, static_cast<std::size_t>(n));
+    RegularFile::Stream in(path);
+    if (in.readAll(bytes))
+        return true;
+    // The refusal in the words of the editor's messages; the second look at the path only picks
+    // the words, never what is read.
+    if (why) {
+        struct stat info {};
+        if (in.isTooLarge())
+            *why = "it is larger than 64 MiB";
+        else if (!in.isOpen() && stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            *why = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a plain file";
+        else
+            *why = in.refusal();
     }
+    return false;
 }
 
 void Document::load(const std::string& filePath) {
