@@ -492,14 +492,15 @@ bool Profile::writeMerged(std::string& error, int waitMilliseconds) const {
     std::vector<std::string> lines;
     if (exists) {
         RegularFile::Stream in(path, RegularFile::Links::Refused);
+        const bool readWhole = in.readAll(old);
         // Opened within the bound, it may grow past it while it is read.
-        if (in.isTooLarge() || (!in.readAll(old) && in.isOpen())) {
+        if (in.isTooLarge()) {
             full = true;
             error = RegularFile::tooLargeMessage(path);
             return false;
         }
-        if (!in.isOpen()) {
-            // Rewriting a profile we cannot read would throw its records away.
+        if (!readWhole) {
+            // Rewriting a profile we cannot read to its end would throw its records away.
             error = "Could not read profile file \"" + path + "\": " + in.refusal() + ".";
             return false;
         }
