@@ -16,8 +16,8 @@
 #                                        and the layers of the whole tree (tools/check-layers.sh)
 #                            KORV_STAGES="unit sanitize fuzz format" picks stages; extra arguments
 #                            go to the first ctest. A failed stage does not stop the ones after it:
-#                            the end lists each stage's build and test time and what failed, and
-#                            the exit status is 1 when anything failed.
+#                            the end lists each stage's build and test time, the ten slowest
+#                            suites and what failed, and the exit status is 1 when anything failed.
 #   ./run.sh --help          print this usage
 # apt-get's and the builds' output go to logs (build/apt.log, <tree>/build.log); the terminal gets
 # a progress line, at least one a minute, with the time left where it can tell, and a failed step's
@@ -233,10 +233,12 @@ XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX -noreset")
 # tuned to the software renderer switched off whatever renderer draws.
 HARDWARE_PROFILE_SUITES='^(game_level_scene|game_scene_tests|game_player_tests|game_creatures_tests|game_campaign_routes|game_campaign_jitter(_easy|_medium)?)$'
 
-# Each stage adds the seconds of its build and of its tests, and what failed.
+# Each stage adds the seconds of its build and of its tests, and what failed; every ctest run adds
+# each suite's seconds ("SECONDS STAGE: SUITE"), of which the end lists the slowest.
 BUILD_SECONDS=0
 TEST_SECONDS=0
 FAILURES=()
+SUITE_TIMES=()
 
 # Runs a command, adding the seconds it took to the named counter.
 timed() {
@@ -257,7 +259,13 @@ run_ctest() {
     shift
   done
   shift
+  local log=$dir/Testing/Temporary/LastTest.log seconds suite
+  rm -f "$log"
   "${wrapper[@]}" ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" "$@" || status=$?
+  # ctest's log has each suite's block: "3/40 Testing: NAME" ... "Test time =  12.34 sec".
+  while read -r seconds suite; do
+    SUITE_TIMES+=("$seconds $stage: $suite")
+  done < <(awk '/^[0-9]+\/[0-9]+ Testing: / {suite = $3} /^Test time = / {print $4, suite}' "$log" 2>/dev/null)
   if [ $status -ne 0 ]; then
     failed=$(cut -d: -f2 "$dir/Testing/Temporary/LastTestsFailed.log" 2>/dev/null | tr '\n' ' ' || true)
     FAILURES+=("$stage: ${failed:-ctest exited with $status}")
@@ -365,6 +373,12 @@ case "$cmd" in
     done
     echo "== the stages ($(duration $((SECONDS - begun))) in all)"
     printf '  %s\n' "${summary[@]}"
+    if [ ${#SUITE_TIMES[@]} -gt 0 ]; then
+      echo "== the slowest suites"
+      printf '%s\n' "${SUITE_TIMES[@]}" | sort -rn | head -n 10 | while read -r seconds suite; do
+        printf '  %7s  %s\n' "$(duration "${seconds%.*}")" "$suite"
+      done
+    fi
     if [ ${#FAILURES[@]} -gt 0 ]; then
       echo "== what failed"
       printf '  %s\n' "${FAILURES[@]}"
