@@ -302,8 +302,10 @@ test_sanitize() {
 
 test_fuzz() {
   local dir=$ROOT/build-fuzz
+  # Line tables only, as in the sanitize stage: enough for the sanitizers' reports.
   CC=clang CXX=clang++ timed BUILD_SECONDS configure "$dir" -DKORV_FUZZ=ON \
-    -DKORV_FUZZ_SECONDS="${KORV_FUZZ_SECONDS:-15}" || return 1
+    -DKORV_FUZZ_SECONDS="${KORV_FUZZ_SECONDS:-15}" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" || return 1
   ASAN_OPTIONS=detect_leaks=0 timed BUILD_SECONDS build_target "$dir" fuzzers || return 1
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     timed TEST_SECONDS run_ctest fuzz "$dir" -- -L fuzz
