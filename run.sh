@@ -231,7 +231,7 @@ XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX -noreset")
 
 # The suites that play levels and compare pictures, run again as on a graphics card: the speed-ups
 # tuned to the software renderer switched off whatever renderer draws.
-HARDWARE_PROFILE_SUITES='^(game_level_scene|game_scene_tests|game_player_tests|game_creatures_tests|game_campaign_routes|game_campaign_jitter(_easy|_medium)?)$'
+HARDWARE_PROFILE_SUITES='^(game_level_scene|game_scene_tests|game_player_tests|game_creatures_tests|game_campaign_routes|game_campaign_jitter(_2|_easy|_medium)?)$'
 
 # Each stage adds the seconds of its build and of its tests, and what failed; every ctest run adds
 # each suite's seconds ("SECONDS STAGE: SUITE"), of which the end lists the slowest.
