@@ -16,8 +16,8 @@
 #                                        and the layers of the whole tree (tools/check-layers.sh)
 #                            KORV_STAGES="unit sanitize fuzz format" picks stages; extra arguments
 #                            go to the first ctest. A failed stage does not stop the ones after it:
-#                            the end lists each stage's build and test time and what failed, and
-#                            the exit status is 1 when anything failed.
+#                            the end lists each stage's build and test time, the ten slowest
+#                            suites and what failed, and the exit status is 1 when anything failed.
 #   ./run.sh --help          print this usage
 # apt-get's and the builds' output go to logs (build/apt.log, <tree>/build.log); the terminal gets
 # a progress line, at least one a minute, with the time left where it can tell, and a failed step's
@@ -231,12 +231,14 @@ XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX -noreset")
 
 # The suites that play levels and compare pictures, run again as on a graphics card: the speed-ups
 # tuned to the software renderer switched off whatever renderer draws.
-HARDWARE_PROFILE_SUITES='^(game_level_scene|game_scene_tests|game_player_tests|game_creatures_tests|game_campaign_routes|game_campaign_jitter(_easy|_medium)?)$'
+HARDWARE_PROFILE_SUITES='^(game_level_scene|game_scene_tests|game_player_tests|game_creatures_tests|game_campaign_routes|game_campaign_jitter(_2|_easy|_medium)?)$'
 
-# Each stage adds the seconds of its build and of its tests, and what failed.
+# Each stage adds the seconds of its build and of its tests, and what failed; every ctest run adds
+# each suite's seconds ("SECONDS STAGE: SUITE"), of which the end lists the slowest.
 BUILD_SECONDS=0
 TEST_SECONDS=0
 FAILURES=()
+SUITE_TIMES=()
 
 # Runs a command, adding the seconds it took to the named counter.
 timed() {
@@ -257,7 +259,13 @@ run_ctest() {
     shift
   done
   shift
+  local log=$dir/Testing/Temporary/LastTest.log seconds suite
+  rm -f "$log"
   "${wrapper[@]}" ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" "$@" || status=$?
+  # ctest's log has each suite's block: "3/40 Testing: NAME" ... "Test time =  12.34 sec".
+  while read -r seconds suite; do
+    SUITE_TIMES+=("$seconds $stage: $suite")
+  done < <(awk '/^[0-9]+\/[0-9]+ Testing: / {suite = $3} /^Test time = / {print $4, suite}' "$log" 2>/dev/null)
   if [ $status -ne 0 ]; then
     failed=$(cut -d: -f2 "$dir/Testing/Temporary/LastTestsFailed.log" 2>/dev/null | tr '\n' ' ' || true)
     FAILURES+=("$stage: ${failed:-ctest exited with $status}")
@@ -294,8 +302,10 @@ test_sanitize() {
 
 test_fuzz() {
   local dir=$ROOT/build-fuzz
+  # Line tables only, as in the sanitize stage: enough for the sanitizers' reports.
   CC=clang CXX=clang++ timed BUILD_SECONDS configure "$dir" -DKORV_FUZZ=ON \
-    -DKORV_FUZZ_SECONDS="${KORV_FUZZ_SECONDS:-15}" || return 1
+    -DKORV_FUZZ_SECONDS="${KORV_FUZZ_SECONDS:-15}" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" || return 1
   ASAN_OPTIONS=detect_leaks=0 timed BUILD_SECONDS build_target "$dir" fuzzers || return 1
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     timed TEST_SECONDS run_ctest fuzz "$dir" -- -L fuzz
@@ -365,6 +375,12 @@ case "$cmd" in
     done
     echo "== the stages ($(duration $((SECONDS - begun))) in all)"
     printf '  %s\n' "${summary[@]}"
+    if [ ${#SUITE_TIMES[@]} -gt 0 ]; then
+      echo "== the slowest suites"
+      printf '%s\n' "${SUITE_TIMES[@]}" | sort -rn | head -n 10 | while read -r seconds suite; do
+        printf '  %7s  %s\n' "$(duration "${seconds%.*}")" "$suite"
+      done
+    fi
     if [ ${#FAILURES[@]} -gt 0 ]; then
       echo "== what failed"
       printf '  %s\n' "${FAILURES[@]}"

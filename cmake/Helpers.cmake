@@ -41,13 +41,17 @@ function(korv_library name dir)
   endif()
 endfunction()
 
-# korv_gtest(NAME SOURCES... LIBS ... [LABELS ...] [RESOURCE_LOCK ...])
+# korv_gtest(NAME SOURCES... LIBS ... [LABELS ...] [OWN_DISPLAY])
 # One GoogleTest executable registered with CTest, run from build/bin so relative data paths
 # resolve as they do for the programs. Labels: "sanitize" (also run under ASan and UBSan, below) and
 # "headless" (needs no X display, window manager, sound device or packaging tool, writes nothing
 # outside the build tree and the temporary folder: the Debian package build runs these).
+# OWN_DISPLAY: the suite runs on an X server of its own (KORV_OWN_DISPLAY), for suites that drive
+# the pointer, grab it or read the screen: on the display the other suites share, another suite's
+# window could cover theirs or hold the grab, and they would have to run alone.
+set(KORV_OWN_DISPLAY ${PROJECT_SOURCE_DIR}/tests/support/own-display.sh)
 function(korv_gtest name)
-  cmake_parse_arguments(K "" "" "SOURCES;LIBS;RESOURCE_LOCK;LABELS" ${ARGN})
+  cmake_parse_arguments(K "OWN_DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${K_SOURCES})
   korv_own_units(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -55,11 +59,10 @@ function(korv_gtest name)
   target_compile_definitions(${name} PRIVATE
     KORV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KORV_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_link_libraries(${name} PRIVATE ${K_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${KORV_BIN_DIR})
-  if(K_RESOURCE_LOCK)
-    # Tests that drive the pointer or grab the screen share one X server with every other test:
-    # they run alone so no other test's window covers theirs.
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${K_RESOURCE_LOCK}" RUN_SERIAL TRUE)
+  if(K_OWN_DISPLAY)
+    add_test(NAME ${name} COMMAND ${KORV_OWN_DISPLAY} $<TARGET_FILE:${name}> WORKING_DIRECTORY ${KORV_BIN_DIR})
+  else()
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${KORV_BIN_DIR})
   endif()
   if(K_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${K_LABELS}")

@@ -34,13 +34,25 @@ else
           \( -name '*.cpp' -o -name '*.h' -o -name '*.c' -o -name '*.hpp' -o -name '*.cc' \) -print0)
 fi
 
-bad=0
+existing=()
 for f in "${files[@]}"; do
-  [ -f "$f" ] || continue
-  if ! "$FORMAT" --style=file --dry-run --Werror "$f" >/dev/null 2>&1; then
-    echo "not formatted: $f   (fix with: $FORMAT -i --style=file $f)"
-    bad=$((bad + 1))
-  fi
+  [ -f "$f" ] && existing+=("$f")
 done
-echo "check-format: ${#files[@]} files checked, $bad not formatted"
-[ "$bad" -eq 0 ]
+# The formatter reads many files a run, as many runs at once as there are cores: one run a file
+# costs more in starting it than in checking the file. Each file that differs is named in the
+# formatter's report ("FILE:LINE:COLUMN: error: code should be clang-formatted").
+status=0
+report=$(printf '%s\0' "${existing[@]}" |
+  xargs -0 -r -n 32 -P "$(nproc)" "$FORMAT" --style=file --dry-run --Werror 2>&1 >/dev/null) || status=$?
+mapfile -t unformatted < <(sed -nE 's/^(.*):[0-9]+:[0-9]+: error: code should be clang-formatted.*/\1/p' \
+  <<<"$report" | sort -u)
+for f in "${unformatted[@]}"; do
+  echo "not formatted: $f   (fix with: $FORMAT -i --style=file $f)"
+done
+if [ "$status" -ne 0 ] && [ ${#unformatted[@]} -eq 0 ]; then
+  echo "check-format: $FORMAT failed:" >&2
+  printf '%s\n' "$report" >&2
+  exit 2
+fi
+echo "check-format: ${#files[@]} files checked, ${#unformatted[@]} not formatted"
+[ ${#unformatted[@]} -eq 0 ]
