@@ -2,6 +2,8 @@
 // screen back: the editor process, its windows' geometry, pointer and keys, screenshots.
 #pragma once
 
+#include "BlockLines.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
@@ -24,6 +26,9 @@
 #include <vector>
 
 namespace onscreen {
+
+using ::blockLines;
+
 inline std::string output(const std::string& command) {
     std::string text;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -442,21 +447,6 @@ inline bool greenish(const Screenshot& shot, int x, int y) {
     int c[3];
     shot.colour(x, y, c);
     return c[1] > c[0] + 40 && c[1] > c[2] + 40;
-}
-
-// The block lines of a saved level, in its order.
-inline std::vector<std::string> blockLines(const std::string& level) {
-    std::vector<std::string> lines;
-    const std::size_t start = level.find("blocks:");
-    if (start == std::string::npos)
-        return lines;
-    std::istringstream in(level.substr(start));
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line))
-        if (!line.empty() && line != "\r")
-            lines.push_back(line);
-    return lines;
 }
 
 // A designer's steps on the level: the tools, drags, keys over the view, saves that wait for new

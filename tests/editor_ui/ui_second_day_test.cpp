@@ -4,6 +4,7 @@
 // selected, moved, copied, pasted and deleted whole; Select similar; undo keeps the brush; zoom
 // about the pointer at the level's edge; Recent Levels by file name; a level saved without a name
 // is listed by the game under its file's name. Judged by the saved bytes and the status bar.
+#include "BlockLines.h"
 #include "EditorFixture.h"
 
 #include "editor/document/HeaderChange.h"
@@ -93,17 +94,6 @@ protected:
         ASSERT_NE(list, nullptr);
         PostMessageA(list->handle(), win32::UM_COMBO_PICK, static_cast<WPARAM>(choice), 0);
         pump();
-    }
-    // The block lines of a saved level, in its order.
-    static std::vector<std::string> blockLines(const std::string& level) {
-        std::vector<std::string> lines;
-        std::istringstream in(level.substr(level.find("blocks:")));
-        std::string line;
-        std::getline(in, line);
-        while (std::getline(in, line))
-            if (!line.empty() && line != "\r")
-                lines.push_back(line);
-        return lines;
     }
     static std::size_t count(const std::string& text, const std::string& part) {
         std::size_t n = 0;

@@ -259,11 +259,7 @@ TEST_F(Home, AFailureAtStartUpIsShownAndTheExitStatusSaysSo) {
     const std::string output = sandbox.binDir() + "/output.txt";
     StartedProgram game({executable}, "/",
                         {{"HOME", sandbox.binDir() + "/../home"}, {"ALSOFT_DRIVERS", "null"}}, output);
-    std::vector<unsigned long> boxes;
-    ASSERT_TRUE(waitUntil(
-        [&] { return !(boxes = windowsNamed("^An exception has occured!$")).empty() || !game.running(); },
-        120))
-        << readWholeFile(output);
+    const std::vector<unsigned long> boxes = windowsOnceShown("^An exception has occured!$", game, 120);
     ASSERT_FALSE(boxes.empty()) << readWholeFile(output);
     EXPECT_TRUE(game.running());  // the box waits for the player
     activate(boxes.front());

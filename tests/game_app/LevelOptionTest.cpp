@@ -105,11 +105,7 @@ TEST_F(LevelOption, ACampaignLevelAndACustomOneOpenOnTheirPlayScreen) {
 TEST_F(LevelOption, ALevelTheGameCannotReadIsSaidInItsBoxWithExitStatusOne) {
     const std::string missing = home + "/data/korvanth/UserCreated/gone.klf";
     StartedProgram game({executable(), "--level", missing}, "/", environment, output);
-    std::vector<unsigned long> boxes;
-    ASSERT_TRUE(waitUntil(
-        [&] { return !(boxes = windowsNamed("^An exception has occured!$")).empty() || !game.running(); },
-        120))
-        << readWholeFile(output);
+    const std::vector<unsigned long> boxes = windowsOnceShown("^An exception has occured!$", game, 120);
     ASSERT_FALSE(boxes.empty()) << readWholeFile(output);
     EXPECT_TRUE(windowsNamed("^Rendering Settings$").empty()) << "the settings came before the message";
     // No window manager: the keys go to the window under the pointer.

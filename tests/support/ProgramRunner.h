@@ -66,3 +66,12 @@ bool waitUntil(Condition condition, int seconds) {
     }
     return condition();
 }
+
+// Waits (up to `seconds`) until a window whose name matches the pattern shows or the program ends:
+// the windows found, none when the program ended first or the time ran out.
+inline std::vector<unsigned long> windowsOnceShown(const std::string& pattern, StartedProgram& program,
+                                                   int seconds) {
+    std::vector<unsigned long> found;
+    waitUntil([&] { return !(found = windowsNamed(pattern)).empty() || !program.running(); }, seconds);
+    return found;
+}
