@@ -841,15 +841,67 @@ POINT clientPoint(HWND hwnd, Fl_Widget* widget) {
     return POINT{localX - (origin.x - r.left), localY - (origin.y - r.top)};
 }
 
+namespace {
+
+// FLTK hands a widget only the last of the pointer motions that arrived since it last read the
+// X server's queue, so a fast stroke loses its corners: a drag from one cell over a second to a third
+// would reach the program as a straight line from the first to the third. Every motion the X
+// server reports is noted here on its way into FLTK, and the ones FLTK folded into the move it
+// delivers are posted to the program first, in their order.
+struct RawMotion {
+    Window window;
+    int xRoot, yRoot;
+};
+std::vector<RawMotion> g_motions;
+
+int noteMotion(void* event, void*) {
+    const XEvent& x = *static_cast<const XEvent*>(event);
+    if (x.type == MotionNotify) {
+        // A stroke the program does not read (a window left open without events) must not grow it.
+        if (g_motions.size() >= 256)
+            g_motions.erase(g_motions.begin());
+        g_motions.push_back(RawMotion{x.xmotion.window, x.xmotion.x_root, x.xmotion.y_root});
+    }
+    return 0;  // FLTK goes on with the event as ever
+}
+
+// Posts the motions FLTK folded into the move to (x, y) of the widget's client area, which is at
+// (xRoot, yRoot) on the screen, and forgets all noted motions. Only motions over the same top-level
+// window count: a menu or another window moved over in between is not this widget's.
+void postFoldedMotions(HWND hwnd, Fl_Widget* widget, POINT p) {
+    Fl_Window* top = widget->top_window();
+    const int xRoot = Fl::event_x_root(), yRoot = Fl::event_y_root();
+    std::vector<RawMotion> motions;
+    motions.swap(g_motions);
+    // The last noted motion is the move being delivered.
+    if (!motions.empty() && motions.back().xRoot == xRoot && motions.back().yRoot == yRoot)
+        motions.pop_back();
+    for (const RawMotion& m : motions) {
+        Fl_Window* window = fl_find(m.window);
+        if (window && top && window->top_window() == top)
+            win32::mouseMove(hwnd, p.x + m.xRoot - xRoot, p.y + m.yRoot - yRoot);
+    }
+}
+
+}  // namespace
+
 bool postMouse(HWND hwnd, Fl_Widget* widget, int event) {
     static const int buttons[] = {0, VK_LBUTTON, VK_MBUTTON, VK_RBUTTON};
+    static const bool noting = (Fl::add_system_handler(noteMotion, nullptr), true);
+    (void)noting;
     const POINT p = clientPoint(hwnd, widget);
+    if (event != FL_MOVE && event != FL_DRAG)
+        g_motions.clear();  // the event carries a position of its own
     switch (event) {
         // FLTK turns the first move over a widget into FL_ENTER: it carries the pointer's position too.
         // Taking it (true) keeps the moves coming.
         case FL_ENTER:
         case FL_MOVE:
-        case FL_DRAG: win32::mouseMove(hwnd, p.x, p.y); return true;
+        case FL_DRAG:
+            if (event != FL_ENTER)
+                postFoldedMotions(hwnd, widget, p);
+            win32::mouseMove(hwnd, p.x, p.y);
+            return true;
         case FL_LEAVE: win32::mouseLeave(hwnd); return true;
         case FL_PUSH:
         case FL_RELEASE: {
