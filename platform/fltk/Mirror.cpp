@@ -865,16 +865,18 @@ int noteMotion(void* event, void*) {
     return 0;  // FLTK goes on with the event as ever
 }
 
-// Posts the motions FLTK folded into the move to (x, y) of the widget's client area, which is at
-// (xRoot, yRoot) on the screen, and forgets all noted motions. Only motions over the same top-level
-// window count: a menu or another window moved over in between is not this widget's.
-void postFoldedMotions(HWND hwnd, Fl_Widget* widget, POINT p) {
+// Posts the motions FLTK folded into the event at p of the widget's client area and forgets all
+// noted motions. A button event can come with motions never delivered (the pointer moved, then the
+// button went down or up, both read at once): they are posted before it, as a move up to the place
+// of the press or release. Only motions over the same top-level window count: a menu or another
+// window moved over in between is not this widget's.
+void postFoldedMotions(HWND hwnd, Fl_Widget* widget, POINT p, bool isMove) {
     Fl_Window* top = widget->top_window();
     const int xRoot = Fl::event_x_root(), yRoot = Fl::event_y_root();
     std::vector<RawMotion> motions;
     motions.swap(g_motions);
     // The last noted motion is the move being delivered.
-    if (!motions.empty() && motions.back().xRoot == xRoot && motions.back().yRoot == yRoot)
+    if (isMove && !motions.empty() && motions.back().xRoot == xRoot && motions.back().yRoot == yRoot)
         motions.pop_back();
     for (const RawMotion& m : motions) {
         Fl_Window* window = fl_find(m.window);
@@ -890,18 +892,16 @@ bool postMouse(HWND hwnd, Fl_Widget* widget, int event) {
     static const bool noting = (Fl::add_system_handler(noteMotion, nullptr), true);
     (void)noting;
     const POINT p = clientPoint(hwnd, widget);
-    if (event != FL_MOVE && event != FL_DRAG)
-        g_motions.clear();  // the event carries a position of its own
+    if (event == FL_MOVE || event == FL_DRAG || event == FL_PUSH || event == FL_RELEASE)
+        postFoldedMotions(hwnd, widget, p, event == FL_MOVE || event == FL_DRAG);
+    else
+        g_motions.clear();  // entering, leaving and the wheel: what went before is not this widget's
     switch (event) {
         // FLTK turns the first move over a widget into FL_ENTER: it carries the pointer's position too.
         // Taking it (true) keeps the moves coming.
         case FL_ENTER:
         case FL_MOVE:
-        case FL_DRAG:
-            if (event != FL_ENTER)
-                postFoldedMotions(hwnd, widget, p);
-            win32::mouseMove(hwnd, p.x, p.y);
-            return true;
+        case FL_DRAG: win32::mouseMove(hwnd, p.x, p.y); return true;
         case FL_LEAVE: win32::mouseLeave(hwnd); return true;
         case FL_PUSH:
         case FL_RELEASE: {
