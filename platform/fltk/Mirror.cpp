@@ -869,8 +869,14 @@ int noteMotion(void* event, void*) {
 // noted motions. A button event can come with motions never delivered (the pointer moved, then the
 // button went down or up, both read at once): they are posted before it, as a move up to the place
 // of the press or release. Only motions over the same top-level window count: a menu or another
-// window moved over in between is not this widget's.
-void postFoldedMotions(HWND hwnd, Fl_Widget* widget, POINT p, bool isMove) {
+// window moved over in between is not this widget's. With no button held (a move or a press) only
+// the motions over the widget's client area reach it, as without folding; while one is held (a drag
+// or its release), all of them, since the widget holds the pointer then.
+void postFoldedMotions(HWND hwnd, Fl_Widget* widget, POINT p, int event) {
+    const bool isMove = event == FL_MOVE || event == FL_DRAG;
+    const bool held = event == FL_DRAG || event == FL_RELEASE;
+    RECT client{};
+    GetClientRect(hwnd, &client);
     Fl_Window* top = widget->top_window();
     const int xRoot = Fl::event_x_root(), yRoot = Fl::event_y_root();
     std::vector<RawMotion> motions;
@@ -880,8 +886,10 @@ void postFoldedMotions(HWND hwnd, Fl_Widget* widget, POINT p, bool isMove) {
         motions.pop_back();
     for (const RawMotion& m : motions) {
         Fl_Window* window = fl_find(m.window);
-        if (window && top && window->top_window() == top)
-            win32::mouseMove(hwnd, p.x + m.xRoot - xRoot, p.y + m.yRoot - yRoot);
+        const POINT q{p.x + m.xRoot - xRoot, p.y + m.yRoot - yRoot};
+        const bool over = q.x >= 0 && q.y >= 0 && q.x < client.right && q.y < client.bottom;
+        if (window && top && window->top_window() == top && (held || over))
+            win32::mouseMove(hwnd, q.x, q.y);
     }
 }
 
@@ -893,7 +901,7 @@ bool postMouse(HWND hwnd, Fl_Widget* widget, int event) {
     (void)noting;
     const POINT p = clientPoint(hwnd, widget);
     if (event == FL_MOVE || event == FL_DRAG || event == FL_PUSH || event == FL_RELEASE)
-        postFoldedMotions(hwnd, widget, p, event == FL_MOVE || event == FL_DRAG);
+        postFoldedMotions(hwnd, widget, p, event);
     else
         g_motions.clear();  // entering, leaving and the wheel: what went before is not this widget's
     switch (event) {
