@@ -42,7 +42,8 @@ using EditingOnScreenTest = LevelOnScreenTest;
 
 // The pointer rests in one cell and jumps to another to click; it comes up to a cell border in
 // small steps and clicks one pixel past it, from either side; a pickup goes on its 5-unit grid
-// where the pointer is; one fast motion of a held button paints every cell on its way.
+// where the pointer is; one fast motion of a held button paints every cell on its way, and a
+// stroke whose turns arrive together with its release keeps its corner.
 TEST_F(EditingOnScreenTest, ClicksAndDragsLandUnderThePointer) {
     // The pointer rests in the probe cell until the editor has drawn it there.
     ASSERT_TRUE(settle(main, png));
@@ -64,6 +65,17 @@ TEST_F(EditingOnScreenTest, ClicksAndDragsLandUnderThePointer) {
     moveInView(main, 330, 475);
     xdo("mouseup 1");
 
+    // An L-shaped stroke from column 4 along row 1 to column 7, down to row 4, given in one run of
+    // xdotool: the editor reads its motions and the release together, and still paints the corner
+    // and both legs, not the diagonal from the press to the release.
+    const auto at = [&](int x, int y) {
+        return std::to_string(viewX(main, x)) + " " + std::to_string(viewY(main, y));
+    };
+    moveInView(main, 225, 75);
+    xdo("mousedown 1 mousemove " + at(375, 80) + " mousemove " + at(380, 225) + " mouseup 1");
+    pointer().x = viewX(main, 380);
+    pointer().y = viewY(main, 225);
+
     // A pickup at client (112, 133): 5-unit cell (22, 26). Then the tiles again.
     clickScreen(main, panelX(main, 160), panelY(main, 48 + 11));
     raise(main);
@@ -79,6 +91,12 @@ TEST_F(EditingOnScreenTest, ClicksAndDragsLandUnderThePointer) {
     for (const char* cell : {"1 7", "2 7", "3 7", "4 7", "5 7", "6 7", "6 8", "6 9"})
         EXPECT_TRUE(hasLine(text, std::string("0 ") + cell + " 4")) << "not painted: " << cell << "\n"
                                                                     << text;
+    for (const char* cell : {"4 1", "5 1", "6 1", "7 1", "7 2", "7 3", "7 4"})
+        EXPECT_TRUE(hasLine(text, std::string("0 ") + cell + " 4")) << "not painted by the L: " << cell << "\n"
+                                                                    << text;
+    for (const char* cell : {"5 2", "6 3"})
+        EXPECT_FALSE(hasLine(text, std::string("0 ") + cell + " 4")) << "the L cut its corner: " << cell << "\n"
+                                                                     << text;
     EXPECT_TRUE(hasLine(text, "2 22 26 1")) << text;
     for (const char* rested : {"\n0 8 8 ", "\n0 9 8 "})
         EXPECT_EQ(text.find(rested), std::string::npos) << "a block where the pointer rested: " << text;
