@@ -92,11 +92,13 @@ TEST_F(EditingOnScreenTest, ClicksAndDragsLandUnderThePointer) {
         EXPECT_TRUE(hasLine(text, std::string("0 ") + cell + " 4")) << "not painted: " << cell << "\n"
                                                                     << text;
     for (const char* cell : {"4 1", "5 1", "6 1", "7 1", "7 2", "7 3", "7 4"})
-        EXPECT_TRUE(hasLine(text, std::string("0 ") + cell + " 4")) << "not painted by the L: " << cell << "\n"
-                                                                    << text;
+        EXPECT_TRUE(hasLine(text, std::string("0 ") + cell + " 4"))
+            << "not painted by the L: " << cell << "\n"
+            << text;
     for (const char* cell : {"5 2", "6 3"})
-        EXPECT_FALSE(hasLine(text, std::string("0 ") + cell + " 4")) << "the L cut its corner: " << cell << "\n"
-                                                                     << text;
+        EXPECT_FALSE(hasLine(text, std::string("0 ") + cell + " 4"))
+            << "the L cut its corner: " << cell << "\n"
+            << text;
     EXPECT_TRUE(hasLine(text, "2 22 26 1")) << text;
     for (const char* rested : {"\n0 8 8 ", "\n0 9 8 "})
         EXPECT_EQ(text.find(rested), std::string::npos) << "a block where the pointer rested: " << text;
